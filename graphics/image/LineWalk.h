@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 #include "graphics/image/Image.h"
@@ -93,6 +95,84 @@ inline void WalkLine(double x1, double y1, double x2, double y2, bool subPixelSt
             return;
         plot(x, y);
     }
+}
+
+// The anti-aliased walk, shared by memory and surface images. A 16.16 error
+// accumulates the slope; the main pixel of each step takes the coverage left
+// by the error's fraction (255 - its top byte), its partner on the minor axis
+// the rest. plot(x, y, coverage) must skip pixels outside the image, so no
+// step can write past it; plot.Height() and plot.RowLength() (the row in
+// pixels as the image's memory lays it out) bound the partners as they
+// always have. End points that truncate to one pixel blend it twice.
+template <class Plot>
+inline void WalkLineAA(double x1, double y1, double x2, double y2, const Plot& plot)
+{
+    // Positions come from scene data; what no int can hold draws nothing.
+    for (double v : {x1, y1, x2, y2}) {
+        if (!(std::fabs(v) < 1073741824.0))
+            return;
+    }
+    int ix1 = Trunc(x1), iy1 = Trunc(y1), ix2 = Trunc(x2), iy2 = Trunc(y2);
+    if (iy1 > iy2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(ix1, ix2);
+        std::swap(iy1, iy2);
+    }
+    int nx = ix2 - ix1;
+    const int ny = iy2 - iy1;
+    double fdx = x2 - x1;
+    const double fdy = y2 - y1;
+    int xStep = 1;
+    if (nx < 0) {
+        xStep = -1;
+        nx = -nx;
+        fdx = -fdx;
+    }
+
+    // Compared unsigned, so that a negative slope that takes the error below
+    // zero counts as a step, as it always has.
+    uint32_t e = static_cast<uint32_t>(Trunc(std::fabs(x1 - ix1) * std::fabs(y1 - iy1) * 65536.0));
+    const auto coverage = [&e] { return 255 - ((e >> 8) & 0xFF); };
+
+    plot(ix1, iy1, coverage());
+    int x = ix1, y = iy1;
+    if (nx >= ny) {
+        // End points in one pixel (nx = 0) have no interior and no slope.
+        if (nx >= 2) {
+            const uint32_t slope = static_cast<uint32_t>(Trunc(fdy / fdx * 65536.0));
+            for (int i = 0; i < nx - 1; ++i) {
+                e += slope;
+                if (e >= 0x10000) {
+                    e &= 0xFFFF;
+                    ++y;
+                }
+                x += xStep;
+                const uint32_t w = coverage();
+                plot(x, y, w);
+                if (y < plot.Height() - 1)
+                    plot(x, y + 1, 255 - w);
+            }
+        }
+    } else if (ny >= 2) {
+        const uint32_t slope = static_cast<uint32_t>(Trunc(fdx / fdy * 65536.0));
+        for (int i = 0; i < ny - 1; ++i) {
+            e += slope;
+            if (e >= 0x10000) {
+                e &= 0xFFFF;
+                x += xStep;
+            }
+            ++y;
+            const uint32_t w = coverage();
+            plot(x, y, w);
+            // The partner lies on the side of the step; the test against the
+            // row's last pixel stays for the right-hand side, the plot skips
+            // the left and the padding.
+            if (x < plot.RowLength() - 1)
+                plot(x + xStep, y, 255 - w);
+        }
+    }
+    plot(ix2, iy2, coverage());
 }
 
 } // namespace Tandry::LineWalk
