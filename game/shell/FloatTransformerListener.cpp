@@ -1,0 +1,5 @@
+#include "game/shell/FloatTransformerListener.h"
+
+void FloatTransformerListener::OnValueChanged(FloatTransformer* /*transformer*/, float /*value*/, int /*id*/) {}
+
+void FloatTransformerListener::OnFinished(FloatTransformer* /*transformer*/, int /*id*/) {}
