@@ -5,6 +5,7 @@
 // MakeBoardTransformer and owns the one that runs.
 #pragma once
 
+#include "graphics/types/Color.h"
 #include "widgets/Widget.h"
 
 #include <cstdint>
@@ -35,6 +36,26 @@ public:
     // Null for a switch that shows the loading screen next.
     BaseBoard* toBoard = nullptr;
     BoardTransformerListener* listener = nullptr;
+
+    // A time of the [Game] section of the game's settings, in seconds.
+    // Anything but a finite number of at least 0 reads as 0, so a bad value
+    // ends the transition at once instead of never.
+    static float ReadSeconds(const char* key);
+    // elapsed / duration within 0..1; 1 when the duration is 0.
+    static float Progress(float elapsed, float duration);
+
+protected:
+    // The end rule of the timed kinds: over at total, or, when there is no
+    // board to enter, as soon as the first phase is over.
+    void FinishIfOver(float elapsed, float total, float firstPhase);
+    // The board and everything on it, drawing only, at its place relative to
+    // this transition shifted by (dx, dy). Nothing for a null board.
+    void DrawBoard(Graphics* g, BaseBoard* board, int dx = 0, int dy = 0);
+    // The board's overlay at its place; nothing for a null board.
+    void DrawBoardOverlay(Graphics* g, BaseBoard* board);
+    // A rectangle of the colour over the whole transition, alpha fraction
+    // f (clamped to 0..255 once scaled).
+    void FillOver(Graphics* g, const Color& color, float f);
 };
 
 } // namespace Tandry
