@@ -1,0 +1,517 @@
+// The game's main road run headless, exactly as the program runs it: RunGame
+// on the headless back end in a copy of the built game folder, with the data
+// and settings folders in a scratch folder. Virtual time moves only through
+// the loop's own sleeps (10 ms per update); the test watches every move of
+// the clock, reads the window's pixels at times computed from "logo\\logo.ini"
+// inside stable phases, and injects the clicks a player would make.
+#include "game/shell/GameApp.h"
+#include "game/shell/MusicPlaylist.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/RunGame.h"
+#include "audio/MusicInterface.h"
+#include "game/shell/BaseBoard.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/window/InputEvent.h"
+#include "platform/window/WindowMessages.h"
+#include "graphics/types/Rect.h"
+#include "resources/images/ImageLib.h"
+#include "resources/images/ImageWriters.h"
+#include "tests/game/data/GameFolder.h"
+#include "util/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Frame = Platform::HeadlessPresenter::Frame;
+
+// The pointer rests on the last pixel; the cursor picture is drawn from there
+// down and right, so the checks leave this corner out.
+constexpr int kCornerSize = 64;
+
+bool InCorner(uint32_t x, uint32_t y)
+{
+    return x >= 1024 - kCornerSize && y >= 768 - kCornerSize;
+}
+
+// "name=x y ..." lines of a layout's "layers.ini": the places of its entries.
+std::map<std::string, std::pair<int, int>> ReadPlaces(const fs::path& file)
+{
+    std::map<std::string, std::pair<int, int>> places;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || line[0] == '[')
+            continue;
+        std::istringstream values(line.substr(equals + 1));
+        int x = 0;
+        int y = 0;
+        values >> x >> y;
+        places[Tandry::LowerCaseCopy(line.substr(0, equals))] = {x, y};
+    }
+    return places;
+}
+
+// The key's value in "logo\\logo.ini", read as plain text.
+std::string LogoValue(const fs::path& game, const std::string& key)
+{
+    std::ifstream in(game / "logo" / "logo.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (Tandry::LowerCaseCopy(line.substr(0, key.size() + 1)) == Tandry::LowerCaseCopy(key) + "=")
+            return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+std::unique_ptr<Tandry::ImageLib::Image> Picture(const fs::path& file)
+{
+    return Tandry::ImageLib::ReadPng(file.string());
+}
+
+// A picture of straight alpha a laid over an opaque pixel, as the display's
+// blending stage does it: each channel (d * (255 - a) + s * a) / 255 rounded
+// to the nearest; the result stays opaque.
+uint32_t Over(uint32_t d, uint32_t s)
+{
+    const uint32_t a = s >> 24;
+    uint32_t out = 0xFF000000;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t dc = (d >> shift) & 0xFF;
+        const uint32_t sc = (s >> shift) & 0xFF;
+        out |= ((dc * (255 - a) + sc * a + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// Pixels of the frame that differ from the picture, outside the corner and
+// outside rows [skipTop, skipBottom).
+int CountDifferences(const Frame& frame, const Tandry::ImageLib::Image& picture, int skipTop = -1, int skipBottom = -1)
+{
+    if (frame.width != static_cast<uint32_t>(picture.width) || frame.height != static_cast<uint32_t>(picture.height))
+        return -2;
+    int differing = 0;
+    for (uint32_t y = 0; y < frame.height; ++y) {
+        if (static_cast<int>(y) >= skipTop && static_cast<int>(y) < skipBottom)
+            continue;
+        for (uint32_t x = 0; x < frame.width; ++x)
+            if (!InCorner(x, y) && frame.At(x, y) != (picture.bits[y * picture.width + x] | 0xFF000000))
+                ++differing;
+    }
+    return differing;
+}
+
+bool IsWholeWindow(const Frame& frame)
+{
+    return frame.width == 1024 && frame.height == 768;
+}
+
+// The brightest channel of the frame outside the corner; 255 for a frame
+// that does not cover the window.
+uint32_t Brightest(const Frame& frame)
+{
+    if (!IsWholeWindow(frame))
+        return 255;
+    uint32_t brightest = 0;
+    for (uint32_t y = 0; y < frame.height; ++y)
+        for (uint32_t x = 0; x < frame.width; ++x)
+            if (!InCorner(x, y)) {
+                const uint32_t p = frame.At(x, y);
+                brightest = std::max({brightest, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+            }
+    return brightest;
+}
+
+// Frames are presented at the display's 60 Hz while the veil moves every
+// 10 ms update, so the frame nearest the end of a fade lies up to 1/60 s
+// away from it: a veil of at least 1 - (1/60) / FadeTime, which leaves a
+// channel of at most this much.
+uint32_t NearBlack(double fade)
+{
+    return static_cast<uint32_t>(std::ceil(255.0 * (1.0 / 60.0) / fade));
+}
+
+// The headless back end, made by its own bootstrap, with the data and
+// settings folders in the test's scratch folder (so the profile made before
+// the run is found and the files written are there afterwards) and the
+// program's folder in the game copy. The test hears every move of the clock.
+class RoadFolders : public Platform::Folders {
+public:
+    explicit RoadFolders(fs::path root) : mRoot(std::move(root)) {}
+    std::optional<std::string> GetAppDataFolder() override { return (mRoot / "data").string(); }
+    std::optional<std::string> GetSettingsFolder() override { return (mRoot / "config").string(); }
+    std::optional<std::string> GetSystemFolder() override { return std::nullopt; }
+
+private:
+    fs::path mRoot;
+};
+
+struct Road {
+    fs::path game;
+    fs::path xdg;
+    Platform::HeadlessPlatform* platform = nullptr;
+    std::function<void()> onAdvance;
+    // Read from the registry and the debug output as the platform goes away.
+    bool ambientStored = false;
+    std::vector<std::string> profileScreenAsks;
+};
+Road* gRoad = nullptr;
+
+class RoadPlatform : public Platform::HeadlessPlatform {
+public:
+    explicit RoadPlatform(const Options& options) : HeadlessPlatform(options)
+    {
+        MutableServices().folders = std::make_unique<RoadFolders>(gRoad->xdg);
+        Process().SetProgramPath((gRoad->game / "moorglen").string());
+        Clock().SetAdvanceListener([](uint32_t) {
+            if (gRoad->onAdvance)
+                gRoad->onAdvance();
+        });
+    }
+    ~RoadPlatform() override
+    {
+        Clock().SetAdvanceListener(nullptr);
+        Platform::RegistryKey key;
+        uint32_t type = 0;
+        uint8_t data[4] = {};
+        uint32_t length = sizeof data;
+        gRoad->ambientStored = GetRegistry().OpenKey("SOFTWARE\\Hollowmere\\Moorglen", key) &&
+                               GetRegistry().QueryValue(key, "AmbientVolume", &type, data, &length) &&
+                               type == Platform::REG_DWORD;
+        for (const std::string& text : Debug().GetTexts())
+            if (text.find("ShowProfileScreen") != std::string::npos)
+                gRoad->profileScreenAsks.push_back(text);
+    }
+};
+
+std::unique_ptr<Platform::ServiceBundle> CreateRoadPlatform(const Platform::PlatformConfig& config)
+{
+    Platform::HeadlessPlatform::Options options;
+    options.company = config.company;
+    options.product = config.product;
+    auto platform = std::make_unique<RoadPlatform>(options);
+    platform->Process().SetArguments(config.arguments);
+    gRoad->platform = platform.get();
+    return platform;
+}
+
+const Platform::PlatformBootstrap kRoadBootstrap = {Platform::kHeadlessBootstrap.name,
+                                                    Platform::kHeadlessBootstrap.description, CreateRoadPlatform};
+
+class MainRoadTest : public ::testing::Test {
+protected:
+    MainRoadTest()
+    {
+        mRoad.game = mFolder.Path();
+        mRoad.xdg = mScratch.Path();
+        fs::create_directories(mRoad.xdg / "data");
+        fs::create_directories(mRoad.xdg / "config");
+        gRoad = &mRoad;
+        unsetenv("MOORGLEN_PLATFORM");
+    }
+    ~MainRoadTest() override
+    {
+        gRoad = nullptr;
+        Tandry::ResetGameFolders();
+    }
+
+    // The profile store makes the player, as the profile screen would.
+    void MakeProfile(const std::wstring& name)
+    {
+        Platform::InstallHeadlessPlatform();
+        const std::wstring root =
+            Tandry::WidenString((mRoad.xdg / "data").string()) + L"\\Hollowmere\\Moorglen";
+        fs::create_directories(mRoad.xdg / "data" / "Hollowmere" / "Moorglen" / "profiles");
+        Tandry::gGameDataDir = root;
+        Tandry::gProfilesDir = root + L"\\profiles\\";
+        {
+            Tandry::ProfileManager store;
+            ASSERT_TRUE(store.CreateProfile(name));
+            store.SelectProfile(name);
+            store.WriteAll();
+        }
+        Tandry::ResetGameFolders();
+        Platform::ResetPlatform();
+    }
+
+    int Run()
+    {
+        const Platform::PlatformBootstrap* const table[] = {&kRoadBootstrap};
+        const fs::path previous = fs::current_path();
+        const int code = Tandry::RunGame(table, {});
+        fs::current_path(previous);
+        return code;
+    }
+
+    GameDataTest::GameFolderCopy mFolder;
+    TestSupport::ScratchFolder mScratch;
+    Road mRoad;
+};
+
+void Inject(Platform::InputEventKind kind, int x, int y)
+{
+    Platform::InputEvent event;
+    event.kind = kind;
+    event.x = x;
+    event.y = y;
+    gRoad->platform->Windows().Inject(event);
+}
+
+void Click(int x, int y)
+{
+    Inject(Platform::InputEventKind::MouseMotion, x, y);
+    Inject(Platform::InputEventKind::MouseButtonDown, x, y);
+    Inject(Platform::InputEventKind::MouseButtonUp, x, y);
+    Inject(Platform::InputEventKind::MouseMotion, 1023, 767);
+}
+
+std::string CurrentBoardName()
+{
+    if (Tandry::gGameApp == nullptr || Tandry::gGameApp->mCurrentBoard == nullptr)
+        return {};
+    return Tandry::gGameApp->mCurrentBoard->GetName();
+}
+
+TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
+{
+    MakeProfile(L"Tester");
+    const fs::path& game = mRoad.game;
+
+    // The studio mark, not skippable, then the title, skippable: both
+    // fade in and out over "FadeTime"; the title shows for "ShowTime".
+    const double fade = std::atof(LogoValue(game, "FadeTime").c_str());
+    const double titleShow = std::atof(LogoValue(game, "ShowTime").c_str());
+    const std::string list = LogoValue(game, "LogoList");
+    const size_t comma = list.find(',');
+    ASSERT_NE(comma, std::string::npos) << list;
+    const std::string studio = list.substr(0, comma);
+    const std::string title = list.substr(comma + 1);
+    const double studioShow = std::atof(studio.substr(studio.rfind(':') + 1).c_str());
+    ASSERT_GT(fade, 0.0);
+    ASSERT_GT(studioShow, 0.0);
+    auto pictureOf = [&](const std::string& entry) {
+        std::string name = entry.substr(0, entry.find(':'));
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return Picture(game / (name + ".png"));
+    };
+    const auto studioPicture = pictureOf(studio);
+    const auto titlePicture = pictureOf(title);
+    ASSERT_NE(studioPicture, nullptr);
+    ASSERT_NE(titlePicture, nullptr);
+
+    // Times in ms after the first presented frame, each in the middle of a
+    // stable phase, a few updates clear of its ends.
+    const auto ms = [](double seconds) { return static_cast<uint32_t>(std::lround(seconds * 1000.0)); };
+    const uint32_t studioShows = ms(fade + studioShow / 2);
+    const uint32_t studioGone = ms(2 * fade + studioShow);
+    const uint32_t titleShows = ms(3 * fade + studioShow + titleShow / 2);
+    const uint32_t clickAt = titleShows + 100;
+    constexpr uint32_t kGiveUpAt = 60000;
+
+    // The menu's free region: the column of its buttons below the first, left
+    // of x 545. TODO: the sample menu's effects still reach the first button
+    // and the column's right part (x 550 to 584); the whole column once the
+    // effects keep clear of it.
+    const fs::path menu = game / "data" / "gui" / "main_menu";
+    const auto places = ReadPlaces(menu / "layers.ini");
+    Tandry::Rect column(1024, 768, 0, 0);
+    int right = 0;
+    int bottom = 0;
+    std::vector<std::pair<std::pair<int, int>, std::unique_ptr<Tandry::ImageLib::Image>>> buttons;
+    for (const char* button : {"here", "options", "credits", "exit"}) {
+        const std::string entry = std::string("buttons/") + button + "_in";
+        ASSERT_TRUE(places.count(entry)) << entry;
+        auto picture = Picture(menu / (entry + ".png"));
+        ASSERT_NE(picture, nullptr) << entry;
+        const auto [x, y] = places.at(entry);
+        column.x = std::min(column.x, x);
+        column.y = std::min(column.y, y);
+        right = std::max(right, x + picture->width);
+        bottom = std::max(bottom, y + picture->height);
+        buttons.emplace_back(places.at(entry), std::move(picture));
+    }
+    right = std::min(right, 545);
+    column.width = right - column.x;
+    column.height = bottom - column.y;
+    const auto back = Picture(menu / "_back.png");
+    const auto back2 = Picture(menu / "_back2.png");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back2, nullptr);
+
+    // What the test saw, filled in while the game runs.
+    uint32_t firstPresent = 0;
+    bool started = false;
+    int studioDifferences = -1;
+    uint32_t darkestAfterStudio = 255;
+    int titleDifferences = -1;
+    int captionPixels = 0;
+    int captionLeft = 1024;
+    int captionRight = -1;
+    bool clicked = false;
+    uint32_t darkestAfterClick = 255;
+    uint32_t menuSince = 0;
+    bool menuChecked = false;
+    int columnDifferences = -1;
+    int namePixels = 0;
+    bool menuMusic = false;
+    bool exitClicked = false;
+    bool yesClicked = false;
+    bool gaveUp = false;
+
+    Platform::HeadlessClock* clock = nullptr;
+    mRoad.onAdvance = [&] {
+        Platform::HeadlessPlatform& platform = *mRoad.platform;
+        clock = &platform.Clock();
+        if (platform.Presenter().GetPresentCount() == 0)
+            return;
+        const uint32_t now = clock->GetTickCount();
+        if (!started) {
+            started = true;
+            firstPresent = now;
+            Inject(Platform::InputEventKind::MouseMotion, 1023, 767);
+        }
+        const uint32_t t = now - firstPresent;
+        if (t >= kGiveUpAt && !gaveUp) {
+            gaveUp = true;
+            Inject(Platform::InputEventKind::Quit, 0, 0);
+            return;
+        }
+        if (studioDifferences < 0 && t >= studioShows)
+            studioDifferences = CountDifferences(platform.Presenter().GetLastFrame(), *studioPicture);
+        if (t + 100 >= studioGone && t <= studioGone + 100)
+            darkestAfterStudio = std::min(darkestAfterStudio, Brightest(platform.Presenter().GetLastFrame()));
+        if (titleDifferences < 0 && t >= titleShows) {
+            const Frame frame = platform.Presenter().GetLastFrame();
+            titleDifferences = CountDifferences(frame, *titlePicture, 700, 768);
+            for (uint32_t y = 700; titleDifferences >= 0 && y < 768; ++y)
+                for (uint32_t x = 0; x < 1024; ++x) {
+                    const uint32_t p = frame.At(x, y);
+                    if (InCorner(x, y) || p == (titlePicture->bits[y * 1024 + x] | 0xFF000000))
+                        continue;
+                    ++captionPixels;
+                    captionLeft = std::min(captionLeft, static_cast<int>(x));
+                    captionRight = std::max(captionRight, static_cast<int>(x));
+                }
+        }
+        if (!clicked && t >= clickAt) {
+            clicked = true;
+            Click(1023, 767);
+        }
+        if (clicked && menuSince == 0)
+            darkestAfterClick = std::min(darkestAfterClick, Brightest(platform.Presenter().GetLastFrame()));
+        if (menuSince == 0 && CurrentBoardName() == "Menu")
+            menuSince = t;
+        if (menuSince != 0 && !menuChecked && t >= menuSince + 2000) {
+            menuChecked = true;
+            const Frame frame = platform.Presenter().GetLastFrame();
+            columnDifferences = IsWholeWindow(frame) ? 0 : -2;
+            for (int y = column.y; columnDifferences >= 0 && y < column.y + column.height; ++y)
+                for (int x = column.x; x < column.x + column.width; ++x) {
+                    uint32_t expected = back->bits[y * back->width + x] | 0xFF000000;
+                    expected = Over(expected, back2->bits[y * back2->width + x]);
+                    for (const auto& [place, picture] : buttons) {
+                        const int px = x - place.first;
+                        const int py = y - place.second;
+                        if (px >= 0 && py >= 0 && px < picture->width && py < picture->height)
+                            expected = Over(expected, picture->bits[py * picture->width + px]);
+                    }
+                    if (frame.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) != expected) {
+                        ++columnDifferences;
+                    }
+                }
+            for (const uint32_t p : frame.pixels)
+                if (p == 0xFFFFF398)
+                    ++namePixels;
+            const fs::path shots = MOORGLEN_SCREENSHOTS;
+            fs::create_directories(shots);
+            Tandry::SavePngToFile((shots / "main-menu-headless.png").string(),
+                                  {static_cast<int>(frame.width), static_cast<int>(frame.height), frame.pixels.data()});
+            std::ofstream((shots / "main-menu-free-region.txt").string())
+                << column.x << ' ' << column.y << ' ' << column.width << ' ' << column.height << '\n';
+            Tandry::MusicPlaylist* playlist = Tandry::gGameApp->mMusicPlaylist;
+            Tandry::MusicInterface* music = Tandry::gGameApp->mMusicInterface;
+            menuMusic = playlist != nullptr && music != nullptr &&
+                        Tandry::LowerCaseCopy(playlist->GetCurrentKey()) == "menu" &&
+                        playlist->GetCurrentMusicId() >= 0 && music->IsTrackPlaying(playlist->GetCurrentMusicId());
+        }
+        if (menuChecked && !exitClicked && t >= menuSince + 2100) {
+            exitClicked = true;
+            const auto& [x, y] = buttons.back().first;
+            Click(x + buttons.back().second->width / 2, y + buttons.back().second->height / 2);
+        }
+        if (exitClicked && !yesClicked && t >= menuSince + 3000) {
+            yesClicked = true;
+            const auto exitPlaces = ReadPlaces(game / "data" / "gui" / "exit" / "layers.ini");
+            const auto yes = Picture(game / "data" / "gui" / "exit" / "buttons" / "yes" / "yes_in.png");
+            const auto [x, y] = exitPlaces.at("buttons/yes/yes_in");
+            Click(x + (yes ? yes->width / 2 : 10), y + (yes ? yes->height / 2 : 10));
+        }
+    };
+
+    EXPECT_EQ(Run(), 0);
+    mRoad.onAdvance = nullptr;
+
+    ASSERT_TRUE(started) << "no frame was presented";
+    EXPECT_EQ(studioDifferences, 0) << "the studio picture, with no caption";
+    EXPECT_LE(darkestAfterStudio, NearBlack(fade)) << "black once the studio picture has faded out";
+    EXPECT_EQ(titleDifferences, 0) << "the title picture outside the caption's rows";
+    EXPECT_GT(captionPixels, 0) << "the skip caption";
+    EXPECT_NEAR((captionLeft + captionRight) / 2.0, 512.0, 2.0) << "the caption is centred";
+    EXPECT_LE(darkestAfterClick, NearBlack(fade)) << "the fade through black after the click";
+    ASSERT_TRUE(menuChecked) << "the main menu was not reached";
+    EXPECT_EQ(columnDifferences, 0) << "the button column against its pictures over _back";
+    EXPECT_GT(namePixels, 0) << "the player's name in its colour";
+    EXPECT_TRUE(menuMusic) << "the Menu playlist's track plays";
+    EXPECT_TRUE(yesClicked);
+    EXPECT_FALSE(gaveUp) << "the loop did not end on Yes";
+
+    // The profile store's settings (UTF-16) name the player; the registry
+    // holds the ambient volume.
+    std::string settingsText;
+    for (const auto& entry : fs::recursive_directory_iterator(mRoad.xdg / "data"))
+        if (entry.path().filename() == "settings.ini") {
+            const std::string bytes = TestSupport::ReadFile(entry.path());
+            for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                settingsText += bytes[i];
+        }
+    EXPECT_NE(settingsText.find("Tester"), std::string::npos) << "settings.ini names the player";
+    EXPECT_TRUE(mRoad.ambientStored) << "AmbientVolume in the registry";
+}
+
+// Without a profile the menu asks for the profile screen, hidden, once, on
+// its first update after it is shown.
+TEST_F(MainRoadTest, WithoutAProfileTheMenuOpensTheProfileScreenOnce)
+{
+    uint32_t menuSince = 0;
+    bool quit = false;
+    mRoad.onAdvance = [&] {
+        Platform::HeadlessPlatform& platform = *mRoad.platform;
+        const uint32_t now = platform.Clock().GetTickCount();
+        if (menuSince == 0 && CurrentBoardName() == "Menu") {
+            menuSince = now;
+        }
+        if (!quit && ((menuSince != 0 && now >= menuSince + 1000) || now >= 120000)) {
+            quit = true;
+            Inject(Platform::InputEventKind::Quit, 0, 0);
+        }
+    };
+    EXPECT_EQ(Run(), 0);
+    mRoad.onAdvance = nullptr;
+    ASSERT_NE(menuSince, 0u) << "the main menu was not reached";
+    EXPECT_EQ(mRoad.profileScreenAsks, std::vector<std::string>{"ShowProfileScreen: hidden\n"});
+}
+
+} // namespace
