@@ -1,0 +1,67 @@
+// The profile screen's one box for questions, notices and names: a modal
+// dialog from the "data/gui/dialog/" layout with a message, an OK button and,
+// in its two-button form, a cancel button, and when it edits a name a field
+// that refuses spaces and names longer than ten characters. Shown with
+// TandryAppBase::AddDialog and run with Dialog::WaitForResult(true), which
+// gives kYesButtonId (OK) or kNoButtonId (cancel).
+#pragma once
+
+#include "graphics/types/Rect.h"
+#include "widgets/Dialog.h"
+#include "widgets/EditListener.h"
+#include "widgets/EditWidget.h"
+
+#include <memory>
+#include <string>
+
+namespace Tandry {
+
+class GuiLayout;
+class TGameButton;
+
+class TPsdEditDialog : public Dialog, public EditListener {
+public:
+    // The name field: an edit widget that hands its keys to the dialog first.
+    class TPsdEdit : public EditWidget {
+    public:
+        explicit TPsdEdit(TPsdEditDialog* owner);
+    };
+
+    static constexpr int kMaxNameLength = 10;
+
+    // The keys are looked up in [Interface]. editedText, when given, is the
+    // caller's string: the field starts with it and every accepted text is
+    // written back into it.
+    TPsdEditDialog(const std::string& okKey, const std::string& cancelKey, const std::string& textKey,
+                   std::wstring* editedText, bool twoButtons);
+    ~TPsdEditDialog() override;
+    TPsdEditDialog(const TPsdEditDialog&) = delete;
+    TPsdEditDialog& operator=(const TPsdEditDialog&) = delete;
+
+    void AddedToManager(WidgetManager* widgetManager) override;
+    void Draw(Graphics* g) override;
+    using Dialog::OnButtonClick;
+    using Dialog::OnButtonDown;
+    void OnButtonDown(int buttonId, int mouseButton) override;
+    void OnButtonClick(int buttonId, int mouseButton) override;
+
+    bool AllowText(int id, const std::wstring& text) override;
+    bool AllowKey(int id, int key) override;
+
+    GuiLayout* Layout() { return mLayout.get(); }
+
+    TGameButton* okButton = nullptr;
+    // Null in the one-button form.
+    TGameButton* cancelButton = nullptr;
+    bool hasCancel = false;
+    // Null unless the dialog edits a name.
+    TPsdEdit* editField = nullptr;
+    std::wstring* editedText = nullptr;
+    std::wstring message;
+    Rect messageRect;
+
+private:
+    std::unique_ptr<GuiLayout> mLayout;
+};
+
+} // namespace Tandry
