@@ -21,6 +21,7 @@
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/GameIni.h"
 #include "tests/game/GlobalResourceIds.h"
+#include "tests/game/shell/GameShellState.h"
 #include "resources/ini/LangTable.h"
 
 #include <gtest/gtest.h>
@@ -183,22 +184,6 @@ public:
 
     int loadingDoneUpdate = -1;
 };
-
-// What a game object leaves behind in the shell's globals, back to its start;
-// after the game object is gone.
-inline void ResetGameShellState()
-{
-    Tandry::ShutdownProfileManager();
-    Tandry::ResetGameFolders();
-    Tandry::ResetGlobalResources();
-    Tandry::ResetLangTableForTests();
-    Tandry::FreeAllProcesses();
-    Tandry::ResetBoardRegistry();
-    Tandry::ResetSceneStarter();
-    Tandry::ResetGameControllerCommon();
-    Tandry::ResetGameIni();
-    Tandry::ResetBoardTransformerDefault();
-}
 
 class GameAppFixture : public AppTest::AppFixture {
 protected:

@@ -1,0 +1,229 @@
+// The game's start-up on the sample data, headless: from the game object's
+// Init to the first frame the title screen presents. Beside it, in the same
+// run, the same picture files decoded with bare libpng and the same Ogg files
+// decoded with bare Tremor, from bytes already read into memory. Which files
+// those are is recorded from a first, untimed start-up: every PNG and Ogg
+// file the file layer opened. Goal: at most 1.5 x the bare decoding.
+#include "bench/audio/TremorMemory.h"
+#include "bench/game/shell/HeadlessGame.h"
+
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <tremor/ivorbisfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+using BenchGame::HeadlessGame;
+using Clock = std::chrono::steady_clock;
+
+// The file layer, noting the name of every file it opened.
+class RecordingPak : public Tandry::PakInterface {
+public:
+    Tandry::PakFileHandle* Open(const std::string& name, const char* mode) override
+    {
+        Tandry::PakFileHandle* file = PakInterface::Open(name, mode);
+        if (file != nullptr) {
+            std::lock_guard lock(mMutex);
+            mNames.insert(name);
+        }
+        return file;
+    }
+    std::set<std::string> Names()
+    {
+        std::lock_guard lock(mMutex);
+        return mNames;
+    }
+
+private:
+    std::mutex mMutex;
+    std::set<std::string> mNames;
+};
+
+// One start-up, stopped at its first presented frame; the wall time from
+// Init to that frame, or a negative time when no frame came.
+double StartUpSeconds()
+{
+    Platform::HeadlessPlatform& platform = HeadlessGame::InstallPlatform();
+    Clock::time_point presented{};
+    bool seen = false;
+    // The loop sleeps after each update; the first sleep after a present
+    // is the nearest this hook comes to the frame.
+    HeadlessGame::OnAdvance([&] {
+        if (seen || platform.Presenter().GetPresentCount() == 0)
+            return;
+        seen = true;
+        presented = Clock::now();
+        Platform::InputEvent quit;
+        quit.kind = Platform::InputEventKind::Quit;
+        platform.Windows().Inject(quit);
+    });
+    Clock::time_point start;
+    {
+        auto game = std::make_unique<Tandry::GameApp>();
+        start = Clock::now();
+        game->Init();
+        game->Start();
+    }
+    HeadlessGame::OnAdvance(nullptr);
+    HeadlessGame::Reset();
+    return seen ? std::chrono::duration<double>(presented - start).count() : -1.0;
+}
+
+bool EndsWith(std::string name, const char* extension)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string tail(extension);
+    return name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<uint8_t> ReadLoose(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::ifstream in(HeadlessGame::GameFolder() / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct StartFiles {
+    std::vector<std::vector<uint8_t>> pngs;
+    std::vector<std::vector<uint8_t>> oggs;
+    int64_t pngBytes = 0;
+    int64_t oggBytes = 0;
+};
+
+// The PNG and Ogg files a start-up opens, read once from the loose copy.
+const StartFiles& TheStartFiles()
+{
+    static const StartFiles files = [] {
+        StartFiles found;
+        if (!HeadlessGame::Prepare())
+            return found;
+        Tandry::PakInterface* shared = Tandry::GetSharedPakInterface();
+        RecordingPak recorder;
+        Tandry::PublishPakInterface(&recorder);
+        StartUpSeconds();
+        Tandry::PublishPakInterface(shared);
+        for (const std::string& name : recorder.Names()) {
+            std::vector<uint8_t> bytes = ReadLoose(name);
+            if (bytes.empty())
+                continue;
+            if (EndsWith(name, ".png")) {
+                found.pngBytes += static_cast<int64_t>(bytes.size());
+                found.pngs.push_back(std::move(bytes));
+            } else if (EndsWith(name, ".ogg")) {
+                found.oggBytes += static_cast<int64_t>(bytes.size());
+                found.oggs.push_back(std::move(bytes));
+            }
+        }
+        recorder.Reset();
+        return found;
+    }();
+    return files;
+}
+
+void ReportFiles(benchmark::State& state, const StartFiles& files)
+{
+    state.counters["png_files"] = static_cast<double>(files.pngs.size());
+    state.counters["ogg_files"] = static_cast<double>(files.oggs.size());
+    state.counters["png_kB"] = static_cast<double>(files.pngBytes) / 1024.0;
+    state.counters["ogg_kB"] = static_cast<double>(files.oggBytes) / 1024.0;
+}
+
+void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
+{
+    const StartFiles& files = TheStartFiles();
+    if (!HeadlessGame::Prepare()) {
+        state.SkipWithError("no built game folder");
+        return;
+    }
+    for (auto _ : state) {
+        const double seconds = StartUpSeconds();
+        if (seconds < 0) {
+            state.SkipWithError("the start-up presented no frame");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    ReportFiles(state, files);
+}
+
+bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return false;
+    image.format = PNG_FORMAT_BGRA;
+    pixels.resize(static_cast<size_t>(image.width) * image.height);
+    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// The whole stream into one buffer of its decoded size.
+bool DecodeOgg(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm)
+{
+    BenchTremor::MemoryStream stream{&bytes};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, BenchTremor::kMemoryCallbacks) != 0)
+        return false;
+    pcm.resize(static_cast<size_t>(ov_pcm_total(&file, -1)) * static_cast<size_t>(ov_info(&file, -1)->channels) * 2);
+    size_t filled = 0;
+    int section = 0;
+    while (filled < pcm.size()) {
+        const long got = ov_read(&file, reinterpret_cast<char*>(pcm.data() + filled),
+                                 static_cast<int>(std::min<size_t>(pcm.size() - filled, 1 << 20)), &section);
+        if (got <= 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    ov_clear(&file);
+    return true;
+}
+
+void BM_Startup_BareDecodeOfTheSameFiles(benchmark::State& state)
+{
+    const StartFiles& files = TheStartFiles();
+    if (files.pngs.empty()) {
+        state.SkipWithError("no recorded start-up files");
+        return;
+    }
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pcm;
+    double pngSeconds = 0;
+    double oggSeconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        for (const std::vector<uint8_t>& png : files.pngs) {
+            if (!DecodePng(png, pixels))
+                state.SkipWithError("libpng failed");
+            benchmark::DoNotOptimize(pixels.data());
+        }
+        const Clock::time_point pngsDone = Clock::now();
+        for (const std::vector<uint8_t>& ogg : files.oggs) {
+            if (!DecodeOgg(ogg, pcm))
+                state.SkipWithError("Tremor failed");
+            benchmark::DoNotOptimize(pcm.data());
+        }
+        const Clock::time_point end = Clock::now();
+        pngSeconds += std::chrono::duration<double>(pngsDone - start).count();
+        oggSeconds += std::chrono::duration<double>(end - pngsDone).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    ReportFiles(state, files);
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["png_ms"] = pngSeconds * 1e3 / runs;
+    state.counters["ogg_ms"] = oggSeconds * 1e3 / runs;
+}
+
+} // namespace
+
+BENCHMARK(BM_Startup_InitToFirstTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_BareDecodeOfTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
