@@ -3,9 +3,9 @@
 // a seeded start leaves them. Without particle effects, player name and
 // footer it draws only pictures, so beside it, in the same run, pixman
 // composites the same pictures at the same places (OVER, the light spots
-// through a constant mask of their alpha). Goal: at most 1.2 x pixman. The
-// whole frame, with the effects, a player name and the footer, is reported
-// in a row of its own, without a goal.
+// through a constant mask of their alpha). Goal: at most 1.2 x pixman, the
+// ratio carried by the menu's row. The whole frame, with the effects, a
+// player name and the footer, is reported in a row of its own, without a goal.
 #include "bench/game/shell/HeadlessGame.h"
 #include "game/shell/GuiLayout.h"
 #include "game/shell/GuiLayoutEntry.h"
@@ -20,6 +20,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -228,32 +229,60 @@ void CountPixels(benchmark::State& state)
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_MainMenu_FramePicturesOnly(benchmark::State& state)
+bool Started(const MenuFrame& frame, benchmark::State& state)
 {
-    MenuFrame frame(false);
-    if (!frame.Ready()) {
+    if (!frame.Ready())
         state.SkipWithError("the game did not start on the built game folder");
-        return;
-    }
+    return frame.Ready();
+}
+
+// The timed loop of the menu's own frames; their mean time in ms.
+double DrawMenuFrames(benchmark::State& state, MenuFrame& frame)
+{
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         frame.Draw();
         benchmark::DoNotOptimize(frame.screen->GetBits());
     }
-    PixmanMenu reference(frame);
-    reference.Draw();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["lit_spots"] = LitSpots(frame);
+    CountPixels(state);
+    return ms / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+// Pixman's mean time per frame in ms over the given number of frames.
+double DrawPixmanFrames(PixmanMenu& reference, benchmark::IterationCount frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < frames; ++i) {
+        reference.Draw();
+        benchmark::DoNotOptimize(reference.Frame().data());
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ms / static_cast<double>(std::max<benchmark::IterationCount>(frames, 1));
+}
+
+// The goal's row: the menu's frame, then as many of pixman's, and their
+// ratio. The row below gives pixman's frames timed on their own.
+void BM_MainMenu_FramePicturesOnly(benchmark::State& state)
+{
+    MenuFrame frame(false);
+    if (!Started(frame, state))
+        return;
+    const double oursMs = DrawMenuFrames(state, frame);
+    PixmanMenu reference(frame);
+    const double pixmanMs = DrawPixmanFrames(reference, state.iterations());
     state.counters["pictures"] = static_cast<double>(reference.Layers());
     state.counters["max_diff_vs_pixman"] = LargestChannelDifference(*frame.screen, reference.Frame());
-    CountPixels(state);
+    state.counters["pixman_ms"] = pixmanMs;
+    state.counters["ratio_vs_pixman"] = pixmanMs > 0 ? oursMs / pixmanMs : 0;
 }
 
 void BM_MainMenu_PixmanSamePictures(benchmark::State& state)
 {
     MenuFrame frame(false);
-    if (!frame.Ready()) {
-        state.SkipWithError("the game did not start on the built game folder");
+    if (!Started(frame, state))
         return;
-    }
     PixmanMenu reference(frame);
     for (auto _ : state) {
         reference.Draw();
@@ -267,19 +296,12 @@ void BM_MainMenu_PixmanSamePictures(benchmark::State& state)
 void BM_MainMenu_WholeFrame(benchmark::State& state)
 {
     MenuFrame frame(true);
-    if (!frame.Ready()) {
-        state.SkipWithError("the game did not start on the built game folder");
+    if (!Started(frame, state))
         return;
-    }
-    for (auto _ : state) {
-        frame.Draw();
-        benchmark::DoNotOptimize(frame.screen->GetBits());
-    }
-    state.counters["lit_spots"] = LitSpots(frame);
+    DrawMenuFrames(state, frame);
     state.counters["effects"] = static_cast<double>((frame.menu->skyEffect != nullptr ? 1 : 0) +
                                                     frame.menu->steadyEffects.size() +
                                                     frame.menu->passingEffects.size());
-    CountPixels(state);
 }
 
 } // namespace

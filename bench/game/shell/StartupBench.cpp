@@ -3,7 +3,8 @@
 // run, the same picture files decoded with bare libpng and the same Ogg files
 // decoded with bare Tremor, from bytes already read into memory. Which files
 // those are is recorded from a first, untimed start-up: every PNG and Ogg
-// file the file layer opened. Goal: at most 1.5 x the bare decoding.
+// file the file layer opened. Goal: at most 1.5 x the bare decoding; the start-up's
+// row carries the ratio, with the bare decoding run once after each start-up.
 #include "bench/audio/TremorMemory.h"
 #include "bench/game/shell/HeadlessGame.h"
 
@@ -136,24 +137,6 @@ void ReportFiles(benchmark::State& state, const StartFiles& files)
     state.counters["ogg_kB"] = static_cast<double>(files.oggBytes) / 1024.0;
 }
 
-void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
-{
-    const StartFiles& files = TheStartFiles();
-    if (!HeadlessGame::Prepare()) {
-        state.SkipWithError("no built game folder");
-        return;
-    }
-    for (auto _ : state) {
-        const double seconds = StartUpSeconds();
-        if (seconds < 0) {
-            state.SkipWithError("the start-up presented no frame");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-    ReportFiles(state, files);
-}
-
 bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
 {
     png_image image{};
@@ -188,6 +171,38 @@ bool DecodeOgg(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm)
     return true;
 }
 
+struct DecodeTimes {
+    double png = 0;
+    double ogg = 0;
+    bool ok = true;
+};
+
+// Every recorded file decoded once; the seconds each kind took.
+DecodeTimes DecodeAll(const StartFiles& files)
+{
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pcm;
+    DecodeTimes times;
+    const Clock::time_point start = Clock::now();
+    for (const std::vector<uint8_t>& png : files.pngs) {
+        times.ok = DecodePng(png, pixels) && times.ok;
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    const Clock::time_point pngsDone = Clock::now();
+    for (const std::vector<uint8_t>& ogg : files.oggs) {
+        times.ok = DecodeOgg(ogg, pcm) && times.ok;
+        benchmark::DoNotOptimize(pcm.data());
+    }
+    times.png = std::chrono::duration<double>(pngsDone - start).count();
+    times.ogg = std::chrono::duration<double>(Clock::now() - pngsDone).count();
+    return times;
+}
+
+double Runs(const benchmark::State& state)
+{
+    return static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
 void BM_Startup_BareDecodeOfTheSameFiles(benchmark::State& state)
 {
     const StartFiles& files = TheStartFiles();
@@ -195,32 +210,45 @@ void BM_Startup_BareDecodeOfTheSameFiles(benchmark::State& state)
         state.SkipWithError("no recorded start-up files");
         return;
     }
-    std::vector<uint32_t> pixels;
-    std::vector<uint8_t> pcm;
     double pngSeconds = 0;
     double oggSeconds = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        for (const std::vector<uint8_t>& png : files.pngs) {
-            if (!DecodePng(png, pixels))
-                state.SkipWithError("libpng failed");
-            benchmark::DoNotOptimize(pixels.data());
-        }
-        const Clock::time_point pngsDone = Clock::now();
-        for (const std::vector<uint8_t>& ogg : files.oggs) {
-            if (!DecodeOgg(ogg, pcm))
-                state.SkipWithError("Tremor failed");
-            benchmark::DoNotOptimize(pcm.data());
-        }
-        const Clock::time_point end = Clock::now();
-        pngSeconds += std::chrono::duration<double>(pngsDone - start).count();
-        oggSeconds += std::chrono::duration<double>(end - pngsDone).count();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        const DecodeTimes times = DecodeAll(files);
+        if (!times.ok)
+            state.SkipWithError("libpng or Tremor failed");
+        pngSeconds += times.png;
+        oggSeconds += times.ogg;
+        state.SetIterationTime(times.png + times.ogg);
     }
     ReportFiles(state, files);
-    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["png_ms"] = pngSeconds * 1e3 / runs;
-    state.counters["ogg_ms"] = oggSeconds * 1e3 / runs;
+    state.counters["png_ms"] = pngSeconds * 1e3 / Runs(state);
+    state.counters["ogg_ms"] = oggSeconds * 1e3 / Runs(state);
+}
+
+void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
+{
+    const StartFiles& files = TheStartFiles();
+    if (!HeadlessGame::Prepare()) {
+        state.SkipWithError("no built game folder");
+        return;
+    }
+    double startSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const double seconds = StartUpSeconds();
+        if (seconds < 0) {
+            state.SkipWithError("the start-up presented no frame");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        startSeconds += seconds;
+        // Outside the timed part: the bare decoding once per start-up.
+        const DecodeTimes bare = DecodeAll(files);
+        bareSeconds += bare.png + bare.ogg;
+    }
+    ReportFiles(state, files);
+    state.counters["bare_ms"] = bareSeconds * 1e3 / Runs(state);
+    state.counters["ratio_vs_bare"] = bareSeconds > 0 ? startSeconds / bareSeconds : 0;
 }
 
 } // namespace
