@@ -44,10 +44,10 @@ public:
         fs::create_directories(s.root / "data");
         fs::create_directories(s.root / "config");
         fs::copy(MOORGLEN_GAME_FOLDER, s.root / "game", fs::copy_options::recursive);
-        fs::current_path(s.root / "game");
+        s.previous = fs::current_path();
         std::atexit([] {
             std::error_code ignored;
-            fs::current_path(fs::temp_directory_path(), ignored);
+            fs::current_path(TheState().previous, ignored);
             fs::remove_all(TheState().root, ignored);
         });
         unsetenv("MOORGLEN_PLATFORM");
@@ -83,12 +83,15 @@ public:
         ShellTest::ResetGameShellState();
         Tandry::GetSharedPakInterface()->Reset();
         Platform::FolderCache::Reset();
-        fs::current_path(GameFolder());
+        // The framework moved to the program's folder; the other benchmarks
+        // run where they started.
+        fs::current_path(TheState().previous);
     }
 
 private:
     struct State {
         fs::path root;
+        fs::path previous;
         std::function<void()> onAdvance;
         Platform::HeadlessPlatform* platform = nullptr;
     };
