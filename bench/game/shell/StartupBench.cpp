@@ -234,6 +234,7 @@ void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
     }
     double startSeconds = 0;
     double bareSeconds = 0;
+    double pngSeconds = 0;
     for (auto _ : state) {
         const double seconds = StartUpSeconds();
         if (seconds < 0) {
@@ -245,10 +246,14 @@ void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
         // Outside the timed part: the bare decoding once per start-up.
         const DecodeTimes bare = DecodeAll(files);
         bareSeconds += bare.png + bare.ogg;
+        pngSeconds += bare.png;
     }
     ReportFiles(state, files);
     state.counters["bare_ms"] = bareSeconds * 1e3 / Runs(state);
     state.counters["ratio_vs_bare"] = bareSeconds > 0 ? startSeconds / bareSeconds : 0;
+    // The start-up opens its music as streams and decodes none of it yet,
+    // so the pictures alone are the nearer measure of its own decoding.
+    state.counters["ratio_vs_png_only"] = pngSeconds > 0 ? startSeconds / pngSeconds : 0;
 }
 
 } // namespace
