@@ -229,13 +229,19 @@ int Options::OnScreenModeChanged(bool windowed)
 
 void Options::Update()
 {
+    // The shared update scales the buttons; the sliders follow.
     PopInPanel::Update();
-    ApplyPopIn(alpha);
+    ApplySliderPopIn(alpha);
 }
 
 void Options::ApplyPopIn(float progress)
 {
     PopInPanel::ApplyPopIn(progress);
+    ApplySliderPopIn(progress);
+}
+
+void Options::ApplySliderPopIn(float progress)
+{
     const float scale = PopScaleCurve(progress);
     const Color tint = FadeGreyColor(progress);
     for (ScaleSlider* slider : {musicSlider, soundSlider, ambientSlider}) {

@@ -84,6 +84,7 @@ private:
     ScaleButton* AddModeButton(const std::string& labelKey);
     ScaleSlider* AddSlider(int id, const std::string& trackEntryName, double value);
     void ShowCursorButtons(bool customCursors);
+    void ApplySliderPopIn(float progress);
 };
 
 } // namespace Tandry
