@@ -9,6 +9,7 @@
 #include "game/shell/GuiLayout.h"
 #include "game/shell/InternetShortcut.h"
 #include "game/shell/MoveTowards.h"
+#include "game/shell/Options.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/Scenario.h"
 #include "game/shell/SceneService.h"
@@ -21,7 +22,6 @@
 #include "graphics/display/DDImage.h"
 #include "particles/CreateParticles.h"
 #include "particles/ParticlesCommon.h"
-#include "platform/debug/DebugOutput.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "util/RandomGenerator.h"
@@ -65,6 +65,9 @@ MainMenu::MainMenu(bool openProfilesAtStart)
 
 MainMenu::~MainMenu()
 {
+    // The panel's close call would reach a menu half gone.
+    if (optionsPanel != nullptr)
+        optionsPanel->closeCall = BoundCall<void()>();
     // The buttons and any open panel go before the pictures they draw.
     RemoveAllWidgets(true, false);
 }
@@ -318,7 +321,21 @@ void MainMenu::OpenWebsite()
 
 void MainMenu::OpenOptions()
 {
-    Platform::OutputDebugStringA("MainMenu: the options panel is not built yet\n");
+    GameControllerCommon* controllers = FindGameControllerCommon();
+    auto* backdrop = new DarkBack(nullptr, 0);
+    auto* panel = new Options(controllers != nullptr ? controllers->optionsLayout : nullptr, backdrop);
+    panel->closeCall = BoundCall<void()>(this, &MainMenu::OnOptionsClosed);
+    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(panel), &PopInPanel::Close);
+    backdrop->zOrder = kModalZOrder;
+    panel->zOrder = kModalZOrder;
+    optionsPanel = panel;
+    AddWidget(backdrop);
+    AddWidget(panel);
+}
+
+void MainMenu::OnOptionsClosed()
+{
+    optionsPanel = nullptr;
 }
 
 void MainMenu::Play()

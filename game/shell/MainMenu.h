@@ -21,6 +21,7 @@ namespace Tandry {
 
 class DDImage;
 class GuiLayout;
+class Options;
 class ParticlesCommon;
 class TGameButton;
 struct GuiLayoutEntry;
@@ -54,7 +55,7 @@ public:
     void SetPlayerName(const std::wstring& name);
     // Resumes the current profile where it left off, or starts a new game.
     void Play();
-    // TODO: the options panel over a backdrop comes later; until then the button only writes a debug line.
+    // The options panel over a backdrop, on the shared options layout.
     void OpenOptions();
 
     GuiLayout* Layout() { return mLayout.get(); }
@@ -80,6 +81,8 @@ public:
     float arrowDelay;
     bool openProfiles;
     bool openProfilesPending = false;
+    // The open options panel, cleared by the panel's close call.
+    Options* optionsPanel = nullptr;
 
 private:
     // A button from "buttons/" + the idle and over names, with the pressed
@@ -93,6 +96,7 @@ private:
     void UpdateArrows();
     void OpenExitScreen();
     void OpenWebsite();
+    void OnOptionsClosed();
 
     std::unique_ptr<GuiLayout> mLayout;
     GuiLayoutEntry* mBackEntry = nullptr;

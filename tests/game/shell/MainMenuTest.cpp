@@ -9,6 +9,7 @@
 #include "game/shell/BoardRegistry.h"
 #include "game/shell/DarkBack.h"
 #include "game/shell/ExitScreen.h"
+#include "game/shell/Options.h"
 #include "game/shell/ProfileManager.h"
 #include "game/shell/TGameButton.h"
 #include "particles/ParticlesCommon.h"
@@ -459,9 +460,8 @@ TEST_F(MainMenuTest, TheProfileOptionsAndCreditsButtonsOpenTheirScreens)
     EXPECT_NE(afterProfiles.find("ShowProfileScreen\n"), std::string::npos);
     EXPECT_EQ(afterProfiles.find("ShowProfileScreen: hidden"), std::string::npos);
     menu->OnButtonClick(MainMenu::kOptionsId);
-    EXPECT_NE(DebugText().find("options panel", afterProfiles.size()), std::string::npos);
-    // Nothing is opened over the menu yet.
-    EXPECT_EQ(menu->children.size(), 5u);
+    EXPECT_EQ(ChildrenOf<Tandry::Options>().size(), 1u);
+    EXPECT_EQ(ChildrenOf<Tandry::Options>()[0], menu->optionsPanel);
 }
 
 TEST_F(MainMenuTest, TheNameIsTheBoardsAndTheMusicKey)
