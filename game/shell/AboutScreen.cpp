@@ -86,7 +86,7 @@ void AboutScreen::BuildCreditsPicture()
     // Without a destination nothing is drawn, yet the clip decides which
     // lines count towards the widest: every line the picture can hold.
     Graphics measure;
-    measure.mClipRect = Rect(0, 0, kWrapWidth, kMaxPictureSide);
+    measure.mClipRect = Rect(0, 0, kWrapWidth, kMaxPictureRows);
     int widest1 = 0;
     int widest2 = 0;
     const int height1 = MeasureWrapped(measure, textFont, text1, &widest1);
@@ -96,10 +96,9 @@ void AboutScreen::BuildCreditsPicture()
     const int64_t contentWidth =
         std::max({int64_t{head1Width}, int64_t{head2Width}, int64_t{widest1} + 1, int64_t{widest2} + 1});
     const int64_t wantedHeight = 2 * int64_t{headFont->GetLineSpacing()} + height1 + height2 + 1;
-    const int pictureWidth = static_cast<int>(std::clamp<int64_t>(contentWidth + 1, 1, kMaxPictureSide));
-    const int pictureHeight = static_cast<int>(std::clamp<int64_t>(wantedHeight, 1, kMaxPictureSide));
-    // The layout below centres in the full width even where the picture cuts it.
-    const int w = static_cast<int>(std::min<int64_t>(contentWidth, kMaxPictureSide));
+    const int w = static_cast<int>(std::min<int64_t>(contentWidth, kWrapWidth));
+    const int pictureWidth = w + 1;
+    const int pictureHeight = static_cast<int>(std::clamp<int64_t>(wantedHeight, 1, kMaxPictureRows));
 
     // Drawn line by line in memory: a picture on the display's surface would
     // be read back whole for every character.

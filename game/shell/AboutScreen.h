@@ -18,11 +18,12 @@ struct GuiLayoutEntry;
 class AboutScreen : public BaseBoard {
 public:
     static constexpr const char* kLayoutFolder = "data\\gui\\credits\\";
-    // Texts are word-wrapped to this width when measured.
+    // Texts are word-wrapped to this width when measured. A wider head is
+    // cut to it: the board shows no more of a centred picture.
     static constexpr int kWrapWidth = 1024;
-    // No side of the credits picture grows beyond this, whatever the texts
-    // hold; a longer text is cut at the bottom.
-    static constexpr int kMaxPictureSide = 16384;
+    // The credits picture grows no higher, whatever the texts hold; a longer
+    // text is cut at the bottom.
+    static constexpr int kMaxPictureRows = 16384;
     // Pixels per update (of 10 ms).
     static constexpr float kScrollStep = 0.5f;
     // Between the credits picture, the logos and the closing lines.

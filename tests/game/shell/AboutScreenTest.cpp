@@ -165,6 +165,11 @@ TEST_F(AboutScreenTest, ThePictureIsSizedByTheWidestLineAndTheHeightsOfBothTexts
         {"a word wrapped at 1024", {{"Head1", L"A"}, {"Text1", longWord}, {"Head2", L"B"}, {"Text2", L"b"}},
          170 * kTextAdvance + 1,
          3},
+        // Cut to the screen's width, the head's middle on the picture's.
+        {"a head wider than the screen",
+         {{"Head1", std::wstring(200, L'H')}, {"Text1", L"x"}, {"Head2", L"K"}, {"Text2", L"y"}},
+         1024,
+         2},
         // Every text is "???": the heads are 3 boxes of 8, the texts 3 of 6 plus 1.
         {"an empty section", {}, 3 * kHeadAdvance, 2},
     };
@@ -310,7 +315,7 @@ TEST_F(AboutScreenTest, AHugeTextIsCutAtTheLargestPicture)
     MakeScreen();
     Tandry::DDImage* picture = screen->CreditsPicture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->mHeight, AboutScreen::kMaxPictureSide);
+    EXPECT_EQ(picture->mHeight, AboutScreen::kMaxPictureRows);
     EXPECT_EQ(picture->mWidth, kHeadAdvance + 1);
     // Text lines reach the last rows; the second head lies beyond them.
     EXPECT_NE(OpaqueExtent(*picture, picture->mHeight - kTextHeight, picture->mHeight).top, -1);
