@@ -321,17 +321,15 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
     const uint32_t clickAt = titleShows + 100;
     constexpr uint32_t kGiveUpAt = 60000;
 
-    // The menu's free region: the column of its buttons below the first, left
-    // of x 545. TODO: the sample menu's effects still reach the first button
-    // and the column's right part (x 550 to 584); the whole column once the
-    // effects keep clear of it.
+    // The menu's free region: the whole column of its buttons, which the
+    // menu's particle effects and light spots keep clear of.
     const fs::path menu = game / "data" / "gui" / "main_menu";
     const auto places = ReadPlaces(menu / "layers.ini");
     Tandry::Rect column(1024, 768, 0, 0);
     int right = 0;
     int bottom = 0;
     std::vector<std::pair<std::pair<int, int>, std::unique_ptr<Tandry::ImageLib::Image>>> buttons;
-    for (const char* button : {"here", "options", "credits", "exit"}) {
+    for (const char* button : {"play", "here", "options", "credits", "exit"}) {
         const std::string entry = std::string("buttons/") + button + "_in";
         ASSERT_TRUE(places.count(entry)) << entry;
         auto picture = Picture(menu / (entry + ".png"));
@@ -343,7 +341,6 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
         bottom = std::max(bottom, y + picture->height);
         buttons.emplace_back(places.at(entry), std::move(picture));
     }
-    right = std::min(right, 545);
     column.width = right - column.x;
     column.height = bottom - column.y;
     const auto back = Picture(menu / "_back.png");
