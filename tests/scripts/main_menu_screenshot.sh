@@ -92,6 +92,8 @@ xdotool mousemove 1279 1023
 # fade into the menu, with room for a slow machine.
 sleep 9
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended during its logos"
+# Enter, as a new user accepts the proposed name of the first profile; while
+# the menu opens no profile screen, it ignores the key.
 xdotool key --window "$window" Return
 sleep 2
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the main menu"
@@ -104,13 +106,10 @@ size="$(identify -format '%wx%h' "$shot")"
 # The free region, "x y width height", as the headless test found it.
 read -r rx ry rw rh <"$region_file"
 crop="${rw}x${rh}+${rx}+${ry}"
+# Only this region is compared: the player's name above it is drawn or not,
+# as the Enter above made a profile or the menu ignored the key.
 differing="$(compare -metric AE "$shot[$crop]" "$headless[$crop]" null: 2>&1 || true)"
-# TODO: the sample menu's particle effects still drift into the button
-# column in a real-time run, so the region is not free yet; until the effects
-# keep clear of it, a difference is reported here and not failed.
-if [ "$differing" != "0" ]; then
-  echo "note: the free region $crop differs from the headless frame in $differing pixels"
-fi
+[ "$differing" = "0" ] || fail "the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.
 python3 - "$window" <<'EOF' || fail "the close request could not be sent"

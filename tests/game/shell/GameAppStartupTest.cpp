@@ -2,7 +2,13 @@
 // the least data the start-up needs (WriteStartupData).
 #include "GameAppFixture.h"
 
+#include "app/AppFactories.h"
 #include "app/UserDataDir.h"
+#include "audio/SoundBank.h"
+#include "game/shell/AmbientSounds.h"
+#include "game/shell/UiSound.h"
+#include "particles/ParticleEffectFiles.h"
+#include "resources/pak/PakInterface.h"
 #include "game/shell/CursorWidget.h"
 #include "graphics/display/DDImage.h"
 #include "game/shell/GlobalResources.h"
@@ -18,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +205,156 @@ TEST_F(GameAppStartupTest, AFullStartUpLeavesEveryPieceInPlace)
     EXPECT_EQ(Tandry::cGlobalParticles::Instance().height, 768);
 }
 
+// The start-up written as one sequence: the calls that reach a seam (the
+// manifest's parse, the two tracks, the first cursor, the particle widget
+// joining the manager, the title screen's maker), each preceded by the steps
+// whose effects first became visible since the one before. Steps seen at the
+// same seam are written in a fixed order, so only their place against the
+// seams is checked; the pack added first leaves nothing to see. The playlist
+// loads its own tracks, which makes its construction a seam of its own.
+class StartupSteps {
+public:
+    StartupSteps(WindowOnlyGameApp*& game, std::string profilesFolder)
+        : mGame(game), mProfilesFolder(std::move(profilesFolder))
+    {
+    }
+
+    void Seam(const std::string& name)
+    {
+        Probe();
+        sequence.push_back(name);
+    }
+    void Probe()
+    {
+        if (Tandry::GetSharedPakInterface()->Aliases().size() == 1)
+            Once("aliases read");
+        if (Tandry::gGameIni.GetString("Marker", "Game", "") == "1")
+            Once("game.ini read");
+        if (std::filesystem::is_directory(mProfilesFolder))
+            Once("folders made");
+        if (Tandry::IMAGE_PARTS != nullptr)
+            Once("globals bound");
+        WindowOnlyGameApp* game = mGame;
+        if (game == nullptr)
+            return;
+        if (game->mBlankCursorImage != nullptr)
+            Once("blank cursor");
+        if (game->mWidgetManager != nullptr && game->mWidgetManager->cursorWidget != nullptr)
+            Once("cursor widget");
+        if (game->mWindowTitle == L"Steps")
+            Once("caption");
+        if (game->mMusicPlaylist != nullptr)
+            Once("playlist");
+        if (Tandry::ParticleTextureManager() != nullptr)
+            Once("effect files");
+        if (Tandry::GetUiSoundBank().document.GetSectionCount() > 0)
+            Once("sound bank");
+        if (Tandry::GetProfileManager().GetCurrentName() == L"Developer")
+            Once("developer profile");
+    }
+
+    std::vector<std::string> sequence;
+
+private:
+    void Once(const std::string& step)
+    {
+        if (std::find(sequence.begin(), sequence.end(), step) == sequence.end())
+            sequence.push_back(step);
+    }
+
+    WindowOnlyGameApp*& mGame;
+    std::string mProfilesFolder;
+};
+
+StartupSteps* gSteps = nullptr;
+
+class StepResourceManager : public AppTest::RecordingResourceManager {
+public:
+    using RecordingResourceManager::RecordingResourceManager;
+    bool ParseResources(const Tandry::XMLParserElement& element) override
+    {
+        // Once per group of the manifest.
+        if (!parsed)
+            gSteps->Seam("manifest");
+        parsed = true;
+        return RecordingResourceManager::ParseResources(element);
+    }
+    bool parsed = false;
+};
+
+class StepMusic : public AppTest::RecordingMusic {
+public:
+    StepMusic() : RecordingMusic("steps") {}
+    bool LoadTrack(int id, const std::string& fileName) override
+    {
+        gSteps->Seam("track " + std::to_string(id) + " " + fileName);
+        return false;
+    }
+};
+
+class StepWidgetManager : public AppTest::RecordingWidgetManager {
+public:
+    using RecordingWidgetManager::RecordingWidgetManager;
+    void AddWidget(Tandry::Widget* widget) override
+    {
+        if (widget == &Tandry::cGlobalParticles::Instance())
+            gSteps->Seam("particle widget");
+        RecordingWidgetManager::AddWidget(widget);
+    }
+};
+
+class StepGameApp : public WindowOnlyGameApp {
+public:
+    void ApplyCursor() override
+    {
+        if (!cursorSeen) {
+            cursorSeen = true;
+            gSteps->Seam("cursor");
+        }
+        WindowOnlyGameApp::ApplyCursor();
+    }
+    bool cursorSeen = false;
+};
+
+TEST_F(GameAppStartupTest, TheStartUpStepsRunInTheirOrder)
+{
+    ShellTest::WriteStartupData(ProgramFolder());
+    Write("res/game.ini", "[Game]\nMarker=1\nCreateDeveloperProfile=1\n");
+    Write("data/common.ini", "[common]\ndata\\x\\b.png=data\\x\\a.png\n");
+    Write("res/sounds.ini", "[Music]\nMusicList=p.ogg\n[Common]\nclick=click.ogg\n");
+    WriteCaption(L"Steps");
+
+    WindowOnlyGameApp* game = nullptr;
+    StartupSteps steps(game, DataFolder() + "/profiles");
+    gSteps = &steps;
+    Tandry::AppFactories& factories = Tandry::GetAppFactories();
+    factories.resourceManager = [](Tandry::TandryAppBase* owner) { return new StepResourceManager(owner); };
+    factories.widgetManager = [](Tandry::TandryAppBase* owner) { return new StepWidgetManager(owner); };
+    factories.silentMusic = [] { return new StepMusic(); };
+    factories.fmodMusic = [](const std::string&) { return new StepMusic(); };
+    factories.bassMusic = [](Platform::WindowHandle) { return new StepMusic(); };
+    Tandry::GetBoardRegistry().titleScreen = [&steps]() -> Tandry::BaseBoard* {
+        steps.Seam("title screen");
+        return nullptr;
+    };
+
+    auto started = std::make_unique<StepGameApp>();
+    game = started.get();
+    app = std::move(started);
+    app->Init();
+    steps.Probe();
+    gSteps = nullptr;
+
+    const std::vector<std::string> expected = {
+        "aliases read", "game.ini read", "folders made", "manifest",
+        "globals bound", "track 0 data\\music\\track02ispy.ogg", "track 1 data\\music\\track01boevik.ogg",
+        "blank cursor", "cursor widget", "cursor",
+        "caption", "track 0 data\\music\\p.ogg", "playlist", "particle widget",
+        "effect files", "sound bank", "developer profile", "title screen",
+    };
+    EXPECT_EQ(steps.sequence, expected);
+}
+
 TEST_F(GameAppStartupTest, TheCaptionComesFromTheLanguageTable)
 {
     ShellTest::WriteStartupData(ProgramFolder());
@@ -290,6 +449,36 @@ TEST_F(GameAppStartupTest, TeardownOpensThePlayAddressAsWrittenAndLeavesNoGame)
     EXPECT_EQ(Tandry::gGameApp, nullptr);
     EXPECT_EQ(Tandry::cGlobalParticles::Instance().parent, nullptr);
     EXPECT_EQ(Tandry::IMAGE_PARTS, nullptr);
+}
+
+// An ambient sound's instance that notes when it is given back.
+class NotedInstance : public AppTest::RecordingSoundInstance {
+public:
+    void Discard() override { AppTest::Note("discard ambient instance"); }
+};
+
+// Deleting an ambient set discards its instances through the sound manager,
+// so the teardown frees the sets while that manager still exists.
+TEST_F(GameAppStartupTest, TeardownFreesTheAmbientSetsBeforeTheSoundManagerGoes)
+{
+    ShellTest::WriteStartupData(ProgramFolder());
+    Start();
+    ASSERT_NE(app->mSoundManager, nullptr);
+    NotedInstance instance;
+    Tandry::AmbientSet* set = Tandry::AmbientSounds::Load("none");
+    auto sound = std::make_unique<Tandry::AmbientSound>("wind", true);
+    sound->running = true;
+    sound->playing.push_back({&instance, 1.0f});
+    set->sounds.push_back(std::move(sound));
+
+    app.reset();
+
+    const int discarded = AppTest::IndexOf("discard ambient instance");
+    EXPECT_GE(discarded, 0) << "the ambient set outlived the game";
+    EXPECT_LT(discarded, AppTest::IndexOf("delete sound manager"));
+    EXPECT_TRUE(Tandry::AmbientSounds::Entries().empty());
+    // A set left behind must not reach the instance after this test.
+    Tandry::AmbientSounds::FreeAll();
 }
 
 TEST_F(GameAppStartupTest, WithoutAPlayAddressTeardownOpensNothing)

@@ -10,6 +10,9 @@
 #include "game/shell/RunGame.h"
 #include "audio/MusicInterface.h"
 #include "game/shell/BaseBoard.h"
+#include "particles/Particle.h"
+#include "particles/ParticleParams.h"
+#include "particles/Particles.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/InputEvent.h"
@@ -80,6 +83,41 @@ std::string LogoValue(const fs::path& game, const std::string& key)
 std::unique_ptr<Tandry::ImageLib::Image> Picture(const fs::path& file)
 {
     return Tandry::ImageLib::ReadPng(file.string());
+}
+
+// A button of the main menu: its place and its idle picture.
+using MenuButton = std::pair<std::pair<int, int>, std::unique_ptr<Tandry::ImageLib::Image>>;
+
+// The menu's buttons from play to exit, as its layout places them; none
+// when an entry or picture is missing.
+std::vector<MenuButton> MenuButtons(const fs::path& menu)
+{
+    const auto places = ReadPlaces(menu / "layers.ini");
+    std::vector<MenuButton> buttons;
+    for (const char* button : {"play", "here", "options", "credits", "exit"}) {
+        const std::string entry = std::string("buttons/") + button + "_in";
+        auto picture = Picture(menu / (entry + ".png"));
+        if (!places.count(entry) || picture == nullptr)
+            return {};
+        buttons.emplace_back(places.at(entry), std::move(picture));
+    }
+    return buttons;
+}
+
+// The smallest rectangle holding every button.
+Tandry::Rect ColumnAround(const std::vector<MenuButton>& buttons)
+{
+    int left = 1024;
+    int top = 768;
+    int right = 0;
+    int bottom = 0;
+    for (const auto& [place, picture] : buttons) {
+        left = std::min(left, place.first);
+        top = std::min(top, place.second);
+        right = std::max(right, place.first + picture->width);
+        bottom = std::max(bottom, place.second + picture->height);
+    }
+    return Tandry::Rect(left, top, right - left, bottom - top);
 }
 
 // A picture of straight alpha a laid over an opaque pixel, as the display's
@@ -321,31 +359,12 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
     const uint32_t clickAt = titleShows + 100;
     constexpr uint32_t kGiveUpAt = 60000;
 
-    // The menu's free region: the column of its buttons below the first, left
-    // of x 545. TODO: the sample menu's effects still reach the first button
-    // and the column's right part (x 550 to 584); the whole column once the
-    // effects keep clear of it.
+    // The menu's free region: the whole column of its buttons, which the
+    // menu's particle effects and light spots keep clear of.
     const fs::path menu = game / "data" / "gui" / "main_menu";
-    const auto places = ReadPlaces(menu / "layers.ini");
-    Tandry::Rect column(1024, 768, 0, 0);
-    int right = 0;
-    int bottom = 0;
-    std::vector<std::pair<std::pair<int, int>, std::unique_ptr<Tandry::ImageLib::Image>>> buttons;
-    for (const char* button : {"here", "options", "credits", "exit"}) {
-        const std::string entry = std::string("buttons/") + button + "_in";
-        ASSERT_TRUE(places.count(entry)) << entry;
-        auto picture = Picture(menu / (entry + ".png"));
-        ASSERT_NE(picture, nullptr) << entry;
-        const auto [x, y] = places.at(entry);
-        column.x = std::min(column.x, x);
-        column.y = std::min(column.y, y);
-        right = std::max(right, x + picture->width);
-        bottom = std::max(bottom, y + picture->height);
-        buttons.emplace_back(places.at(entry), std::move(picture));
-    }
-    right = std::min(right, 545);
-    column.width = right - column.x;
-    column.height = bottom - column.y;
+    const std::vector<MenuButton> buttons = MenuButtons(menu);
+    ASSERT_EQ(buttons.size(), 5u);
+    const Tandry::Rect column = ColumnAround(buttons);
     const auto back = Picture(menu / "_back.png");
     const auto back2 = Picture(menu / "_back2.png");
     ASSERT_NE(back, nullptr);
@@ -489,6 +508,69 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
         }
     EXPECT_NE(settingsText.find("Tester"), std::string::npos) << "settings.ini names the player";
     EXPECT_TRUE(mRoad.ambientStored) << "AmbientVolume in the registry";
+}
+
+// The sample menu's effects, run far longer than the road test looks, keep
+// every particle off the button column, and still show on the screen: the
+// steady ones at their points, the passing streaks from the corners of their
+// start area. A particle covers at most its cel's half diagonal × its size
+// around its point, one pixel more for the filtered edge.
+TEST(MainMenuEffects, KeepClearOfTheButtonColumnAndStillShow)
+{
+    const fs::path game = GameDataTest::BuiltGameFolder();
+    const std::vector<MenuButton> buttons = MenuButtons(game / "data" / "gui" / "main_menu");
+    ASSERT_EQ(buttons.size(), 5u);
+    const Tandry::Rect column = ColumnAround(buttons);
+    // "IMAGE_PARTS": four cels across, two down.
+    const auto sheet = Picture(game / "data" / "images" / "parts.png");
+    ASSERT_NE(sheet, nullptr);
+    const double reach = std::hypot(sheet->width / 4.0, sheet->height / 2.0) / 2.0;
+
+    struct Case {
+        const char* name;
+        float x;
+        float y;
+        bool passing;
+    };
+    const Case cases[] = {
+        {"1_Sky", 900, 120, false},     {"12_lght_l", 330, 230, false}, {"hg_house_2", 710, 285, false},
+        {"lightarrow", 0, 30, true},    {"lightarrow", 1024, 30, true}, {"lightarrow", 0, 200, true},
+        {"lightarrow", 1024, 200, true}, {"lightarrow", 512, 200, true},
+    };
+    // The menu advances its effects by this much at each of its updates.
+    constexpr float kStep = 0.005f;
+    std::map<std::string, int> shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        const std::string bytes = TestSupport::ReadFile(game / "data" / "particles" / c.name);
+        Tandry::ParticleParams params;
+        ASSERT_TRUE(Tandry::ParticleParams::FromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                      params));
+        int touching = 0;
+        // A passing streak runs until it burns out, twenty times over; a
+        // steady effect runs for two minutes of its own time.
+        const int runs = c.passing ? 20 : 1;
+        for (int run = 0; run < runs; ++run) {
+            Tandry::Particles effect(params, nullptr);
+            const float point[2] = {c.x, c.y};
+            effect.StartAt(point);
+            for (int update = 0; update < 24000 && !effect.IsFinished(); ++update) {
+                effect.Update(kStep);
+                for (const Tandry::Particle* p = effect.FirstParticle(); p != nullptr; p = p->next) {
+                    const double r = reach * std::fabs(p->size) + 1.0;
+                    const double nearX = std::clamp<double>(p->x, column.x, column.x + column.width);
+                    const double nearY = std::clamp<double>(p->y, column.y, column.y + column.height);
+                    if (std::hypot(p->x - nearX, p->y - nearY) <= r)
+                        ++touching;
+                    if (p->x >= 0 && p->x < 1024 && p->y >= 0 && p->y < 768 && p->alpha > 0.05f)
+                        ++shown[c.name];
+                }
+            }
+        }
+        EXPECT_EQ(touching, 0) << "particle positions over or next to the buttons";
+    }
+    for (const char* name : {"1_Sky", "12_lght_l", "hg_house_2", "lightarrow"})
+        EXPECT_GT(shown[name], 1000) << name << " shows";
 }
 
 // Without a profile the menu asks for the profile screen, hidden, once, on
