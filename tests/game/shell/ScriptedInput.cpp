@@ -1,0 +1,184 @@
+#include "ScriptedInput.h"
+
+#include "game/shell/GuiLayout.h"
+#include "platform/window/InputEvent.h"
+#include "widgets/Widget.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace ShellTest {
+
+namespace {
+
+// The middle of a span that starts at origin + from, summed wide: layout
+// places may be anywhere.
+int Middle(int32_t origin, int32_t from, int32_t size)
+{
+    return static_cast<int>(int64_t{origin} + from + size / 2);
+}
+
+} // namespace
+
+ScriptedInput::ScriptedInput(Tandry::TandryAppBase& app, Platform::HeadlessWindowSystem& windows, int pumpLimit)
+    : mApp(app), mWindows(windows), mPumpLimit(pumpLimit)
+{
+    mWindows.SetPumpHook([this] { Pump(); });
+}
+
+ScriptedInput::~ScriptedInput()
+{
+    mWindows.ResetPumpHook();
+}
+
+ScriptedInput& ScriptedInput::Trigger(Condition due)
+{
+    mSteps.push_back({std::move(due), {}});
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::AtUpdate(int updateCount)
+{
+    return Trigger([this, updateCount] { return mApp.mUpdateCount >= updateCount; });
+}
+
+ScriptedInput& ScriptedInput::When(Condition condition)
+{
+    return Trigger(std::move(condition));
+}
+
+ScriptedInput& ScriptedInput::WhenDialogOpen(int dialogId)
+{
+    return Trigger([this, dialogId] { return DialogOpen(mApp, dialogId); });
+}
+
+ScriptedInput& ScriptedInput::Add(std::function<void()> action)
+{
+    if (mSteps.size() == mNext)
+        mSteps.push_back({nullptr, {}});
+    mSteps.back().actions.push_back(std::move(action));
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::ClickAt(int x, int y)
+{
+    return Add([this, x, y] { Click(x, y); });
+}
+
+ScriptedInput& ScriptedInput::ClickWidget(WidgetFinder widget)
+{
+    return Add([this, widget = std::move(widget)] {
+        Tandry::Widget* found = widget();
+        if (found == nullptr) {
+            mMisses.push_back("a widget");
+            return;
+        }
+        const Tandry::Point at = found->GetAbsPos();
+        Click(Middle(at.x, 0, found->width), Middle(at.y, 0, found->height));
+    });
+}
+
+ScriptedInput& ScriptedInput::ClickEntry(WidgetFinder widget, std::function<Tandry::GuiLayout*()> layout,
+                                         const std::string& entryName)
+{
+    return Add([this, widget = std::move(widget), layout = std::move(layout), entryName] {
+        Tandry::Widget* found = widget();
+        Tandry::GuiLayout* pictures = layout();
+        if (found == nullptr || pictures == nullptr || pictures->FindEntry(entryName) == nullptr) {
+            mMisses.push_back(entryName);
+            return;
+        }
+        const Tandry::Rect entry = pictures->GetEntryRect(entryName, false);
+        const Tandry::Point at = found->GetAbsPos();
+        Click(Middle(at.x, entry.x, entry.width), Middle(at.y, entry.y, entry.height));
+    });
+}
+
+ScriptedInput& ScriptedInput::PressKey(uint32_t virtualKey)
+{
+    return Add([this, virtualKey] {
+        Platform::InputEvent event;
+        event.kind = Platform::InputEventKind::KeyDown;
+        event.virtualKey = virtualKey;
+        Inject(event);
+        event.kind = Platform::InputEventKind::KeyUp;
+        Inject(event);
+    });
+}
+
+ScriptedInput& ScriptedInput::Type(const std::string& utf8)
+{
+    return Add([this, utf8] {
+        Platform::InputEvent event;
+        event.kind = Platform::InputEventKind::Text;
+        event.text = utf8;
+        Inject(event);
+    });
+}
+
+ScriptedInput& ScriptedInput::CloseWindow()
+{
+    return Add([this] { InjectQuit(); });
+}
+
+ScriptedInput& ScriptedInput::Run(std::function<void()> action)
+{
+    return Add(std::move(action));
+}
+
+bool ScriptedInput::DialogOpen(const Tandry::TandryAppBase& app, int dialogId)
+{
+    return app.mDialogMap.count(dialogId) != 0;
+}
+
+void ScriptedInput::Pump()
+{
+    if (++mPumps > mPumpLimit) {
+        if (!mTimedOut) {
+            mTimedOut = true;
+            InjectQuit();
+        }
+        return;
+    }
+    if (Done())
+        return;
+    const bool settled = mLastRunAt < 0 || mApp.mUpdateCount >= mLastRunAt + 2;
+    Step& step = mSteps[mNext];
+    if (!settled || (step.due && !step.due()))
+        return;
+    ++mNext;
+    mLastRunAt = mApp.mUpdateCount;
+    mPumps = 0;
+    // The step's actions may add steps: it is moved out first.
+    const std::vector<std::function<void()>> actions = std::move(step.actions);
+    for (const auto& action : actions)
+        action();
+}
+
+void ScriptedInput::Inject(Platform::InputEvent event)
+{
+    mWindows.Inject(event);
+}
+
+void ScriptedInput::InjectQuit()
+{
+    Platform::InputEvent event;
+    event.kind = Platform::InputEventKind::Quit;
+    Inject(event);
+}
+
+void ScriptedInput::Click(int x, int y)
+{
+    Platform::InputEvent event;
+    event.kind = Platform::InputEventKind::MouseMotion;
+    event.x = x;
+    event.y = y;
+    Inject(event);
+    event.kind = Platform::InputEventKind::MouseButtonDown;
+    event.button = Platform::MouseButton::Left;
+    Inject(event);
+    event.kind = Platform::InputEventKind::MouseButtonUp;
+    Inject(event);
+}
+
+} // namespace ShellTest

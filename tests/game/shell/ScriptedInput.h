@@ -1,0 +1,124 @@
+// Input for a game test, fed by a script while the application runs its own
+// loops: each step is due at an update count or when a condition holds, and
+// then injects its clicks, keys or text into the headless window system.
+// The script is the window system's pump hook, so its input also reaches
+// loops the test does not drive, such as Dialog::WaitForResult inside a
+// button action. Steps run in order; a step that is due runs at the next
+// pump, all its actions at once. The step after waits besides for two more
+// update passes, so that the input before it has been taken in and what that
+// input closed has gone (a dialog answered with Enter is no longer open when
+// the next step waits for a dialog of the same id).
+#pragma once
+
+#include "app/TandryAppBase.h"
+#include "platform/headless/HeadlessWindowSystem.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tandry {
+class GuiLayout;
+class Widget;
+} // namespace Tandry
+
+namespace ShellTest {
+
+class ScriptedInput {
+public:
+    using Condition = std::function<bool()>;
+    // A widget looked up when its step runs; null misses the step's click.
+    using WidgetFinder = std::function<Tandry::Widget*()>;
+
+    // After pumpLimit pumps without a step run (or since the last one), the
+    // script asks the application to quit, so that a test whose step never
+    // comes due, or whose last input was not taken, ends instead of waiting
+    // for ever (TimedOut tells).
+    ScriptedInput(Tandry::TandryAppBase& app, Platform::HeadlessWindowSystem& windows, int pumpLimit = 200000);
+    ~ScriptedInput();
+    ScriptedInput(const ScriptedInput&) = delete;
+    ScriptedInput& operator=(const ScriptedInput&) = delete;
+
+    // Each starts a step: the actions added after it, until the next
+    // trigger, run together when it is due. Actions before any trigger are
+    // due at once.
+    ScriptedInput& AtUpdate(int updateCount);
+    ScriptedInput& When(Condition condition);
+    // As When: a dialog of this id is registered with the application.
+    ScriptedInput& WhenDialogOpen(int dialogId);
+
+    // A move there, a left press and a release, in screen coordinates.
+    ScriptedInput& ClickAt(int x, int y);
+    // The centre of the widget.
+    ScriptedInput& ClickWidget(WidgetFinder widget);
+    // The centre of the layout entry's rectangle: the layout is in the
+    // widget's coordinates, as screens offset theirs.
+    ScriptedInput& ClickEntry(WidgetFinder widget, std::function<Tandry::GuiLayout*()> layout,
+                              const std::string& entryName);
+    template <class W>
+    ScriptedInput& ClickEntryOf(std::function<W*()> widget, const std::string& entryName)
+    {
+        return ClickEntry([widget] { return widget(); },
+                          [widget] {
+                              W* found = widget();
+                              return found != nullptr ? found->Layout() : nullptr;
+                          },
+                          entryName);
+    }
+    // A key-down and its key-up, by Windows virtual-key code.
+    ScriptedInput& PressKey(uint32_t virtualKey);
+    // Typed characters, as the platform delivers a text input.
+    ScriptedInput& Type(const std::string& utf8);
+    // The process is asked to end.
+    ScriptedInput& CloseWindow();
+    // Anything else a step must do.
+    ScriptedInput& Run(std::function<void()> action);
+
+    // Steps not yet run.
+    size_t Pending() const { return mSteps.size() - mNext; }
+    bool Done() const { return Pending() == 0; }
+    bool TimedOut() const { return mTimedOut; }
+    // Clicks whose widget or entry was missing, in step order.
+    const std::vector<std::string>& Misses() const { return mMisses; }
+
+    // Whether a dialog of this id is registered with the application.
+    static bool DialogOpen(const Tandry::TandryAppBase& app, int dialogId);
+    // The registered dialog of this id as T, or null.
+    template <class T>
+    static T* DialogAs(const Tandry::TandryAppBase& app, int dialogId);
+
+private:
+    struct Step {
+        // Null: due at once.
+        Condition due;
+        std::vector<std::function<void()>> actions;
+    };
+
+    ScriptedInput& Trigger(Condition due);
+    ScriptedInput& Add(std::function<void()> action);
+    void Pump();
+    void Inject(Platform::InputEvent event);
+    void Click(int x, int y);
+    void InjectQuit();
+
+    Tandry::TandryAppBase& mApp;
+    Platform::HeadlessWindowSystem& mWindows;
+    int mPumpLimit;
+    int mPumps = 0;
+    bool mTimedOut = false;
+    std::vector<Step> mSteps;
+    size_t mNext = 0;
+    // The update count when the last step ran; -1 before the first.
+    int mLastRunAt = -1;
+    std::vector<std::string> mMisses;
+};
+
+template <class T>
+T* ScriptedInput::DialogAs(const Tandry::TandryAppBase& app, int dialogId)
+{
+    const auto found = app.mDialogMap.find(dialogId);
+    return found != app.mDialogMap.end() ? dynamic_cast<T*>(found->second) : nullptr;
+}
+
+} // namespace ShellTest
