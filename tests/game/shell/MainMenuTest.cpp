@@ -10,6 +10,7 @@
 #include "game/shell/DarkBack.h"
 #include "game/shell/ExitScreen.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ProfileScreen.h"
 #include "game/shell/TGameButton.h"
 #include "particles/ParticlesCommon.h"
 #include "platform/headless/HeadlessShell.h"
@@ -460,8 +461,10 @@ TEST_F(MainMenuTest, TheProfileOptionsAndCreditsButtonsOpenTheirScreens)
     EXPECT_EQ(afterProfiles.find("ShowProfileScreen: hidden"), std::string::npos);
     menu->OnButtonClick(MainMenu::kOptionsId);
     EXPECT_NE(DebugText().find("options panel", afterProfiles.size()), std::string::npos);
-    // Nothing is opened over the menu yet.
-    EXPECT_EQ(menu->children.size(), 5u);
+    // The profile screen over its backdrop; the options open nothing yet.
+    EXPECT_EQ(ChildrenOf<Tandry::ProfileScreen>().size(), 1u);
+    EXPECT_EQ(ChildrenOf<Tandry::DarkBack>().size(), 1u);
+    EXPECT_EQ(menu->children.size(), 7u);
 }
 
 TEST_F(MainMenuTest, TheNameIsTheBoardsAndTheMusicKey)
