@@ -2,6 +2,8 @@
 
 #include "platform/window/WindowMessages.h"
 
+#include <utility>
+
 namespace Platform {
 
 HeadlessWindowSystem::HeadlessWindowSystem(Clock& clock, SingleInstance& instance)
@@ -17,6 +19,25 @@ HeadlessWindowSystem::~HeadlessWindowSystem()
 void HeadlessWindowSystem::Inject(const InputEvent& event)
 {
     FeedInput(event);
+}
+
+void HeadlessWindowSystem::SetPumpHook(std::function<void()> hook)
+{
+    mPumpHook = std::move(hook);
+}
+
+void HeadlessWindowSystem::ResetPumpHook()
+{
+    mPumpHook = nullptr;
+}
+
+void HeadlessWindowSystem::PollNativeEvents()
+{
+    if (!mPumpHook)
+        return;
+    // A hook that resets or replaces itself must not be destroyed while it runs.
+    const std::function<void()> hook = mPumpHook;
+    hook();
 }
 
 void HeadlessWindowSystem::SetScreenSize(int32_t width, int32_t height)

@@ -3,10 +3,13 @@
 // events, set the desktop (screen size, work area, window decorations, the
 // active window, the screen-saver answers) and read what was recorded
 // (capture calls, focus). Showing a window activates it as a desktop would.
+// A pump hook lets a test feed input at the moment the queue is read, also
+// from loops the test does not drive itself, such as a dialog's modal wait.
 #pragma once
 
 #include "platform/window/WindowSystemBase.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,10 @@ public:
 
     // Input as SDL would deliver it; a null window means the main window.
     void Inject(const InputEvent& event);
+    // Called at every pump, before the queue is read; it may inject input or
+    // replace or reset itself.
+    void SetPumpHook(std::function<void()> hook);
+    void ResetPumpHook();
 
     void SetScreenSize(int32_t width, int32_t height);
     void SetWorkArea(const WinRect& area);
@@ -45,7 +52,7 @@ protected:
     void NativeMove(WindowObject&) override {}
     void NativeRaise(WindowObject& window) override;
     void NativeCapture(WindowHandle window) override { mCaptureCalls.push_back(window); }
-    void PollNativeEvents() override {}
+    void PollNativeEvents() override;
     WinRect FrameFor(uint32_t style) override;
     WinPoint ScreenSize() override { return mScreen; }
     WinPoint FullScreenClientSize() override;
@@ -61,6 +68,7 @@ private:
     std::optional<bool> mSaverRunning = false;
     std::optional<bool> mRunningSet;
     std::vector<WindowHandle> mCaptureCalls;
+    std::function<void()> mPumpHook;
 };
 
 } // namespace Platform
