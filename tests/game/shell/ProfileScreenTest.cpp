@@ -8,6 +8,7 @@
 
 #include "GameWidgetFixture.h"
 #include "LevelTestSupport.h"
+#include "ProfileScreenSupport.h"
 #include "game/shell/DarkBack.h"
 #include "game/shell/GameControllerDer.h"
 #include "game/shell/ProfileManager.h"
@@ -128,11 +129,7 @@ protected:
     void SetUp() override
     {
         GameWidgetFixture::SetUp();
-        ShellTest::ResetControllersAndScenario();
-        Tandry::ResetGameIni();
-        Tandry::gGameDataDir = Tandry::WidenString(ProgramFolder());
-        Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
-        Platform::MakeFolder(ProgramFolder() + "/profiles");
+        ShellTest::UseProfileFolderIn(ProgramFolder());
         Tandry::SetSceneService(&scenes);
         board.Resize(0, 0, 1024, 768);
         Manager().AddWidget(&board);
@@ -152,10 +149,7 @@ protected:
         const std::set<Tandry::Widget*> open = gLive;
         for (Tandry::Widget* widget : open)
             delete widget;
-        Tandry::ShutdownProfileManager();
-        ShellTest::ResetControllersAndScenario();
-        Tandry::ResetGameIni();
-        Tandry::ResetGameFolders();
+        ShellTest::ReleaseProfileFolder();
         GameWidgetFixture::TearDown();
     }
 
