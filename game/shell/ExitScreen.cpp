@@ -3,6 +3,7 @@
 #include "app/TandryAppBase.h"
 #include "game/shell/GameButtonFactories.h"
 #include "game/shell/GuiLayout.h"
+#include "game/shell/PanelFocus.h"
 #include "graphics/context/Graphics.h"
 #include "resources/ini/LangTable.h"
 #include "widgets/WidgetManager.h"
@@ -66,18 +67,13 @@ void ExitScreen::Draw(Graphics* g)
 void ExitScreen::AddedToManager(WidgetManager* widgetManager)
 {
     PopInPanel::AddedToManager(widgetManager);
-    widgetManager->SetFocus(this);
+    TakePanelFocus(this, widgetManager);
 }
 
 void ExitScreen::RemovedFromManager(WidgetManager* widgetManager)
 {
     PopInPanel::RemovedFromManager(widgetManager);
-    // The manager has already taken the focus from the panel; the panel does
-    // not take it from anyone else.
-    if (widgetManager->focusWidget != nullptr)
-        return;
-    if (auto* parentWidget = dynamic_cast<Widget*>(parent))
-        widgetManager->SetFocus(parentWidget);
+    ReturnPanelFocus(this, widgetManager);
 }
 
 } // namespace Tandry

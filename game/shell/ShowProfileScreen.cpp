@@ -1,13 +1,35 @@
 #include "game/shell/ShowProfileScreen.h"
 
+#include "game/shell/DarkBack.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/ProfileScreen.h"
 #include "platform/debug/DebugOutput.h"
 
 namespace Tandry {
 
-void ShowProfileScreen(MainMenu* /*menu*/, bool startHidden)
+namespace {
+
+// Above the menu's own widgets, as every modal panel of the menu.
+constexpr int kProfileZOrder = 30;
+
+} // namespace
+
+void ShowProfileScreen(MainMenu* menu, bool startHidden)
 {
-    // TODO: the profile screen (choosing, creating and deleting players) comes later; until then nothing opens.
+    if (menu == nullptr)
+        return;
     Platform::OutputDebugStringA(startHidden ? "ShowProfileScreen: hidden\n" : "ShowProfileScreen\n");
+    auto* backdrop = new DarkBack(nullptr, 0);
+    auto* screen = new ProfileScreen(BoundCall<void(const std::wstring&)>(menu, &MainMenu::SetPlayerName), backdrop);
+    if (startHidden)
+        screen->HideContents();
+    // A click beside the panel is Back: it keeps the rule that the player
+    // leaves with a profile, and the menu learns the chosen name.
+    backdrop->clickCall = BoundCall<void()>(screen, &ProfileScreen::OnBack);
+    backdrop->zOrder = kProfileZOrder;
+    screen->zOrder = kProfileZOrder;
+    menu->AddWidget(backdrop);
+    menu->AddWidget(screen);
 }
 
 } // namespace Tandry

@@ -11,6 +11,7 @@
 #include "game/shell/ExitScreen.h"
 #include "game/shell/Options.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ProfileScreen.h"
 #include "game/shell/TGameButton.h"
 #include "particles/ParticlesCommon.h"
 #include "platform/headless/HeadlessShell.h"
@@ -462,6 +463,10 @@ TEST_F(MainMenuTest, TheProfileOptionsAndCreditsButtonsOpenTheirScreens)
     menu->OnButtonClick(MainMenu::kOptionsId);
     EXPECT_EQ(ChildrenOf<Tandry::Options>().size(), 1u);
     EXPECT_EQ(ChildrenOf<Tandry::Options>()[0], menu->optionsPanel);
+    // The profile screen and the options panel, each over its backdrop.
+    EXPECT_EQ(ChildrenOf<Tandry::ProfileScreen>().size(), 1u);
+    EXPECT_EQ(ChildrenOf<Tandry::DarkBack>().size(), 2u);
+    EXPECT_EQ(menu->children.size(), 9u);
 }
 
 TEST_F(MainMenuTest, TheNameIsTheBoardsAndTheMusicKey)
