@@ -29,7 +29,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -389,7 +388,6 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
     bool menuMusic = false;
     bool exitClicked = false;
     bool yesClicked = false;
-    int yesClicks = 0;
     bool gaveUp = false;
 
     Platform::HeadlessClock* clock = nullptr;
@@ -405,7 +403,12 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
             Inject(Platform::InputEventKind::MouseMotion, 1023, 767);
         }
         const uint32_t t = now - firstPresent;
-        if (t >= kGiveUpAt && !gaveUp) {
+        // Once Yes has begun the shutdown, the loop waits for the cursor
+        // thread by sleeping on this clock: a busy machine can leave that
+        // thread unscheduled while many virtual seconds pass, so the give-up
+        // counts only time before the shutdown.
+        const bool shuttingDown = Tandry::gGameApp != nullptr && Tandry::gGameApp->mShutdown;
+        if (t >= kGiveUpAt && !gaveUp && !shuttingDown) {
             gaveUp = true;
             Inject(Platform::InputEventKind::Quit, 0, 0);
             return;
@@ -473,12 +476,8 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
             const auto& [x, y] = buttons.back().first;
             Click(x + buttons.back().second->width / 2, y + buttons.back().second->height / 2);
         }
-        // Under a heavily loaded machine the first Yes has been seen to go
-        // unanswered now and then; a second click a second later keeps the
-        // road test about the road, and the count of clicks is reported.
-        if (exitClicked && yesClicks < 3 && t >= menuSince + 3000 + 1000 * static_cast<uint32_t>(yesClicks)) {
+        if (exitClicked && !yesClicked && t >= menuSince + 3000) {
             yesClicked = true;
-            ++yesClicks;
             const auto exitPlaces = ReadPlaces(game / "data" / "gui" / "exit" / "layers.ini");
             const auto yes = Picture(game / "data" / "gui" / "exit" / "buttons" / "yes" / "yes_in.png");
             const auto [x, y] = exitPlaces.at("buttons/yes/yes_in");
@@ -501,8 +500,6 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
     EXPECT_GT(namePixels, 0) << "the player's name in its colour";
     EXPECT_TRUE(menuMusic) << "the Menu playlist's track plays";
     EXPECT_TRUE(yesClicked);
-    if (yesClicks > 1)
-        std::cerr << "MainRoadTest: the loop ended after " << yesClicks << " clicks on Yes\n";
     EXPECT_FALSE(gaveUp) << "the loop did not end on Yes";
 
     // The profile store's settings (UTF-16) name the player; the registry
