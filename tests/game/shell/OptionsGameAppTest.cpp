@@ -69,6 +69,26 @@ TEST_F(OptionsGameAppTest, TheCursorButtonsFollowAndSetThePlayersChoice)
     EXPECT_FALSE(panel->cursorsOffButton->visible);
 }
 
+TEST_F(OptionsGameAppTest, WhatThePanelSetsIsWhatTheSettingsStore)
+{
+    app->ChangeScreenMode(true, false, false);
+    app->SetCustomCursorsEnabled(true);
+    panel = new Options(nullptr, nullptr);
+    panel->SliderValueChanged(Options::kSoundId, 0.25);
+    panel->SliderValueChanged(Options::kMusicId, 0.75);
+    panel->SliderValueChanged(Options::kAmbientId, 0.4);
+    panel->OnButtonClick(Options::kCursorsOnId);
+    panel->OnButtonClick(Options::kModeId);
+
+    app->SaveSettingsToRegistry();
+
+    EXPECT_EQ(StoredDword("SfxVolume"), 25u);
+    EXPECT_EQ(StoredDword("MusicVolume"), 75u);
+    EXPECT_EQ(StoredDword("AmbientVolume"), 40u);
+    EXPECT_EQ(StoredDword("CustomCursors"), 0u);
+    EXPECT_EQ(StoredDword("ScreenMode"), 1u);
+}
+
 TEST_F(OptionsGameAppTest, TheGamesTeardownDeletesAMenuWithThePanelOpenAndItsTesterOnce)
 {
     auto* menu = new Tandry::MainMenu(false);
