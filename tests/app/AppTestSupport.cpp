@@ -373,13 +373,24 @@ RecordingDemoSeam& TestApp::Seam()
     return static_cast<RecordingDemoSeam&>(GetDemoSeam());
 }
 
+void MakeTestMainWindow(Tandry::TandryAppBase& app)
+{
+    Platform::WindowSystem& windows = Platform::GetPlatform().GetWindows();
+    if (app.mMainWindow != nullptr) {
+        const Platform::WindowHandle old = app.mMainWindow;
+        windows.SetWindowUserData(old, nullptr);
+        app.mMainWindow = nullptr;
+        windows.DestroyWindow(old);
+    }
+    app.mIsWindowed = app.mWindowed;
+    app.mMainWindow = windows.CreateWindow("MainWindow", app.mWindowTitle, 0, 0, 0, 0, app.mWidth, app.mHeight);
+    windows.SetWindowUserData(app.mMainWindow, &app);
+}
+
 void TestApp::CreateAppWindow()
 {
     Note("CreateAppWindow");
-    Platform::WindowSystem& windows = Platform::GetPlatform().GetWindows();
-    mIsWindowed = mWindowed;
-    mMainWindow = windows.CreateWindow("MainWindow", mWindowTitle, 0, 0, 0, 0, mWidth, mHeight);
-    windows.SetWindowUserData(mMainWindow, this);
+    MakeTestMainWindow(*this);
     if (makeDisplay) {
         mDDInterface = new RecordingDisplay();
         mDDInterface->Init(mMainWindow, mIsWindowed);

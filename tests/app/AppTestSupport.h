@@ -226,6 +226,11 @@ public:
     std::vector<std::vector<uint8_t>> recordedBlocks;
 };
 
+// The plain main window of a test application, bound to it. A screen-mode
+// change makes the window again: the old one is unbound and destroyed first,
+// so that nothing it receives later reaches the application once it is gone.
+void MakeTestMainWindow(Tandry::TandryAppBase& app);
+
 // The game's application object as the tests need it: the game's names, and
 // every hook the start-up and shutdown sequences pass through logged.
 class TestApp : public Tandry::TandryAppBase {

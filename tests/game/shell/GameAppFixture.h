@@ -161,21 +161,7 @@ private:
 // run theirs; it notes the update in which the loading thread's end reached it.
 class WindowOnlyGameApp : public Tandry::GameApp {
 public:
-    void CreateAppWindow() override
-    {
-        Platform::WindowSystem& windows = Platform::GetPlatform().GetWindows();
-        // A screen-mode change makes the window again; the old one must no
-        // longer reach this object once it is gone.
-        if (mMainWindow != nullptr) {
-            const Platform::WindowHandle old = mMainWindow;
-            windows.SetWindowUserData(old, nullptr);
-            mMainWindow = nullptr;
-            windows.DestroyWindow(old);
-        }
-        mIsWindowed = mWindowed;
-        mMainWindow = windows.CreateWindow("MainWindow", mWindowTitle, 0, 0, 0, 0, mWidth, mHeight);
-        windows.SetWindowUserData(mMainWindow, this);
-    }
+    void CreateAppWindow() override { AppTest::MakeTestMainWindow(*this); }
     void OnLoadingThreadDone() override
     {
         loadingDoneUpdate = mUpdateCount;
