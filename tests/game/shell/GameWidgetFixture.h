@@ -50,6 +50,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,19 @@ inline bool ChannelsNear(uint32_t got, uint32_t want, int tolerance = 1)
             return false;
     }
     return true;
+}
+
+// The end of a test whose panels open on a board of its own: every widget
+// leaves the manager and the board, then those the test made that are still
+// alive (noted in live by their constructors) are deleted.
+inline void DeleteLeftPanels(Tandry::WidgetManager& manager, Tandry::Widget& board,
+                             const std::set<Tandry::Widget*>& live)
+{
+    manager.RemoveAllWidgets(false, true);
+    board.RemoveAllWidgets(false, true);
+    const std::set<Tandry::Widget*> open = live;
+    for (Tandry::Widget* widget : open)
+        delete widget;
 }
 
 class GameWidgetFixture : public ShellTest::ShellScreenFixture {

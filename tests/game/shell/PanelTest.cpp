@@ -105,11 +105,7 @@ protected:
     }
     void TearDown() override
     {
-        Manager().RemoveAllWidgets(false, true);
-        board.RemoveAllWidgets(false, true);
-        const std::set<Tandry::Widget*> open = gLive;
-        for (Tandry::Widget* widget : open)
-            delete widget;
+        GameWidgetTest::DeleteLeftPanels(Manager(), board, gLive);
         GameWidgetFixture::TearDown();
     }
 
