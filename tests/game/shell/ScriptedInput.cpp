@@ -65,6 +65,27 @@ ScriptedInput& ScriptedInput::ClickAt(int x, int y)
     return Add([this, x, y] { Click(x, y); });
 }
 
+ScriptedInput& ScriptedInput::MoveTo(int x, int y)
+{
+    return Add([this, x, y] { Mouse(Platform::InputEventKind::MouseMotion, x, y); });
+}
+
+ScriptedInput& ScriptedInput::PressAt(int x, int y)
+{
+    return Add([this, x, y] {
+        Mouse(Platform::InputEventKind::MouseMotion, x, y);
+        Mouse(Platform::InputEventKind::MouseButtonDown, x, y);
+    });
+}
+
+ScriptedInput& ScriptedInput::ReleaseAt(int x, int y)
+{
+    return Add([this, x, y] {
+        Mouse(Platform::InputEventKind::MouseMotion, x, y);
+        Mouse(Platform::InputEventKind::MouseButtonUp, x, y);
+    });
+}
+
 ScriptedInput& ScriptedInput::ClickWidget(WidgetFinder widget)
 {
     return Add([this, widget = std::move(widget)] {
@@ -167,18 +188,21 @@ void ScriptedInput::InjectQuit()
     Inject(event);
 }
 
-void ScriptedInput::Click(int x, int y)
+void ScriptedInput::Mouse(Platform::InputEventKind kind, int x, int y)
 {
     Platform::InputEvent event;
-    event.kind = Platform::InputEventKind::MouseMotion;
+    event.kind = kind;
     event.x = x;
     event.y = y;
-    Inject(event);
-    event.kind = Platform::InputEventKind::MouseButtonDown;
     event.button = Platform::MouseButton::Left;
     Inject(event);
-    event.kind = Platform::InputEventKind::MouseButtonUp;
-    Inject(event);
+}
+
+void ScriptedInput::Click(int x, int y)
+{
+    Mouse(Platform::InputEventKind::MouseMotion, x, y);
+    Mouse(Platform::InputEventKind::MouseButtonDown, x, y);
+    Mouse(Platform::InputEventKind::MouseButtonUp, x, y);
 }
 
 } // namespace ShellTest

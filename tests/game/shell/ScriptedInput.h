@@ -50,6 +50,13 @@ public:
 
     // A move there, a left press and a release, in screen coordinates.
     ScriptedInput& ClickAt(int x, int y);
+    // The parts of a click, for drags: a move alone, a move and a left
+    // press, a move and a left release. A drag puts each in its own step,
+    // so that the moves between press and release reach the widget in
+    // separate updates, as a player's hand does.
+    ScriptedInput& MoveTo(int x, int y);
+    ScriptedInput& PressAt(int x, int y);
+    ScriptedInput& ReleaseAt(int x, int y);
     // The centre of the widget.
     ScriptedInput& ClickWidget(WidgetFinder widget);
     // The centre of the layout entry's rectangle: the layout is in the
@@ -100,6 +107,7 @@ private:
     void Pump();
     void Inject(Platform::InputEvent event);
     void Click(int x, int y);
+    void Mouse(Platform::InputEventKind kind, int x, int y);
     void InjectQuit();
 
     Tandry::TandryAppBase& mApp;
