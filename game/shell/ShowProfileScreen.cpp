@@ -3,7 +3,6 @@
 #include "game/shell/DarkBack.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ProfileScreen.h"
-#include "platform/debug/DebugOutput.h"
 
 namespace Tandry {
 
@@ -18,7 +17,6 @@ void ShowProfileScreen(MainMenu* menu, bool startHidden)
 {
     if (menu == nullptr)
         return;
-    Platform::OutputDebugStringA(startHidden ? "ShowProfileScreen: hidden\n" : "ShowProfileScreen\n");
     auto* backdrop = new DarkBack(nullptr, 0);
     auto* screen = new ProfileScreen(BoundCall<void(const std::wstring&)>(menu, &MainMenu::SetPlayerName), backdrop);
     if (startHidden)

@@ -154,8 +154,6 @@ protected:
         return found;
     }
 
-    std::string DebugText() { return platform->Debug().GetAll(); }
-
     std::unique_ptr<MainMenu> menu;
     std::vector<std::unique_ptr<EffectRecord>> effects;
 };
@@ -422,25 +420,24 @@ TEST_F(MainMenuTest, TheLogoOpensTheShortcutsAddressWithItsCaseKept)
     EXPECT_EQ(shell.GetOpenedUrls(), std::vector<std::string>{"https://Example.org/Path?Q=1"});
 }
 
-TEST_F(MainMenuTest, AMenuMadeForAFailedProfileAsksForTheProfileScreenOnceAfterItIsShown)
+TEST_F(MainMenuTest, AMenuMadeForAFailedProfileOpensTheProfileScreenHiddenOnceAfterItIsShown)
 {
     WriteMenuLayout();
     MakeMenu(true);
     menu->UpdateBoard(0.01f);
-    EXPECT_EQ(DebugText().find("ShowProfileScreen"), std::string::npos);
+    EXPECT_TRUE(ChildrenOf<Tandry::ProfileScreen>().empty()) << "not before the menu is shown";
     menu->OnShown();
     for (int i = 0; i < 3; ++i)
         menu->UpdateBoard(0.01f);
-    const std::string text = DebugText();
-    const size_t first = text.find("ShowProfileScreen: hidden");
-    ASSERT_NE(first, std::string::npos);
-    EXPECT_EQ(text.find("ShowProfileScreen", first + 1), std::string::npos);
+    const std::vector<Tandry::ProfileScreen*> screens = ChildrenOf<Tandry::ProfileScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_TRUE(screens[0]->hidden);
 
     Manager().RemoveWidget(menu.get());
     MakeMenu(false);
     menu->OnShown();
     menu->UpdateBoard(0.01f);
-    EXPECT_EQ(DebugText().find("ShowProfileScreen", first + 1), std::string::npos);
+    EXPECT_TRUE(ChildrenOf<Tandry::ProfileScreen>().empty());
 }
 
 TEST_F(MainMenuTest, TheProfileOptionsAndCreditsButtonsOpenTheirScreens)
@@ -457,9 +454,8 @@ TEST_F(MainMenuTest, TheProfileOptionsAndCreditsButtonsOpenTheirScreens)
     Tandry::ResetBoardRegistry();
 
     menu->OnButtonClick(MainMenu::kProfilesId);
-    const std::string afterProfiles = DebugText();
-    EXPECT_NE(afterProfiles.find("ShowProfileScreen\n"), std::string::npos);
-    EXPECT_EQ(afterProfiles.find("ShowProfileScreen: hidden"), std::string::npos);
+    ASSERT_EQ(ChildrenOf<Tandry::ProfileScreen>().size(), 1u);
+    EXPECT_FALSE(ChildrenOf<Tandry::ProfileScreen>()[0]->hidden);
     menu->OnButtonClick(MainMenu::kOptionsId);
     EXPECT_EQ(ChildrenOf<Tandry::Options>().size(), 1u);
     EXPECT_EQ(ChildrenOf<Tandry::Options>()[0], menu->optionsPanel);

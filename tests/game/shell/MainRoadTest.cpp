@@ -4,10 +4,11 @@
 // the loop's own sleeps (10 ms per update); the test watches every move of
 // the clock, reads the window's pixels at times computed from "logo\\logo.ini"
 // inside stable phases, and injects the clicks a player would make.
+#include "GameRoad.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/MusicPlaylist.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/RunGame.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/ProfileScreen.h"
 #include "audio/MusicInterface.h"
 #include "game/shell/BaseBoard.h"
 #include "particles/Particle.h"
@@ -20,7 +21,6 @@
 #include "graphics/types/Rect.h"
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
-#include "tests/game/data/GameFolder.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -182,146 +182,28 @@ uint32_t NearBlack(double fade)
     return static_cast<uint32_t>(std::ceil(255.0 * (1.0 / 60.0) / fade));
 }
 
-// The headless back end, made by its own bootstrap, with the data and
-// settings folders in the test's scratch folder (so the profile made before
-// the run is found and the files written are there afterwards) and the
-// program's folder in the game copy. The test hears every move of the clock.
-class RoadFolders : public Platform::Folders {
-public:
-    explicit RoadFolders(fs::path root) : mRoot(std::move(root)) {}
-    std::optional<std::string> GetAppDataFolder() override { return (mRoot / "data").string(); }
-    std::optional<std::string> GetSettingsFolder() override { return (mRoot / "config").string(); }
-    std::optional<std::string> GetSystemFolder() override { return std::nullopt; }
+using ShellTest::Click;
+using ShellTest::CurrentBoardName;
+using ShellTest::Inject;
 
-private:
-    fs::path mRoot;
-};
-
-struct Road {
-    fs::path game;
-    fs::path xdg;
-    Platform::HeadlessPlatform* platform = nullptr;
-    std::function<void()> onAdvance;
-    // Read from the registry and the debug output as the platform goes away.
-    bool ambientStored = false;
-    std::vector<std::string> profileScreenAsks;
-};
-Road* gRoad = nullptr;
-
-class RoadPlatform : public Platform::HeadlessPlatform {
-public:
-    explicit RoadPlatform(const Options& options) : HeadlessPlatform(options)
-    {
-        MutableServices().folders = std::make_unique<RoadFolders>(gRoad->xdg);
-        Process().SetProgramPath((gRoad->game / "moorglen").string());
-        Clock().SetAdvanceListener([](uint32_t) {
-            if (gRoad->onAdvance)
-                gRoad->onAdvance();
-        });
-    }
-    ~RoadPlatform() override
-    {
-        Clock().SetAdvanceListener(nullptr);
-        Platform::RegistryKey key;
-        uint32_t type = 0;
-        uint8_t data[4] = {};
-        uint32_t length = sizeof data;
-        gRoad->ambientStored = GetRegistry().OpenKey("SOFTWARE\\Hollowmere\\Moorglen", key) &&
-                               GetRegistry().QueryValue(key, "AmbientVolume", &type, data, &length) &&
-                               type == Platform::REG_DWORD;
-        for (const std::string& text : Debug().GetTexts())
-            if (text.find("ShowProfileScreen") != std::string::npos)
-                gRoad->profileScreenAsks.push_back(text);
-    }
-};
-
-std::unique_ptr<Platform::ServiceBundle> CreateRoadPlatform(const Platform::PlatformConfig& config)
-{
-    Platform::HeadlessPlatform::Options options;
-    options.company = config.company;
-    options.product = config.product;
-    auto platform = std::make_unique<RoadPlatform>(options);
-    platform->Process().SetArguments(config.arguments);
-    gRoad->platform = platform.get();
-    return platform;
-}
-
-const Platform::PlatformBootstrap kRoadBootstrap = {Platform::kHeadlessBootstrap.name,
-                                                    Platform::kHeadlessBootstrap.description, CreateRoadPlatform};
-
-class MainRoadTest : public ::testing::Test {
+class MainRoadTest : public ShellTest::GameRoadTest {
 protected:
     MainRoadTest()
     {
-        mRoad.game = mFolder.Path();
-        mRoad.xdg = mScratch.Path();
-        fs::create_directories(mRoad.xdg / "data");
-        fs::create_directories(mRoad.xdg / "config");
-        gRoad = &mRoad;
-        unsetenv("MOORGLEN_PLATFORM");
-    }
-    ~MainRoadTest() override
-    {
-        gRoad = nullptr;
-        Tandry::ResetGameFolders();
+        mRoad.onPlatformEnd = [this](Platform::HeadlessPlatform& platform) {
+            Platform::RegistryKey key;
+            uint32_t type = 0;
+            uint8_t data[4] = {};
+            uint32_t length = sizeof data;
+            ambientStored = platform.GetRegistry().OpenKey("SOFTWARE\\Hollowmere\\Moorglen", key) &&
+                            platform.GetRegistry().QueryValue(key, "AmbientVolume", &type, data, &length) &&
+                            type == Platform::REG_DWORD;
+        };
     }
 
-    // The profile store makes the player, as the profile screen would.
-    void MakeProfile(const std::wstring& name)
-    {
-        Platform::InstallHeadlessPlatform();
-        const std::wstring root =
-            Tandry::WidenString((mRoad.xdg / "data").string()) + L"\\Hollowmere\\Moorglen";
-        fs::create_directories(mRoad.xdg / "data" / "Hollowmere" / "Moorglen" / "profiles");
-        Tandry::gGameDataDir = root;
-        Tandry::gProfilesDir = root + L"\\profiles\\";
-        {
-            Tandry::ProfileManager store;
-            ASSERT_TRUE(store.CreateProfile(name));
-            store.SelectProfile(name);
-            store.WriteAll();
-        }
-        Tandry::ResetGameFolders();
-        Platform::ResetPlatform();
-    }
-
-    int Run()
-    {
-        const Platform::PlatformBootstrap* const table[] = {&kRoadBootstrap};
-        const fs::path previous = fs::current_path();
-        const int code = Tandry::RunGame(table, {});
-        fs::current_path(previous);
-        return code;
-    }
-
-    GameDataTest::GameFolderCopy mFolder;
-    TestSupport::ScratchFolder mScratch;
-    Road mRoad;
+    // Read from the registry as the platform goes away.
+    bool ambientStored = false;
 };
-
-void Inject(Platform::InputEventKind kind, int x, int y)
-{
-    Platform::InputEvent event;
-    event.kind = kind;
-    event.x = x;
-    event.y = y;
-    gRoad->platform->Windows().Inject(event);
-}
-
-void Click(int x, int y)
-{
-    Inject(Platform::InputEventKind::MouseMotion, x, y);
-    Inject(Platform::InputEventKind::MouseButtonDown, x, y);
-    Inject(Platform::InputEventKind::MouseButtonUp, x, y);
-    Inject(Platform::InputEventKind::MouseMotion, 1023, 767);
-}
-
-std::string CurrentBoardName()
-{
-    if (Tandry::gGameApp == nullptr || Tandry::gGameApp->mCurrentBoard == nullptr)
-        return {};
-    return Tandry::gGameApp->mCurrentBoard->GetName();
-}
 
 TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
 {
@@ -512,7 +394,7 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
                 settingsText += bytes[i];
         }
     EXPECT_NE(settingsText.find("Tester"), std::string::npos) << "settings.ini names the player";
-    EXPECT_TRUE(mRoad.ambientStored) << "AmbientVolume in the registry";
+    EXPECT_TRUE(ambientStored) << "AmbientVolume in the registry";
 }
 
 // The sample menu's effects, run far longer than the road test looks, keep
@@ -578,18 +460,29 @@ TEST(MainMenuEffects, KeepClearOfTheButtonColumnAndStillShow)
         EXPECT_GT(shown[name], 1000) << name << " shows";
 }
 
-// Without a profile the menu asks for the profile screen, hidden, once, on
-// its first update after it is shown.
+// Without a profile the menu opens the profile screen, hidden, once, as it
+// is shown.
 TEST_F(MainRoadTest, WithoutAProfileTheMenuOpensTheProfileScreenOnce)
 {
     uint32_t menuSince = 0;
     bool quit = false;
+    // Each screen that came while none was there, and whether it came hidden.
+    std::vector<bool> openedHidden;
+    const Tandry::ProfileScreen* seen = nullptr;
     mRoad.onAdvance = [&] {
         Platform::HeadlessPlatform& platform = *mRoad.platform;
         const uint32_t now = platform.Clock().GetTickCount();
         if (menuSince == 0 && CurrentBoardName() == "Menu") {
             menuSince = now;
         }
+        const Tandry::ProfileScreen* screen = nullptr;
+        if (auto* menu = dynamic_cast<Tandry::MainMenu*>(ShellTest::CurrentBoard()))
+            for (Tandry::Widget* child : menu->children)
+                if (auto* found = dynamic_cast<Tandry::ProfileScreen*>(child))
+                    screen = found;
+        if (screen != nullptr && screen != seen)
+            openedHidden.push_back(screen->hidden);
+        seen = screen;
         if (!quit && ((menuSince != 0 && now >= menuSince + 1000) || now >= 120000)) {
             quit = true;
             Inject(Platform::InputEventKind::Quit, 0, 0);
@@ -598,7 +491,7 @@ TEST_F(MainRoadTest, WithoutAProfileTheMenuOpensTheProfileScreenOnce)
     EXPECT_EQ(Run(), 0);
     mRoad.onAdvance = nullptr;
     ASSERT_NE(menuSince, 0u) << "the main menu was not reached";
-    EXPECT_EQ(mRoad.profileScreenAsks, std::vector<std::string>{"ShowProfileScreen: hidden\n"});
+    EXPECT_EQ(openedHidden, std::vector<bool>{true});
 }
 
 } // namespace
