@@ -44,7 +44,13 @@ public:
     {
         Clock().SetAdvanceListener(nullptr);
         // Its hook belongs to this window system.
-        gRoad->input.reset();
+        if (ScriptedInput* input = gRoad->input.get()) {
+            gRoad->scriptMade = true;
+            gRoad->scriptPending = input->Pending();
+            gRoad->scriptTimedOut = input->TimedOut();
+            gRoad->scriptMisses = input->Misses();
+            gRoad->input.reset();
+        }
         if (gRoad->onPlatformEnd)
             gRoad->onPlatformEnd(*this);
     }

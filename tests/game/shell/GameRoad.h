@@ -41,6 +41,11 @@ struct Road {
     std::function<void(ScriptedInput&)> script;
     int scriptPumpLimit = 200000;
     std::unique_ptr<ScriptedInput> input;
+    // What became of the script, kept as it goes with the platform.
+    bool scriptMade = false;
+    size_t scriptPending = 0;
+    bool scriptTimedOut = false;
+    std::vector<std::string> scriptMisses;
 };
 
 // The road of the running test; null outside one.

@@ -1,0 +1,380 @@
+// The profile screen through the whole game: RunGame headless on a copy of
+// the built sample game, the data folder in a scratch folder, driven by
+// scripted clicks on the screen's and the dialogs' real buttons and by keys.
+// Profiles are made on disk before the start; a level controller of the
+// test's own holds one level, and a recording scene service hears what a
+// profile load asks, both with the profile current at that moment. The
+// files are read back after the game's final write.
+#include "GameRoad.h"
+#include "LevelTestSupport.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameControllerDer.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/ProfileManager.h"
+#include "game/shell/ProfileScreen.h"
+#include "game/shell/TGameButton.h"
+#include "game/shell/TPsdEditDialog.h"
+#include "game/shell/TProfileItem.h"
+#include "platform/window/VirtualKeys.h"
+#include "resources/ini/GameIni.h"
+#include "resources/pak/FileUtils.h"
+#include "util/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ShellTest::ScriptedInput;
+using Tandry::MainMenu;
+using Tandry::ProfileScreen;
+using Tandry::TPsdEditDialog;
+
+// The sample game's menu button that opens the profile screen.
+constexpr size_t kProfilesButton = MainMenu::kProfilesId;
+// Beside the panel, on its backdrop.
+constexpr int kBesideX = 20;
+constexpr int kBesideY = 20;
+
+// What the level and scene service heard, in order, each with the profile
+// current then.
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+std::string CurrentProfile()
+{
+    return Tandry::WideToNarrow(Tandry::GetProfileManager().GetCurrentName());
+}
+
+// The profiles folder of the running test.
+fs::path gProfiles;
+
+// Whether some profile file on disk stores this name.
+bool NameOnDisk(const std::wstring& name)
+{
+    if (!fs::exists(gProfiles))
+        return false;
+    const std::string stored = "=" + Tandry::WideStringToHex(name);
+    for (const auto& entry : fs::directory_iterator(gProfiles)) {
+        const std::string bytes = TestSupport::ReadFile(entry.path());
+        for (size_t at = bytes.find(stored); at != std::string::npos; at = bytes.find(stored, at + 1)) {
+            const size_t end = at + stored.size();
+            if (end == bytes.size() || bytes[end] == '\r' || bytes[end] == '\n')
+                return true;
+        }
+    }
+    return false;
+}
+
+class RoadLevel : public ShellTest::LoggingLevel {
+public:
+    explicit RoadLevel(std::string levelName) : LoggingLevel(std::move(levelName)) {}
+    void SaveState() override
+    {
+        const std::wstring current = Tandry::GetProfileManager().GetCurrentName();
+        Heard().push_back("save " + name + " as " + Tandry::WideToNarrow(current) +
+                          (NameOnDisk(current) ? " on disk" : " not on disk"));
+        Tandry::GetProfileManager().SetValue("State", name, "saved");
+    }
+};
+
+using RoadController = Tandry::GameControllerDer<RoadLevel>;
+
+class RoadScenes : public ShellTest::RecordingSceneService {
+public:
+    void LoadSceneState(const std::string& sceneName) override
+    {
+        Heard().push_back("scene " + sceneName + " as " + CurrentProfile());
+    }
+    void LoadPools() override { Heard().push_back("pools as " + CurrentProfile()); }
+};
+
+// What a name dialog showed when the script looked at it.
+struct Shown {
+    std::wstring message;
+    bool hasCancel = false;
+    bool edits = false;
+    std::wstring field;
+    bool okShown = false;
+};
+
+MainMenu* Menu()
+{
+    return dynamic_cast<MainMenu*>(ShellTest::CurrentBoard());
+}
+
+ProfileScreen* Screen()
+{
+    MainMenu* menu = Menu();
+    if (menu == nullptr)
+        return nullptr;
+    for (Tandry::Widget* child : menu->children)
+        if (auto* screen = dynamic_cast<ProfileScreen*>(child))
+            return screen;
+    return nullptr;
+}
+
+TPsdEditDialog* NameDialog()
+{
+    return Tandry::gGameApp != nullptr ? ScriptedInput::DialogAs<TPsdEditDialog>(*Tandry::gGameApp, 0) : nullptr;
+}
+
+bool MenuReady()
+{
+    return Menu() != nullptr && !Tandry::gGameApp->IsSwitching();
+}
+
+bool ScreenReady()
+{
+    ProfileScreen* screen = Screen();
+    return screen != nullptr && screen->appeared && NameDialog() == nullptr;
+}
+
+bool NoDialog()
+{
+    return NameDialog() == nullptr;
+}
+
+// The menu is back on its own: no screen, no dialog.
+bool MenuAlone()
+{
+    return MenuReady() && Screen() == nullptr && NoDialog();
+}
+
+Tandry::Widget* OkButton()
+{
+    TPsdEditDialog* dialog = NameDialog();
+    return dialog != nullptr ? dialog->okButton : nullptr;
+}
+
+Tandry::Widget* SlotOf(const std::wstring& name)
+{
+    if (ProfileScreen* screen = Screen())
+        for (Tandry::TProfileItem* slot : screen->Slots())
+            if (slot->name == name)
+                return slot;
+    return nullptr;
+}
+
+[[maybe_unused]] std::vector<std::wstring> SlotNames()
+{
+    std::vector<std::wstring> names;
+    if (ProfileScreen* screen = Screen())
+        for (Tandry::TProfileItem* slot : screen->Slots())
+            names.push_back(slot->name);
+    return names;
+}
+
+// "Key=value" of the copy's language table ("res\\lang.ini", UTF-16 with
+// ASCII keys): the value, or empty.
+std::wstring LangText(const fs::path& game, const std::string& key)
+{
+    const std::string bytes = TestSupport::ReadFile(game / "res" / "lang.ini");
+    std::wstring text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<wchar_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+    const std::wstring wanted = L"\n" + Tandry::WidenString(key) + L"=";
+    const size_t at = text.find(wanted);
+    if (at == std::wstring::npos)
+        return {};
+    const size_t from = at + wanted.size();
+    return text.substr(from, text.find_first_of(L"\r\n", from) - from);
+}
+
+class ProfileRoadTest : public ShellTest::GameRoadTest {
+protected:
+    ProfileRoadTest()
+    {
+        SkipLogos();
+        ShellTest::ResetControllersAndScenario();
+        Tandry::ResetGameIni();
+        Heard().clear();
+        gProfiles = ProfilesFolder();
+        mController = std::make_unique<RoadController>();
+        Tandry::SetSceneService(&mScenes);
+        mRoad.scriptPumpLimit = 40000;
+    }
+    ~ProfileRoadTest() override
+    {
+        mController.reset();
+        ShellTest::ResetControllersAndScenario();
+        Tandry::ResetGameIni();
+        Heard().clear();
+        gProfiles.clear();
+    }
+
+    // Players made on disk in this order, the last one current.
+    void MakeProfiles(const std::vector<std::wstring>& names)
+    {
+        WithProfiles([&names](Tandry::ProfileManager& store) {
+            for (const std::wstring& name : names)
+                ASSERT_TRUE(store.CreateProfile(name));
+            store.SelectProfile(names.back());
+        });
+    }
+
+    std::wstring Text(const std::string& key) const { return LangText(mRoad.game, key); }
+
+    // The script of the run, which must end with every step taken.
+    void RunWith(std::function<void(ScriptedInput&)> script)
+    {
+        mRoad.script = std::move(script);
+        ASSERT_EQ(Run(), 0);
+        ASSERT_TRUE(mRoad.scriptMade);
+        EXPECT_EQ(mRoad.scriptPending, 0u) << "steps not taken";
+        EXPECT_FALSE(mRoad.scriptTimedOut);
+        for (const std::string& miss : mRoad.scriptMisses)
+            ADD_FAILURE() << "missed " << miss;
+    }
+
+    // The menu's current level, loaded with the profile current at the menu.
+    void LoadLevel(ScriptedInput& in)
+    {
+        in.When(MenuReady).Run([this] {
+            mController->SetCurrentName("moor");
+            mController->GetCurrentLevel();
+        });
+    }
+    void OpenScreen(ScriptedInput& in)
+    {
+        in.When(MenuReady).ClickWidget([] { return Menu()->buttons[kProfilesButton]; });
+    }
+    void Press(ScriptedInput& in, const std::string& button)
+    {
+        in.When(ScreenReady).ClickEntryOf<ProfileScreen>(Screen, "buttons/" + button + "/" + button + "_in");
+    }
+    void Choose(ScriptedInput& in, const std::wstring& name)
+    {
+        in.When(ScreenReady).ClickWidget([name] { return SlotOf(name); });
+    }
+    // The dialog's look, kept in shown.
+    void Look(ScriptedInput& in)
+    {
+        in.WhenDialogOpen(0).Run([this] {
+            TPsdEditDialog* dialog = NameDialog();
+            shown.push_back({dialog->message, dialog->cancelButton != nullptr, dialog->editField != nullptr,
+                             dialog->editField != nullptr ? dialog->editField->text : L"",
+                             dialog->okButton->visible});
+        });
+    }
+    void ClickOk(ScriptedInput& in) { in.WhenDialogOpen(0).ClickWidget(OkButton); }
+    void ClickCancel(ScriptedInput& in)
+    {
+        in.WhenDialogOpen(0).ClickEntryOf<TPsdEditDialog>(NameDialog, "buttons/close/close_in");
+    }
+    void Finish(ScriptedInput& in, ScriptedInput::Condition when)
+    {
+        in.When(std::move(when)).Run([this] {
+            menuName = Menu() != nullptr ? Menu()->playerName : L"(no menu)";
+            screenAtEnd = Screen() != nullptr;
+            currentAtEnd = Tandry::GetProfileManager().GetCurrentName();
+        });
+        in.CloseWindow();
+    }
+
+    std::unique_ptr<RoadController> mController;
+    RoadScenes mScenes;
+    std::vector<Shown> shown;
+    std::wstring menuName;
+    bool screenAtEnd = false;
+    std::wstring currentAtEnd;
+};
+
+// The bytes of a UTF-16 file with ASCII text, as narrow text.
+std::string Utf16Ascii(const fs::path& file)
+{
+    const std::string bytes = TestSupport::ReadFile(file);
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += bytes[i];
+    return text;
+}
+
+TEST_F(ProfileRoadTest, TheFirstStartAsksForTheDefaultNameAndEnterMakesThePlayer)
+{
+    const std::wstring proposal = Text("DefaultProfileName");
+    ASSERT_FALSE(proposal.empty());
+    bool startedHidden = false;
+    RunWith([&](ScriptedInput& in) {
+        in.WhenDialogOpen(0).Run([&] { startedHidden = Screen() != nullptr && Screen()->hidden; });
+        Look(in);
+        in.PressKey(Platform::VK_RETURN);
+        Finish(in, MenuAlone);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(startedHidden);
+    EXPECT_EQ(shown[0].message, Text("ProfDlgCreateText"));
+    EXPECT_FALSE(shown[0].hasCancel) << "the first profile cannot be refused";
+    EXPECT_EQ(shown[0].field, proposal);
+    EXPECT_EQ(menuName, proposal);
+    EXPECT_EQ(currentAtEnd, proposal);
+
+    EXPECT_TRUE(fs::exists(ProfilesFolder() / "profile0.prf"));
+    EXPECT_TRUE(NameOnDisk(proposal));
+    EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"" + Tandry::WideToNarrow(proposal) + "\""),
+              std::string::npos);
+}
+
+// With the default name taken the proposal numbers it; with five players
+// there is no room. Escape answers the two-button dialogs, OK the notice;
+// nothing is made.
+struct CreateCase {
+    // Appended to the default name, for the players made before the start.
+    std::vector<std::wstring> taken;
+    const char* message;
+    // Appended to the default name for the proposal; null for no field.
+    const wchar_t* proposal;
+};
+
+class ProfileCreateRoadTest : public ProfileRoadTest, public ::testing::WithParamInterface<CreateCase> {};
+
+TEST_P(ProfileCreateRoadTest, CreateProposesTheFirstFreeNumberOrTellsThatThereIsNoRoom)
+{
+    const CreateCase& c = GetParam();
+    const std::wstring base = Text("DefaultProfileName");
+    ASSERT_FALSE(base.empty());
+    ASSERT_LE(base.size(), 9u) << "the sample name leaves room for a number";
+    std::vector<std::wstring> names;
+    for (const std::wstring& suffix : c.taken)
+        names.push_back(base + suffix);
+    MakeProfiles(names);
+    const bool twoButtons = c.proposal != nullptr;
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        Press(in, "create");
+        Look(in);
+        if (twoButtons)
+            in.PressKey(Platform::VK_ESCAPE);
+        else
+            ClickOk(in);
+        Finish(in, ScreenReady);
+    });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, Text(c.message));
+    EXPECT_EQ(shown[0].hasCancel, twoButtons);
+    EXPECT_EQ(shown[0].edits, twoButtons);
+    EXPECT_EQ(shown[0].field, twoButtons ? base + c.proposal : L"");
+    EXPECT_TRUE(screenAtEnd) << "the answer leaves the screen open";
+    EXPECT_EQ(currentAtEnd, names.back());
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(ProfilesFolder()))
+        ++files;
+    EXPECT_EQ(files, names.size()) << "no profile was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Taken, ProfileCreateRoadTest,
+                         ::testing::Values(CreateCase{{L""}, "ProfDlgCreateText", L"2"},
+                                           CreateCase{{L"", L"2"}, "ProfDlgCreateText", L"3"},
+                                           CreateCase{{L"", L"2", L"3", L"4", L"5"}, "ProfDlgNoMoreText", nullptr}));
+
+} // namespace
