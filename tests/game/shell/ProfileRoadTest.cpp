@@ -241,6 +241,7 @@ protected:
     void LoadLevel(ScriptedInput& in)
     {
         in.When(MenuReady).Run([this] {
+            Heard().clear();
             mController->SetCurrentName("moor");
             mController->GetCurrentLevel();
         });
@@ -376,5 +377,121 @@ INSTANTIATE_TEST_SUITE_P(Taken, ProfileCreateRoadTest,
                          ::testing::Values(CreateCase{{L""}, "ProfDlgCreateText", L"2"},
                                            CreateCase{{L"", L"2"}, "ProfDlgCreateText", L"3"},
                                            CreateCase{{L"", L"2", L"3", L"4", L"5"}, "ProfDlgNoMoreText", nullptr}));
+
+// The field refuses an eleventh character and a space, and what it holds is
+// the name made.
+TEST_F(ProfileRoadTest, TheNameFieldRefusesAnEleventhCharacterAndASpace)
+{
+    const std::wstring base = Text("DefaultProfileName");
+    ASSERT_LT(base.size(), 10u);
+    const std::wstring full = base + std::wstring(10 - base.size(), L'x');
+    std::vector<std::wstring> fields;
+    const auto field = [&fields](ScriptedInput& in) {
+        in.WhenDialogOpen(0).Run([&fields] { fields.push_back(NameDialog()->editField->text); });
+    };
+    RunWith([&](ScriptedInput& in) {
+        in.WhenDialogOpen(0).Type(std::string(10 - base.size(), 'x'));
+        field(in);
+        in.Type("y");
+        field(in);
+        in.PressKey(Platform::VK_BACK);
+        field(in);
+        in.Type(" ");
+        field(in);
+        in.Type("z");
+        in.PressKey(Platform::VK_RETURN);
+        Finish(in, MenuAlone);
+    });
+    const std::wstring shortened = full.substr(0, 9);
+    EXPECT_EQ(fields, (std::vector<std::wstring>{full, full, shortened, shortened}));
+    EXPECT_EQ(menuName, shortened + L"z");
+    EXPECT_TRUE(NameOnDisk(shortened + L"z"));
+}
+
+// The copy's language table loses the key's line; the game then runs on its
+// loose files, since the packs hold the table as built.
+void DropLangLine(const fs::path& game, const std::string& key)
+{
+    fs::remove(game / "main.pak");
+    fs::remove(game / "game.dat");
+    const fs::path file = game / "res" / "lang.ini";
+    std::string bytes = TestSupport::ReadFile(file);
+    std::string wide;
+    for (const char c : "\r\n" + key + "=") {
+        if (c == '\0')
+            break;
+        wide += c;
+        wide += '\0';
+    }
+    const size_t at = bytes.find(wide);
+    ASSERT_NE(at, std::string::npos);
+    const std::string lineEnd("\r\0\n\0", 4);
+    const size_t end = bytes.find(lineEnd, at + wide.size());
+    ASSERT_NE(end, std::string::npos);
+    bytes.erase(at + 4, end - at);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Without the text the field starts empty with no OK button, and Enter does
+// nothing until a name is typed.
+TEST_F(ProfileRoadTest, WithoutADefaultNameTheFieldIsEmptyAndEnterWaitsForAName)
+{
+    DropLangLine(mRoad.game, "DefaultProfileName");
+    ASSERT_TRUE(Text("DefaultProfileName").empty());
+    bool openAfterEnter = false;
+    RunWith([&](ScriptedInput& in) {
+        Look(in);
+        in.PressKey(Platform::VK_RETURN);
+        in.When([] { return true; }).Run([&] { openAfterEnter = NameDialog() != nullptr; });
+        in.Type("Zed");
+        Look(in);
+        in.PressKey(Platform::VK_RETURN);
+        Finish(in, MenuAlone);
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].field, L"");
+    EXPECT_FALSE(shown[0].okShown);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(shown[1].field, L"Zed");
+    EXPECT_TRUE(shown[1].okShown);
+    EXPECT_EQ(menuName, L"Zed");
+    EXPECT_TRUE(NameOnDisk(L"Zed"));
+    EXPECT_FALSE(fs::exists(ProfilesFolder() / "profile1.prf"));
+}
+
+// Deleting the only, active player saves its level while its file is still
+// there, leaves no player current and asks for a new one at once.
+TEST_F(ProfileRoadTest, DeletingTheActivePlayerSavesItsGameFirstAndAsksForANewOneWhenItWasTheLast)
+{
+    MakeProfiles({L"Al"});
+    std::wstring currentAfterDelete = L"(not seen)";
+    std::wstring activeAfterDelete = L"(not seen)";
+    RunWith([&](ScriptedInput& in) {
+        LoadLevel(in);
+        OpenScreen(in);
+        Press(in, "delete");
+        Look(in);
+        in.ClickEntryOf<TPsdEditDialog>(NameDialog, "buttons/ok/ok_in");
+        in.When([] { return Tandry::GetProfileManager().GetCurrentName().empty(); }).Run([&] {
+            currentAfterDelete = Tandry::GetProfileManager().GetCurrentName();
+            activeAfterDelete = Screen() != nullptr ? Screen()->activeName : L"(no screen)";
+        });
+        Look(in);
+        in.Type("Bo");
+        in.PressKey(Platform::VK_RETURN);
+        Finish(in, MenuAlone);
+    });
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].message, Text("ProfDlgDeleteText"));
+    EXPECT_TRUE(shown[0].hasCancel);
+    EXPECT_EQ(shown[1].message, Text("ProfDlgCreateText")) << "the create dialog at once";
+    EXPECT_FALSE(shown[1].hasCancel);
+    EXPECT_EQ(currentAfterDelete, L"");
+    EXPECT_EQ(activeAfterDelete, L"");
+    ASSERT_FALSE(Heard().empty());
+    EXPECT_EQ(Heard().front(), "save moor as Al on disk");
+    EXPECT_FALSE(NameOnDisk(L"Al"));
+    EXPECT_EQ(menuName, Text("DefaultProfileName") + L"Bo");
+}
 
 } // namespace
