@@ -126,6 +126,22 @@ void TPsdEditDialog::AddedToManager(WidgetManager* widgetManager)
         widgetManager->SetFocus(editField);
 }
 
+void TPsdEditDialog::Update()
+{
+    Dialog::Update();
+    if (mFocusTaken || manager == nullptr)
+        return;
+    mFocusTaken = true;
+    if (editField == nullptr && manager->focusWidget == nullptr)
+        manager->SetFocus(this);
+}
+
+void TPsdEditDialog::KeyDown(int key)
+{
+    AllowKey(kFieldId, key);
+    Dialog::KeyDown(key);
+}
+
 void TPsdEditDialog::Draw(Graphics* g)
 {
     mLayout->Draw(g);

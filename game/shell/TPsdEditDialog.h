@@ -38,8 +38,15 @@ public:
     TPsdEditDialog(const TPsdEditDialog&) = delete;
     TPsdEditDialog& operator=(const TPsdEditDialog&) = delete;
 
+    // The keyboard focus goes to the field. A dialog without one takes the
+    // focus itself at its first update, once it is modal (becoming modal
+    // takes the focus from the modal widget itself), so that keys never
+    // reach the screen waiting below it.
     void AddedToManager(WidgetManager* widgetManager) override;
+    void Update() override;
     void Draw(Graphics* g) override;
+    // Enter and Escape as in the field, for the dialogs without one.
+    void KeyDown(int key) override;
     using Dialog::OnButtonClick;
     using Dialog::OnButtonDown;
     void OnButtonDown(int buttonId, int mouseButton) override;
@@ -62,6 +69,7 @@ public:
 
 private:
     std::unique_ptr<GuiLayout> mLayout;
+    bool mFocusTaken = false;
 };
 
 } // namespace Tandry

@@ -202,7 +202,7 @@ protected:
         gProfiles = ProfilesFolder();
         mController = std::make_unique<RoadController>();
         Tandry::SetSceneService(&mScenes);
-        mRoad.scriptPumpLimit = 40000;
+        mRoad.scriptPumpLimit = 20000;
     }
     ~ProfileRoadTest() override
     {
@@ -492,6 +492,83 @@ TEST_F(ProfileRoadTest, DeletingTheActivePlayerSavesItsGameFirstAndAsksForANewOn
     EXPECT_EQ(Heard().front(), "save moor as Al on disk");
     EXPECT_FALSE(NameOnDisk(L"Al"));
     EXPECT_EQ(menuName, Text("DefaultProfileName") + L"Bo");
+}
+
+// The bytes of every profile file, by file name.
+std::map<std::string, std::string> ProfileFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = TestSupport::ReadFile(entry.path());
+    return files;
+}
+
+// Renaming onto another player's name tells the player and changes nothing;
+// Escape in the two-button rename and delete dialogs cancels them.
+TEST_F(ProfileRoadTest, RenameOntoAnExistingNameTellsAndEscapeCancelsTheQuestions)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    const std::map<std::string, std::string> before = ProfileFiles(ProfilesFolder());
+    ASSERT_EQ(before.size(), 2u);
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        Press(in, "rename");
+        Look(in);
+        in.PressKey(Platform::VK_BACK).PressKey(Platform::VK_BACK).Type("Bo").PressKey(Platform::VK_RETURN);
+        Look(in);
+        ClickOk(in);
+        Press(in, "rename");
+        Look(in);
+        in.Type("x").PressKey(Platform::VK_ESCAPE);
+        Press(in, "delete");
+        Look(in);
+        in.PressKey(Platform::VK_ESCAPE);
+        Finish(in, ScreenReady);
+    });
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].message, Text("ProfDlgRenameText"));
+    EXPECT_EQ(shown[0].field, L"Al") << "the selected, current player";
+    EXPECT_TRUE(shown[0].hasCancel);
+    EXPECT_EQ(shown[1].message, Text("ProfDlgExistsText"));
+    EXPECT_FALSE(shown[1].hasCancel);
+    EXPECT_EQ(shown[2].message, Text("ProfDlgRenameText"));
+    EXPECT_EQ(shown[3].message, Text("ProfDlgDeleteText"));
+    EXPECT_TRUE(screenAtEnd);
+    EXPECT_EQ(currentAtEnd, L"Al");
+    const std::map<std::string, std::string> after = ProfileFiles(ProfilesFolder());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.at("profile0.prf"), before.at("profile0.prf")) << "Bo's file";
+    EXPECT_TRUE(NameOnDisk(L"Al"));
+    EXPECT_FALSE(NameOnDisk(L"Alx"));
+}
+
+// The renamed current player stays current, the menu names it, and its
+// file and the settings hold the new name after the final write.
+TEST_F(ProfileRoadTest, RenamingTheActivePlayerKeepsItActive)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    std::wstring currentAfterRename;
+    RunWith([&](ScriptedInput& in) {
+        LoadLevel(in);
+        OpenScreen(in);
+        Press(in, "rename");
+        in.WhenDialogOpen(0).PressKey(Platform::VK_BACK).PressKey(Platform::VK_BACK).Type("Cy");
+        in.PressKey(Platform::VK_RETURN);
+        in.When(ScreenReady).Run([&] { currentAfterRename = Tandry::GetProfileManager().GetCurrentName(); });
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    EXPECT_EQ(currentAfterRename, L"Cy");
+    EXPECT_EQ(menuName, L"Cy");
+    EXPECT_EQ(currentAtEnd, L"Cy");
+    // Only the game's own save as it closes, with the new name current.
+    ASSERT_EQ(Heard().size(), 1u) << Heard().back();
+    EXPECT_EQ(Heard()[0].rfind("save moor as Cy ", 0), 0u) << Heard()[0];
+    const std::map<std::string, std::string> after = ProfileFiles(ProfilesFolder());
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after.at("profile1.prf").find("=" + Tandry::WideStringToHex(L"Cy")), std::string::npos);
+    EXPECT_FALSE(NameOnDisk(L"Al"));
+    EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"Cy\""), std::string::npos);
 }
 
 } // namespace
