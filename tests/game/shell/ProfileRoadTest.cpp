@@ -166,7 +166,7 @@ Tandry::Widget* SlotOf(const std::wstring& name)
     return nullptr;
 }
 
-[[maybe_unused]] std::vector<std::wstring> SlotNames()
+std::vector<std::wstring> SlotNames()
 {
     std::vector<std::wstring> names;
     if (ProfileScreen* screen = Screen())
@@ -569,6 +569,171 @@ TEST_F(ProfileRoadTest, RenamingTheActivePlayerKeepsItActive)
     EXPECT_NE(after.at("profile1.prf").find("=" + Tandry::WideStringToHex(L"Cy")), std::string::npos);
     EXPECT_FALSE(NameOnDisk(L"Al"));
     EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"Cy\""), std::string::npos);
+}
+
+// After the active player is deleted nothing is selected: Back, Escape and
+// a click beside the panel each tell the player to choose, and the screen
+// stays; Escape does nothing in that one-button notice.
+TEST_F(ProfileRoadTest, WithNothingSelectedBackEscapeAndTheBackdropTellThePlayerToChoose)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    bool openAfterEscape = false;
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        Press(in, "delete");
+        ClickOk(in);
+        Press(in, "close");
+        Look(in);
+        ClickOk(in);
+        in.When(ScreenReady).PressKey(Platform::VK_ESCAPE);
+        Look(in);
+        in.PressKey(Platform::VK_ESCAPE);
+        in.When([] { return true; }).Run([&] { openAfterEscape = NameDialog() != nullptr; });
+        ClickOk(in);
+        // Twice: the backdrop asks again after its first notice.
+        for (int click = 0; click < 2; ++click) {
+            in.When(ScreenReady).ClickAt(kBesideX, kBesideY);
+            Look(in);
+            ClickOk(in);
+        }
+        Finish(in, ScreenReady);
+    });
+    ASSERT_EQ(shown.size(), 4u);
+    for (const Shown& notice : shown) {
+        EXPECT_EQ(notice.message, Text("ProfDlgAnyProfileText"));
+        EXPECT_FALSE(notice.hasCancel);
+    }
+    EXPECT_TRUE(openAfterEscape) << "Escape leaves a one-button notice open";
+    EXPECT_TRUE(screenAtEnd);
+    EXPECT_EQ(currentAtEnd, L"");
+    EXPECT_EQ(menuName, L"Al") << "the menu learns a name only when the screen closes";
+}
+
+// Closing with another player chosen saves the old player's level before
+// the new one loads, and the menu names it, by Back or by a click beside
+// the panel; closing with the same player loads nothing.
+struct CloseCase {
+    const wchar_t* choose;  // null: no other player chosen
+    bool beside;
+};
+
+class ProfileCloseRoadTest : public ProfileRoadTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ProfileCloseRoadTest, ClosingAppliesTheChoice)
+{
+    const CloseCase& c = GetParam();
+    MakeProfiles({L"Bo", L"Al"});
+    std::vector<std::string> heardAtClose;
+    RunWith([&](ScriptedInput& in) {
+        LoadLevel(in);
+        OpenScreen(in);
+        if (c.choose != nullptr)
+            Choose(in, c.choose);
+        if (c.beside)
+            in.When(ScreenReady).ClickAt(kBesideX, kBesideY);
+        else
+            Press(in, "close");
+        in.When(MenuAlone).Run([&] { heardAtClose = Heard(); });
+        Finish(in, MenuAlone);
+    });
+    EXPECT_TRUE(shown.empty());
+    const std::wstring chosen = c.choose != nullptr ? c.choose : L"Al";
+    EXPECT_EQ(menuName, chosen);
+    EXPECT_EQ(currentAtEnd, chosen);
+    if (c.choose == nullptr) {
+        EXPECT_TRUE(heardAtClose.empty()) << heardAtClose.front();
+    } else {
+        // The old player's level first, then every scene state and the
+        // pools with the new player current.
+        const std::string as = " as " + Tandry::WideToNarrow(c.choose);
+        ASSERT_GE(heardAtClose.size(), 2u);
+        EXPECT_EQ(heardAtClose.front(), "save moor as Al on disk");
+        EXPECT_EQ(heardAtClose.back(), "pools" + as);
+        for (size_t i = 1; i + 1 < heardAtClose.size(); ++i)
+            EXPECT_TRUE(heardAtClose[i].starts_with("scene ") && heardAtClose[i].ends_with(as)) << heardAtClose[i];
+    }
+    EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"" + Tandry::WideToNarrow(chosen) + "\""),
+              std::string::npos);
+    if (c.choose != nullptr) {
+        EXPECT_NE(TestSupport::ReadFile(ProfilesFolder() / "profile1.prf").find("moor=saved"), std::string::npos)
+            << "Al's level state in Al's file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProfileCloseRoadTest,
+                         ::testing::Values(CloseCase{L"Bo", false}, CloseCase{L"Bo", true}, CloseCase{nullptr, false},
+                                           CloseCase{nullptr, true}));
+
+// Deleting the active player leaves none current, so closing the window
+// with the screen still open writes nothing into the other player's file.
+TEST_F(ProfileRoadTest, AfterDeletingTheActivePlayerClosingTheWindowLeavesTheOtherPlayersFileAlone)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    const std::string boBefore = TestSupport::ReadFile(ProfilesFolder() / "profile0.prf");
+    ASSERT_NE(boBefore.find("=" + Tandry::WideStringToHex(L"Bo")), std::string::npos);
+    RunWith([&](ScriptedInput& in) {
+        LoadLevel(in);
+        OpenScreen(in);
+        Press(in, "delete");
+        ClickOk(in);
+        Finish(in, [] { return ScreenReady() && Tandry::GetProfileManager().GetCurrentName().empty(); });
+    });
+    EXPECT_TRUE(screenAtEnd);
+    EXPECT_EQ(currentAtEnd, L"");
+    EXPECT_EQ(Heard(), std::vector<std::string>{"save moor as Al on disk"});
+    EXPECT_EQ(TestSupport::ReadFile(ProfilesFolder() / "profile0.prf"), boBefore) << "Bo's file, byte for byte";
+    EXPECT_FALSE(fs::exists(ProfilesFolder() / "profile1.prf"));
+}
+
+// A name longer than typing allows, from a file, shows in its slot, also
+// when a deletion moves it, and can be chosen, renamed and deleted.
+TEST_F(ProfileRoadTest, ALongNameFromAFileShowsInItsSlotAndCanBeChosenRenamedAndDeleted)
+{
+    const std::wstring longName = L"Zachariah123";
+    MakeProfiles({longName, L"Bo", L"Al"});
+    std::vector<std::vector<std::wstring>> slots;
+    const auto keepSlots = [&slots](ScriptedInput& in) {
+        in.When(ScreenReady).Run([&slots] { slots.push_back(SlotNames()); });
+    };
+    std::wstring menuAfterChoice;
+    std::wstring currentAfterRename;
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        keepSlots(in);
+        Choose(in, L"Bo");
+        Press(in, "delete");
+        ClickOk(in);
+        keepSlots(in);
+        Choose(in, longName);
+        Press(in, "close");
+        in.When(MenuAlone).Run([&] { menuAfterChoice = Menu()->playerName; });
+        OpenScreen(in);
+        Press(in, "rename");
+        Look(in);
+        in.Type("Zed").PressKey(Platform::VK_RETURN);
+        in.When(ScreenReady).Run([&] { currentAfterRename = Tandry::GetProfileManager().GetCurrentName(); });
+        keepSlots(in);
+        Press(in, "delete");
+        ClickOk(in);
+        keepSlots(in);
+        Choose(in, L"Al");
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    const std::wstring none;
+    ASSERT_EQ(slots.size(), 4u);
+    EXPECT_EQ(slots[0], (std::vector<std::wstring>{L"Al", L"Bo", longName, none, none}));
+    EXPECT_EQ(slots[1], (std::vector<std::wstring>{L"Al", longName, none, none, none})) << "after Bo's deletion";
+    EXPECT_EQ(slots[2], (std::vector<std::wstring>{L"Al", L"Zed", none, none, none}));
+    EXPECT_EQ(slots[3], (std::vector<std::wstring>{L"Al", none, none, none, none}));
+    EXPECT_EQ(menuAfterChoice, longName);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].field, L"") << "a name the field refuses is not proposed";
+    EXPECT_EQ(currentAfterRename, L"Zed");
+    EXPECT_EQ(menuName, L"Al");
+    EXPECT_TRUE(NameOnDisk(L"Al"));
+    for (const std::wstring& gone : {longName, std::wstring(L"Bo"), std::wstring(L"Zed")})
+        EXPECT_FALSE(NameOnDisk(gone)) << Tandry::WideToNarrow(gone);
 }
 
 } // namespace
