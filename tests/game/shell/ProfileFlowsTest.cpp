@@ -1,10 +1,11 @@
-// The profile screen as the main menu opens it, with the real name dialogs
-// and their modal waits: a hook of the headless pump answers each dialog
-// while the screen's button action waits for it, and the profile files are
-// read back from disk after the store's final write.
+// The profile screen as the main menu opens it, on the fixture application,
+// with the real name dialogs and their modal waits: scripted keys answer
+// each dialog while the screen's action waits for it, and the profile files
+// are read back from disk after the store's final write.
 #include "game/shell/ShowProfileScreen.h"
 
 #include "GameWidgetFixture.h"
+#include "ScriptedInput.h"
 #include "LevelTestSupport.h"
 #include "ProfileScreenSupport.h"
 #include "game/shell/DarkBack.h"
@@ -14,7 +15,7 @@
 #include "game/shell/TGameButton.h"
 #include "game/shell/TPsdEditDialog.h"
 #include "platform/fs/FileOps.h"
-#include "platform/headless/HeadlessWindowSystem.h"
+#include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
 #include "util/StringUtils.h"
@@ -24,7 +25,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,11 +52,11 @@ protected:
         SetLangTexts(L"Interface", {{"DefaultProfileName", L"Rover"},
                                     {"ProfDlgCreateText", L"Name?"},
                                     {"ProfDlgAnyProfileText", L"Choose one"}});
-        platform->Windows().SetPumpHook([this] { AnswerOpenDialog(); });
+        script = std::make_unique<ShellTest::ScriptedInput>(*app, platform->Windows(), 20000);
     }
     void TearDown() override
     {
-        platform->Windows().ResetPumpHook();
+        script.reset();
         if (menu != nullptr) {
             Manager().RemoveWidget(menu.get());
             menu.reset();
@@ -65,16 +65,15 @@ protected:
         GameWidgetFixture::TearDown();
     }
 
-    // Confirms the open name dialog once, as Enter or a click on OK would.
-    void AnswerOpenDialog()
+    // When a name dialog is open, what it shows is kept, and Enter answers it.
+    void AnswerWithEnter()
     {
-        auto* dialog = dynamic_cast<TPsdEditDialog*>(app->FindDialog(0));
-        if (dialog == nullptr || dialog->result != Dialog::kNoResult || answered.count(dialog) != 0)
-            return;
-        answered.insert(dialog);
-        seen.push_back({dialog->message, dialog->cancelButton != nullptr, dialog->editField != nullptr,
-                        dialog->editField != nullptr ? dialog->editField->text : L""});
-        dialog->OnButtonClick(Dialog::kYesButtonId, 0);
+        script->WhenDialogOpen(0).Run([this] {
+            auto* dialog = dynamic_cast<TPsdEditDialog*>(app->FindDialog(0));
+            seen.push_back({dialog->message, dialog->cancelButton != nullptr, dialog->editField != nullptr,
+                            dialog->editField != nullptr ? dialog->editField->text : L""});
+        });
+        script->PressKey(Platform::VK_RETURN);
     }
 
     MainMenu* MakeMenu()
@@ -107,13 +106,14 @@ protected:
     std::string DataFile(const std::string& path) { return TestSupport::ReadFile(ProgramFolder() + "/" + path); }
 
     std::unique_ptr<MainMenu> menu;
-    std::set<TPsdEditDialog*> answered;
+    std::unique_ptr<ShellTest::ScriptedInput> script;
     std::vector<SeenDialog> seen;
 };
 
 TEST_F(ProfileFlowsTest, TheFirstStartAsksForTheDefaultNameWithOneButtonAndTheMenuShowsIt)
 {
     MakeMenu();
+    AnswerWithEnter();
     Tandry::ShowProfileScreen(menu.get(), true);
     ASSERT_NE(ChildOf<ProfileScreen>(), nullptr);
     EXPECT_TRUE(ChildOf<ProfileScreen>()->hidden);
@@ -143,6 +143,7 @@ TEST_F(ProfileFlowsTest, ABackdropClickWithoutASelectionTellsThePlayerAndTheScre
     ProfileScreen* screen = ChildOf<ProfileScreen>();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->selectedName, L"") << "no profile was current";
+    AnswerWithEnter();
     InjectClick(5, 5);
     RunUpdates(2);
     ASSERT_EQ(seen.size(), 1u);
@@ -151,6 +152,7 @@ TEST_F(ProfileFlowsTest, ABackdropClickWithoutASelectionTellsThePlayerAndTheScre
     RunUpdates(40);
     EXPECT_EQ(ChildOf<ProfileScreen>(), screen);
     EXPECT_EQ(app->FindDialog(0), nullptr) << "the notice was taken out after its answer";
+    EXPECT_TRUE(script->Done());
 }
 
 } // namespace

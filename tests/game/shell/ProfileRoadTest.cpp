@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -337,6 +338,11 @@ struct CreateCase {
     const wchar_t* proposal;
 };
 
+void PrintTo(const CreateCase& c, std::ostream* out)
+{
+    *out << c.taken.size() << " taken, " << c.message;
+}
+
 class ProfileCreateRoadTest : public ProfileRoadTest, public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(ProfileCreateRoadTest, CreateProposesTheFirstFreeNumberOrTellsThatThereIsNoRoom)
@@ -616,6 +622,11 @@ struct CloseCase {
     const wchar_t* choose;  // null: no other player chosen
     bool beside;
 };
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << (c.choose != nullptr ? "another chosen" : "the same") << (c.beside ? ", beside" : ", Back");
+}
 
 class ProfileCloseRoadTest : public ProfileRoadTest, public ::testing::WithParamInterface<CloseCase> {};
 
