@@ -25,8 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -328,7 +328,7 @@ TEST_F(ProfileRoadTest, TheFirstStartAsksForTheDefaultNameAndEnterMakesThePlayer
 }
 
 // With the default name taken the proposal numbers it; with five players
-// there is no room. Escape answers the two-button dialogs, OK the notice;
+// there is no room. Cancel answers the two-button dialogs, OK the notice;
 // nothing is made.
 struct CreateCase {
     // Appended to the default name, for the players made before the start.
@@ -361,7 +361,7 @@ TEST_P(ProfileCreateRoadTest, CreateProposesTheFirstFreeNumberOrTellsThatThereIs
         Press(in, "create");
         Look(in);
         if (twoButtons)
-            in.PressKey(Platform::VK_ESCAPE);
+            ClickCancel(in);
         else
             ClickOk(in);
         Finish(in, ScreenReady);
@@ -616,16 +616,19 @@ TEST_F(ProfileRoadTest, WithNothingSelectedBackEscapeAndTheBackdropTellThePlayer
 }
 
 // Closing with another player chosen saves the old player's level before
-// the new one loads, and the menu names it, by Back or by a click beside
-// the panel; closing with the same player loads nothing.
+// the new one loads, and the menu names it, by Back, by Escape or by a
+// click beside the panel; closing with the same player loads nothing.
+enum class CloseBy { Back, Escape, Beside };
+
 struct CloseCase {
     const wchar_t* choose;  // null: no other player chosen
-    bool beside;
+    CloseBy by;
 };
 
 void PrintTo(const CloseCase& c, std::ostream* out)
 {
-    *out << (c.choose != nullptr ? "another chosen" : "the same") << (c.beside ? ", beside" : ", Back");
+    const char* const ways[] = {"Back", "Escape", "beside"};
+    *out << (c.choose != nullptr ? "another chosen, " : "the same, ") << ways[static_cast<int>(c.by)];
 }
 
 class ProfileCloseRoadTest : public ProfileRoadTest, public ::testing::WithParamInterface<CloseCase> {};
@@ -640,8 +643,10 @@ TEST_P(ProfileCloseRoadTest, ClosingAppliesTheChoice)
         OpenScreen(in);
         if (c.choose != nullptr)
             Choose(in, c.choose);
-        if (c.beside)
+        if (c.by == CloseBy::Beside)
             in.When(ScreenReady).ClickAt(kBesideX, kBesideY);
+        else if (c.by == CloseBy::Escape)
+            in.When(ScreenReady).PressKey(Platform::VK_ESCAPE);
         else
             Press(in, "close");
         in.When(MenuAlone).Run([&] { heardAtClose = Heard(); });
@@ -672,8 +677,9 @@ TEST_P(ProfileCloseRoadTest, ClosingAppliesTheChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProfileCloseRoadTest,
-                         ::testing::Values(CloseCase{L"Bo", false}, CloseCase{L"Bo", true}, CloseCase{nullptr, false},
-                                           CloseCase{nullptr, true}));
+                         ::testing::Values(CloseCase{L"Bo", CloseBy::Back}, CloseCase{L"Bo", CloseBy::Escape},
+                                           CloseCase{L"Bo", CloseBy::Beside}, CloseCase{nullptr, CloseBy::Back},
+                                           CloseCase{nullptr, CloseBy::Escape}, CloseCase{nullptr, CloseBy::Beside}));
 
 // Deleting the active player leaves none current, so closing the window
 // with the screen still open writes nothing into the other player's file.
