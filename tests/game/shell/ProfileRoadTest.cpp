@@ -753,4 +753,20 @@ TEST_F(ProfileRoadTest, ALongNameFromAFileShowsInItsSlotAndCanBeChosenRenamedAnd
         EXPECT_FALSE(NameOnDisk(gone)) << Tandry::WideToNarrow(gone);
 }
 
+// Closing the window while the delete question waits ends the wait without
+// a Yes: nothing is deleted, and the current player is still current.
+TEST_F(ProfileRoadTest, ClosingTheWindowDuringTheDeleteQuestionDeletesNothing)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    const std::string boBefore = TestSupport::ReadFile(ProfilesFolder() / "profile0.prf");
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        Press(in, "delete");
+        in.WhenDialogOpen(0).CloseWindow();
+    });
+    EXPECT_TRUE(NameOnDisk(L"Al"));
+    EXPECT_EQ(TestSupport::ReadFile(ProfilesFolder() / "profile0.prf"), boBefore);
+    EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"Al\""), std::string::npos);
+}
+
 } // namespace
