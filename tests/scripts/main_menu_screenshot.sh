@@ -89,26 +89,29 @@ done
 xdotool mousemove 1279 1023
 
 # The studio mark (0.5 + 1.5 + 0.5 s), the title (0.5 + 2.5 + 0.5 s) and the
-# fade into the menu, with room for a slow machine.
-sleep 9
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended during its logos"
-# Enter, as a new user accepts the proposed name of the first profile; while
-# the menu opens no profile screen, it ignores the key.
-xdotool key --window "$window" Return
-sleep 2
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the main menu"
-
+# fade into the menu take about 6 s, and much longer on a loaded machine under
+# the sanitizers: the window is read every second until its free region shows
+# the menu, for at most a minute. Each round presses Enter first, as a new
+# user accepts the proposed name of the first profile; the logos, the menu
+# without a profile screen and the menu after it ignore the key.
 shot="$shots/main-menu.png"
-import -window "$window" "png:$shot" || fail "import could not save the window"
-size="$(identify -format '%wx%h' "$shot")"
-[ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
-
 # The free region, "x y width height", as the headless test found it.
 read -r rx ry rw rh <"$region_file"
 crop="${rw}x${rh}+${rx}+${ry}"
-# Only this region is compared: the player's name above it is drawn or not,
-# as the Enter above made a profile or the menu ignored the key.
-differing="$(compare -metric AE "$shot[$crop]" "$headless[$crop]" null: 2>&1 || true)"
+differing="no capture"
+for _ in $(seq 60); do
+  sleep 1
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
+  xdotool key --window "$window" Return
+  sleep 0.5
+  import -window "$window" "png:$shot" || fail "import could not save the window"
+  size="$(identify -format '%wx%h' "$shot")"
+  [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
+  # Only this region is compared: the player's name above it is drawn or not,
+  # as an Enter made a profile or the menu ignored the key.
+  differing="$(compare -metric AE "$shot[$crop]" "$headless[$crop]" null: 2>&1 || true)"
+  [ "$differing" = "0" ] && break
+done
 [ "$differing" = "0" ] || fail "the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.
