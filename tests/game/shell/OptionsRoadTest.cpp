@@ -34,6 +34,7 @@
 #include "platform/ddraw/DDrawRuntime.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/headless/HeadlessPresenter.h"
+#include "platform/window/InputEvent.h"
 #include "resources/pak/PakInterface.h"
 #include "tests/game/data/GameFolder.h"
 #include "util/StringUtils.h"
@@ -59,6 +60,11 @@ using Tandry::ScaleSlider;
 using Frame = Platform::HeadlessPresenter::Frame;
 
 constexpr int kTesterId = Tandry::ScreenModeTester::kDialogId;
+
+// Pumps without a step before the script gives up and closes the game. The
+// longest wait, the studio picture before the title, takes some 600; the
+// rest is room for a loading thread that a busy machine slows down.
+constexpr int kPumpLimit = 20000;
 
 // The registry the game starts from: volumes in percent, windowed, the
 // game's own cursors on.
@@ -178,7 +184,7 @@ protected:
         Tandry::GetScenario();
         Tandry::RegisterBoards();
         app = std::make_unique<RoadGameApp>();
-        script = std::make_unique<ScriptedInput>(*app, platform->Windows());
+        script = std::make_unique<ScriptedInput>(*app, platform->Windows(), kPumpLimit);
     }
 
     void TearDown() override
@@ -246,6 +252,28 @@ protected:
     std::string FileOf(const std::string& name) const
     {
         return Tandry::GetUiSoundBank().document.FindKey("sounds", name).GetValue();
+    }
+
+    // A click in the middle of the widget where the display shows it: in
+    // full screen the picture is stretched over part of the screen, so the
+    // point is taken back through the presentation as the window procedure
+    // brings input in.
+    void ClickShown(const Tandry::Widget& widget)
+    {
+        const Tandry::Rect& shown = app->mWidgetManager->mouseRect;
+        const Tandry::Rect& logical = app->mWidgetManager->drawOffsetRect;
+        const Tandry::Point at = widget.GetAbsPos();
+        const int x = shown.x + (at.x + widget.width / 2 - logical.x) * shown.width / logical.width;
+        const int y = shown.y + (at.y + widget.height / 2 - logical.y) * shown.height / logical.height;
+        for (const auto kind : {Platform::InputEventKind::MouseMotion, Platform::InputEventKind::MouseButtonDown,
+                                Platform::InputEventKind::MouseButtonUp}) {
+            Platform::InputEvent event;
+            event.kind = kind;
+            event.x = x;
+            event.y = y;
+            event.button = Platform::MouseButton::Left;
+            platform->Windows().Inject(event);
+        }
     }
 
     // The title's skippable page is skipped, and the menu is reached with
@@ -438,7 +466,7 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
             .ClickWidget([this] { return Panel()->fullScreenButton; })
             .When(next)
             .Run([&] { noteState(0); })
-            .ClickWidget([this] { return Panel()->closeButton; })
+            .Run([this] { ClickShown(*Panel()->closeButton); })
             .When([this] { return Menu() != nullptr && Menu()->optionsPanel == nullptr; })
             .Run([&] {
                 pointerCleared = true;
