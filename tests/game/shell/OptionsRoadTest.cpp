@@ -35,6 +35,7 @@
 #include "platform/fs/FolderCache.h"
 #include "platform/headless/HeadlessPresenter.h"
 #include "platform/window/InputEvent.h"
+#include "platform/window/VirtualKeys.h"
 #include "resources/pak/PakInterface.h"
 #include "tests/game/data/GameFolder.h"
 #include "util/StringUtils.h"
@@ -47,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -571,20 +573,50 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
     EXPECT_EQ(StoredDword("ScreenMode"), 1u);
 }
 
-TEST_F(OptionsRoadTest, ClosingTheGameWithThePanelOpenTakesTheTesterOutOnce)
+// The tester hears a switch made anywhere, here by the framework's Alt+Enter;
+// the game is then closed with the panel still open.
+TEST_F(OptionsRoadTest, AKeyedSwitchReachesThePanelAndClosingTheGameWithItOpenTakesTheTesterOutOnce)
 {
     bool open = false;
+    bool windowed = true;
+    bool note = true;
+    bool fullScreenShown = true;
+    bool windowedShown = false;
     OpenThePanel()
-        .Run([&] { open = app->FindDialog(kTesterId) != nullptr; })
+        .Run([&] {
+            open = app->FindDialog(kTesterId) != nullptr;
+            for (const auto& [kind, key] : {std::pair{Platform::InputEventKind::KeyDown, Platform::VK_MENU},
+                                            std::pair{Platform::InputEventKind::KeyDown, Platform::VK_RETURN},
+                                            std::pair{Platform::InputEventKind::KeyUp, Platform::VK_RETURN},
+                                            std::pair{Platform::InputEventKind::KeyUp, Platform::VK_MENU}}) {
+                Platform::InputEvent event;
+                event.kind = kind;
+                event.virtualKey = key;
+                platform->Windows().Inject(event);
+            }
+        })
+        .When([] { return true; })
+        .Run([&] {
+            const Options* panel = Panel();
+            windowed = app->mIsWindowed;
+            note = panel->changeModeFlag;
+            fullScreenShown = panel->fullScreenButton->visible;
+            windowedShown = panel->windowedButton->visible;
+        })
         .CloseWindow();
 
     Play();
 
+    EXPECT_TRUE(open);
+    EXPECT_FALSE(windowed);
+    EXPECT_FALSE(note);
+    EXPECT_FALSE(fullScreenShown);
+    EXPECT_TRUE(windowedShown);
     // Freed once in the teardown: a second delete or a leak fails under the
     // sanitizers. The shutdown still wrote the settings.
-    EXPECT_TRUE(open);
     EXPECT_EQ(StoredDword("SfxVolume"), kStoredSfx);
     EXPECT_EQ(StoredDword("CustomCursors"), 1u);
+    EXPECT_EQ(StoredDword("ScreenMode"), 1u);
 }
 
 } // namespace
