@@ -363,9 +363,10 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
     double finalAmbient = -1;
 
     const auto presses = [this] { return Sounds().PlaysOf(FileOf("buttonPress")).size(); };
-    const auto bedVolumes = [] {
+    Tandry::AmbientSet* beds = nullptr;
+    const auto bedVolumes = [&beds] {
         std::vector<double> volumes;
-        for (const auto& bed : Tandry::AmbientSounds::Entries().front().set->sounds)
+        for (const auto& bed : beds->sounds)
             for (const auto& playing : bed->playing)
                 volumes.push_back(playing.instance->GetPlayVolume());
         return volumes;
@@ -397,8 +398,8 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
         opened = {panel->soundSlider->value,      panel->musicSlider->value,      panel->ambientSlider->value,
                   panel->fullScreenButton->visible, panel->windowedButton->visible, panel->cursorsOnButton->visible,
                   panel->cursorsOffButton->visible};
-        Tandry::AmbientSounds::Load("road");
-        Tandry::AmbientSet::Start(Tandry::AmbientSounds::Entries().front().set.get());
+        beds = Tandry::AmbientSounds::Load("road");
+        Tandry::AmbientSet::Start(beds);
         dragFrom = panel->soundSlider->value;
         span = Span(*panel->soundSlider);
         press = ThumbCentre(*panel->soundSlider);
@@ -526,12 +527,12 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
     EXPECT_DOUBLE_EQ(musicSent.back(), musicClick.value);
 
     // A click on the ambient track: every playing bed at the new level.
-    const std::vector<float> beds = {kWaterVolume, kWindVolume};
-    ASSERT_EQ(bedsBefore.size(), beds.size());
-    ASSERT_EQ(bedsAfter.size(), beds.size());
-    for (size_t i = 0; i < beds.size(); ++i) {
-        EXPECT_FLOAT_EQ(static_cast<float>(bedsBefore[i]), beds[i] * (kStoredAmbient / 100.0f)) << i;
-        EXPECT_FLOAT_EQ(static_cast<float>(bedsAfter[i]), beds[i] * static_cast<float>(ambientClick.value)) << i;
+    const std::vector<float> picked = {kWaterVolume, kWindVolume};
+    ASSERT_EQ(bedsBefore.size(), picked.size());
+    ASSERT_EQ(bedsAfter.size(), picked.size());
+    for (size_t i = 0; i < picked.size(); ++i) {
+        EXPECT_FLOAT_EQ(static_cast<float>(bedsBefore[i]), picked[i] * (kStoredAmbient / 100.0f)) << i;
+        EXPECT_FLOAT_EQ(static_cast<float>(bedsAfter[i]), picked[i] * static_cast<float>(ambientClick.value)) << i;
     }
 
     // The cursors turned off; the other button shows.
@@ -562,7 +563,10 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
     EXPECT_TRUE(pointerCleared);
     EXPECT_TRUE(testerGone);
 
-    // Written by the game's own shutdown.
+    // Written by the game's own shutdown, in whole percent, truncated.
+    EXPECT_DOUBLE_EQ(finalSfx, sfxAfterRelease);
+    EXPECT_DOUBLE_EQ(finalMusic, musicClick.value);
+    EXPECT_DOUBLE_EQ(finalAmbient, ambientClick.value);
     EXPECT_EQ(StoredDword("SfxVolume"), static_cast<uint32_t>(std::trunc(finalSfx * 100)));
     EXPECT_EQ(StoredDword("MusicVolume"), static_cast<uint32_t>(std::trunc(finalMusic * 100)));
     EXPECT_EQ(StoredDword("AmbientVolume"), static_cast<uint32_t>(std::trunc(finalAmbient * 100)));
