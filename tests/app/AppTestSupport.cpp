@@ -170,9 +170,17 @@ void RecordingSoundInstance::SetPlayPan(int pan)
     Note(Tandry::FormatString("pan %d", pan));
 }
 
+RecordingSoundInstance::RecordingSoundInstance(RecordingSoundManager* manager, std::string file)
+    : mManager(manager), mFile(std::move(file))
+{
+}
+
 bool RecordingSoundInstance::Play(bool looping, bool autoRelease)
 {
     Note(Tandry::FormatString("play looping=%d autoRelease=%d", looping, autoRelease));
+    mPlaying = true;
+    if (mManager != nullptr)
+        mManager->played.push_back({mFile, mVolume, looping});
     return true;
 }
 
@@ -191,13 +199,31 @@ void RecordingSoundManager::SetOverallVolume(double volume)
     volumes.push_back(volume);
 }
 
+int RecordingSoundManager::LoadSoundFile(const std::string& path)
+{
+    if (!giveInstances)
+        return -1;
+    files.push_back(path);
+    return static_cast<int>(files.size()) - 1;
+}
+
 Tandry::SoundInstance* RecordingSoundManager::NewSoundInstance(int soundId)
 {
     Note(Tandry::FormatString("new instance %d", soundId));
     if (!giveInstances)
         return nullptr;
-    instances.push_back(std::make_unique<RecordingSoundInstance>());
+    const bool loaded = soundId >= 0 && static_cast<size_t>(soundId) < files.size();
+    instances.push_back(std::make_unique<RecordingSoundInstance>(this, loaded ? files[soundId] : std::string()));
     return instances.back().get();
+}
+
+std::vector<RecordingSoundManager::Played> RecordingSoundManager::PlaysOf(const std::string& name) const
+{
+    std::vector<Played> found;
+    for (const Played& play : played)
+        if (play.file == "data\\sound\\" + name)
+            found.push_back(play);
+    return found;
 }
 
 RecordingMusic::RecordingMusic(std::string musicKind) : kind(std::move(musicKind))

@@ -109,25 +109,47 @@ private:
     RecordingWindows* mWindows;
 };
 
+class RecordingSoundManager;
+
+// Plays from its Play until its Stop, at the volume last set (1 before).
 class RecordingSoundInstance : public Tandry::SoundInstance {
 public:
+    RecordingSoundInstance() = default;
+    // Each play is written into the manager's list under the file's name.
+    RecordingSoundInstance(RecordingSoundManager* manager, std::string file);
     void SetPlayPan(int pan) override;
     bool Play(bool looping, bool autoRelease) override;
     void Discard() override {}
     void SetDefaultVolume(double) override {}
     void SetDefaultPan(int) override {}
     void ShiftPitch(double) override {}
-    void SetPlayVolume(double) override {}
-    void Stop() override {}
-    bool IsPlaying() override { return false; }
+    void SetPlayVolume(double volume) override { mVolume = volume; }
+    void Stop() override { mPlaying = false; }
+    bool IsPlaying() override { return mPlaying; }
     bool IsDiscarded() override { return false; }
-    double GetPlayVolume() override { return 1.0; }
+    double GetPlayVolume() override { return mVolume; }
+
+private:
+    RecordingSoundManager* mManager = nullptr;
+    std::string mFile;
+    double mVolume = 1.0;
+    bool mPlaying = false;
 };
 
 class RecordingSoundManager : public SoundManagerStub {
 public:
+    // A play of one of the manager's instances, at the volume it started with.
+    struct Played {
+        std::string file;
+        double volume;
+        bool looping;
+    };
+
     RecordingSoundManager(Platform::WindowHandle window, bool useFmod);
     ~RecordingSoundManager() override;
+    // Loads nothing unless instances are given; then the file's id is its
+    // place in files.
+    int LoadSoundFile(const std::string& path) override;
     void SetOverallVolume(double volume) override;
     double GetSystemVolume() override { return systemVolume; }
     void SetSystemVolume(double volume) override { systemVolume = volume; }
@@ -135,10 +157,15 @@ public:
     void SetWindow(Platform::WindowHandle, bool) override {}
     void StopAllInstances() override {}
     int CountLoadedSounds() override { return 0; }
+    // The plays of "data\\sound\\" + name, where the sound banks find
+    // their files, in order.
+    std::vector<Played> PlaysOf(const std::string& name) const;
 
     double systemVolume = 0.5;
     std::vector<double> volumes;
     bool giveInstances = false;
+    std::vector<std::string> files;
+    std::vector<Played> played;
     std::vector<std::unique_ptr<RecordingSoundInstance>> instances;
 };
 

@@ -1,9 +1,13 @@
 // Scripted input reaching the profile-name dialog's modal wait, which the
-// test does not drive: the script feeds the window system at every pump.
+// test does not drive: the script feeds the window system at every pump. A
+// drag put together from its parts reaches a slider as a hand's would.
 #include "GameWidgetFixture.h"
 #include "ScriptedInput.h"
 #include "game/shell/TGameButton.h"
+#include "game/shell/GuiLayout.h"
 #include "game/shell/TPsdEditDialog.h"
+#include "widgets/Slider.h"
+#include "widgets/SliderListener.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +206,69 @@ TEST_F(ScriptedInputTest, ADestroyedScriptNoLongerRuns)
     script.reset();
     RunUpdate();
     EXPECT_FALSE(ran);
+}
+
+// What a slider reported, with whether its thumb was still held and in
+// which update.
+struct Heard {
+    double value;
+    bool held;
+    int update;
+};
+
+class HeardSlider : public Tandry::SliderListener {
+public:
+    HeardSlider(const Tandry::TandryAppBase& app, const Tandry::Slider*& slider) : mApp(app), mSlider(slider) {}
+    void SliderValueChanged(int /*id*/, double value) override
+    {
+        heard.push_back({value, mSlider->dragging, mApp.mUpdateCount});
+    }
+
+    std::vector<Heard> heard;
+
+private:
+    const Tandry::TandryAppBase& mApp;
+    const Tandry::Slider*& mSlider;
+};
+
+TEST_F(ScriptedInputTest, ADragsPressMovesAndReleaseReachTheWidgetInUpdatesOfTheirOwn)
+{
+    using GameWidgetTest::LayoutPicture;
+    using GameWidgetTest::SolidPixels;
+    const std::unique_ptr<Tandry::GuiLayout> pictures =
+        WriteLayout("slider", {LayoutPicture{"track", 0, 0, 0, SolidPixels(30, 10, 0xFF404040u)},
+                               LayoutPicture{"thumb", 0, 0, 0, SolidPixels(10, 10, 0xFFC0C0C0u)}});
+    const Tandry::Slider* watched = nullptr;
+    HeardSlider listener(*app, watched);
+    Tandry::Slider slider(pictures->FindEntry("track")->image, pictures->FindEntry("thumb")->image, 7, &listener);
+    watched = &slider;
+    // 110 wide with a 10-pixel thumb: 100 pixels of travel, from x 100.
+    slider.Resize(100, 200, 110, 10);
+    Manager().AddWidget(&slider);
+
+    // The thumb (at 0) taken 5 pixels into it, moved by 20 twice, let go 20 further on.
+    script->PressAt(105, 205).When([] { return true; }).MoveTo(125, 205).When([] { return true; }).MoveTo(145, 205);
+    script->When([] { return true; }).ReleaseAt(165, 205);
+    for (int i = 0; i < 20 && !script->Done(); ++i)
+        RunUpdate();
+    RunUpdate();
+    RunUpdate();
+    Manager().RemoveWidget(&slider);
+
+    ASSERT_TRUE(script->Done());
+    // The press alone reports nothing; each move is a drag step in an update
+    // of its own; the release's move drags, then the release reports last.
+    ASSERT_EQ(listener.heard.size(), 4u);
+    const std::vector<double> values = {0.2, 0.4, 0.6, 0.6};
+    const std::vector<bool> held = {true, true, true, false};
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_DOUBLE_EQ(listener.heard[i].value, values[i]) << i;
+        EXPECT_EQ(listener.heard[i].held, held[i]) << i;
+    }
+    EXPECT_LT(listener.heard[0].update, listener.heard[1].update);
+    EXPECT_LT(listener.heard[1].update, listener.heard[2].update);
+    EXPECT_EQ(listener.heard[2].update, listener.heard[3].update);
+    EXPECT_FALSE(slider.dragging);
 }
 
 } // namespace
