@@ -114,11 +114,10 @@ fs::path GameRoadTest::ProfilesFolder() const
     return DataFolder() / "profiles";
 }
 
-void GameRoadTest::WithProfiles(const std::function<void(Tandry::ProfileManager&)>& edit)
+void WriteProfiles(const fs::path& dataFolder, const std::function<void(Tandry::ProfileManager&)>& edit)
 {
-    Platform::InstallHeadlessPlatform();
-    const std::wstring root = Tandry::WidenString((mRoad.xdg / "data").string()) + L"\\Hollowmere\\Moorglen";
-    fs::create_directories(ProfilesFolder());
+    const std::wstring root = Tandry::WidenString(dataFolder.string());
+    fs::create_directories(dataFolder / "profiles");
     Tandry::gGameDataDir = root;
     Tandry::gProfilesDir = root + L"\\profiles\\";
     {
@@ -127,6 +126,12 @@ void GameRoadTest::WithProfiles(const std::function<void(Tandry::ProfileManager&
         store.WriteAll();
     }
     Tandry::ResetGameFolders();
+}
+
+void GameRoadTest::WithProfiles(const std::function<void(Tandry::ProfileManager&)>& edit)
+{
+    Platform::InstallHeadlessPlatform();
+    WriteProfiles(DataFolder(), edit);
     Platform::ResetPlatform();
 }
 

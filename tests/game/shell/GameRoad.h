@@ -51,6 +51,12 @@ struct Road {
 // The road of the running test; null outside one.
 Road* CurrentRoad();
 
+// The profile store of a data folder, as the game will find it there, given
+// to edit; its final write runs before the game's folders are forgotten
+// again. The platform must be installed.
+void WriteProfiles(const std::filesystem::path& dataFolder,
+                   const std::function<void(Tandry::ProfileManager&)>& edit);
+
 class GameRoadTest : public ::testing::Test {
 protected:
     GameRoadTest();

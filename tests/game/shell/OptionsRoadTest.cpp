@@ -5,6 +5,7 @@
 // the screen mode switched (refused by the display first) and the panel
 // closed, all by scripted input while the game's own loop runs. What the game
 // keeps is read from the registry after it has shut down by itself.
+#include "GameRoad.h"
 #include "GameShellState.h"
 #include "ScriptedInput.h"
 #include "app/AppFactories.h"
@@ -55,6 +56,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ShellTest::ScriptedInput;
+using ShellTest::WriteProfiles;
 using Tandry::MainMenu;
 using Tandry::Options;
 using Tandry::ScaleSlider;
@@ -179,7 +181,10 @@ protected:
         StoreDword("AmbientVolume", kStoredAmbient);
         StoreDword("CustomCursors", 1);
         StoreDword("ScreenMode", 0);
-        MakeProfile(L"Tester");
+        WriteProfiles(DataFolder(), [](Tandry::ProfileManager& store) {
+            ASSERT_TRUE(store.CreateProfile(L"Tester"));
+            store.SelectProfile(L"Tester");
+        });
 
         // As the program's entry makes them before the game object.
         Tandry::GetGameControllerCommon();
@@ -209,21 +214,6 @@ protected:
 
     // The profile store makes the player, so that the menu opens without
     // the profile screen.
-    void MakeProfile(const std::wstring& name)
-    {
-        const std::wstring root = Tandry::WidenString(DataFolder());
-        fs::create_directories(DataFolder() + "/profiles");
-        Tandry::gGameDataDir = root;
-        Tandry::gProfilesDir = root + L"\\profiles\\";
-        {
-            Tandry::ProfileManager store;
-            ASSERT_TRUE(store.CreateProfile(name));
-            store.SelectProfile(name);
-            store.WriteAll();
-        }
-        Tandry::ResetGameFolders();
-    }
-
     // The game runs until it has shut down and its object is gone, as the
     // program runs it.
     void Play()
