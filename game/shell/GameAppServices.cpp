@@ -56,12 +56,17 @@ void GameApp::OnAppFocusGained()
 void GameApp::ChangeScreenMode(bool windowed, bool is3D, bool force)
 {
     TandryAppBase::ChangeScreenMode(windowed, is3D, force);
+    // A display that refuses full screen falls back to a window: the player's
+    // setting keeps the mode that took, or the next start would ask the
+    // display for the refused mode again. Dialogs and the board still hear the
+    // mode asked for, which is how the options panel tells a refusal.
+    const bool tookWindowed = mWindowed;
 
     // The display's set-up may change the mode before the start-up has made
     // the store; there is no profile then.
     ProfileManager* profiles = FindProfileManager();
     if (profiles != nullptr && !profiles->GetCurrentName().empty())
-        profiles->SetValue("Options", "FullScreen", windowed ? "0" : "1");
+        profiles->SetValue("Options", "FullScreen", tookWindowed ? "0" : "1");
 
     // A hook may close dialogs: walk a copy, and skip those no longer open.
     const std::list<Dialog*> dialogs = mDialogList;

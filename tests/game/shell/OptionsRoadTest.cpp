@@ -340,6 +340,8 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
         bool fullScreenShown;
         bool windowedShown;
         int noteDifferences;
+        // The player's own "FullScreen", as the next start will read it.
+        std::string storedFullScreen;
     };
     std::vector<ModeSeen> modes;
     Frame calm;
@@ -364,7 +366,8 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
     const auto noteState = [&](int differences) {
         Options* panel = Panel();
         modes.push_back({app->mIsWindowed, app->mDDInterface->IsFullScreenActive(), panel->changeModeFlag,
-                         panel->fullScreenButton->visible, panel->windowedButton->visible, differences});
+                         panel->fullScreenButton->visible, panel->windowedButton->visible, differences,
+                         Tandry::GetProfileManager().GetString("Options", "FullScreen")});
     };
     // A step due at once; the script still keeps its two updates between steps.
     const auto next = [] { return true; };
@@ -542,12 +545,14 @@ TEST_F(OptionsRoadTest, EveryChangeMadeOnThePanelIsAppliedAtOnceAndKeptByTheGame
         EXPECT_GT(modes[i].noteDifferences, 0) << "the note is drawn";
         EXPECT_TRUE(modes[i].fullScreenShown);
         EXPECT_FALSE(modes[i].windowedShown);
+        EXPECT_EQ(modes[i].storedFullScreen, "0") << "the mode that took is stored, not the one asked for";
     }
     EXPECT_FALSE(modes[2].windowed);
     EXPECT_TRUE(modes[2].fullScreenActive);
     EXPECT_FALSE(modes[2].note);
     EXPECT_FALSE(modes[2].fullScreenShown);
     EXPECT_TRUE(modes[2].windowedShown);
+    EXPECT_EQ(modes[2].storedFullScreen, "1");
 
     // Closed: the menu forgot it, the tester left the application.
     EXPECT_TRUE(pointerCleared);
