@@ -370,6 +370,51 @@ TEST(D3DSpanKernelTest, BilinearTurnedSpansOf32BitTexturesMatchTheGeneralLoop)
             }
 }
 
+// Small turned sprites, whose short point spans step their coordinates four
+// rows side by side: random sizes, angles and sub-pixel places, coordinates
+// inside the texture, reaching just past its edges (those rows go alone) and
+// inside a part of it; and long spans whose pixel centres fall on texel
+// edges, where a coordinate summed directly instead of by the chain would
+// pick the other texel, so the direct sums must give way to the chain.
+TEST(D3DSpanKernelTest, SmallTurnedSpritesAndLongSpansOnTexelEdgesMatchTheGeneralLoop)
+{
+    struct Range {
+        float u0, v0, u1, v1;
+    };
+    const Range ranges[] = {{0, 0, 1, 1}, {-0.02f, -0.03f, 1.02f, 1.01f}, {0.25f, 0.5f, 0.75f, 0.625f}, {1, 1, 0, 0}};
+    std::vector<std::vector<Vertex>> scenes;
+    Noise noise{29};
+    const auto uniform = [&](double low, double high) { return low + (high - low) * double(noise.Next() % 65536) / 65536.0; };
+    for (int i = 0; i < 40; ++i) {
+        const Range& range = ranges[size_t(i) % std::size(ranges)];
+        scenes.push_back(TurnedQuad(uniform(-5, 125), uniform(-5, 45), uniform(1, 60), uniform(1, 40), uniform(-3.2, 3.2),
+                                    range.u0, range.v0, range.u1, range.v1, i % 5 == 4 ? kTint : kWhite));
+    }
+    // Centres on texel edges: u W = W (i - left) / 300 is a whole number
+    // every few pixels, the first of them some way into the span.
+    for (const double left : {-13.0, -0.5})
+        for (const double angle : {0.0, 0.002})
+            scenes.push_back(TurnedQuad(left + 150, 20, 300, 30, angle, 0, 0, 1, 1, kWhite));
+    struct Size {
+        uint32_t width, height;
+    };
+    for (const Size size : {Size{32, 32}, Size{30, 11}, Size{1, 1}, Size{64, 48}})
+        for (const DDrawFormat target : {DDrawFormat::X8R8G8B8, DDrawFormat::R5G6B5, DDrawFormat::R8G8B8})
+            for (const bool blend : {false, true}) {
+                Draw draw;
+                draw.targetFormat = target;
+                draw.targetWidth = 130;
+                draw.targetHeight = 50;
+                draw.viewport = RECT{0, 0, 130, 50};
+                draw.textureWidth = size.width;
+                draw.textureHeight = size.height;
+                draw.blend = blend;
+                draw.addressU = D3DTADDRESS_CLAMP;
+                draw.addressV = D3DTADDRESS_MIRROR;
+                ExpectSameAsGeneral(draw, true, scenes);
+            }
+}
+
 TEST(D3DSpanKernelTest, NoStageDrawsTheDiffuseAsTheGeneralLoopDoes)
 {
     Draw draw;
