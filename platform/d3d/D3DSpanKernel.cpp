@@ -534,25 +534,33 @@ bool HasAvx2()
     return has;
 }
 
-// OverLanes for 16-bit channels of eight pixels, each blended by its own alpha.
-__attribute__((target("avx2"))) inline __m256i OverLanesAvx2(__m256i source, __m256i dest)
+// Eight source pixels over eight target pixels, alpha 0 in the result. Each
+// channel's s a + d (255 - a) comes from one multiply-add of byte pairs:
+// with s - 128 and d - 128 as the signed bytes it is that sum less
+// 128 * 255, which fits 16 signed bits, and adding back 128 * 255 + 127
+// leaves x = s a + d (255 - a) + 127 <= 65152, where
+// x / 255 = (x * 0x8081) >> 23 holds for every x (checked for all of them).
+__attribute__((target("avx2"))) inline __m256i OverPairsAvx2(__m256i weights, __m256i pairs)
 {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
-    const __m256i sum = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(source, alpha),
-                         _mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))),
-        _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), _mm256_srli_epi16(sum, 8)),
-                             8);
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(128 * 255 + 127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// Eight source pixels over eight target pixels, alpha 0 in the result.
 __attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m256i dest)
 {
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    // Each pixel's alpha in all four of its bytes, and its complement.
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(source, alphaBytes);
+    const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi8(-1));
+    const __m256i signedSource = _mm256_xor_si256(source, bias);
+    const __m256i signedDest = _mm256_xor_si256(dest, bias);
     // Unpacking and packing both work within 128-bit halves, so the order survives.
-    const __m256i low = OverLanesAvx2(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(dest, zero));
-    const __m256i high = OverLanesAvx2(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(dest, zero));
+    const __m256i low =
+        OverPairsAvx2(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(signedSource, signedDest));
+    const __m256i high =
+        OverPairsAvx2(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(signedSource, signedDest));
     return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
 }
 

@@ -489,4 +489,52 @@ TEST(D3DSpanKernelTest, EveryTargetValueUnderEverySourceAlphaMatchesTheGeneralLo
     }
 }
 
+// The usual blend pair into a 32-bit target, for every (source, target,
+// alpha) byte triple: a 1:1 texel run per alpha, where red and green meet
+// every pair of values, against (s a + d (255 - a) + 127) / 255.
+TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
+{
+    constexpr uint32_t kSide = 256;
+    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
+    for (D3DStageOps& stage : stages)
+        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
+    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
+    D3DPixelPipeline pipeline;
+    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::vector<Vertex> quad = TurnedQuad(kSide / 2.0 - 0.5, kSide / 2.0 - 0.5, kSide, kSide, 0.0, 0, 0, 1, 1, white);
+    const auto blend = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
+    std::vector<uint32_t> texels(size_t(kSide) * kSide);
+    std::vector<uint32_t> target(texels.size());
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (uint32_t y = 0; y < kSide; ++y)
+            for (uint32_t x = 0; x < kSide; ++x)
+                texels[size_t(y) * kSide + x] = (alpha << 24) | (x << 16) | (y << 8) | (x ^ y);
+        for (const bool wide : {true, false}) {
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x)
+                    target[size_t(y) * kSide + x] = 0xA5000000u | (y << 16) | (x << 8) | ((x + y) & 0xFF);
+            std::vector<std::optional<D3DTextureSampler>> samplers(1);
+            samplers[0].emplace(reinterpret_cast<const uint8_t*>(texels.data()), int32_t(kSide * 4), kSide, kSide,
+                                D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8)));
+            D3DRenderTarget renderTarget;
+            renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
+            renderTarget.pitch = int32_t(kSide * 4);
+            renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
+            renderTarget.viewport = RECT{0, 0, int32_t(kSide), int32_t(kSide)};
+            D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
+            drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x) {
+                    const uint32_t expected =
+                        (blend(x, y, alpha) << 16) | (blend(y, x, alpha) << 8) | blend(x ^ y, (x + y) & 0xFF, alpha);
+                    const uint32_t got = target[size_t(y) * kSide + x];
+                    if (got != expected)
+                        FAIL() << "alpha " << alpha << " pixel (" << x << ", " << y << ") wide " << wide << ": " << std::hex
+                               << got << " instead of " << expected;
+                }
+        }
+    }
+}
+
 } // namespace
