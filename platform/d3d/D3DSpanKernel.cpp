@@ -270,7 +270,9 @@ template <bool kLinear>
     // Halved limits leave room for the rounding of the bound itself; the linear
     // position also subtracts 2^(shift - 1) and scales by 256.
     const double limit = kLinear ? double(kExact) / 1024.0 : double(kExact) / 4.0;
-    if ((kLinear && shift > 40) || !(last * size < limit) || last * size / scale >= kD3DCoordinateLimit / 512.0)
+    // Times 2^-shift rounds as the division by 2^shift does, and costs less.
+    const double inverse = std::bit_cast<double>(uint64_t(1023 - shift) << 52);
+    if ((kLinear && shift > 40) || !(last * size < limit) || last * size * inverse >= kD3DCoordinateLimit / 512.0)
         return false;
     const auto a = static_cast<int64_t>(start * scale);
     const auto d = static_cast<int64_t>(step * scale);
@@ -504,13 +506,14 @@ void SampleRunChecked(const TexelSource& texels, Along along, Across across, uin
 
 #if defined(__SSE2__)
 // (s a + d (255 - a) + 127) / 255 in 16-bit lanes of 8-bit channels: the sum
-// stays below 2^16, and there x / 255 = (x + 1 + (x >> 8)) >> 8.
+// x is at most 65152, and there x / 255 = (x * 0x8081) >> 23 (checked for
+// every such x).
 inline __m128i OverLanes(__m128i source, __m128i alpha, __m128i dest)
 {
     const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, alpha),
                                                     _mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
                                       _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), _mm_srli_epi16(sum, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // The channel at `shift` of four ARGB words, in the low byte of each 32-bit lane.
