@@ -745,12 +745,14 @@ __attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, c
         lastV = _mm256_blendv_pd(lastV, productV, last);
         const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(productV), rowWords),
                                               _mm256_cvttpd_epi32(productU));
-        alignas(16) uint32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_min_epu32(offsets, lastWord));
-        colours[0][i] = words[at[0]] | white;
-        colours[1][i] = words[at[1]] | white;
-        colours[2][i] = words[at[2]] | white;
-        colours[3][i] = words[at[3]] | white;
+        // Two 64-bit moves out cost less than four 32-bit extractions.
+        const __m128i kept = _mm_min_epu32(offsets, lastWord);
+        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(kept));
+        const auto high = static_cast<uint64_t>(_mm_extract_epi64(kept, 1));
+        colours[0][i] = words[uint32_t(low)] | white;
+        colours[1][i] = words[low >> 32] | white;
+        colours[2][i] = words[uint32_t(high)] | white;
+        colours[3][i] = words[high >> 32] | white;
         chainU = _mm256_add_pd(chainU, stepU);
         chainV = _mm256_add_pd(chainV, stepV);
         index = _mm256_add_pd(index, _mm256_set1_pd(1.0));
