@@ -157,7 +157,8 @@ struct FixedBlend {
 template <>
 struct FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA> {
     static constexpr bool kReadsTarget = true;
-    static uint32_t Apply(const D3DPixelPipeline&, uint32_t source, uint32_t dest)
+    static uint32_t Apply(const D3DPixelPipeline&, uint32_t source, uint32_t dest) { return Over(source, dest); }
+    static uint32_t Over(uint32_t source, uint32_t dest)
     {
         const uint32_t alpha = source >> 24;
         const uint32_t redBlue = (source & 0xFF00FFu) * alpha + (dest & 0xFF00FFu) * (255 - alpha) + 0x7F007Fu;
@@ -576,6 +577,21 @@ __attribute__((target("avx2"))) int32_t OverRunAvx2(const uint8_t* texels, uint3
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
     const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
     int32_t i = 0;
+    // A long run first reaches a 32-byte boundary of the target pixel by
+    // pixel, so that no store of eight splits a cache line.
+    const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
+    if (count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
+        for (; i < 8 - misplaced; ++i, pixel += 4) {
+            uint32_t source;
+            uint32_t dest;
+            std::memcpy(&source, texels + 4 * i, sizeof source);
+            std::memcpy(&dest, pixel, sizeof dest);
+            const uint32_t colour =
+                FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>::Over(source | white, dest | 0xFF000000u);
+            const uint32_t raw = colour & 0xFFFFFFu;
+            std::memcpy(pixel, &raw, sizeof raw);
+        }
+    }
     for (; i + 8 <= count; i += 8, pixel += 32) {
         const __m256i source =
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * i)), whiteMask);
