@@ -147,8 +147,15 @@ void D3DPrimitiveDrawer::DrawTriangle(const D3DRasterVertex& a, const D3DRasterV
     }
     if (mKernel) {
         mKernel->Draw(mSpans, plane);
-        for (const D3DSpan& span : mSpans)
-            Touch(span.left, span.y, span.right, span.y + 1);
+        // One rectangle for the triangle: the spans are never empty here.
+        RECT bounds{mSpans[0].left, mSpans[0].y, mSpans[0].right, mSpans[0].y + 1};
+        for (const D3DSpan& span : mSpans) {
+            bounds.left = std::min(bounds.left, span.left);
+            bounds.right = std::max(bounds.right, span.right);
+            bounds.top = std::min(bounds.top, span.y);
+            bounds.bottom = std::max(bounds.bottom, span.y + 1);
+        }
+        Touch(bounds.left, bounds.top, bounds.right, bounds.bottom);
         return;
     }
     std::array<double, kD3DAttributes> attributes;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Platform {
 namespace {
@@ -71,6 +72,13 @@ Wide FloorDiv(Wide n, Wide d) // d > 0
     return (n % d != 0 && n < 0) ? q - 1 : q;
 }
 
+// FloorDiv where both fit 64 bits: a 128-bit division is a library call.
+int64_t FloorDiv64(int64_t n, int64_t d) // d > 0
+{
+    const int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
 Wide CeilDiv(Wide n, Wide d) // d > 0
 {
     const Wide q = n / d;
@@ -99,30 +107,37 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     const double top = mViewport.top - 0.5;
     const double right = mViewport.right - 0.5;
     const double bottom = mViewport.bottom - 0.5;
-    Polygon polygon;
-    polygon.vertices[0] = a;
-    polygon.vertices[1] = b;
-    polygon.vertices[2] = c;
-    polygon.count = 3;
     const auto within = [&](const D3DRasterVertex& v) {
         return v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
     };
+    // Most triangles lie inside: they are their own polygon, with no copy.
+    const D3DRasterVertex* vertices[kMaxPolygon] = {&a, &b, &c};
+    int count = 3;
+    std::optional<Polygon> clipped; // made only when needed: its vertices are filled with zeros
     if (!within(a) || !within(b) || !within(c)) {
+        Polygon& polygon = clipped.emplace();
+        polygon.vertices[0] = a;
+        polygon.vertices[1] = b;
+        polygon.vertices[2] = c;
+        polygon.count = 3;
         Polygon other;
         ClipPolygon(polygon, other, 0, left, 1.0);
         ClipPolygon(other, polygon, 1, top, 1.0);
         ClipPolygon(polygon, other, 0, right, -1.0);
         ClipPolygon(other, polygon, 1, bottom, -1.0);
+        count = polygon.count;
+        for (int i = 0; i < count; ++i)
+            vertices[i] = &polygon.vertices[i];
     }
-    if (polygon.count < 3)
+    if (count < 3)
         return false;
 
     // One plane for the whole polygon, from its widest fan triangle, so that no
     // sliver's rounding bends the attributes.
     int widest = 1;
     double widestArea = 0.0;
-    for (int i = 1; i + 1 < polygon.count; ++i) {
-        const double area = std::fabs(Winding(polygon.vertices[0], polygon.vertices[i], polygon.vertices[i + 1]));
+    for (int i = 1; i + 1 < count; ++i) {
+        const double area = std::fabs(Winding(*vertices[0], *vertices[i], *vertices[i + 1]));
         if (area > widestArea) {
             widestArea = area;
             widest = i;
@@ -130,9 +145,9 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     }
     if (!(widestArea > 0.0))
         return false;
-    const D3DRasterVertex& p0 = polygon.vertices[0];
-    const D3DRasterVertex& p1 = polygon.vertices[widest];
-    const D3DRasterVertex& p2 = polygon.vertices[widest + 1];
+    const D3DRasterVertex& p0 = *vertices[0];
+    const D3DRasterVertex& p1 = *vertices[widest];
+    const D3DRasterVertex& p2 = *vertices[widest + 1];
     const double ex1 = p1.x - p0.x;
     const double ey1 = p1.y - p0.y;
     const double ex2 = p2.x - p0.x;
@@ -149,8 +164,8 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     }
 
     const size_t before = spans.size();
-    for (int i = 1; i + 1 < polygon.count; ++i)
-        CoverSnapped(polygon.vertices[0], polygon.vertices[i], polygon.vertices[i + 1], spans);
+    for (int i = 1; i + 1 < count; ++i)
+        CoverSnapped(*vertices[0], *vertices[i], *vertices[i + 1], spans);
     return spans.size() > before;
 }
 
@@ -206,9 +221,9 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
             // with dy > 0, and minus the first of one with dy < 0.
             const int64_t constant = edge.dx * (256 * firstRow - edge.py) + edge.dy * edge.px - edge.bias;
             bound.divisor = edge.dy == 0 ? 1 : 256 * std::llabs(edge.dy);
-            bound.quotient = static_cast<int64_t>(FloorDiv(constant, bound.divisor));
+            bound.quotient = FloorDiv64(constant, bound.divisor);
             bound.remainder = constant - bound.quotient * bound.divisor;
-            bound.quotientStep = static_cast<int64_t>(FloorDiv(256 * edge.dx, bound.divisor));
+            bound.quotientStep = FloorDiv64(256 * edge.dx, bound.divisor);
             bound.remainderStep = 256 * edge.dx - bound.quotientStep * bound.divisor;
         }
         for (int64_t row = firstRow; row <= lastRow; ++row) {

@@ -157,7 +157,8 @@ struct FixedBlend {
 template <>
 struct FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA> {
     static constexpr bool kReadsTarget = true;
-    static uint32_t Apply(const D3DPixelPipeline&, uint32_t source, uint32_t dest)
+    static uint32_t Apply(const D3DPixelPipeline&, uint32_t source, uint32_t dest) { return Over(source, dest); }
+    static uint32_t Over(uint32_t source, uint32_t dest)
     {
         const uint32_t alpha = source >> 24;
         const uint32_t redBlue = (source & 0xFF00FFu) * alpha + (dest & 0xFF00FFu) * (255 - alpha) + 0x7F007Fu;
@@ -270,7 +271,9 @@ template <bool kLinear>
     // Halved limits leave room for the rounding of the bound itself; the linear
     // position also subtracts 2^(shift - 1) and scales by 256.
     const double limit = kLinear ? double(kExact) / 1024.0 : double(kExact) / 4.0;
-    if ((kLinear && shift > 40) || !(last * size < limit) || last * size / scale >= kD3DCoordinateLimit / 512.0)
+    // Times 2^-shift rounds as the division by 2^shift does, and costs less.
+    const double inverse = std::bit_cast<double>(uint64_t(1023 - shift) << 52);
+    if ((kLinear && shift > 40) || !(last * size < limit) || last * size * inverse >= kD3DCoordinateLimit / 512.0)
         return false;
     const auto a = static_cast<int64_t>(start * scale);
     const auto d = static_cast<int64_t>(step * scale);
@@ -504,13 +507,14 @@ void SampleRunChecked(const TexelSource& texels, Along along, Across across, uin
 
 #if defined(__SSE2__)
 // (s a + d (255 - a) + 127) / 255 in 16-bit lanes of 8-bit channels: the sum
-// stays below 2^16, and there x / 255 = (x + 1 + (x >> 8)) >> 8.
+// x is at most 65152, and there x / 255 = (x * 0x8081) >> 23 (checked for
+// every such x).
 inline __m128i OverLanes(__m128i source, __m128i alpha, __m128i dest)
 {
     const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, alpha),
                                                     _mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
                                       _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, _mm_set1_epi16(1)), _mm_srli_epi16(sum, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // The channel at `shift` of four ARGB words, in the low byte of each 32-bit lane.
@@ -534,37 +538,60 @@ bool HasAvx2()
     return has;
 }
 
-// OverLanes for 16-bit channels of eight pixels, each blended by its own alpha.
-__attribute__((target("avx2"))) inline __m256i OverLanesAvx2(__m256i source, __m256i dest)
+// Eight source pixels over eight target pixels, alpha 0 in the result. Each
+// channel's s a + d (255 - a) comes from one multiply-add of byte pairs:
+// with s - 128 and d - 128 as the signed bytes it is that sum less
+// 128 * 255, which fits 16 signed bits, and adding back 128 * 255 + 127
+// leaves x = s a + d (255 - a) + 127 <= 65152, where
+// x / 255 = (x * 0x8081) >> 23 holds for every x (checked for all of them).
+__attribute__((target("avx2"))) inline __m256i OverPairsAvx2(__m256i weights, __m256i pairs)
 {
-    const __m256i alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(source, 0xFF), 0xFF);
-    const __m256i sum = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(source, alpha),
-                         _mm256_mullo_epi16(dest, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))),
-        _mm256_set1_epi16(127));
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(1)), _mm256_srli_epi16(sum, 8)),
-                             8);
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(128 * 255 + 127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// Eight source pixels over eight target pixels, alpha 0 in the result.
 __attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m256i dest)
 {
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    // Each pixel's alpha in all four of its bytes, and its complement.
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(source, alphaBytes);
+    const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi8(-1));
+    const __m256i signedSource = _mm256_xor_si256(source, bias);
+    const __m256i signedDest = _mm256_xor_si256(dest, bias);
     // Unpacking and packing both work within 128-bit halves, so the order survives.
-    const __m256i low = OverLanesAvx2(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(dest, zero));
-    const __m256i high = OverLanesAvx2(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(dest, zero));
+    const __m256i low =
+        OverPairsAvx2(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(signedSource, signedDest));
+    const __m256i high =
+        OverPairsAvx2(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(signedSource, signedDest));
     return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
 }
 
 // The SRCALPHA/INVSRCALPHA texel run into a 32-bit target eight pixels at a
 // time, with the same lane arithmetic as the four-pixel SSE2 loop; returns
-// how many pixels it wrote, all of them.
+// how many pixels it wrote, a multiple of eight.
 __attribute__((target("avx2"))) int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
                                                      int32_t count)
 {
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
     const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
     int32_t i = 0;
+    // A long run first reaches a 32-byte boundary of the target pixel by
+    // pixel, so that no store of eight splits a cache line.
+    const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
+    if (count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
+        for (; i < 8 - misplaced; ++i, pixel += 4) {
+            uint32_t source;
+            uint32_t dest;
+            std::memcpy(&source, texels + 4 * i, sizeof source);
+            std::memcpy(&dest, pixel, sizeof dest);
+            const uint32_t colour =
+                FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>::Over(source | white, dest | 0xFF000000u);
+            const uint32_t raw = colour & 0xFFFFFFu;
+            std::memcpy(pixel, &raw, sizeof raw);
+        }
+    }
     for (; i + 8 <= count; i += 8, pixel += 32) {
         const __m256i source =
             _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * i)), whiteMask);
@@ -577,17 +604,8 @@ __attribute__((target("avx2"))) int32_t OverRunAvx2(const uint8_t* texels, uint3
         const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), OverEightAvx2(source, dest));
     }
-    if (i < count) {
-        // The last one to seven pixels through a mask: lanes outside it are
-        // neither read nor written.
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), lanes);
-        const __m256i source = _mm256_or_si256(
-            _mm256_maskload_epi32(reinterpret_cast<const int*>(texels + 4 * i), mask), whiteMask);
-        const __m256i dest = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverEightAvx2(source, dest));
-        i = count;
-    }
+    // The last one to seven pixels are left to the narrower loops: masked
+    // stores cost more than they save on some processors.
     return i;
 }
 
@@ -618,6 +636,154 @@ __attribute__((target("avx2"))) void GatherPointAvx2(const TexelSource& texels, 
         const auto y = static_cast<int32_t>(vs[j] * height);
         colours[j] = static_cast<uint32_t>(words[int64_t{y} * rowWords + x]) | white;
     }
+}
+
+// The texel indices floor((start + k step) * size) of four lanes; `fails`
+// gains the lanes whose product lies outside [0, limit) or within the margin
+// (low, or 1 - high) of a texel's edge, or is not a number.
+__attribute__((target("avx2"))) inline __m128i DirectIndexLanes(__m256d start, __m256d step, __m256d k, __m256d size,
+                                                               __m256d low, __m256d high, __m128i limit,
+                                                               __m128i& fails)
+{
+    const __m256d product = _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(k, step)), size);
+    const __m128i whole = _mm256_cvttpd_epi32(product);
+    // Below 0 the part is negative, far beyond 32 bits it is huge: both fail.
+    const __m256d part = _mm256_sub_pd(product, _mm256_cvtepi32_pd(whole));
+    const __m256d clear = _mm256_and_pd(_mm256_cmp_pd(part, low, _CMP_GE_OQ), _mm256_cmp_pd(part, high, _CMP_LE_OQ));
+    // The four 64-bit lane masks as 32-bit ones.
+    const __m128 halves = _mm_shuffle_ps(_mm_castpd_ps(_mm256_castpd256_pd128(clear)),
+                                         _mm_castpd_ps(_mm256_extractf128_pd(clear, 1)), 0x88);
+    const __m128i outside = _mm_cmpgt_epi32(whole, _mm_sub_epi32(limit, _mm_set1_epi32(1)));
+    fails = _mm_or_si128(fails, _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(halves), _mm_set1_epi32(-1)), outside));
+    return whole;
+}
+
+// The margin, in texels, within which a directly summed coordinate's
+// product may round to the other side of a texel's edge than the chain's
+// (the general loop's) over `steps` pixels: each of the chain's sums and the
+// direct sum round by half a unit in the last place of at most the reach;
+// 2^-48 leaves room for the products and for this bound's own rounding.
+inline double DirectMargin(double start, double step, double steps, double size)
+{
+    return 0x1p-48 * (steps + 4.0) * (size * (std::fabs(start) + steps * std::fabs(step)) + 1.0);
+}
+
+// The colours (texel | `white`) of pixels first .. first + count - 1 of a
+// span of point texels (textures of 32-bit words) whose chain of sums starts
+// at (u, v), each coordinate taken directly as u + k du, four at a time.
+// Wherever the product lies further than DirectMargin from a texel's edge,
+// that texel is the chain's. Stops before the first four pixels where one
+// comes nearer an edge, lies outside the texture, or is not a number, and
+// returns how many colours it wrote: the chain goes on from there.
+__attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texels, double u, double v, double du,
+                                                        double dv, int64_t first, int64_t count, uint32_t white,
+                                                        uint32_t* colours)
+{
+    const double width = double(texels.width);
+    const double height = double(texels.height);
+    const double steps = double(first + count);
+    const double marginU = DirectMargin(u, du, steps, width);
+    const double marginV = DirectMargin(v, dv, steps, height);
+    if (!(marginU < 0.25) || !(marginV < 0.25))
+        return 0;
+    const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
+    const __m256d startU = _mm256_set1_pd(u);
+    const __m256d startV = _mm256_set1_pd(v);
+    const __m256d stepU = _mm256_set1_pd(du);
+    const __m256d stepV = _mm256_set1_pd(dv);
+    const __m256d widths = _mm256_set1_pd(width);
+    const __m256d heights = _mm256_set1_pd(height);
+    const __m256d lowU = _mm256_set1_pd(marginU);
+    const __m256d highU = _mm256_set1_pd(1.0 - marginU);
+    const __m256d lowV = _mm256_set1_pd(marginV);
+    const __m256d highV = _mm256_set1_pd(1.0 - marginV);
+    const __m128i columns = _mm_set1_epi32(static_cast<int32_t>(texels.width));
+    const __m128i rows = _mm_set1_epi32(static_cast<int32_t>(texels.height));
+    const __m128i rowWords = _mm_set1_epi32(static_cast<int32_t>(texels.pitch / 4));
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    __m256d k = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    int64_t j = 0;
+    for (; j < count; j += 4) {
+        __m128i fails = _mm_setzero_si128();
+        const __m128i x = DirectIndexLanes(startU, stepU, k, widths, lowU, highU, columns, fails);
+        const __m128i y = DirectIndexLanes(startV, stepV, k, heights, lowV, highV, rows, fails);
+        k = _mm256_add_pd(k, _mm256_set1_pd(4.0));
+        const __m128i active = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int32_t>(count - j)), lanes);
+        if (_mm_movemask_epi8(_mm_and_si128(fails, active)) != 0)
+            break;
+        // Four plain loads: a gather of four words costs more on some processors.
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(y, rowWords), x), active));
+        for (int lane = 0; lane < 4; ++lane)
+            colours[j + lane] = words[at[lane]] | white;
+    }
+    return std::min(j, count);
+}
+
+// Pixels a row of PointRows holds at most; longer spans go alone.
+constexpr int32_t kPointRowPixels = 64;
+
+// Point texels (textures of 32-bit words) of four spans side by side, one
+// lane each: every lane steps its own chain of sums with the very additions
+// of the general loop, so a lane's coordinates are the general loop's bits.
+// colours[r] gets row r's texel | `white`; reads are kept inside the texture
+// whatever the coordinates. Returns the lanes whose first and last products
+// (and so, the chain moving one way, every product between) lie inside the
+// texture: only those rows' colours are the texels.
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                    double du, double dv, const int32_t* counts, int32_t longest,
+                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels])
+{
+    const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
+    const __m256d widths = _mm256_set1_pd(double(texels.width));
+    const __m256d heights = _mm256_set1_pd(double(texels.height));
+    const __m256d stepU = _mm256_set1_pd(du);
+    const __m256d stepV = _mm256_set1_pd(dv);
+    const __m128i rowWords = _mm_set1_epi32(static_cast<int32_t>(texels.pitch / 4));
+    // The last word of the texture: an offset past it is a lane that fails.
+    const __m128i lastWord = _mm_set1_epi32(
+        static_cast<int32_t>((int64_t(texels.height) - 1) * (texels.pitch / 4) + int64_t(texels.width) - 1));
+    const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
+    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
+    __m256d chainU = _mm256_loadu_pd(u);
+    __m256d chainV = _mm256_loadu_pd(v);
+    const __m256d firstU = _mm256_mul_pd(chainU, widths);
+    const __m256d firstV = _mm256_mul_pd(chainV, heights);
+    __m256d lastU = firstU;
+    __m256d lastV = firstV;
+    __m256d index = _mm256_setzero_pd();
+    for (int32_t i = 0; i < longest; ++i) {
+        const __m256d productU = _mm256_mul_pd(chainU, widths);
+        const __m256d productV = _mm256_mul_pd(chainV, heights);
+        const __m256d last = _mm256_cmp_pd(index, lastIndex, _CMP_EQ_OQ);
+        lastU = _mm256_blendv_pd(lastU, productU, last);
+        lastV = _mm256_blendv_pd(lastV, productV, last);
+        const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(productV), rowWords),
+                                              _mm256_cvttpd_epi32(productU));
+        // Two 64-bit moves out cost less than four 32-bit extractions.
+        const __m128i kept = _mm_min_epu32(offsets, lastWord);
+        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(kept));
+        const auto high = static_cast<uint64_t>(_mm_extract_epi64(kept, 1));
+        colours[0][i] = words[uint32_t(low)] | white;
+        colours[1][i] = words[low >> 32] | white;
+        colours[2][i] = words[uint32_t(high)] | white;
+        colours[3][i] = words[high >> 32] | white;
+        chainU = _mm256_add_pd(chainU, stepU);
+        chainV = _mm256_add_pd(chainV, stepV);
+        index = _mm256_add_pd(index, _mm256_set1_pd(1.0));
+    }
+    // Inside: 0 <= product < size at both ends; not a number fails.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, zero, _CMP_GE_OQ),
+                                                    _mm256_cmp_pd(lastU, zero, _CMP_GE_OQ)),
+                                      _mm256_and_pd(_mm256_cmp_pd(firstV, zero, _CMP_GE_OQ),
+                                                    _mm256_cmp_pd(lastV, zero, _CMP_GE_OQ)));
+    const __m256d high = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, widths, _CMP_LT_OQ),
+                                                     _mm256_cmp_pd(lastU, widths, _CMP_LT_OQ)),
+                                       _mm256_and_pd(_mm256_cmp_pd(firstV, heights, _CMP_LT_OQ),
+                                                     _mm256_cmp_pd(lastV, heights, _CMP_LT_OQ)));
+    return _mm256_movemask_pd(_mm256_and_pd(low, high));
 }
 #else
 bool HasAvx2() { return false; }
@@ -765,15 +931,39 @@ template <class Target, class Texture, bool kLinear, class Blender>
 void ChainedPixels(const D3DSpanKernel::Context& context, const TexelSource& texels, double u, double v, double du,
                    double dv, uint32_t diffuse, bool textureOnly, uint8_t* pixel, int32_t count)
 {
-    constexpr int64_t kBlock = 128;
+    constexpr int64_t kBlock = 128; // a multiple of four
     double us[kBlock];
     double vs[kBlock];
     uint32_t colours[kBlock];
     const uint32_t bytes = Target::Bytes(context.target);
     const double width = double(texels.width);
     const double height = double(texels.height);
+    [[maybe_unused]] const double spanU = u;
+    [[maybe_unused]] const double spanV = v;
+    bool direct = std::is_same_v<Texture, TextureArgb8888> && !kLinear && context.avx2 && textureOnly &&
+                  texels.pitch > 0 && texels.pitch % 4 == 0 &&
+                  texels.height * uint64_t(texels.pitch) / 4 < (uint64_t{1} << 31);
+    int64_t chained = 0; // how many pixels the chain u, v has stepped over
     for (int64_t done = 0; done < count;) {
-        const int64_t block = std::min<int64_t>(kBlock, count - done);
+        int64_t block = std::min<int64_t>(kBlock, count - done);
+#if defined(__x86_64__)
+        if (direct) {
+            const int64_t run = DirectPointAvx2(texels, spanU, spanV, du, dv, done, block,
+                                                context.textureWhite | texels.fill, colours);
+            TexelRun<Target, Blender>(context, reinterpret_cast<const uint8_t*>(colours), 0, pixel, int32_t(run));
+            pixel += run * bytes;
+            done += run;
+            if (run == block)
+                continue;
+            direct = false; // the chain decides the rest
+            block = std::min<int64_t>(kBlock, count - done);
+        }
+#endif
+        for (; chained < done; ++chained) {
+            u += du;
+            v += dv;
+        }
+        chained += block;
         for (int64_t j = 0; j < block; ++j) {
             us[j] = u;
             vs[j] = v;
@@ -860,6 +1050,76 @@ private:
     int mCount = 0;
 };
 
+// Short point-sampled spans of 32-bit texels under a flat colour that leaves
+// the texture as it is, gathered four at a time for ChainedRowsAvx2: four
+// chains of additions side by side cost one's latency. A row whose texels
+// may leave the texture goes through ChainedPixels alone. The rows' pixels
+// are their own, so the order changes no pixel.
+template <class Target, class Texture, class Blender>
+class PointRows {
+public:
+    PointRows(const D3DSpanKernel::Context& context, const TexelSource& texels, double du, double dv,
+              uint32_t diffuse)
+        : mContext(context), mTexels(texels), mDu(du), mDv(dv), mDiffuse(diffuse)
+    {
+    }
+    // Whether the rows can take the texture and the draw at all.
+    static bool Fits(const D3DSpanKernel::Context& context, const TexelSource& texels, bool textureOnly)
+    {
+        return std::is_same_v<Texture, TextureArgb8888> && context.avx2 && textureOnly && texels.pitch > 0 &&
+               texels.pitch % 4 == 0 && texels.height * uint64_t(texels.pitch) / 4 < (uint64_t{1} << 31);
+    }
+    void Add(double u, double v, uint8_t* pixel, int32_t count)
+    {
+        mU[mCount] = u;
+        mV[mCount] = v;
+        mPixels[mCount] = pixel;
+        mCounts[mCount] = count;
+        if (++mCount == kRows)
+            Flush();
+    }
+    void Flush()
+    {
+        if (mCount == 0)
+            return;
+        int32_t longest = 0;
+        for (int r = mCount; r < kRows; ++r) {
+            mU[r] = mV[r] = 0.0;
+            mCounts[r] = 0;
+        }
+        for (int r = 0; r < mCount; ++r)
+            longest = std::max(longest, mCounts[r]);
+        int good = 0;
+#if defined(__x86_64__)
+        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mContext.textureWhite | mTexels.fill,
+                               mColours);
+#endif
+        for (int r = 0; r < mCount; ++r) {
+            if (good & (1 << r))
+                TexelRun<Target, Blender>(mContext, reinterpret_cast<const uint8_t*>(mColours[r]), 0, mPixels[r],
+                                          mCounts[r]);
+            else
+                ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv, mDiffuse,
+                                                               true, mPixels[r], mCounts[r]);
+        }
+        mCount = 0;
+    }
+
+private:
+    static constexpr int kRows = 4;
+    const D3DSpanKernel::Context& mContext;
+    const TexelSource& mTexels;
+    double mDu;
+    double mDv;
+    uint32_t mDiffuse;
+    double mU[kRows];
+    double mV[kRows];
+    uint8_t* mPixels[kRows];
+    int32_t mCounts[kRows];
+    int mCount = 0;
+    uint32_t mColours[kRows][kPointRowPixels];
+};
+
 // Point-sampled turned spans take the chain of additions; linear ones up to
 // this many pixels too, longer ones the runs of sums, which pay off there.
 constexpr int32_t kChainedSpan = 64;
@@ -883,11 +1143,19 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
     const double dv = plane.dx[kD3DTexV];
     int duExponent = 0;
     int dvExponent = 0;
-    bool exactSteps = Texture::kSamples && FixedExponent(du, duExponent) && FixedExponent(dv, dvExponent);
     const double width = Texture::kSamples ? context.sampler->Width() : 0.0;
     const double height = Texture::kSamples ? context.sampler->Height() : 0.0;
+    // A step that fails from 0 over one pixel fails from every start over
+    // every count, as the start and the count only raise the bounds: a
+    // turned triangle learns so once, not on every span.
+    ExactSteps probe;
+    const bool exactSteps = Texture::kSamples && FixedExponent(du, duExponent) && FixedExponent(dv, dvExponent) &&
+                            MakeExact<kLinear>(0.0, du, duExponent, 1, width, probe) &&
+                            MakeExact<kLinear>(0.0, dv, dvExponent, 1, height, probe);
     TurnedBand<Target, Texture, kLinear, Blender> band(context, texels, du, dv, flatDiffuse | diffuseWhite,
                                                        textureOnly);
+    PointRows<Target, Texture, Blender> rows(context, texels, du, dv, flatDiffuse | diffuseWhite);
+    const bool pointRows = !kLinear && flat && PointRows<Target, Texture, Blender>::Fits(context, texels, textureOnly);
     for (size_t index = 0; index < spans.size(); ++index) {
         const D3DSpan& span = spans[index];
         if (index + 1 < spans.size()) {
@@ -949,6 +1217,10 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 }
                 continue;
             }
+            if (pointRows && count <= kPointRowPixels) {
+                rows.Add(u, v, pixel, count);
+                continue;
+            }
             if (flat && (!kLinear || count <= kChainedSpan)) {
                 ChainedPixels<Target, Texture, kLinear, Blender>(context, texels, u, v, du, dv,
                                                                  flatDiffuse | diffuseWhite, textureOnly, pixel, count);
@@ -969,8 +1241,10 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 shadeAndWrite(0xFFFFFFFFu);
         }
     }
-    if constexpr (Texture::kSamples)
+    if constexpr (Texture::kSamples) {
         band.Flush();
+        rows.Flush();
+    }
 }
 
 // What a stage's operation takes from the texture and the diffuse colour.

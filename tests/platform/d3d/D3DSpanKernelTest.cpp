@@ -370,6 +370,51 @@ TEST(D3DSpanKernelTest, BilinearTurnedSpansOf32BitTexturesMatchTheGeneralLoop)
             }
 }
 
+// Small turned sprites, whose short point spans step their coordinates four
+// rows side by side: random sizes, angles and sub-pixel places, coordinates
+// inside the texture, reaching just past its edges (those rows go alone) and
+// inside a part of it; and long spans whose pixel centres fall on texel
+// edges, where a coordinate summed directly instead of by the chain would
+// pick the other texel, so the direct sums must give way to the chain.
+TEST(D3DSpanKernelTest, SmallTurnedSpritesAndLongSpansOnTexelEdgesMatchTheGeneralLoop)
+{
+    struct Range {
+        float u0, v0, u1, v1;
+    };
+    const Range ranges[] = {{0, 0, 1, 1}, {-0.02f, -0.03f, 1.02f, 1.01f}, {0.25f, 0.5f, 0.75f, 0.625f}, {1, 1, 0, 0}};
+    std::vector<std::vector<Vertex>> scenes;
+    Noise noise{29};
+    const auto uniform = [&](double low, double high) { return low + (high - low) * double(noise.Next() % 65536) / 65536.0; };
+    for (int i = 0; i < 40; ++i) {
+        const Range& range = ranges[size_t(i) % std::size(ranges)];
+        scenes.push_back(TurnedQuad(uniform(-5, 125), uniform(-5, 45), uniform(1, 60), uniform(1, 40), uniform(-3.2, 3.2),
+                                    range.u0, range.v0, range.u1, range.v1, i % 5 == 4 ? kTint : kWhite));
+    }
+    // Centres on texel edges: u W = W (i - left) / 300 is a whole number
+    // every few pixels, the first of them some way into the span.
+    for (const double left : {-13.0, -0.5})
+        for (const double angle : {0.0, 0.002})
+            scenes.push_back(TurnedQuad(left + 150, 20, 300, 30, angle, 0, 0, 1, 1, kWhite));
+    struct Size {
+        uint32_t width, height;
+    };
+    for (const Size size : {Size{32, 32}, Size{30, 11}, Size{1, 1}, Size{64, 48}})
+        for (const DDrawFormat target : {DDrawFormat::X8R8G8B8, DDrawFormat::R5G6B5, DDrawFormat::R8G8B8})
+            for (const bool blend : {false, true}) {
+                Draw draw;
+                draw.targetFormat = target;
+                draw.targetWidth = 130;
+                draw.targetHeight = 50;
+                draw.viewport = RECT{0, 0, 130, 50};
+                draw.textureWidth = size.width;
+                draw.textureHeight = size.height;
+                draw.blend = blend;
+                draw.addressU = D3DTADDRESS_CLAMP;
+                draw.addressV = D3DTADDRESS_MIRROR;
+                ExpectSameAsGeneral(draw, true, scenes);
+            }
+}
+
 TEST(D3DSpanKernelTest, NoStageDrawsTheDiffuseAsTheGeneralLoopDoes)
 {
     Draw draw;
@@ -440,6 +485,54 @@ TEST(D3DSpanKernelTest, EveryTargetValueUnderEverySourceAlphaMatchesTheGeneralLo
             ASSERT_TRUE(results[0] != before);
             EXPECT_TRUE(results[1] == results[0]);
             EXPECT_TRUE(results[2] == results[0]);
+        }
+    }
+}
+
+// The usual blend pair into a 32-bit target, for every (source, target,
+// alpha) byte triple: a 1:1 texel run per alpha, where red and green meet
+// every pair of values, against (s a + d (255 - a) + 127) / 255.
+TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
+{
+    constexpr uint32_t kSide = 256;
+    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
+    for (D3DStageOps& stage : stages)
+        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
+    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
+    D3DPixelPipeline pipeline;
+    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::vector<Vertex> quad = TurnedQuad(kSide / 2.0 - 0.5, kSide / 2.0 - 0.5, kSide, kSide, 0.0, 0, 0, 1, 1, white);
+    const auto blend = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
+    std::vector<uint32_t> texels(size_t(kSide) * kSide);
+    std::vector<uint32_t> target(texels.size());
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (uint32_t y = 0; y < kSide; ++y)
+            for (uint32_t x = 0; x < kSide; ++x)
+                texels[size_t(y) * kSide + x] = (alpha << 24) | (x << 16) | (y << 8) | (x ^ y);
+        for (const bool wide : {true, false}) {
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x)
+                    target[size_t(y) * kSide + x] = 0xA5000000u | (y << 16) | (x << 8) | ((x + y) & 0xFF);
+            std::vector<std::optional<D3DTextureSampler>> samplers(1);
+            samplers[0].emplace(reinterpret_cast<const uint8_t*>(texels.data()), int32_t(kSide * 4), kSide, kSide,
+                                D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8)));
+            D3DRenderTarget renderTarget;
+            renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
+            renderTarget.pitch = int32_t(kSide * 4);
+            renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
+            renderTarget.viewport = RECT{0, 0, int32_t(kSide), int32_t(kSide)};
+            D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
+            drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x) {
+                    const uint32_t expected =
+                        (blend(x, y, alpha) << 16) | (blend(y, x, alpha) << 8) | blend(x ^ y, (x + y) & 0xFF, alpha);
+                    const uint32_t got = target[size_t(y) * kSide + x];
+                    if (got != expected)
+                        FAIL() << "alpha " << alpha << " pixel (" << x << ", " << y << ") wide " << wide << ": " << std::hex
+                               << got << " instead of " << expected;
+                }
         }
     }
 }
