@@ -186,6 +186,9 @@ struct Taps {
     // fewer weighs 0 in the rest), and its weights and biases are laid out as
     // GatherOctets loads them. Empty when the cells go one by one.
     std::vector<int> octetPairs;
+    // Whether octet o's cells start two columns apart, as a halving makes
+    // them: its columns are then one run of sums.
+    std::vector<uint8_t> octetRun;
     std::vector<uint32_t> octetWeight;
     std::vector<uint32_t> octetBias;
     // Columns past the last one that the padded pairs of an octet may read.
@@ -517,6 +520,49 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 }
 
 #if defined(TANDRY_GATHER_OCTETS)
+// WriteWords over eight opaque pixels, in 16-bit lanes: each colour channel
+// ((s * a) >> 8) + ((d * (256 - a)) >> 8), both products below 65536, and
+// the result opaque. A word of alpha 0 gives d's own channels back.
+__attribute__((target("avx2"))) TANDRY_LANE_INLINE __m256i OverOpaqueChannels(__m256i sc, __m256i dc)
+{
+    // Each pixel's alpha in all four of its lanes.
+    const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                                           6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i a = _mm256_shuffle_epi8(sc, alpha);
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(sc, a), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(_mm256_set1_epi16(256), a)), 8));
+}
+
+__attribute__((target("avx2"))) TANDRY_LANE_INLINE __m256i OverOpaqueWords(__m256i d, __m256i s)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = OverOpaqueChannels(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+    const __m256i high = OverOpaqueChannels(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+    return _mm256_or_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Adds the pairs of an octet whose cells start anywhere into acc.
+__attribute__((target("avx2"))) TANDRY_LANE_INLINE void GatherPairs(__m256i* acc, const uint16_t* sums,
+                                                                    const int* start, const uint32_t* weight,
+                                                                    int pairs, __m256i flip, __m256i interleave)
+{
+    static constexpr int kFirstOfRegister[4] = {0, 1, 4, 5};
+    const uint16_t* column[8];
+    for (int c = 0; c < 8; ++c)
+        column[c] = sums + static_cast<size_t>(start[c]) * kChannels;
+    for (int p = 0; p < pairs; ++p, weight += 32) {
+        for (int r = 0; r < 4; ++r) {
+            const int c = kFirstOfRegister[r];
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c] + 2 * p * kChannels));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c + 2] + 2 * p * kChannels));
+            const __m256i two = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+            const __m256i mixed = _mm256_shuffle_epi8(_mm256_xor_si256(two, flip), interleave);
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
+            acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(mixed, w));
+        }
+    }
+}
+
 // Cells 1 .. 8 * octets as GatherWords makes them, eight at a time, each
 // octet written onto dest at once as WriteWordRow writes it. Register
 // r of an octet holds two cells, one per half: (0, 2), (1, 3), (4, 6) and
@@ -525,7 +571,6 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uint32_t* __restrict out,
                                                   const uint16_t* __restrict sums, const Taps& taps, size_t octets)
 {
-    static constexpr int kFirstOfRegister[4] = {0, 1, 4, 5};
     const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
     // Within each half: a cell's two columns, channel by channel.
     const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2,
@@ -533,25 +578,32 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
     const int* start = taps.start.data() + 1;
     const uint32_t* weight = taps.octetWeight.data();
     const uint32_t* bias = taps.octetBias.data();
+    [[maybe_unused]] const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     for (size_t o = 0; o < octets; ++o, start += 8, bias += 32) {
         __m256i acc[4];
-        const uint16_t* column[8];
-        for (int c = 0; c < 8; ++c)
-            column[c] = sums + static_cast<size_t>(start[c]) * kChannels;
         for (int r = 0; r < 4; ++r)
             acc[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bias + 8 * r));
         const int pairs = taps.octetPairs[o];
-        for (int p = 0; p < pairs; ++p, weight += 32) {
-            for (int r = 0; r < 4; ++r) {
-                const int c = kFirstOfRegister[r];
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c] + 2 * p * kChannels));
-                const __m128i high =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c + 2] + 2 * p * kChannels));
-                const __m256i two = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-                const __m256i mixed = _mm256_shuffle_epi8(_mm256_xor_si256(two, flip), interleave);
-                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
-                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(mixed, w));
+        if (taps.octetRun[o] != 0) {
+            // Quarter q of the run holds cells 2q and 2q + 1 (for pair p,
+            // 2p columns on); the registers take their halves as below.
+            const uint16_t* run = sums + static_cast<size_t>(start[0]) * kChannels;
+            for (int p = 0; p < pairs; ++p, weight += 32, run += 2 * kChannels) {
+                __m256i q[4];
+                for (int i = 0; i < 4; ++i)
+                    q[i] = _mm256_xor_si256(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + 4 * kChannels * i)), flip);
+                const __m256i two[4] = {
+                    _mm256_permute2x128_si256(q[0], q[1], 0x20), _mm256_permute2x128_si256(q[0], q[1], 0x31),
+                    _mm256_permute2x128_si256(q[2], q[3], 0x20), _mm256_permute2x128_si256(q[2], q[3], 0x31)};
+                for (int r = 0; r < 4; ++r) {
+                    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
+                    acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(_mm256_shuffle_epi8(two[r], interleave), w));
+                }
             }
+        } else {
+            GatherPairs(acc, sums, start, weight, pairs, flip, interleave);
+            weight += 32 * pairs;
         }
         // Shifted down, a sum is below 2^16, so the saturating packs give min(v, 255).
         const __m256i first = _mm256_packs_epi32(_mm256_srli_epi32(acc[0], 16), _mm256_srli_epi32(acc[1], 16));
@@ -569,7 +621,13 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
         if (_mm256_testz_si256(words, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
             continue;
         uint32_t* d = dest + 8 * o;
-        PixelLanes::Store(d, WriteWords(PixelLanes::Load(d), reinterpret_cast<PixelLanes::U32x8>(words)));
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(under, alphaBytes), alphaBytes)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), OverOpaqueWords(under, words));
+            continue;
+        }
+        PixelLanes::Store(d, WriteWords(reinterpret_cast<PixelLanes::U32x8>(under),
+                                        reinterpret_cast<PixelLanes::U32x8>(words)));
 #endif
     }
 }
@@ -821,6 +879,7 @@ private:
     void MakeOctets(size_t cells)
     {
         mTaps.octetPairs.clear();
+        mTaps.octetRun.clear();
         mTaps.octetWeight.clear();
         mTaps.octetBias.clear();
         mTaps.spareColumns = 2;
@@ -833,6 +892,7 @@ private:
         static constexpr size_t kFirst[4] = {0, 1, 4, 5};
         const auto lane = [](size_t r, size_t half, size_t ch) { return 8 * r + 4 * half + ch; };
         mTaps.octetPairs.resize(octets);
+        mTaps.octetRun.resize(octets);
         mTaps.octetBias.resize(octets * 32);
         size_t allPairs = 0;
         for (size_t o = 0; o < octets; ++o) {
@@ -842,6 +902,10 @@ private:
                 pairs = std::max(pairs, mTaps.pairs[first + c]);
             mTaps.octetPairs[o] = pairs;
             allPairs += static_cast<size_t>(pairs);
+            bool run = true;
+            for (size_t c = 0; c < 8; ++c)
+                run = run && mTaps.start[first + c] == mTaps.start[first] + 2 * static_cast<int>(c);
+            mTaps.octetRun[o] = run ? 1 : 0;
         }
         mTaps.octetWeight.assign(allPairs * 32, 0);
         size_t weights = 0;

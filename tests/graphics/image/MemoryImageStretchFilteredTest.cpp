@@ -1,8 +1,9 @@
-// The filtered StretchBlt's enlargement against the reference: rows of
+// The filtered StretchBlt against the reference: the enlargement's rows of
 // 16-bit cells mixed sixteen pixels at a time, the 32-bit cells that source
 // rectangles reaching outside the image need (their weights run past the
 // 16-bit range), every pairing of source and destination alpha, and the
-// blend onto destinations that are opaque in whole groups or not.
+// reduction's blend onto destinations that are opaque in whole groups or not.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -106,6 +107,28 @@ TEST_F(MemoryImageStretchFilteredTest, EveryAlphaPairingAgreesWithTheReference)
     auto target = Image(2 * kWidth, 2 * kHeight, below);
     const Rect all(0, 0, 2 * kWidth, 2 * kHeight);
     EXPECT_TRUE(MatchesTheReference(*source, *target, all, Rect(0, 0, kWidth, kHeight), all));
+}
+
+// Reductions both ways (column sums, then eight cells at a time) over
+// destinations opaque in whole groups of eight, where the blend takes its
+// opaque shortcut, and over ones where a single pixel of a group is not:
+// halvings, whose cells start two columns apart, and other ratios.
+TEST_F(MemoryImageStretchFilteredTest, ReductionsOverOpaquePixelsAgreeWithTheReference)
+{
+    for (int round = 0; round < 200; ++round) {
+        const int sw = Uniform(16, 260), sh = Uniform(1, 12);
+        const size_t count = static_cast<size_t>(sw) * sh;
+        auto source = Image(sw, sh, RandomPixels(count));
+        const bool halving = Uniform(0, 1) == 0;
+        const int outW = halving ? sw / 2 : Uniform(1, sw), outH = halving ? std::max(1, sh / 2) : Uniform(1, sh);
+        std::vector<uint32_t> below = Backdrop(static_cast<size_t>(outW) * outH, true);
+        if (Uniform(0, 2) == 0)
+            below[static_cast<size_t>(Uniform(0, static_cast<int>(below.size()) - 1))] &= 0x7FFFFFFF;
+        auto target = Image(outW, outH, below);
+        const Rect all(0, 0, outW, outH);
+        ASSERT_TRUE(MatchesTheReference(*source, *target, all, Rect(0, 0, sw, sh), all))
+            << "round " << round << ": " << sw << "x" << sh << " to " << outW << "x" << outH;
+    }
 }
 
 } // namespace
