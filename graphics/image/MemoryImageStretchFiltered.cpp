@@ -446,7 +446,7 @@ void WriteMixedRow(uint32_t* dest, const CellRow& near, const CellRow& far, uint
 // are the channel, at most 255. The unpacks take pixels 0-3 and 8-11 into
 // one register and 4-7 and 12-15 into the other, and the destination is
 // read and written in the same order. Returns the pixels written.
-__attribute__((target("avx2"))) TANDRY_LANE_INLINE void WriteSplit(const PixelLanes::U32x8* c, uint32_t* first,
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteSplit(const PixelLanes::U32x8* c, uint32_t* first,
                                                                    uint32_t* second)
 {
     const __m256i old =
@@ -520,10 +520,11 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 }
 
 #if defined(TANDRY_GATHER_OCTETS)
+#if !defined(__clang__)
 // WriteWords over eight opaque pixels, in 16-bit lanes: each colour channel
 // ((s * a) >> 8) + ((d * (256 - a)) >> 8), both products below 65536, and
 // the result opaque. A word of alpha 0 gives d's own channels back.
-__attribute__((target("avx2"))) TANDRY_LANE_INLINE __m256i OverOpaqueChannels(__m256i sc, __m256i dc)
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) __m256i OverOpaqueChannels(__m256i sc, __m256i dc)
 {
     // Each pixel's alpha in all four of its lanes.
     const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
@@ -533,16 +534,17 @@ __attribute__((target("avx2"))) TANDRY_LANE_INLINE __m256i OverOpaqueChannels(__
                             _mm256_srli_epi16(_mm256_mullo_epi16(dc, _mm256_sub_epi16(_mm256_set1_epi16(256), a)), 8));
 }
 
-__attribute__((target("avx2"))) TANDRY_LANE_INLINE __m256i OverOpaqueWords(__m256i d, __m256i s)
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) __m256i OverOpaqueWords(__m256i d, __m256i s)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i low = OverOpaqueChannels(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
     const __m256i high = OverOpaqueChannels(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
     return _mm256_or_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
+#endif
 
 // Adds the pairs of an octet whose cells start anywhere into acc.
-__attribute__((target("avx2"))) TANDRY_LANE_INLINE void GatherPairs(__m256i* acc, const uint16_t* sums,
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void GatherPairs(__m256i* acc, const uint16_t* sums,
                                                                     const int* start, const uint32_t* weight,
                                                                     int pairs, __m256i flip, __m256i interleave)
 {
