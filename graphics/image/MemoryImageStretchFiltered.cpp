@@ -495,26 +495,24 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
     const uint32_t* weight = taps.octetWeight.data();
     const uint32_t* bias = taps.octetBias.data();
     [[maybe_unused]] const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i runOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (size_t o = 0; o < octets; ++o, start += 8, bias += 32) {
         __m256i acc[4];
         for (int r = 0; r < 4; ++r)
             acc[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bias + 8 * r));
         const int pairs = taps.octetPairs[o];
-        if (taps.octetRun[o] != 0) {
+        const bool run = taps.octetRun[o] != 0;
+        if (run) {
             // Quarter q of the run holds cells 2q and 2q + 1 (for pair p,
-            // 2p columns on); the registers take their halves as below.
-            const uint16_t* run = sums + static_cast<size_t>(start[0]) * kChannels;
-            for (int p = 0; p < pairs; ++p, weight += 32, run += 2 * kChannels) {
-                __m256i q[4];
-                for (int i = 0; i < 4; ++i)
-                    q[i] = _mm256_xor_si256(
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run + 4 * kChannels * i)), flip);
-                const __m256i two[4] = {
-                    _mm256_permute2x128_si256(q[0], q[1], 0x20), _mm256_permute2x128_si256(q[0], q[1], 0x31),
-                    _mm256_permute2x128_si256(q[2], q[3], 0x20), _mm256_permute2x128_si256(q[2], q[3], 0x31)};
+            // 2p columns on), its register's two cells.
+            const uint16_t* column = sums + static_cast<size_t>(start[0]) * kChannels;
+            for (int p = 0; p < pairs; ++p, weight += 32, column += 2 * kChannels) {
                 for (int r = 0; r < 4; ++r) {
+                    const __m256i two = _mm256_xor_si256(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + 4 * kChannels * r)), flip);
                     const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
-                    acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(_mm256_shuffle_epi8(two[r], interleave), w));
+                    acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(_mm256_shuffle_epi8(two, interleave), w));
                 }
             }
         } else {
@@ -524,8 +522,9 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
         // Shifted down, a sum is below 2^16, so the saturating packs give min(v, 255).
         const __m256i first = _mm256_packs_epi32(_mm256_srli_epi32(acc[0], 16), _mm256_srli_epi32(acc[1], 16));
         const __m256i second = _mm256_packs_epi32(_mm256_srli_epi32(acc[2], 16), _mm256_srli_epi32(acc[3], 16));
-        // Quarters (0 1), (4 5), (2 3), (6 7) put in order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        // The packs leave the words of cells (0 1), (4 5), (2 3), (6 7) side
+        // by side, a run's (0 2 4 6), (1 3 5 7); put in order.
+        const __m256i words = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), run ? runOrder : order);
 #if defined(__clang__)
         // Clang will not take eight-lane values from baseline helpers into
         // AVX2 code (see PixelLanes.h): the words wait in out for WriteWordRow.
@@ -804,7 +803,8 @@ private:
         const size_t octets = cells < 4 ? 0 : (cells - 4) / 8;
         if (!avx2 || octets == 0)
             return;
-        // Register r of an octet holds cells kFirst[r] and kFirst[r] + 2.
+        // Register r of an octet holds cells kFirst[r] and kFirst[r] + 2,
+        // but for a run.
         static constexpr size_t kFirst[4] = {0, 1, 4, 5};
         const auto lane = [](size_t r, size_t half, size_t ch) { return 8 * r + 4 * half + ch; };
         mTaps.octetPairs.resize(octets);
@@ -832,7 +832,8 @@ private:
                 mTaps.spareColumns = std::max(mTaps.spareColumns, mTaps.start[first + c] + 2 * pairs - mN + 1);
             for (size_t r = 0; r < 4; ++r) {
                 for (size_t half = 0; half < 2; ++half) {
-                    const size_t cell = first + kFirst[r] + 2 * half;
+                    // A run's register r holds cells 2r and 2r + 1.
+                    const size_t cell = first + (mTaps.octetRun[o] != 0 ? 2 * r + half : kFirst[r] + 2 * half);
                     for (size_t ch = 0; ch < kChannels; ++ch) {
                         mTaps.octetBias[32 * o + lane(r, half, ch)] = mTaps.bias[cell];
                         for (int p = 0; p < mTaps.pairs[cell]; ++p)
