@@ -375,6 +375,19 @@ void WriteMixedRow(uint32_t* dest, const CellRow& near, const CellRow& far, uint
 
 #if defined(TANDRY_GATHER_OCTETS) && !defined(__clang__)
 #define TANDRY_MIX_NARROW
+// Channels c (blue, green, red, alpha) of four pixels at first and four at
+// second written there.
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteSplit(const PixelLanes::U32x8* c, uint32_t* first,
+                                                                   uint32_t* second)
+{
+    const __m256i old =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second), reinterpret_cast<const __m128i*>(first));
+    const PixelLanes::U32x8 out =
+        WriteChannels(reinterpret_cast<PixelLanes::U32x8>(old), c[2] << 16 | c[0], c[1], c[3]);
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(second), reinterpret_cast<__m128i*>(first),
+                         reinterpret_cast<__m256i>(out));
+}
+
 // Sixteen pixels at a time from 16-bit cells, for a weight of at most 256:
 // each cell less 32768 fits a signed 16-bit lane, so one multiply-add of the
 // near and far cells by (weight, 256 - weight) gives the mix less 32768 *
@@ -382,16 +395,6 @@ void WriteMixedRow(uint32_t* dest, const CellRow& near, const CellRow& far, uint
 // are the channel, at most 255. The unpacks take pixels 0-3 and 8-11 into
 // one register and 4-7 and 12-15 into the other, and the destination is
 // read and written in the same order. Returns the pixels written.
-TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteSplit(const PixelLanes::U32x8* c, uint32_t* first,
-                                                                   uint32_t* second)
-{
-    const __m256i old =
-        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second), reinterpret_cast<const __m128i*>(first));
-    const PixelLanes::U32x8 out = WriteChannels(reinterpret_cast<PixelLanes::U32x8>(old), c[2] << 16 | c[0], c[1], c[3]);
-    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(second), reinterpret_cast<__m128i*>(first),
-                         reinterpret_cast<__m256i>(out));
-}
-
 __attribute__((target("avx2"))) int MixNarrowRows(uint32_t* __restrict dest, const NarrowRow& near,
                                                   const NarrowRow& far, uint32_t weight, int width)
 {
@@ -410,8 +413,10 @@ __attribute__((target("avx2"))) int MixNarrowRows(uint32_t* __restrict dest, con
         U32x8 low[kChannels];
         U32x8 high[kChannels];
         for (int ch = 0; ch < kChannels; ++ch) {
-            const __m256i a = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(n[ch] + x)), flip);
-            const __m256i b = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f[ch] + x)), flip);
+            const __m256i a =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(n[ch] + x)), flip);
+            const __m256i b =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f[ch] + x)), flip);
             const __m256i lowSum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias);
             const __m256i highSum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias);
             low[ch] = reinterpret_cast<U32x8>(_mm256_srli_epi32(lowSum, 16));
@@ -524,7 +529,8 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
         const __m256i second = _mm256_packs_epi32(_mm256_srli_epi32(acc[2], 16), _mm256_srli_epi32(acc[3], 16));
         // The packs leave the words of cells (0 1), (4 5), (2 3), (6 7) side
         // by side, a run's (0 2 4 6), (1 3 5 7); put in order.
-        const __m256i words = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), run ? runOrder : order);
+        const __m256i words =
+            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), run ? runOrder : order);
 #if defined(__clang__)
         // Clang will not take eight-lane values from baseline helpers into
         // AVX2 code (see PixelLanes.h): the words wait in out for WriteWordRow.

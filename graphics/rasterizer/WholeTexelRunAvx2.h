@@ -63,6 +63,12 @@ TANDRY_AVX2 inline bool WholeTexels8888(uint8_t* at, W texel)
         return true;
     const W opaque = _mm256_cmpgt_epi32(a, Splat(239));
     const int opaqued = _mm256_movemask_ps(_mm256_castsi256_ps(opaque));
+    // A lane that blends needs the pixel under it opaque; found out before
+    // any arithmetic, so that the four-lane groups lose little.
+    const bool blends = (skipped | opaqued) != 0xFF;
+    const W d = skipped != 0 || blends ? _mm256_loadu_si256(to) : zero;
+    if (blends && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, fullAlpha), fullAlpha)) != -1)
+        return false;
     W aLow;
     W aHigh;
     Spread(a, aLow, aHigh);
@@ -73,13 +79,10 @@ TANDRY_AVX2 inline bool WholeTexels8888(uint8_t* at, W texel)
         _mm256_storeu_si256(to, solid);
         return true;
     }
-    const W d = _mm256_loadu_si256(to);
-    if ((skipped | opaqued) == 0xFF) {
+    if (!blends) {
         _mm256_storeu_si256(to, SelectBits(skip, d, solid));
         return true;
     }
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(d, fullAlpha), fullAlpha)) != -1)
-        return false;
     // Over opaque pixels: ((d - 1, 0 for 0) * (256 - W) >> 8) + p per
     // channel, lanes that do not blend at weight 1.
     const W blendWeight = (skipped | opaqued) != 0 ? SelectBits(_mm256_or_si256(skip, opaque), Splat(1), a) : a;

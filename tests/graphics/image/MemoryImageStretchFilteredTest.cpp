@@ -72,8 +72,9 @@ TEST_F(MemoryImageStretchFilteredTest, EnlargementsAgreeWithTheReference)
         }
         const bool outside = Uniform(0, 2) == 0;
         const int w = Uniform(1, sw), h = Uniform(1, sh);
-        const Rect srcRect = outside ? Rect(Uniform(-4, sw - 1), Uniform(-4, sh - 1), w + Uniform(0, 4), h + Uniform(0, 4))
-                                     : Rect(Uniform(0, sw - w), Uniform(0, sh - h), w, h);
+        const Rect srcRect = outside
+            ? Rect(Uniform(-4, sw - 1), Uniform(-4, sh - 1), w + Uniform(0, 4), h + Uniform(0, 4))
+            : Rect(Uniform(0, sw - w), Uniform(0, sh - h), w, h);
         const int outW = srcRect.width + Uniform(1, 70), outH = srcRect.height + Uniform(1, 20);
         const int dw = outW + Uniform(0, 6), dh = outH + Uniform(0, 6);
         auto target = Image(dw, dh, Backdrop(static_cast<size_t>(dw) * dh, Uniform(0, 1) == 0));
