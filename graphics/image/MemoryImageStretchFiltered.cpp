@@ -22,6 +22,7 @@
 #endif
 
 #include "graphics/image/AsMemoryImage.h"
+#include "graphics/image/FilteredBlend.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/PixelBlend.h"
 #include "graphics/image/PixelLanes.h"
@@ -34,6 +35,8 @@ namespace Tandry {
 
 namespace {
 
+using namespace FilteredBlend;
+
 constexpr int kChannels = 4;
 
 int Trunc(double v)
@@ -42,12 +45,17 @@ int Trunc(double v)
 }
 
 // A row of cells: plane c (0 blue .. 3 alpha) holds cells 0 .. stride - 1.
-struct CellRow {
-    uint32_t* values;
+// The enlargement keeps its cells in 16 bits where every one fits them.
+template <class T>
+struct CellRowOf {
+    T* values;
     size_t stride;
 
-    uint32_t* Plane(int channel) const { return values + static_cast<size_t>(channel) * stride; }
+    T* Plane(int channel) const { return values + static_cast<size_t>(channel) * stride; }
 };
+
+using CellRow = CellRowOf<uint32_t>;
+using NarrowRow = CellRowOf<uint16_t>;
 
 // One source pixel's (or filtered row's) share of up to two cells (rows).
 struct Coverage {
@@ -181,6 +189,9 @@ struct Taps {
     // fewer weighs 0 in the rest), and its weights and biases are laid out as
     // GatherOctets loads them. Empty when the cells go one by one.
     std::vector<int> octetPairs;
+    // Whether octet o's cells start two columns apart, as a halving makes
+    // them: its columns are then one run of sums.
+    std::vector<uint8_t> octetRun;
     std::vector<uint32_t> octetWeight;
     std::vector<uint32_t> octetBias;
     // Columns past the last one that the padded pairs of an octet may read.
@@ -227,11 +238,37 @@ void SpreadRow(const CellRow& cells, const uint32_t* words, const Coverage* cove
         AddToCell(cells, at + 1, after);
 }
 
+// Eight cells from 32-bit or 16-bit planes, as 32-bit lanes.
+TANDRY_LANE_INLINE PixelLanes::U32x8 LoadCells(const uint32_t* p)
+{
+    return PixelLanes::Load(p);
+}
+
+TANDRY_LANE_INLINE PixelLanes::U32x8 LoadCells(const uint16_t* p)
+{
+    using U16x8 = uint16_t __attribute__((vector_size(16)));
+    U16x8 v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, PixelLanes::U32x8);
+}
+
+TANDRY_LANE_INLINE void StoreCells(uint32_t* p, const PixelLanes::U32x8& v)
+{
+    PixelLanes::Store(p, v);
+}
+
+TANDRY_LANE_INLINE void StoreCells(uint16_t* p, const PixelLanes::U32x8& v)
+{
+    using U16x8 = uint16_t __attribute__((vector_size(16)));
+    const U16x8 narrow = __builtin_convertvector(v, U16x8);
+    std::memcpy(p, &narrow, sizeof narrow);
+}
+
 // The enlargement across: cell k + 1 of each plane mixes words first[k] and
 // first[k] + 1 of a row, weight[k] of 257 to the first. Both words come in
 // one load.
-template <class V>
-TANDRY_LANE_INLINE void SampleChannels(const CellRow& cells, size_t k, const V& a, const V& b, const V& w)
+template <class T, class V>
+TANDRY_LANE_INLINE void SampleChannels(const CellRowOf<T>& cells, size_t k, const V& a, const V& b, const V& w)
 {
     for (int ch = 0; ch < kChannels; ++ch) {
         // w * first + (257 - w) * second, with one product (the wrap of
@@ -240,15 +277,15 @@ TANDRY_LANE_INLINE void SampleChannels(const CellRow& cells, size_t k, const V& 
         const V second = (b >> (8 * ch)) & 255;
         const V value = (second << 8) + second + w * (first - second);
         if constexpr (std::is_same_v<V, uint32_t>)
-            cells.Plane(ch)[1 + k] = value;
+            cells.Plane(ch)[1 + k] = static_cast<T>(value);
         else
-            PixelLanes::Store(cells.Plane(ch) + 1 + k, value);
+            StoreCells(cells.Plane(ch) + 1 + k, value);
     }
 }
 
-TANDRY_LANE_CLONES
-void SamplePairs(const CellRow& cells, const uint32_t* __restrict words, const int* __restrict first,
-                 const uint32_t* __restrict weight, size_t count)
+template <class T>
+TANDRY_LANE_INLINE void SamplePairsOf(const CellRowOf<T>& cells, const uint32_t* __restrict words,
+                                      const int* __restrict first, const uint32_t* __restrict weight, size_t count)
 {
     using namespace PixelLanes;
     size_t k = 0;
@@ -267,41 +304,18 @@ void SamplePairs(const CellRow& cells, const uint32_t* __restrict words, const i
         SampleChannels(cells, k, words[first[k]], words[first[k] + 1], weight[k]);
 }
 
-// An accumulator as a channel value: a full weight is 257 * 256, so 255
-// stays 255; the limit only guards rounding.
-template <class V>
-TANDRY_LANE_INLINE V ChannelOf(const V& acc)
+TANDRY_LANE_CLONES
+void SamplePairs(const CellRow& cells, const uint32_t* words, const int* first, const uint32_t* weight, size_t count)
 {
-    return PixelLanes::Min(acc >> 16, 255);
+    SamplePairsOf(cells, words, first, weight, count);
 }
 
-template <class V>
-TANDRY_LANE_INLINE V MixChannel(const V& d, const V& value, const V& a, int shift)
+// With every weight at most 257 each cell is at most 257 * 255 = 65535.
+TANDRY_LANE_CLONES
+void SamplePairs(const NarrowRow& cells, const uint32_t* words, const int* first, const uint32_t* weight,
+                 size_t count)
 {
-    return (((value * a) >> 8) + ((((d >> shift) & 255) * (256 - a)) >> 8)) << shift;
-}
-
-// The colour is laid over the destination at the filtered alpha, the colour
-// channels as averaged (not divided by that alpha); all four are channel
-// values 0 .. 255.
-template <class V>
-TANDRY_LANE_INLINE V WriteChannels(const V& d, const V& blue, const V& green, const V& red, const V& a)
-{
-    const V out = PixelBlend::OverAlpha(d >> 24, a) << 24 | MixChannel(d, red, a, 16) | MixChannel(d, green, a, 8)
-        | MixChannel(d, blue, a, 0);
-    return PixelLanes::Select(PixelLanes::IsZero(a), d, out);
-}
-
-template <class V>
-TANDRY_LANE_INLINE V WritePixels(const V& d, const V& blue, const V& green, const V& red, const V& alpha)
-{
-    return WriteChannels(d, ChannelOf(blue), ChannelOf(green), ChannelOf(red), ChannelOf(alpha));
-}
-
-template <class V>
-TANDRY_LANE_INLINE V WriteWords(const V& d, const V& s)
-{
-    return WriteChannels(d, s & 255, (s >> 8) & 255, (s >> 16) & 255, s >> 24);
+    SamplePairsOf(cells, words, first, weight, count);
 }
 
 TANDRY_LANE_CLONES
@@ -330,25 +344,102 @@ TANDRY_LANE_INLINE V MixedCell(const V& near, const V& far, uint32_t weight)
     return (far << 8) + weight * (near - far);
 }
 
+template <class T>
+TANDRY_LANE_INLINE void WriteMixedCells(uint32_t* dest, const CellRowOf<T>& near, const CellRowOf<T>& far,
+                                        uint32_t weight, int x, int width)
+{
+    using namespace PixelLanes;
+    const T* n[kChannels];
+    const T* f[kChannels];
+    for (int ch = 0; ch < kChannels; ++ch) {
+        n[ch] = near.Plane(ch) + 1;
+        f[ch] = far.Plane(ch) + 1;
+    }
+    for (; x + kLanes <= width; x += kLanes)
+        Store(dest + x, WritePixels(Load(dest + x), MixedCell(LoadCells(n[0] + x), LoadCells(f[0] + x), weight),
+                                    MixedCell(LoadCells(n[1] + x), LoadCells(f[1] + x), weight),
+                                    MixedCell(LoadCells(n[2] + x), LoadCells(f[2] + x), weight),
+                                    MixedCell(LoadCells(n[3] + x), LoadCells(f[3] + x), weight)));
+    for (; x < width; ++x)
+        dest[x] = WritePixels(dest[x], MixedCell<uint32_t>(n[0][x], f[0][x], weight),
+                              MixedCell<uint32_t>(n[1][x], f[1][x], weight),
+                              MixedCell<uint32_t>(n[2][x], f[2][x], weight),
+                              MixedCell<uint32_t>(n[3][x], f[3][x], weight));
+}
+
 TANDRY_LANE_CLONES
 void WriteMixedRow(uint32_t* dest, const CellRow& near, const CellRow& far, uint32_t weight, int width)
 {
-    using namespace PixelLanes;
-    const uint32_t* n[kChannels];
-    const uint32_t* f[kChannels];
+    WriteMixedCells(dest, near, far, weight, 0, width);
+}
+
+#if defined(TANDRY_GATHER_OCTETS) && !defined(__clang__)
+#define TANDRY_MIX_NARROW
+// Channels c (blue, green, red, alpha) of four pixels at first and four at
+// second written there.
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteSplit(const PixelLanes::U32x8* c, uint32_t* first,
+                                                                   uint32_t* second)
+{
+    const __m256i old =
+        _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(second), reinterpret_cast<const __m128i*>(first));
+    const PixelLanes::U32x8 out =
+        WriteChannels(reinterpret_cast<PixelLanes::U32x8>(old), c[2] << 16 | c[0], c[1], c[3]);
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(second), reinterpret_cast<__m128i*>(first),
+                         reinterpret_cast<__m256i>(out));
+}
+
+// Sixteen pixels at a time from 16-bit cells, for a weight of at most 256:
+// each cell less 32768 fits a signed 16-bit lane, so one multiply-add of the
+// near and far cells by (weight, 256 - weight) gives the mix less 32768 *
+// 256 exactly, at most 256 * 65535 once that is added back: its top 16 bits
+// are the channel, at most 255. The unpacks take pixels 0-3 and 8-11 into
+// one register and 4-7 and 12-15 into the other, and the destination is
+// read and written in the same order. Returns the pixels written.
+__attribute__((target("avx2"))) int MixNarrowRows(uint32_t* __restrict dest, const NarrowRow& near,
+                                                  const NarrowRow& far, uint32_t weight, int width)
+{
+    using PixelLanes::U32x8;
+    const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
+    const __m256i weights = _mm256_set1_epi32(static_cast<int>((256 - weight) << 16 | weight));
+    const __m256i bias = _mm256_set1_epi32(32768 * 256);
+    const uint16_t* n[kChannels];
+    const uint16_t* f[kChannels];
     for (int ch = 0; ch < kChannels; ++ch) {
         n[ch] = near.Plane(ch) + 1;
         f[ch] = far.Plane(ch) + 1;
     }
     int x = 0;
-    for (; x + kLanes <= width; x += kLanes)
-        Store(dest + x, WritePixels(Load(dest + x), MixedCell(Load(n[0] + x), Load(f[0] + x), weight),
-                                    MixedCell(Load(n[1] + x), Load(f[1] + x), weight),
-                                    MixedCell(Load(n[2] + x), Load(f[2] + x), weight),
-                                    MixedCell(Load(n[3] + x), Load(f[3] + x), weight)));
-    for (; x < width; ++x)
-        dest[x] = WritePixels(dest[x], MixedCell(n[0][x], f[0][x], weight), MixedCell(n[1][x], f[1][x], weight),
-                              MixedCell(n[2][x], f[2][x], weight), MixedCell(n[3][x], f[3][x], weight));
+    for (; x + 16 <= width; x += 16) {
+        U32x8 low[kChannels];
+        U32x8 high[kChannels];
+        for (int ch = 0; ch < kChannels; ++ch) {
+            const __m256i a =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(n[ch] + x)), flip);
+            const __m256i b =
+                _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(f[ch] + x)), flip);
+            const __m256i lowSum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights), bias);
+            const __m256i highSum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights), bias);
+            low[ch] = reinterpret_cast<U32x8>(_mm256_srli_epi32(lowSum, 16));
+            high[ch] = reinterpret_cast<U32x8>(_mm256_srli_epi32(highSum, 16));
+        }
+        uint32_t* d = dest + x;
+        WriteSplit(low, d, d + 8);
+        WriteSplit(high, d + 4, d + 12);
+    }
+    return x;
+}
+#endif
+
+TANDRY_LANE_CLONES
+void WriteMixedRow(uint32_t* dest, const NarrowRow& near, const NarrowRow& far, uint32_t weight, int width)
+{
+    int x = 0;
+#if defined(TANDRY_MIX_NARROW)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && weight <= 256)
+        x = MixNarrowRows(dest, near, far, weight, width);
+#endif
+    WriteMixedCells(dest, near, far, weight, x, width);
 }
 
 // A row of words of channel values, as GatherWords makes them.
@@ -370,6 +461,29 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 }
 
 #if defined(TANDRY_GATHER_OCTETS)
+
+// Adds the pairs of an octet whose cells start anywhere into acc.
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void GatherPairs(__m256i* acc, const uint16_t* sums,
+                                                                    const int* start, const uint32_t* weight,
+                                                                    int pairs, __m256i flip, __m256i interleave)
+{
+    static constexpr int kFirstOfRegister[4] = {0, 1, 4, 5};
+    const uint16_t* column[8];
+    for (int c = 0; c < 8; ++c)
+        column[c] = sums + static_cast<size_t>(start[c]) * kChannels;
+    for (int p = 0; p < pairs; ++p, weight += 32) {
+        for (int r = 0; r < 4; ++r) {
+            const int c = kFirstOfRegister[r];
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c] + 2 * p * kChannels));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c + 2] + 2 * p * kChannels));
+            const __m256i two = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+            const __m256i mixed = _mm256_shuffle_epi8(_mm256_xor_si256(two, flip), interleave);
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
+            acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(mixed, w));
+        }
+    }
+}
+
 // Cells 1 .. 8 * octets as GatherWords makes them, eight at a time, each
 // octet written onto dest at once as WriteWordRow writes it. Register
 // r of an octet holds two cells, one per half: (0, 2), (1, 3), (4, 6) and
@@ -378,7 +492,6 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uint32_t* __restrict out,
                                                   const uint16_t* __restrict sums, const Taps& taps, size_t octets)
 {
-    static constexpr int kFirstOfRegister[4] = {0, 1, 4, 5};
     const __m256i flip = _mm256_set1_epi16(static_cast<int16_t>(0x8000));
     // Within each half: a cell's two columns, channel by channel.
     const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9, 2,
@@ -386,31 +499,38 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
     const int* start = taps.start.data() + 1;
     const uint32_t* weight = taps.octetWeight.data();
     const uint32_t* bias = taps.octetBias.data();
+    [[maybe_unused]] const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const __m256i runOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     for (size_t o = 0; o < octets; ++o, start += 8, bias += 32) {
         __m256i acc[4];
-        const uint16_t* column[8];
-        for (int c = 0; c < 8; ++c)
-            column[c] = sums + static_cast<size_t>(start[c]) * kChannels;
         for (int r = 0; r < 4; ++r)
             acc[r] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bias + 8 * r));
         const int pairs = taps.octetPairs[o];
-        for (int p = 0; p < pairs; ++p, weight += 32) {
-            for (int r = 0; r < 4; ++r) {
-                const int c = kFirstOfRegister[r];
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c] + 2 * p * kChannels));
-                const __m128i high =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(column[c + 2] + 2 * p * kChannels));
-                const __m256i two = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-                const __m256i mixed = _mm256_shuffle_epi8(_mm256_xor_si256(two, flip), interleave);
-                const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
-                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(mixed, w));
+        const bool run = taps.octetRun[o] != 0;
+        if (run) {
+            // Quarter q of the run holds cells 2q and 2q + 1 (for pair p,
+            // 2p columns on), its register's two cells.
+            const uint16_t* column = sums + static_cast<size_t>(start[0]) * kChannels;
+            for (int p = 0; p < pairs; ++p, weight += 32, column += 2 * kChannels) {
+                for (int r = 0; r < 4; ++r) {
+                    const __m256i two = _mm256_xor_si256(
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(column + 4 * kChannels * r)), flip);
+                    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weight + 8 * r));
+                    acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(_mm256_shuffle_epi8(two, interleave), w));
+                }
             }
+        } else {
+            GatherPairs(acc, sums, start, weight, pairs, flip, interleave);
+            weight += 32 * pairs;
         }
         // Shifted down, a sum is below 2^16, so the saturating packs give min(v, 255).
         const __m256i first = _mm256_packs_epi32(_mm256_srli_epi32(acc[0], 16), _mm256_srli_epi32(acc[1], 16));
         const __m256i second = _mm256_packs_epi32(_mm256_srli_epi32(acc[2], 16), _mm256_srli_epi32(acc[3], 16));
-        // Quarters (0 1), (4 5), (2 3), (6 7) put in order.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
+        // The packs leave the words of cells (0 1), (4 5), (2 3), (6 7) side
+        // by side, a run's (0 2 4 6), (1 3 5 7); put in order.
+        const __m256i words =
+            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, second), run ? runOrder : order);
 #if defined(__clang__)
         // Clang will not take eight-lane values from baseline helpers into
         // AVX2 code (see PixelLanes.h): the words wait in out for WriteWordRow.
@@ -422,7 +542,13 @@ __attribute__((target("avx2"))) void GatherOctets(uint32_t* __restrict dest, uin
         if (_mm256_testz_si256(words, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
             continue;
         uint32_t* d = dest + 8 * o;
-        PixelLanes::Store(d, WriteWords(PixelLanes::Load(d), reinterpret_cast<PixelLanes::U32x8>(words)));
+        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(under, alphaBytes), alphaBytes)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), OverOpaqueWords(under, words));
+            continue;
+        }
+        PixelLanes::Store(d, WriteWords(reinterpret_cast<PixelLanes::U32x8>(under),
+                                        reinterpret_cast<PixelLanes::U32x8>(words)));
 #endif
     }
 }
@@ -604,22 +730,51 @@ public:
                       secondWeight, static_cast<size_t>(mN) * kChannels, store);
     }
 
-    // cells: zero in the margins; the reduction clears the rest itself.
+    // One source row across into cells, which must be zero in the margins;
+    // the reduction clears the rest itself.
     template <class Words>
     void Filter(const Words& words, int sourceRow, const CellRow& cells)
     {
-        const size_t row = static_cast<size_t>(sourceRow) * mPitch;
-        if (mReduce) {
-            std::fill_n(cells.values, cells.stride * kChannels, 0u);
-            for (int j = 0; j < mN; ++j)
-                mWords[static_cast<size_t>(j)] = words[row + mC0 + j];
-            SpreadRow(cells, mWords.data(), mCover.data(), mCover.size());
+        if (!mReduce) {
+            Sample(words, sourceRow, cells);
             return;
         }
-        for (size_t j = 0; j < mRowWords.size(); ++j) {
-            const int column = std::clamp(mFirst - 1 + static_cast<int>(j), 0, mLastColumn);
-            mRowWords[j] = words[row + static_cast<size_t>(column)];
+        const size_t row = static_cast<size_t>(sourceRow) * mPitch;
+        std::fill_n(cells.values, cells.stride * kChannels, 0u);
+        for (int j = 0; j < mN; ++j)
+            mWords[static_cast<size_t>(j)] = words[row + mC0 + j];
+        SpreadRow(cells, mWords.data(), mCover.data(), mCover.size());
+    }
+
+    // Whether the cells of an enlargement across fit 16 bits: every weight
+    // at most 257.
+    bool Narrow() const
+    {
+        return !mReduce && std::all_of(mWeight.begin(), mWeight.end(), [](uint32_t w) { return w <= 257; });
+    }
+
+    // The enlargement across, into cells 1 .. destWidth + 2; cell 0 is the
+    // caller's margin.
+    template <class Words, class T>
+    void Sample(const Words& words, int sourceRow, const CellRowOf<T>& cells)
+    {
+        const size_t row = static_cast<size_t>(sourceRow) * mPitch;
+        // Word j is column mFirst - 1 + j clamped to the row: the columns
+        // inside it are one run, copied as such; only the ends repeat.
+        const int count = static_cast<int>(mRowWords.size());
+        const int begin = std::clamp(1 - mFirst, 0, count);
+        const int end = std::clamp(mLastColumn + 2 - mFirst, begin, count);
+        for (int j = 0; j < begin; ++j)
+            mRowWords[static_cast<size_t>(j)] = words[row];
+        if constexpr (std::is_same_v<Words, ArgbWords>) {
+            std::memcpy(mRowWords.data() + begin, words.bits + row + static_cast<size_t>(mFirst - 1 + begin),
+                        static_cast<size_t>(end - begin) * sizeof(uint32_t));
+        } else {
+            for (int j = begin; j < end; ++j)
+                mRowWords[static_cast<size_t>(j)] = words[row + static_cast<size_t>(mFirst - 1 + j)];
         }
+        for (int j = end; j < count; ++j)
+            mRowWords[static_cast<size_t>(j)] = words[row + static_cast<size_t>(mLastColumn)];
         SamplePairs(cells, mRowWords.data(), mPairAt.data(), mWeight.data(), mPairAt.size());
     }
 
@@ -645,6 +800,7 @@ private:
     void MakeOctets(size_t cells)
     {
         mTaps.octetPairs.clear();
+        mTaps.octetRun.clear();
         mTaps.octetWeight.clear();
         mTaps.octetBias.clear();
         mTaps.spareColumns = 2;
@@ -653,24 +809,37 @@ private:
         const size_t octets = cells < 4 ? 0 : (cells - 4) / 8;
         if (!avx2 || octets == 0)
             return;
-        // Register r of an octet holds cells kFirst[r] and kFirst[r] + 2.
+        // Register r of an octet holds cells kFirst[r] and kFirst[r] + 2,
+        // but for a run.
         static constexpr size_t kFirst[4] = {0, 1, 4, 5};
         const auto lane = [](size_t r, size_t half, size_t ch) { return 8 * r + 4 * half + ch; };
         mTaps.octetPairs.resize(octets);
+        mTaps.octetRun.resize(octets);
         mTaps.octetBias.resize(octets * 32);
+        size_t allPairs = 0;
         for (size_t o = 0; o < octets; ++o) {
             const size_t first = 1 + 8 * o;
             int pairs = 0;
             for (size_t c = 0; c < 8; ++c)
                 pairs = std::max(pairs, mTaps.pairs[first + c]);
             mTaps.octetPairs[o] = pairs;
+            allPairs += static_cast<size_t>(pairs);
+            bool run = true;
+            for (size_t c = 0; c < 8; ++c)
+                run = run && mTaps.start[first + c] == mTaps.start[first] + 2 * static_cast<int>(c);
+            mTaps.octetRun[o] = run ? 1 : 0;
+        }
+        mTaps.octetWeight.assign(allPairs * 32, 0);
+        size_t weights = 0;
+        for (size_t o = 0; o < octets; ++o) {
+            const size_t first = 1 + 8 * o;
+            const int pairs = mTaps.octetPairs[o];
             for (size_t c = 0; c < 8; ++c)
                 mTaps.spareColumns = std::max(mTaps.spareColumns, mTaps.start[first + c] + 2 * pairs - mN + 1);
-            const size_t weights = mTaps.octetWeight.size();
-            mTaps.octetWeight.resize(weights + static_cast<size_t>(pairs) * 32, 0);
             for (size_t r = 0; r < 4; ++r) {
                 for (size_t half = 0; half < 2; ++half) {
-                    const size_t cell = first + kFirst[r] + 2 * half;
+                    // A run's register r holds cells 2r and 2r + 1.
+                    const size_t cell = first + (mTaps.octetRun[o] != 0 ? 2 * r + half : kFirst[r] + 2 * half);
                     for (size_t ch = 0; ch < kChannels; ++ch) {
                         mTaps.octetBias[32 * o + lane(r, half, ch)] = mTaps.bias[cell];
                         for (int p = 0; p < mTaps.pairs[cell]; ++p)
@@ -679,6 +848,7 @@ private:
                     }
                 }
             }
+            weights += static_cast<size_t>(pairs) * 32;
         }
 #endif
     }
@@ -728,10 +898,6 @@ void MemoryImage::StretchBltFiltered(Image* src, const Rect& clipped, const Doub
     const int destHeight = clipped.height;
     const size_t stride = static_cast<size_t>(destWidth + 4);
     const size_t rowValues = stride * kChannels;
-    // Two filtered source rows and two output rows.
-    std::vector<uint32_t> storage(4 * rowValues, 0);
-    CellRow filtered[2] = {{storage.data(), stride}, {storage.data() + rowValues, stride}};
-    CellRow out[2] = {{storage.data() + 2 * rowValues, stride}, {storage.data() + 3 * rowValues, stride}};
     uint32_t* bits = GetBits();
     const auto emit = [&](int row, const CellRow& cells) {
         if (row >= 1 && row <= destHeight)
@@ -803,20 +969,24 @@ void MemoryImage::StretchBltFiltered(Image* src, const Rect& clipped, const Doub
             return;
         }
         if (destHeight <= srcF.height) {
+            // A filtered source row and two output rows.
+            std::vector<uint32_t> storage(3 * rowValues, 0);
+            const CellRow filtered = {storage.data(), stride};
+            CellRow out[2] = {{storage.data() + rowValues, stride}, {storage.data() + 2 * rowValues, stride}};
             // Filtered row i adds into output rows first and first + 1 at
             // most, and first never decreases: rows behind it are finished.
             const std::vector<Coverage>& cover = rowCover;
             int base = 0;
             for (int i = 0; i < m; ++i) {
-                filter.Filter(words, r0 + i, filtered[0]);
+                filter.Filter(words, r0 + i, filtered);
                 const Coverage& c = cover[static_cast<size_t>(i)];
                 for (; base < c.first; ++base) {
                     emit(base, out[0]);
                     std::swap(out[0], out[1]);
                     std::fill_n(out[1].values, rowValues, 0u);
                 }
-                AddScaledRow(out[0].values, filtered[0].values, c.firstWeight, rowValues);
-                AddScaledRow(out[c.second - base].values, filtered[0].values, c.secondWeight, rowValues);
+                AddScaledRow(out[0].values, filtered.values, c.firstWeight, rowValues);
+                AddScaledRow(out[c.second - base].values, filtered.values, c.secondWeight, rowValues);
             }
             emit(base, out[0]);
             emit(base + 1, out[1]);
@@ -826,26 +996,41 @@ void MemoryImage::StretchBltFiltered(Image* src, const Rect& clipped, const Doub
         // stands in for the one below it); o never decreases.
         const double g = destHeight == 1 ? srcF.height : (srcF.height - 1) / (destHeight - 1);
         const double fraction = srcF.y - Trunc(srcF.y);
-        int held[2] = {-1, -1};
-        const auto rowOf = [&](int index, int keep) {
-            for (int k = 0; k < 2; ++k) {
-                if (held[k] == index)
-                    return filtered[k];
+        const auto enlarge = [&](auto* cells) {
+            using T = std::remove_pointer_t<decltype(cells)>;
+            const CellRowOf<T> rows[2] = {{cells, stride}, {cells + rowValues, stride}};
+            int held[2] = {-1, -1};
+            const auto rowOf = [&](int index, int keep) {
+                for (int k = 0; k < 2; ++k) {
+                    if (held[k] == index)
+                        return rows[k];
+                }
+                const int k = held[0] == keep ? 1 : 0;
+                if constexpr (std::is_same_v<T, uint32_t>)
+                    filter.Filter(words, r0 + index, rows[k]);
+                else
+                    filter.Sample(words, r0 + index, rows[k]);
+                held[k] = index;
+                return rows[k];
+            };
+            for (int i = 1; i <= destHeight; ++i) {
+                const double l = fraction + (i - 1) * g;
+                const int o = Trunc(l);
+                const uint32_t t = static_cast<uint32_t>(Trunc((1 - (l - o)) * 256));
+                const int nearIndex = std::clamp(o, 0, m - 1);
+                const CellRowOf<T> near = rowOf(nearIndex, -1);
+                const CellRowOf<T> far = rowOf(std::clamp(o + 1, 0, m - 1), nearIndex);
+                WriteMixedRow(bits + static_cast<ptrdiff_t>(clipped.y + i - 1) * mWidth + clipped.x, near, far, t,
+                              destWidth);
             }
-            const int k = held[0] == keep ? 1 : 0;
-            filter.Filter(words, r0 + index, filtered[k]);
-            held[k] = index;
-            return filtered[k];
         };
-        for (int i = 1; i <= destHeight; ++i) {
-            const double l = fraction + (i - 1) * g;
-            const int o = Trunc(l);
-            const uint32_t t = static_cast<uint32_t>(Trunc((1 - (l - o)) * 256));
-            const int nearIndex = std::clamp(o, 0, m - 1);
-            const CellRow near = rowOf(nearIndex, -1);
-            const CellRow far = rowOf(std::clamp(o + 1, 0, m - 1), nearIndex);
-            WriteMixedRow(bits + static_cast<ptrdiff_t>(clipped.y + i - 1) * mWidth + clipped.x, near, far, t,
-                          destWidth);
+        // Two filtered source rows.
+        if (filter.Narrow()) {
+            std::vector<uint16_t> narrow(2 * rowValues, 0);
+            enlarge(narrow.data());
+        } else {
+            std::vector<uint32_t> wide(2 * rowValues, 0);
+            enlarge(wide.data());
         }
     });
     MarkBitsChanged();

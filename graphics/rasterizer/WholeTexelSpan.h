@@ -4,7 +4,8 @@
 // texel per pixel, so each lane reads that texel and gets the filter's word,
 // then the pixel step's tint, skip, opaque store or blend, exactly. An
 // untinted row, the commonest (a sprite drawn where it stands), counts the
-// index on by four and draws from the texels without forming the words.
+// index on by four (by eight on a 0x8888 destination where the processor
+// has AVX2) and draws from the texels without forming the words.
 #pragma once
 
 #if defined(__SSE2__)
@@ -14,7 +15,15 @@
 #include "graphics/rasterizer/RasterTexture.h"
 #include "graphics/rasterizer/TexelFetch.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "graphics/rasterizer/PixelFormats.h"
+#include "graphics/rasterizer/WholeTexelRunAvx2.h"
+#define TANDRY_WHOLE_TEXEL_RUN
+#endif
+
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace Tandry::Span4 {
 
@@ -162,6 +171,28 @@ void WholeTexelRow(uint8_t*& spanAt, Values& q, int64_t& spanCount, const Raster
     const uint32_t* bits = texture.bits;
     uint32_t index = first;
     constexpr size_t kGroup = 4 * sizeof(typename F::Pixel);
+#if defined(TANDRY_WHOLE_TEXEL_RUN)
+    // Eight at a time with AVX2 where it has them; a group it leaves goes
+    // through the four-lane groups, and the run goes on after it.
+    if constexpr (std::is_same_v<F, Format8888>) {
+        if (Span8::HasAvx2()) {
+            while (n >= 8 && count >= 8 && index <= count - 8) {
+                const int64_t groups = std::min<int64_t>(n / 8, (count - 8 - index) / 8 + 1);
+                const int64_t done = Span8::WholeTexelRun8888(at, bits + index, groups);
+                at += done * 2 * kGroup;
+                index += static_cast<uint32_t>(done * 8);
+                n -= done * 8;
+                if (done == groups)
+                    break;
+                WholeTexels<F>(at, _mm_loadu_si128(reinterpret_cast<const V*>(bits + index)));
+                WholeTexels<F>(at + kGroup, _mm_loadu_si128(reinterpret_cast<const V*>(bits + index + 4)));
+                at += 2 * kGroup;
+                index += 8;
+                n -= 8;
+            }
+        }
+    }
+#endif
     // Inside the texture, eight texels at a time: the runs of full and of
     // skipped texels that make up most of a sprite take one test per eight.
     for (; n >= 8 && count >= 8 && index <= count - 8; n -= 8) {

@@ -1,6 +1,6 @@
-// Bilinear textured quads of 64 x 64, 256 x 256 and 1024 x 1024 texels on a
-// 0x8888 destination, untransformed (every sample on a texel) and turned by
-// 30 degrees, opaque and sprite texels, in covered pixels per second beside
+// Bilinear textured quads of 16 x 16, 64 x 64, 256 x 256 and 1024 x 1024
+// texels on a 0x8888 destination, untransformed (every sample on a texel)
+// and turned by 30 degrees, opaque and sprite texels, in covered pixels per second beside
 // pixman's bilinear affine OVER of the same premultiplied texels clipped to
 // the same pixels, timed in the same repetition (vs_pixman = ours / pixman).
 // Goals: untransformed at least 0.8 of pixman, turned at least 1.0.
@@ -158,7 +158,7 @@ void RunQuad(benchmark::State& state, QuadCase c)
 const bool kRegistered = [] {
     for (bool turned : {false, true})
         for (Content content : {Content::Opaque, Content::Sprite})
-            for (int size : {64, 256, 1024}) {
+            for (int size : {16, 64, 256, 1024}) {
                 const std::string name = std::string("Rasterizer/bilinear_quad/") +
                                          (turned ? "turned30/" : "untransformed/") + ContentName(content) + "/" +
                                          std::to_string(size);
