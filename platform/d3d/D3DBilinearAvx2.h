@@ -14,6 +14,9 @@
 #endif
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 #if defined(__x86_64__)
 // The coordinates of pixels j to j + 3 of a run, with the general loop's bits.
@@ -109,4 +112,5 @@ __attribute__((target("avx2"))) int64_t BilinearInsideAvx2(const TexelSource& te
 }
 #endif
 
+} // namespace
 } // namespace Platform::D3DDetail

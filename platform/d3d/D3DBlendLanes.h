@@ -16,6 +16,9 @@
 #endif
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 #if defined(__SSE2__)
 // (s a + d (255 - a) + 127) / 255 in 16-bit lanes of 8-bit channels: the sum
@@ -116,4 +119,5 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
 }
 #endif
 
+} // namespace
 } // namespace Platform::D3DDetail

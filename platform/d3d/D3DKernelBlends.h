@@ -9,6 +9,9 @@
 #include <cstdint>
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 // Blending: off, a fixed pair of factors that folds into the loop, or any pair.
 struct NoBlend {
@@ -50,4 +53,5 @@ struct AnyBlend {
     }
 };
 
+} // namespace
 } // namespace Platform::D3DDetail

@@ -8,6 +8,9 @@
 #include <cstring>
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 // Render targets: read by bit replication, written by top bits, other bits 0.
 struct TargetArgb8888 {
@@ -56,4 +59,5 @@ struct TargetAny {
     }
 };
 
+} // namespace
 } // namespace Platform::D3DDetail

@@ -13,6 +13,9 @@
 #include <type_traits>
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 // One stage of select or modulate: a channel forced to 255 on one side makes
 // the modulation give the other side's channel, since (x * 255 + 127) / 255 = x.
@@ -82,4 +85,5 @@ void SampleRunChecked(const TexelSource& texels, Along along, Across across, uin
         SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
 }
 
+} // namespace
 } // namespace Platform::D3DDetail

@@ -13,6 +13,9 @@
 #include <cstdint>
 
 namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
 
 // The texel index (point) or the position in 1/256 texels (linear) of a coordinate, as the sampler rounds it.
 template <bool kLinear>
@@ -159,4 +162,5 @@ struct ChainIndex {
     }
 };
 
+} // namespace
 } // namespace Platform::D3DDetail

@@ -40,6 +40,10 @@ struct TexelSource {
     }
 };
 
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
+
 struct NoTexture {
     static constexpr bool kSamples = false;
 };
@@ -99,4 +103,5 @@ template <class Texture, bool kLinear, bool kInside = false>
     }
 }
 
+} // namespace
 } // namespace Platform::D3DDetail
