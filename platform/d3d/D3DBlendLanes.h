@@ -1,0 +1,123 @@
+// The usual alpha blend of several pixels at once: SSE2 helpers for four
+// pixels in 16-bit lanes, and an AVX2 run of eight pixels into a 32-bit
+// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs.
+#pragma once
+
+#include "platform/d3d/D3DKernelBlends.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
+
+#if defined(__SSE2__)
+// (s a + d (255 - a) + 127) / 255 in 16-bit lanes of 8-bit channels: the sum
+// x is at most 65152, and there x / 255 = (x * 0x8081) >> 23 (checked for
+// every such x).
+inline __m128i OverLanes(__m128i source, __m128i alpha, __m128i dest)
+{
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source, alpha),
+                                                    _mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(255), alpha))),
+                                      _mm_set1_epi16(127));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// The channel at `shift` of four ARGB words, in the low byte of each 32-bit lane.
+inline __m128i ChannelLanes(__m128i argb, int shift)
+{
+    return _mm_and_si128(_mm_srl_epi32(argb, _mm_cvtsi32_si128(shift)), _mm_set1_epi32(0xFF));
+}
+
+// A 5- or 6-bit field widened to 8 by repeating its top bits.
+inline __m128i Widen(__m128i field, int bits)
+{
+    return _mm_or_si128(_mm_sll_epi16(field, _mm_cvtsi32_si128(8 - bits)),
+                        _mm_srl_epi16(field, _mm_cvtsi32_si128(2 * bits - 8)));
+}
+#endif
+
+#if defined(__x86_64__)
+// Eight source pixels over eight target pixels, alpha 0 in the result. Each
+// channel's s a + d (255 - a) comes from one multiply-add of byte pairs:
+// with s - 128 and d - 128 as the signed bytes it is that sum less
+// 128 * 255, which fits 16 signed bits, and adding back 128 * 255 + 127
+// leaves x = s a + d (255 - a) + 127 <= 65152, where
+// x / 255 = (x * 0x8081) >> 23 holds for every x (checked for all of them).
+__attribute__((target("avx2"))) inline __m256i OverPairsAvx2(__m256i weights, __m256i pairs)
+{
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(128 * 255 + 127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m256i dest)
+{
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    // Each pixel's alpha in all four of its bytes, and its complement.
+    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
+                                                7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(source, alphaBytes);
+    const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi8(-1));
+    const __m256i signedSource = _mm256_xor_si256(source, bias);
+    const __m256i signedDest = _mm256_xor_si256(dest, bias);
+    // Unpacking and packing both work within 128-bit halves, so the order survives.
+    const __m256i low =
+        OverPairsAvx2(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(signedSource, signedDest));
+    const __m256i high =
+        OverPairsAvx2(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(signedSource, signedDest));
+    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
+}
+
+// The SRCALPHA/INVSRCALPHA texel run into a 32-bit target eight pixels at a
+// time, with the same lane arithmetic as the four-pixel SSE2 loop; returns
+// how many pixels it wrote, a multiple of eight.
+__attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
+                                                     int32_t count)
+{
+    const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
+    const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
+    int32_t i = 0;
+    // A long run first reaches a 32-byte boundary of the target pixel by
+    // pixel, so that no store of eight splits a cache line.
+    const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
+    if (count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
+        for (; i < 8 - misplaced; ++i, pixel += 4) {
+            uint32_t source;
+            uint32_t dest;
+            std::memcpy(&source, texels + 4 * i, sizeof source);
+            std::memcpy(&dest, pixel, sizeof dest);
+            const uint32_t colour =
+                FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>::Over(source | white, dest | 0xFF000000u);
+            const uint32_t raw = colour & 0xFFFFFFu;
+            std::memcpy(pixel, &raw, sizeof raw);
+        }
+    }
+    for (; i + 8 <= count; i += 8, pixel += 32) {
+        const __m256i source =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * i)), whiteMask);
+        // Opaque texels blend to themselves: (s 255 + 127) / 255 = s.
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, colourMask), _mm256_set1_epi32(-1));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_and_si256(source, colourMask));
+            continue;
+        }
+        const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), OverEightAvx2(source, dest));
+    }
+    // The last one to seven pixels are left to the narrower loops: masked
+    // stores cost more than they save on some processors.
+    return i;
+}
+#endif
+
+} // namespace
+} // namespace Platform::D3DDetail

@@ -1,0 +1,182 @@
+#include "platform/d3d/D3DPointRowsAvx2.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace Platform::D3DDetail {
+
+#if defined(__x86_64__)
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+namespace {
+
+// The texel indices floor((start + k step) * size) of four lanes; `fails`
+// gains the lanes whose product lies outside [0, limit) or within the margin
+// (low, or 1 - high) of a texel's edge, or is not a number.
+__attribute__((target("avx2"))) inline __m128i DirectIndexLanes(__m256d start, __m256d step, __m256d k, __m256d size,
+                                                               __m256d low, __m256d high, __m128i limit,
+                                                               __m128i& fails)
+{
+    const __m256d product = _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(k, step)), size);
+    const __m128i whole = _mm256_cvttpd_epi32(product);
+    // Below 0 the part is negative, far beyond 32 bits it is huge: both fail.
+    const __m256d part = _mm256_sub_pd(product, _mm256_cvtepi32_pd(whole));
+    const __m256d clear = _mm256_and_pd(_mm256_cmp_pd(part, low, _CMP_GE_OQ), _mm256_cmp_pd(part, high, _CMP_LE_OQ));
+    // The four 64-bit lane masks as 32-bit ones.
+    const __m128 halves = _mm_shuffle_ps(_mm_castpd_ps(_mm256_castpd256_pd128(clear)),
+                                         _mm_castpd_ps(_mm256_extractf128_pd(clear, 1)), 0x88);
+    const __m128i outside = _mm_cmpgt_epi32(whole, _mm_sub_epi32(limit, _mm_set1_epi32(1)));
+    fails = _mm_or_si128(fails, _mm_or_si128(_mm_andnot_si128(_mm_castps_si128(halves), _mm_set1_epi32(-1)), outside));
+    return whole;
+}
+
+// The margin, in texels, within which a directly summed coordinate's
+// product may round to the other side of a texel's edge than the chain's
+// (the general loop's) over `steps` pixels: each of the chain's sums and the
+// direct sum round by half a unit in the last place of at most the reach;
+// 2^-48 leaves room for the products and for this bound's own rounding.
+inline double DirectMargin(double start, double step, double steps, double size)
+{
+    return 0x1p-48 * (steps + 4.0) * (size * (std::fabs(start) + steps * std::fabs(step)) + 1.0);
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) void GatherPointAvx2(const TexelSource& texels, const double* us, const double* vs,
+                                                     int64_t count, uint32_t white, uint32_t* colours)
+{
+    const double width = double(texels.width);
+    const double height = double(texels.height);
+    const auto* words = reinterpret_cast<const int*>(texels.pixels);
+    const auto rowWords = static_cast<int32_t>(texels.pitch / 4);
+    const __m256d widths = _mm256_set1_pd(width);
+    const __m256d heights = _mm256_set1_pd(height);
+    const __m128i rows = _mm_set1_epi32(rowWords);
+    const __m128i whites = _mm_set1_epi32(static_cast<int>(white));
+    int64_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m128i x = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_loadu_pd(us + j), widths));
+        const __m128i y = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_loadu_pd(vs + j), heights));
+        const __m128i texel = _mm_i32gather_epi32(words, _mm_add_epi32(_mm_mullo_epi32(y, rows), x), 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + j), _mm_or_si128(texel, whites));
+    }
+    for (; j < count; ++j) {
+        const auto x = static_cast<int32_t>(us[j] * width);
+        const auto y = static_cast<int32_t>(vs[j] * height);
+        colours[j] = static_cast<uint32_t>(words[int64_t{y} * rowWords + x]) | white;
+    }
+}
+
+__attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texels, double u, double v, double du,
+                                                        double dv, int64_t first, int64_t count, uint32_t white,
+                                                        uint32_t* colours)
+{
+    const double width = double(texels.width);
+    const double height = double(texels.height);
+    const double steps = double(first + count);
+    const double marginU = DirectMargin(u, du, steps, width);
+    const double marginV = DirectMargin(v, dv, steps, height);
+    if (!(marginU < 0.25) || !(marginV < 0.25))
+        return 0;
+    const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
+    const __m256d startU = _mm256_set1_pd(u);
+    const __m256d startV = _mm256_set1_pd(v);
+    const __m256d stepU = _mm256_set1_pd(du);
+    const __m256d stepV = _mm256_set1_pd(dv);
+    const __m256d widths = _mm256_set1_pd(width);
+    const __m256d heights = _mm256_set1_pd(height);
+    const __m256d lowU = _mm256_set1_pd(marginU);
+    const __m256d highU = _mm256_set1_pd(1.0 - marginU);
+    const __m256d lowV = _mm256_set1_pd(marginV);
+    const __m256d highV = _mm256_set1_pd(1.0 - marginV);
+    const __m128i columns = _mm_set1_epi32(static_cast<int32_t>(texels.width));
+    const __m128i rows = _mm_set1_epi32(static_cast<int32_t>(texels.height));
+    const __m128i rowWords = _mm_set1_epi32(static_cast<int32_t>(texels.pitch / 4));
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    __m256d k = _mm256_add_pd(_mm256_set1_pd(double(first)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
+    int64_t j = 0;
+    for (; j < count; j += 4) {
+        __m128i fails = _mm_setzero_si128();
+        const __m128i x = DirectIndexLanes(startU, stepU, k, widths, lowU, highU, columns, fails);
+        const __m128i y = DirectIndexLanes(startV, stepV, k, heights, lowV, highV, rows, fails);
+        k = _mm256_add_pd(k, _mm256_set1_pd(4.0));
+        const __m128i active = _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int32_t>(count - j)), lanes);
+        if (_mm_movemask_epi8(_mm_and_si128(fails, active)) != 0)
+            break;
+        // Four plain loads: a gather of four words costs more on some processors.
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                        _mm_and_si128(_mm_add_epi32(_mm_mullo_epi32(y, rowWords), x), active));
+        for (int lane = 0; lane < 4; ++lane)
+            colours[j + lane] = words[at[lane]] | white;
+    }
+    return std::min(j, count);
+}
+
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                    double du, double dv, const int32_t* counts, int32_t longest,
+                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels])
+{
+    const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
+    const __m256d widths = _mm256_set1_pd(double(texels.width));
+    const __m256d heights = _mm256_set1_pd(double(texels.height));
+    const __m256d stepU = _mm256_set1_pd(du);
+    const __m256d stepV = _mm256_set1_pd(dv);
+    const __m128i rowWords = _mm_set1_epi32(static_cast<int32_t>(texels.pitch / 4));
+    // The last word of the texture: an offset past it is a lane that fails.
+    const __m128i lastWord = _mm_set1_epi32(
+        static_cast<int32_t>((int64_t(texels.height) - 1) * (texels.pitch / 4) + int64_t(texels.width) - 1));
+    const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
+    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
+    __m256d chainU = _mm256_loadu_pd(u);
+    __m256d chainV = _mm256_loadu_pd(v);
+    const __m256d firstU = _mm256_mul_pd(chainU, widths);
+    const __m256d firstV = _mm256_mul_pd(chainV, heights);
+    __m256d lastU = firstU;
+    __m256d lastV = firstV;
+    __m256d index = _mm256_setzero_pd();
+    for (int32_t i = 0; i < longest; ++i) {
+        const __m256d productU = _mm256_mul_pd(chainU, widths);
+        const __m256d productV = _mm256_mul_pd(chainV, heights);
+        const __m256d last = _mm256_cmp_pd(index, lastIndex, _CMP_EQ_OQ);
+        lastU = _mm256_blendv_pd(lastU, productU, last);
+        lastV = _mm256_blendv_pd(lastV, productV, last);
+        const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(productV), rowWords),
+                                              _mm256_cvttpd_epi32(productU));
+        // Two 64-bit moves out cost less than four 32-bit extractions.
+        const __m128i kept = _mm_min_epu32(offsets, lastWord);
+        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(kept));
+        const auto high = static_cast<uint64_t>(_mm_extract_epi64(kept, 1));
+        colours[0][i] = words[uint32_t(low)] | white;
+        colours[1][i] = words[low >> 32] | white;
+        colours[2][i] = words[uint32_t(high)] | white;
+        colours[3][i] = words[high >> 32] | white;
+        chainU = _mm256_add_pd(chainU, stepU);
+        chainV = _mm256_add_pd(chainV, stepV);
+        index = _mm256_add_pd(index, _mm256_set1_pd(1.0));
+    }
+    // Inside: 0 <= product < size at both ends; not a number fails.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d low = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, zero, _CMP_GE_OQ),
+                                                    _mm256_cmp_pd(lastU, zero, _CMP_GE_OQ)),
+                                      _mm256_and_pd(_mm256_cmp_pd(firstV, zero, _CMP_GE_OQ),
+                                                    _mm256_cmp_pd(lastV, zero, _CMP_GE_OQ)));
+    const __m256d high = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, widths, _CMP_LT_OQ),
+                                                     _mm256_cmp_pd(lastU, widths, _CMP_LT_OQ)),
+                                       _mm256_and_pd(_mm256_cmp_pd(firstV, heights, _CMP_LT_OQ),
+                                                     _mm256_cmp_pd(lastV, heights, _CMP_LT_OQ)));
+    return _mm256_movemask_pd(_mm256_and_pd(low, high));
+}
+#else
+bool HasAvx2() { return false; }
+#endif
+
+} // namespace Platform::D3DDetail

@@ -1,0 +1,50 @@
+// Point-sampled texels of 32-bit textures several pixels at a time with
+// AVX2: gathered at written-out coordinates, summed directly where that keeps
+// the general loop's texels, or four spans' chains of sums side by side.
+// Compiled for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
+#pragma once
+
+#include "platform/d3d/D3DTexelSource.h"
+
+#include <cstdint>
+
+namespace Platform::D3DDetail {
+
+// Whether the processor runs AVX2, asked once.
+bool HasAvx2();
+
+// Pixels a row of PointRows holds at most; longer spans go alone.
+constexpr int32_t kPointRowPixels = 64;
+
+#if defined(__x86_64__)
+// Point texels of 32-bit words at the coordinates (us[j], vs[j]), all known
+// to lie inside a texture of at most 2^31 words, four at a time: each product
+// is then not negative and below the size, so its truncation is its floor.
+// Each colour is the texel | `white`.
+__attribute__((target("avx2"))) void GatherPointAvx2(const TexelSource& texels, const double* us, const double* vs,
+                                                     int64_t count, uint32_t white, uint32_t* colours);
+
+// The colours (texel | `white`) of pixels first .. first + count - 1 of a
+// span of point texels (textures of 32-bit words) whose chain of sums starts
+// at (u, v), each coordinate taken directly as u + k du, four at a time.
+// Wherever the product lies further than DirectMargin from a texel's edge,
+// that texel is the chain's. Stops before the first four pixels where one
+// comes nearer an edge, lies outside the texture, or is not a number, and
+// returns how many colours it wrote: the chain goes on from there.
+__attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texels, double u, double v, double du,
+                                                        double dv, int64_t first, int64_t count, uint32_t white,
+                                                        uint32_t* colours);
+
+// Point texels (textures of 32-bit words) of four spans side by side, one
+// lane each: every lane steps its own chain of sums with the very additions
+// of the general loop, so a lane's coordinates are the general loop's bits.
+// colours[r] gets row r's texel | `white`; reads are kept inside the texture
+// whatever the coordinates. Returns the lanes whose first and last products
+// (and so, the chain moving one way, every product between) lie inside the
+// texture: only those rows' colours are the texels.
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                    double du, double dv, const int32_t* counts, int32_t longest,
+                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels]);
+#endif
+
+} // namespace Platform::D3DDetail

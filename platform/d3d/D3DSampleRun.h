@@ -1,0 +1,89 @@
+// The shaded colours of one run of a span: texels sampled at the run's
+// indices and combined with the diffuse colour by one select or modulate
+// stage. Used by D3DSpanKernel's run loops.
+#pragma once
+
+#include "platform/d3d/D3DBilinearAvx2.h"
+#include "platform/d3d/D3DPixelPipeline.h"
+#include "platform/d3d/D3DTexelIndex.h"
+#include "platform/d3d/D3DTexelSource.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+namespace Platform::D3DDetail {
+// Internal linkage: only the span kernel includes this, and its loops rely
+// on the inlining the compiler gives to functions local to one file.
+namespace {
+
+// One stage of select or modulate: a channel forced to 255 on one side makes
+// the modulation give the other side's channel, since (x * 255 + 127) / 255 = x.
+inline uint32_t Shade(uint32_t texture, uint32_t diffuse)
+{
+    if (diffuse == 0xFFFFFFFFu)
+        return texture;
+    if (texture == 0xFFFFFFFFu)
+        return diffuse;
+    uint32_t result = 0;
+    for (int i = 0; i < 4; ++i)
+        result |= D3DModulate(D3DChannelOf(texture, i), D3DChannelOf(diffuse, i)) << (8 * i);
+    return result;
+}
+
+// Shaded colours of `count` pixels of one run into `colours`.
+template <class Texture, bool kLinear, bool kInside, class Along, class Across>
+void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t textureWhite, uint32_t diffuse,
+               bool textureOnly, uint32_t* colours, int64_t count)
+{
+    const TexelSource source = texels; // a local copy: the stores below may alias anything
+    int64_t first = 0;
+#if defined(__x86_64__)
+    if constexpr (kLinear && kInside && std::is_same_v<Texture, TextureArgb8888>) {
+        if (source.wideBilinear) {
+            first = BilinearInsideAvx2(source, along, across, colours, count);
+            along.Skip(first);
+            across.Skip(first);
+            for (int64_t j = 0; j < first; ++j)
+                colours[j] = textureOnly ? colours[j] | textureWhite : Shade(colours[j] | textureWhite, diffuse);
+        }
+    }
+#endif
+    if (textureOnly) {
+        for (int64_t j = first; j < count; ++j) {
+            const int64_t x = along.template Next<kInside>();
+            colours[j] = SampleAt<Texture, kLinear, kInside>(source, x, across.template Next<kInside>()) | textureWhite;
+        }
+        return;
+    }
+    for (int64_t j = first; j < count; ++j) {
+        const int64_t x = along.template Next<kInside>();
+        colours[j] =
+            Shade(SampleAt<Texture, kLinear, kInside>(source, x, across.template Next<kInside>()) | textureWhite,
+                  diffuse);
+    }
+}
+
+// SampleRun over texels known to lie inside the texture when the run's ends
+// say so, else with every texel addressed.
+template <class Texture, bool kLinear, class Along, class Across>
+void SampleRunChecked(const TexelSource& texels, Along along, Across across, uint32_t textureWhite, uint32_t diffuse,
+                      bool textureOnly, uint32_t* colours, int64_t count)
+{
+    const auto inside = [](int64_t first, int64_t last, uint64_t size) {
+        if constexpr (kLinear) { // the texel and its neighbour after it
+            first >>= 8;
+            last >>= 8;
+        }
+        const int64_t reach = kLinear ? 1 : 0;
+        return std::min(first, last) >= 0 && static_cast<uint64_t>(std::max(first, last) + reach) < size;
+    };
+    if (Texture::kDirect && along.Finite() && across.Finite() && inside(along.At(0), along.At(count - 1), texels.width) &&
+        inside(across.At(0), across.At(count - 1), texels.height))
+        SampleRun<Texture, kLinear, true>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
+    else
+        SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
+}
+
+} // namespace
+} // namespace Platform::D3DDetail
