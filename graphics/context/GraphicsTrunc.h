@@ -22,4 +22,14 @@ inline int32_t TruncToInt(double value)
     return static_cast<int32_t>(value);
 }
 
+// Most positions are floats well inside the range, which convert at once;
+// the largest float below 2^31 is far below the int maximum, so the two
+// forms agree everywhere.
+inline int32_t TruncToInt(float value)
+{
+    if (value > -2147483648.0f && value < 2147483648.0f)
+        return static_cast<int32_t>(value);
+    return TruncToInt(static_cast<double>(value));
+}
+
 } // namespace Tandry

@@ -122,9 +122,7 @@ struct RunPathPixel {
     template <class V>
     TANDRY_LANE_INLINE V operator()(const V& d, const V& s) const
     {
-        using namespace PixelLanes;
-        const V a = s >> 24;
-        return Select(IsZero(a), d, Select(IsAbove(a, 254), s, PixelBlend::BlitOntoOpaque(d, s)));
+        return PixelBlend::BlitRunPixel(d, s);
     }
 };
 

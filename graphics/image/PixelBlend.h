@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "graphics/image/PixelLanes.h"
 #include "graphics/image/SaturationTable.h"
@@ -58,6 +59,25 @@ TANDRY_LANE_INLINE U32x8 SourceShare(const U32x8& a, const U32x8& newA)
     return Quotient(a * 255, newA | (IsZero(newA) & 1));
 }
 
+// The eight-lane Mix below, for weights ll = l * 0x10001 (l 0..256). Every
+// sum of two products stays below 65536, so halves never carry into each
+// other and each step can work on 16-bit halves: shifting a half down by
+// eight is one step, and blue (split) and red (summed) are taken from two
+// words by one blend of halves.
+template <bool SplitBlue>
+TANDRY_LANE_INLINE U32x8 MixHalves(const U32x8& d, const U32x8& s, const U32x8& ll)
+{
+    using namespace PixelLanes;
+    const U32x8 kk = 0x01000100u - ll;
+    const U32x8 x = MulEachHalf(d & 0xFF00FF, kk);
+    const U32x8 y = MulEachHalf(s & 0xFF00FF, ll);
+    const U32x8 g = (MulEachHalf(HighBytes(d), kk) + MulEachHalf(HighBytes(s), ll)) & 0xFF00;
+    if constexpr (SplitBlue)
+        return JoinHalves(HighBytes(x) + HighBytes(y), HighBytes(x + y)) | g;
+    else
+        return HighBytes(x + y) | g;
+}
+
 // Each colour channel (d * (256 - l) + s * l) >> 8; the alpha byte is 0.
 // SplitBlue: blue's two products are rounded down separately and then added,
 // as the blits do it. Red and blue are multiplied in the two halves of one
@@ -66,6 +86,8 @@ template <bool SplitBlue, class V>
 TANDRY_LANE_INLINE V Mix(const V& d, const V& s, const V& l)
 {
     using PixelLanes::MulHalves;
+    if constexpr (std::is_same_v<V, U32x8>)
+        return MixHalves<SplitBlue>(d, s, l | l << 16);
     const V k = 256 - l;
     const V x = MulHalves(d & 0xFF00FF, k);
     const V y = MulHalves(s & 0xFF00FF, l);
@@ -111,10 +133,10 @@ TANDRY_LANE_INLINE V BlitWhite(const V& d, const V& s)
 TANDRY_LANE_INLINE U32x8 BlitWhite(const U32x8& d, const U32x8& s)
 {
     using namespace PixelLanes;
-    if (!AllZero(~IsEqual(d >> 24, Splat(255))))
+    if (!AllZero(~d & 0xFF000000u))
         return BlitWhite<U32x8>(d, s);
-    const U32x8 a = s >> 24;
-    return Select(IsZero(a), d, 0xFF000000u | MixSplitBlue(d, s, a));
+    const U32x8 aa = AlphaInHalves(s);
+    return Select(IsZero(aa), d, 0xFF000000u | MixHalves<true>(d, s, aa));
 }
 
 // Source word s at its own alpha onto an opaque destination: the result is opaque.
@@ -122,6 +144,25 @@ template <class V>
 TANDRY_LANE_INLINE V BlitOntoOpaque(const V& d, const V& s)
 {
     return 0xFF000000u | MixSplitBlue(d, s, s >> 24);
+}
+
+// The run path's pixel: a transparent source pixel leaves d, an opaque one
+// replaces it, any other is blended onto it as onto an opaque pixel.
+template <class V>
+TANDRY_LANE_INLINE V BlitRunPixel(const V& d, const V& s)
+{
+    using namespace PixelLanes;
+    const V a = s >> 24;
+    return Select(IsZero(a), d, Select(IsAbove(a, 254), s, BlitOntoOpaque(d, s)));
+}
+
+// Weighting an opaque source by 256 instead of 255 gives its word exactly
+// (256 - 256 leaves nothing of d), which spares one of the two selects.
+TANDRY_LANE_INLINE U32x8 BlitRunPixel(const U32x8& d, const U32x8& s)
+{
+    using namespace PixelLanes;
+    const U32x8 aa = AlphaInHalves(s);
+    return Select(IsZero(aa), d, 0xFF000000u | MixHalves<true>(d, s, OpaqueHalvesTo256(aa)));
 }
 
 // Each colour channel becomes table[d + add], where table is the 512-entry

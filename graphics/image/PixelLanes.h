@@ -99,9 +99,11 @@ TANDRY_LANE_INLINE bool IsAbove(uint32_t v, uint32_t limit)
     return v > limit;
 }
 
+// For a mask made by the comparisons above: one byte blend under AVX2,
+// where the and, and-not and or would take three steps.
 TANDRY_LANE_INLINE U32x8 Select(const U32x8& mask, const U32x8& whenSet, const U32x8& otherwise)
 {
-    return (mask & whenSet) | (~mask & otherwise);
+    return mask ? whenSet : otherwise;
 }
 
 TANDRY_LANE_INLINE uint32_t Select(bool condition, uint32_t whenSet, uint32_t otherwise)
@@ -129,6 +131,44 @@ TANDRY_LANE_INLINE uint32_t MulHalves(uint32_t x, uint32_t k)
 TANDRY_LANE_INLINE U32x8 MulHalves(const U32x8& x, const U32x8& k)
 {
     return reinterpret_cast<U32x8>(reinterpret_cast<U16x16>(x) * reinterpret_cast<U16x16>(k | k << 16));
+}
+
+// x times kk half by half, for kk that already holds its factor in both
+// halves (k * 0x10001), which spares spreading it at every use.
+TANDRY_LANE_INLINE U32x8 MulEachHalf(const U32x8& x, const U32x8& kk)
+{
+    return reinterpret_cast<U32x8>(reinterpret_cast<U16x16>(x) * reinterpret_cast<U16x16>(kk));
+}
+
+// Each 16-bit half shifted down by eight: (v >> 8) & 0x00FF00FF in one step.
+TANDRY_LANE_INLINE U32x8 HighBytes(const U32x8& v)
+{
+    return reinterpret_cast<U32x8>(reinterpret_cast<U16x16>(v) >> 8);
+}
+
+// The low halves of lows beside the high halves of highs.
+TANDRY_LANE_INLINE U32x8 JoinHalves(const U32x8& lows, const U32x8& highs)
+{
+    return reinterpret_cast<U32x8>(__builtin_shufflevector(reinterpret_cast<U16x16>(lows),
+                                                           reinterpret_cast<U16x16>(highs), 0, 17, 2, 19, 4, 21,
+                                                           6, 23, 8, 25, 10, 27, 12, 29, 14, 31));
+}
+
+// The alpha byte of each word in both of its halves (alpha * 0x10001): one
+// byte shuffle instead of two shifts and an or.
+TANDRY_LANE_INLINE U32x8 AlphaInHalves(const U32x8& v)
+{
+    constexpr int z = 32;
+    return reinterpret_cast<U32x8>(__builtin_shufflevector(reinterpret_cast<U8x32>(v), U8x32{}, 3, z, 3, z, 7, z,
+                                                           7, z, 11, z, 11, z, 15, z, 15, z, 19, z, 19, z, 23, z,
+                                                           23, z, 27, z, 27, z, 31, z, 31, z));
+}
+
+// Half by half, value + 1 where the half is 255: an alpha of 255 becomes a weight of 256.
+TANDRY_LANE_INLINE U32x8 OpaqueHalvesTo256(const U32x8& v)
+{
+    const U16x16 h = reinterpret_cast<U16x16>(v);
+    return reinterpret_cast<U32x8>(h - reinterpret_cast<U16x16>(h == 255));
 }
 
 // Byte by byte min(a + b, 255).
