@@ -138,9 +138,4 @@ void Graphics::SetPopInEffect(float t, int width, int height)
                      static_cast<int32_t>(clippedBottom - clippedTop));
 }
 
-const Color& Graphics::ImageColor() const
-{
-    return mColorizeImages ? mColor : Color::White;
-}
-
 } // namespace Tandry

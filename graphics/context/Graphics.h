@@ -141,7 +141,7 @@ public:
 
 private:
     // mColor while colourising images, else white.
-    const Color& ImageColor() const;
+    const Color& ImageColor() const { return mColorizeImages ? mColor : Color::White; }
     // Source rectangles come from scene and layout data and the image
     // operations read wherever they are told: one outside its image is refused.
     static bool SourceInside(const Image* image, const Rect& src);

@@ -300,25 +300,31 @@ void MemoryImage::Blt(Image* src, int x, int y, const Rect& srcRect, const Color
     if (!source)
         return;
 
+    // The job is put together from locals in one go: filling in a
+    // value-initialised job costs a 16 x 16 sprite as much as some of its pixels.
     const ClampedColor c(color);
-    BlitJob job{{GetBits() + static_cast<ptrdiff_t>(y) * mWidth + x, mWidth,
-                 static_cast<size_t>(srcRect.y) * source->mWidth + srcRect.x, source->mWidth, srcRect.width,
-                 srcRect.height},
-                BlitKind::Additive, c, nullptr, false, Saturation{}};
+    uint32_t* const dest = GetBits() + static_cast<ptrdiff_t>(y) * mWidth + x;
+    BlitKind kind = BlitKind::Additive;
+    const uint8_t* runs = nullptr;
+    bool sourceAlpha = false;
+    Saturation saturation{nullptr, false};
     if (drawMode == 1) {
         // The source's flag as it stands, without a fresh scan.
-        job.sourceAlpha = source->mHasAlpha;
-        job.saturation = SaturationOf(mApp);
-        if (job.sourceAlpha)
-            job.runs = RunsWithoutRescan(*source);
+        sourceAlpha = source->mHasAlpha;
+        saturation = SaturationOf(mApp);
+        if (sourceAlpha)
+            runs = RunsWithoutRescan(*source);
     } else {
         // The run path needs an opaque destination; the destination's flags
         // are taken as they stand, without a fresh scan.
-        job.kind = !c.IsWhite() ? (c.IsGrey() ? BlitKind::Grey : BlitKind::Tint)
+        kind = !c.IsWhite() ? (c.IsGrey() ? BlitKind::Grey : BlitKind::Tint)
             : (!mHasAlpha && !mHasTrans) ? BlitKind::Runs
                                          : BlitKind::White;
-        job.runs = job.kind == BlitKind::Runs ? source->GetAlphaRunTable() : RunsWithoutRescan(*source);
+        runs = kind == BlitKind::Runs ? source->GetAlphaRunTable() : RunsWithoutRescan(*source);
     }
+    const BlitJob job{{dest, mWidth, static_cast<size_t>(srcRect.y) * source->mWidth + srcRect.x, source->mWidth,
+                       srcRect.width, srcRect.height},
+                      kind, c, runs, sourceAlpha, saturation};
     VisitSourceWords(*source, [&job](const auto& words) { RunBlitOf(job, words); });
     MarkBitsChanged();
 }
