@@ -62,16 +62,46 @@ TANDRY_LANE_INLINE void BlitPixels(const BlitFrame& f, const Words& words, const
 // the walk may resume anywhere.
 //
 // A narrow blit (a small sprite, a glyph) has runs of a few pixels, and
-// walking them costs more than blending every pixel through `mixed`, which
-// gives the same pixels.
+// walking them costs more than going group by group (see BlitGroups).
 constexpr int kNarrowBlit = 2 * kLanes;
+
+// Each row in groups of eight from its start: a group that lies inside one
+// run (its first pixel's run byte is at least eight) is skipped or goes
+// through that run's step, every other group through `mixed`. The margins
+// of a sprite or a glyph are whole transparent groups; reading one run
+// byte per group costs less than blending them.
+template <class Words, class Opaque, class Partial, class Mixed>
+TANDRY_LANE_INLINE void BlitGroups(const BlitFrame& f, const Words& words, const uint8_t* runs, const Opaque& opaque,
+                                   const Partial& partial, const Mixed& mixed)
+{
+    for (int r = 0; r < f.height; ++r) {
+        uint32_t* d = f.dest + static_cast<ptrdiff_t>(r) * f.destPitch;
+        const size_t s = f.srcOrigin + static_cast<size_t>(r) * f.srcPitch;
+        int i = 0;
+        for (; i + kLanes <= f.width; i += kLanes) {
+            if (runs[s + i] >= kLanes) {
+                const uint32_t alpha = words[s + i] >> 24;
+                if (alpha == 0)
+                    continue;
+                if (alpha == 255)
+                    PixelLanes::Store(d + i, opaque(PixelLanes::Load(d + i), words.Lanes(s + i)));
+                else
+                    PixelLanes::Store(d + i, partial(PixelLanes::Load(d + i), words.Lanes(s + i)));
+                continue;
+            }
+            PixelLanes::Store(d + i, mixed(PixelLanes::Load(d + i), words.Lanes(s + i)));
+        }
+        for (; i < f.width; ++i)
+            d[i] = mixed(d[i], words[s + i]);
+    }
+}
 
 template <class Words, class Opaque, class Partial, class Mixed>
 TANDRY_LANE_INLINE void BlitByRuns(const BlitFrame& f, const Words& words, const uint8_t* runs, const Opaque& opaque,
                                    const Partial& partial, const Mixed& mixed)
 {
     if (f.width <= kNarrowBlit) {
-        BlitPixels(f, words, mixed);
+        BlitGroups(f, words, runs, opaque, partial, mixed);
         return;
     }
     for (int r = 0; r < f.height; ++r) {

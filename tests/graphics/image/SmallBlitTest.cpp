@@ -23,16 +23,20 @@ using Tandry::Rect;
 class SmallBlitTest : public TandryTest::SoftwareDrawTest {
 protected:
     // Groups of eight that are all transparent, all opaque, or mixed; any
-    // pixel may be changed afterwards so a group is not always pure.
-    std::vector<uint32_t> Groups(int width, int height)
+    // pixel may be changed afterwards so a group is not always pure. With
+    // few colours the picture can be palettised.
+    std::vector<uint32_t> Groups(int width, int height, bool fewColours)
     {
         std::vector<uint32_t> out(static_cast<size_t>(width) * height);
         for (size_t i = 0; i < out.size(); i += 8) {
             const int kind = Uniform(0, 2);
             for (size_t j = i; j < std::min(out.size(), i + 8); ++j) {
-                const uint32_t colour = static_cast<uint32_t>(Uniform(0, 0xFFFFFF));
-                const uint32_t alpha = kind == 0 ? 0u : kind == 1 ? 255u : static_cast<uint32_t>(Uniform(0, 255));
-                out[j] = alpha << 24 | colour;
+                const int colour = fewColours ? Uniform(0, 3) * 0x3F2A15 : Uniform(0, 0xFFFFFF);
+                const uint32_t alpha = kind == 0 ? 0u
+                    : kind == 1                  ? 255u
+                    : fewColours                 ? static_cast<uint32_t>(Uniform(0, 4) * 60)
+                                                 : static_cast<uint32_t>(Uniform(0, 255));
+                out[j] = alpha << 24 | static_cast<uint32_t>(colour);
             }
         }
         if (Uniform(0, 2) == 0)
@@ -46,7 +50,11 @@ TEST_F(SmallBlitTest, SpritesCutByTheClipRectangleAgreeWithTheReference)
     constexpr int kDestWidth = 64, kDestHeight = 40;
     for (int round = 0; round < 800; ++round) {
         const int sw = Uniform(1, 40), sh = Uniform(1, 12);
-        auto source = Image(sw, sh, Groups(sw, sh));
+        const bool palettised = Uniform(0, 3) == 0;
+        auto source = Image(sw, sh, Groups(sw, sh, palettised));
+        if (palettised) {
+            ASSERT_TRUE(source->Palletize());
+        }
 
         std::vector<uint32_t> destPixels = RandomPixels(static_cast<size_t>(kDestWidth) * kDestHeight);
         const int destKind = Uniform(0, 2);
