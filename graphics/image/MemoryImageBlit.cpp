@@ -294,18 +294,23 @@ TANDRY_LANE_INLINE void RunBlit(const BlitJob& job, const Words& words)
     case BlitKind::Tint:
         SkipTransparent(f, words, job.runs, TintOver<false>(c));
         break;
-    case BlitKind::Additive:
+    case BlitKind::Additive: {
         // Weighted by the source alpha, a transparent pixel adds nothing, so
-        // transparent runs are skipped; unweighted, it adds its colour.
+        // transparent runs are skipped; unweighted, it adds its colour. A
+        // narrow blit has always sent its transparent pixels through the
+        // table too, which is the same unless the host's table is not the
+        // plain saturation one.
+        const uint8_t* runs = f.width <= kNarrowBlit && !job.saturation.plain ? nullptr : job.runs;
         if (c.IsWhite() && job.sourceAlpha)
-            SkipTransparent(f, words, job.runs, AddOp<true, true>(c, job.saturation));
+            SkipTransparent(f, words, runs, AddOp<true, true>(c, job.saturation));
         else if (c.IsWhite())
             BlitPixels(f, words, AddOp<true, false>(c, job.saturation));
         else if (job.sourceAlpha)
-            SkipTransparent(f, words, job.runs, AddOp<false, true>(c, job.saturation));
+            SkipTransparent(f, words, runs, AddOp<false, true>(c, job.saturation));
         else
             BlitPixels(f, words, AddOp<false, false>(c, job.saturation));
         break;
+    }
     }
 }
 

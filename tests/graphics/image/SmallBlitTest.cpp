@@ -108,4 +108,19 @@ TEST_F(SmallBlitTest, SpritesCutByTheClipRectangleAgreeWithTheReference)
     }
 }
 
+// A host table other than the plain saturation changes even a pixel that
+// adds nothing; a narrow blit sends its transparent pixels through it, a
+// whole transparent group of eight included.
+TEST_F(SmallBlitTest, NarrowAdditiveBlitsSendTransparentPixelsThroughTheHostsTable)
+{
+    mHost.addTable[100] = 7;
+    std::vector<uint32_t> pixels(8, TandryTest::Argb(0, 0, 0, 0));
+    pixels.resize(16, TandryTest::Argb(0, 0, 0, 128));
+    auto source = Image(16, 1, pixels);
+    ASSERT_TRUE(source->mHasAlpha);
+    auto target = Filled(16, 1, TandryTest::Argb(100, 100, 100, 255));
+    target->Blt(source.get(), 0, 0, Rect(0, 0, 16, 1), Color::White, 1);
+    EXPECT_EQ(Pixels(*target), std::vector<uint32_t>(16, TandryTest::Argb(7, 7, 7, 255)));
+}
+
 } // namespace
