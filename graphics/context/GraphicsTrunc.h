@@ -23,7 +23,7 @@ inline int32_t TruncToInt(double value)
 }
 
 // Most positions are floats well inside the range, which convert at once;
-// the largest float below 2^31 is far below the int maximum, so the two
+// the largest float below 2^31 lies below the int maximum, so the two
 // forms agree everywhere.
 inline int32_t TruncToInt(float value)
 {
