@@ -38,13 +38,13 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
 // Point texels (textures of 32-bit words) of four spans side by side, one
 // lane each: every lane steps its own chain of sums with the very additions
 // of the general loop, so a lane's coordinates are the general loop's bits.
-// colours[r] gets row r's texel | `white`; reads are kept inside the texture
+// colours[r] gets row r's texels; reads are kept inside the texture
 // whatever the coordinates. Returns the lanes whose first and last products
 // (and so, the chain moving one way, every product between) lie inside the
 // texture: only those rows' colours are the texels.
 __attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
                                                     double du, double dv, const int32_t* counts, int32_t longest,
-                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels]);
+                                                    uint32_t (*colours)[kPointRowPixels]);
 #endif
 
 } // namespace Platform::D3DDetail

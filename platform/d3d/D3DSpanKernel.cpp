@@ -330,13 +330,12 @@ public:
             longest = std::max(longest, mCounts[r]);
         int good = 0;
 #if defined(__x86_64__)
-        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mContext.textureWhite | mTexels.fill,
-                               mColours);
+        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mColours);
 #endif
         for (int r = 0; r < mCount; ++r) {
             if (good & (1 << r))
-                TexelRun<Target, Blender>(mContext, reinterpret_cast<const uint8_t*>(mColours[r]), 0, mPixels[r],
-                                          mCounts[r]);
+                TexelRun<Target, Blender>(mContext, reinterpret_cast<const uint8_t*>(mColours[r]),
+                                          mContext.textureWhite | mTexels.fill, mPixels[r], mCounts[r]);
             else
                 ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv, mDiffuse,
                                                                true, mPixels[r], mCounts[r]);
