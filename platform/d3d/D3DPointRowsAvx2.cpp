@@ -1,5 +1,7 @@
 #include "platform/d3d/D3DPointRowsAvx2.h"
 
+#include "platform/d3d/D3DBlendLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,7 +123,9 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
     return std::min(j, count);
 }
 
-__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+namespace {
+
+__attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, const double* u, const double* v,
                                                     double du, double dv, const int32_t* counts, int32_t longest,
                                                     uint32_t (*colours)[kPointRowPixels])
 {
@@ -177,6 +181,27 @@ __attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, c
         chainU = _mm256_add_pd(chainU, stepU);
         chainV = _mm256_add_pd(chainV, stepV);
     }
+    return good;
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                    double du, double dv, const int32_t* counts, int32_t longest,
+                                                    uint32_t (*colours)[kPointRowPixels])
+{
+    return ChainRows(texels, u, v, du, dv, counts, longest, colours);
+}
+
+__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                        double du, double dv, const int32_t* counts, int32_t longest,
+                                                        uint32_t white, uint8_t* const* pixels,
+                                                        uint32_t (*colours)[kPointRowPixels])
+{
+    const int good = ChainRows(texels, u, v, du, dv, counts, longest, colours);
+    for (int r = 0; r < 4; ++r)
+        if ((good & (1 << r)) != 0)
+            OverRunAvx2(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r]);
     return good;
 }
 #else
