@@ -125,6 +125,26 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
 
 namespace {
 
+// Column i of the four rows: the texels at the chains' products, each offset
+// held to the texture's last word.
+__attribute__((target("avx2"))) inline void ChainColumn(const uint32_t* words, __m256d chainU, __m256d chainV,
+                                                      __m256d widths, __m256d heights, __m128i rowWords,
+                                                      __m128i lastWord, uint32_t (*colours)[kPointRowPixels],
+                                                      int32_t i)
+{
+    const __m128i offsets = _mm_min_epu32(
+        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(chainV, heights)), rowWords),
+                      _mm256_cvttpd_epi32(_mm256_mul_pd(chainU, widths))),
+        lastWord);
+    // Two 64-bit moves out cost less than four 32-bit extractions.
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
+    colours[0][i] = words[uint32_t(low)];
+    colours[1][i] = words[low >> 32];
+    colours[2][i] = words[uint32_t(high)];
+    colours[3][i] = words[high >> 32];
+}
+
 __attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, const double* u, const double* v,
                                                     double du, double dv, const int32_t* counts, int32_t longest,
                                                     uint32_t (*colours)[kPointRowPixels])
@@ -166,18 +186,12 @@ __attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, 
                           _mm256_cmp_pd(last, _mm256_sub_pd(size, margin), _CMP_LT_OQ)));
     };
     const int good = _mm256_movemask_pd(_mm256_and_pd(inside(chainU, stepU, widths), inside(chainV, stepV, heights)));
-    for (int32_t i = 0; i < longest; ++i) {
-        const __m128i offsets =
-            _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(chainV, heights)), rowWords),
-                          _mm256_cvttpd_epi32(_mm256_mul_pd(chainU, widths)));
-        // Two 64-bit moves out cost less than four 32-bit extractions.
-        const __m128i kept = _mm_min_epu32(offsets, lastWord);
-        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(kept));
-        const auto high = static_cast<uint64_t>(_mm_extract_epi64(kept, 1));
-        colours[0][i] = words[uint32_t(low)];
-        colours[1][i] = words[low >> 32];
-        colours[2][i] = words[uint32_t(high)];
-        colours[3][i] = words[high >> 32];
+    // Two columns a turn; a column past the longest row reads texels inside and is dropped.
+    for (int32_t i = 0; i < longest; i += 2) {
+        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i);
+        chainU = _mm256_add_pd(chainU, stepU);
+        chainV = _mm256_add_pd(chainV, stepV);
+        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i + 1);
         chainU = _mm256_add_pd(chainU, stepU);
         chainV = _mm256_add_pd(chainV, stepV);
     }
