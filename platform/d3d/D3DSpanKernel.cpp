@@ -325,6 +325,7 @@ public:
         for (int r = mCount; r < kRows; ++r) {
             mU[r] = mV[r] = 0.0;
             mCounts[r] = 0;
+            mPixels[r] = nullptr;
         }
         for (int r = 0; r < mCount; ++r)
             longest = std::max(longest, mCounts[r]);
