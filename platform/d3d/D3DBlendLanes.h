@@ -133,8 +133,7 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), aligned);
         i += 8;
     }
-    // The group flush with the end is the last one.
-    for (; i + 8 < count; i += 8)
+    for (; i + 8 <= count; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), OverRunGroupAvx2(texels, whiteMask, pixel, i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);
     return count;
