@@ -163,23 +163,22 @@ __attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, 
     __m256d chainV = _mm256_loadu_pd(v);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
-    const __m256d reach = _mm256_max_pd(_mm256_cvtepi32_pd(rows), zero);
+    const __m256d sign = _mm256_set1_pd(-0.0);
     // Inside: 0 <= product < size at both ends, and so, the chain moving one
     // way, at every pixel between; not a number fails.
     const auto inside = [&](__m256d start, __m256d step, __m256d size) __attribute__((target("avx2"))) {
         const __m256d first = _mm256_mul_pd(start, size);
-        // The last product summed directly: it and the chain's differ by
-        // less than half this margin (each of the sums rounds by half a unit
-        // in the last place of at most the reach), so a direct product this
-        // far inside leaves the chain's inside too.
+        // The last product summed directly. The chain's lies nearer than
+        // 2^-53 (n + 3) (|start| + n |step|) size, each of its n sums
+        // rounding by half a unit in the last place of at most that reach,
+        // and n <= 64 here: a direct product further inside than this
+        // margin (over twice that) leaves the chain's inside too. The 2^-1000
+        // covers sums too small for relative bounds.
         const __m256d last = _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(lastIndex, step)), size);
-        const __m256d magnitude = _mm256_add_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), start),
-                                                _mm256_mul_pd(reach, _mm256_andnot_pd(_mm256_set1_pd(-0.0), step)));
-        // (The 2^-1000 covers sums too small for relative bounds.)
-        const __m256d margin = _mm256_add_pd(
-            _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0x1p-50), _mm256_add_pd(reach, _mm256_set1_pd(2.0))),
-                          _mm256_mul_pd(magnitude, size)),
-            _mm256_set1_pd(0x1p-1000));
+        const __m256d reach = _mm256_add_pd(_mm256_andnot_pd(sign, first),
+                                            _mm256_mul_pd(_mm256_set1_pd(double(kPointRowPixels)),
+                                                          _mm256_andnot_pd(sign, _mm256_mul_pd(step, size))));
+        const __m256d margin = _mm256_add_pd(_mm256_mul_pd(reach, _mm256_set1_pd(0x1p-45)), _mm256_set1_pd(0x1p-1000));
         return _mm256_and_pd(
             _mm256_and_pd(_mm256_cmp_pd(first, zero, _CMP_GE_OQ), _mm256_cmp_pd(first, size, _CMP_LT_OQ)),
             _mm256_and_pd(_mm256_cmp_pd(last, margin, _CMP_GE_OQ),
