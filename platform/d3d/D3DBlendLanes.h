@@ -104,7 +104,9 @@ __attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* t
 // group reads the target before a store covers it: a run of eight or more
 // ends with a group flush with its end, computed before anything is
 // stored, and a shorter one goes through masked loads and stores, which
-// touch nothing past its end.
+// touch nothing past its end. Without `kAlignLong` no run realigns: short
+// spans gain nothing from it.
+template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
                                                      int32_t count)
 {
@@ -125,7 +127,7 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
     // target, so that no store of eight splits a cache line; its first
     // group overlaps the first aligned one, read before the first is stored.
     const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
-    if (count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
+    if (kAlignLong && count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
         const __m256i first = OverRunGroupAvx2(texels, whiteMask, pixel, 0);
         i = 8 - misplaced;
         const __m256i aligned = OverRunGroupAvx2(texels, whiteMask, pixel, i);

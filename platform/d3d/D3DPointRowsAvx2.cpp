@@ -214,7 +214,7 @@ __attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texel
     const int good = ChainRows(texels, u, v, du, dv, counts, longest, colours);
     for (int r = 0; r < 4; ++r)
         if ((good & (1 << r)) != 0)
-            OverRunAvx2(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r]);
+            OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r]);
     return good;
 }
 #else
