@@ -1,6 +1,7 @@
 // The usual alpha blend of several pixels at once: SSE2 helpers for four
 // pixels in 16-bit lanes, and an AVX2 run of eight pixels into a 32-bit
-// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs.
+// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs
+// and by D3DPointRowsAvx2's point rows.
 #pragma once
 
 #include "platform/d3d/D3DKernelBlends.h"
@@ -15,8 +16,8 @@
 #endif
 
 namespace Platform::D3DDetail {
-// Internal linkage: only the span kernel includes this, and its loops rely
-// on the inlining the compiler gives to functions local to one file.
+// Internal linkage: only the span kernel's files include this, and their
+// loops rely on the inlining the compiler gives to functions local to one file.
 namespace {
 
 #if defined(__SSE2__)

@@ -1,7 +1,8 @@
 // Point-sampled texels of 32-bit textures several pixels at a time with
 // AVX2: gathered at written-out coordinates, summed directly where that keeps
-// the general loop's texels, or four spans' chains of sums side by side.
-// Compiled for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
+// the general loop's texels, or four spans' chains of sums side by side,
+// those last ones blended over a 32-bit target in the same call. Compiled
+// for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
 #pragma once
 
 #include "platform/d3d/D3DTexelSource.h"
