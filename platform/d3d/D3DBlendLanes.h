@@ -1,12 +1,12 @@
 // The usual alpha blend of several pixels at once: SSE2 helpers for four
 // pixels in 16-bit lanes, and an AVX2 run of eight pixels into a 32-bit
-// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs.
+// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs
+// and by D3DPointRowsAvx2's point rows.
 #pragma once
 
 #include "platform/d3d/D3DKernelBlends.h"
 
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -16,8 +16,8 @@
 #endif
 
 namespace Platform::D3DDetail {
-// Internal linkage: only the span kernel includes this, and its loops rely
-// on the inlining the compiler gives to functions local to one file.
+// Internal linkage: only the span kernel's files include this, and their
+// loops rely on the inlining the compiler gives to functions local to one file.
 namespace {
 
 #if defined(__SSE2__)
@@ -77,45 +77,69 @@ __attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m
     return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
 }
 
-// The SRCALPHA/INVSRCALPHA texel run into a 32-bit target eight pixels at a
+// Eight texels (| `white`) over the eight target pixels they belong to:
+// opaque ones blend to themselves, (s 255 + 127) / 255 = s, so a group of
+// them is copied.
+__attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m256i dest)
+{
+    const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, colourMask), _mm256_set1_epi32(-1));
+    if (_mm256_movemask_epi8(opaque) == -1)
+        return _mm256_and_si256(source, colourMask);
+    return OverEightAvx2(source, dest);
+}
+
+// The group of eight at pixel `at` of a texel run, not yet stored.
+__attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* texels, __m256i white,
+                                                          const uint8_t* pixel, int32_t at)
+{
+    const __m256i source =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * at)), white);
+    return OverGroupAvx2(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + 4 * at)));
+}
+
+// The SRCALPHA/INVSRCALPHA texel run into a 32-bit target, eight pixels at a
 // time, with the same lane arithmetic as the four-pixel SSE2 loop; returns
-// how many pixels it wrote, a multiple of eight.
+// how many pixels it wrote: all of them. Each pixel's result depends on its
+// own texel and target value only, so groups may overlap as long as every
+// group reads the target before a store covers it: a run of eight or more
+// ends with a group flush with its end, computed before anything is
+// stored, and a shorter one goes through masked loads and stores, which
+// touch nothing past its end. Without `kAlignLong` no run realigns: short
+// spans gain nothing from it.
+template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
                                                      int32_t count)
 {
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
-    const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
+    if (count < 8) {
+        if (count <= 0)
+            return 0;
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i texel = _mm256_or_si256(
+            _mm256_maskload_epi32(reinterpret_cast<const int*>(texels), mask), whiteMask);
+        const __m256i dest = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverGroupAvx2(texel, dest));
+        return count;
+    }
+    const __m256i last = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8);
     int32_t i = 0;
-    // A long run first reaches a 32-byte boundary of the target pixel by
-    // pixel, so that no store of eight splits a cache line.
+    // A long run stores its middle groups on 32-byte boundaries of the
+    // target, so that no store of eight splits a cache line; its first
+    // group overlaps the first aligned one, read before the first is stored.
     const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
-    if (count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
-        for (; i < 8 - misplaced; ++i, pixel += 4) {
-            uint32_t source;
-            uint32_t dest;
-            std::memcpy(&source, texels + 4 * i, sizeof source);
-            std::memcpy(&dest, pixel, sizeof dest);
-            const uint32_t colour =
-                FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>::Over(source | white, dest | 0xFF000000u);
-            const uint32_t raw = colour & 0xFFFFFFu;
-            std::memcpy(pixel, &raw, sizeof raw);
-        }
+    if (kAlignLong && count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
+        const __m256i first = OverRunGroupAvx2(texels, whiteMask, pixel, 0);
+        i = 8 - misplaced;
+        const __m256i aligned = OverRunGroupAvx2(texels, whiteMask, pixel, i);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), aligned);
+        i += 8;
     }
-    for (; i + 8 <= count; i += 8, pixel += 32) {
-        const __m256i source =
-            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * i)), whiteMask);
-        // Opaque texels blend to themselves: (s 255 + 127) / 255 = s.
-        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, colourMask), _mm256_set1_epi32(-1));
-        if (_mm256_movemask_epi8(opaque) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_and_si256(source, colourMask));
-            continue;
-        }
-        const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), OverEightAvx2(source, dest));
-    }
-    // The last one to seven pixels are left to the narrower loops: masked
-    // stores cost more than they save on some processors.
-    return i;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), OverRunGroupAvx2(texels, whiteMask, pixel, i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);
+    return count;
 }
 #endif
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 namespace Platform::D3DDetail {
-// Internal linkage: only the span kernel includes this, and its loops rely
-// on the inlining the compiler gives to functions local to one file.
+// Internal linkage: only the span kernel's files include this, and their
+// loops rely on the inlining the compiler gives to functions local to one file.
 namespace {
 
 // Blending: off, a fixed pair of factors that folds into the loop, or any pair.

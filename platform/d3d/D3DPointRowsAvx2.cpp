@@ -1,5 +1,7 @@
 #include "platform/d3d/D3DPointRowsAvx2.h"
 
+#include "platform/d3d/D3DBlendLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,9 +123,31 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
     return std::min(j, count);
 }
 
-__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+namespace {
+
+// Column i of the four rows: the texels at the chains' products, each offset
+// held to the texture's last word.
+__attribute__((target("avx2"))) inline void ChainColumn(const uint32_t* words, __m256d chainU, __m256d chainV,
+                                                      __m256d widths, __m256d heights, __m128i rowWords,
+                                                      __m128i lastWord, uint32_t (*colours)[kPointRowPixels],
+                                                      int32_t i)
+{
+    const __m128i offsets = _mm_min_epu32(
+        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(chainV, heights)), rowWords),
+                      _mm256_cvttpd_epi32(_mm256_mul_pd(chainU, widths))),
+        lastWord);
+    // Two 64-bit moves out cost less than four 32-bit extractions.
+    const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
+    const auto high = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
+    colours[0][i] = words[uint32_t(low)];
+    colours[1][i] = words[low >> 32];
+    colours[2][i] = words[uint32_t(high)];
+    colours[3][i] = words[high >> 32];
+}
+
+__attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, const double* u, const double* v,
                                                     double du, double dv, const int32_t* counts, int32_t longest,
-                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels])
+                                                    uint32_t (*colours)[kPointRowPixels])
 {
     const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
     const __m256d widths = _mm256_set1_pd(double(texels.width));
@@ -135,45 +159,63 @@ __attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, c
     const __m128i lastWord = _mm_set1_epi32(
         static_cast<int32_t>((int64_t(texels.height) - 1) * (texels.pitch / 4) + int64_t(texels.width) - 1));
     const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
-    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
     __m256d chainU = _mm256_loadu_pd(u);
     __m256d chainV = _mm256_loadu_pd(v);
-    const __m256d firstU = _mm256_mul_pd(chainU, widths);
-    const __m256d firstV = _mm256_mul_pd(chainV, heights);
-    __m256d lastU = firstU;
-    __m256d lastV = firstV;
-    __m256d index = _mm256_setzero_pd();
-    for (int32_t i = 0; i < longest; ++i) {
-        const __m256d productU = _mm256_mul_pd(chainU, widths);
-        const __m256d productV = _mm256_mul_pd(chainV, heights);
-        const __m256d last = _mm256_cmp_pd(index, lastIndex, _CMP_EQ_OQ);
-        lastU = _mm256_blendv_pd(lastU, productU, last);
-        lastV = _mm256_blendv_pd(lastV, productV, last);
-        const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(productV), rowWords),
-                                              _mm256_cvttpd_epi32(productU));
-        // Two 64-bit moves out cost less than four 32-bit extractions.
-        const __m128i kept = _mm_min_epu32(offsets, lastWord);
-        const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(kept));
-        const auto high = static_cast<uint64_t>(_mm_extract_epi64(kept, 1));
-        colours[0][i] = words[uint32_t(low)] | white;
-        colours[1][i] = words[low >> 32] | white;
-        colours[2][i] = words[uint32_t(high)] | white;
-        colours[3][i] = words[high >> 32] | white;
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    // Inside: 0 <= product < size at both ends, and so, the chain moving one
+    // way, at every pixel between; not a number fails.
+    const auto inside = [&](__m256d start, __m256d step, __m256d size) __attribute__((target("avx2"))) {
+        const __m256d first = _mm256_mul_pd(start, size);
+        // The last product summed directly. The chain's lies nearer than
+        // 2^-53 (n + 3) (|start| + n |step|) size, each of its n sums
+        // rounding by half a unit in the last place of at most that reach,
+        // and n <= 64 here: a direct product further inside than this
+        // margin (over twice that) leaves the chain's inside too. The 2^-1000
+        // covers sums too small for relative bounds.
+        const __m256d last = _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(lastIndex, step)), size);
+        const __m256d reach = _mm256_add_pd(_mm256_andnot_pd(sign, first),
+                                            _mm256_mul_pd(_mm256_set1_pd(double(kPointRowPixels)),
+                                                          _mm256_andnot_pd(sign, _mm256_mul_pd(step, size))));
+        const __m256d margin = _mm256_add_pd(_mm256_mul_pd(reach, _mm256_set1_pd(0x1p-45)), _mm256_set1_pd(0x1p-1000));
+        return _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(first, zero, _CMP_GE_OQ), _mm256_cmp_pd(first, size, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(last, margin, _CMP_GE_OQ),
+                          _mm256_cmp_pd(last, _mm256_sub_pd(size, margin), _CMP_LT_OQ)));
+    };
+    const int good = _mm256_movemask_pd(_mm256_and_pd(inside(chainU, stepU, widths), inside(chainV, stepV, heights)));
+    // Two columns a turn; a column past the longest row reads texels inside and is dropped.
+    for (int32_t i = 0; i < longest; i += 2) {
+        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i);
         chainU = _mm256_add_pd(chainU, stepU);
         chainV = _mm256_add_pd(chainV, stepV);
-        index = _mm256_add_pd(index, _mm256_set1_pd(1.0));
+        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i + 1);
+        chainU = _mm256_add_pd(chainU, stepU);
+        chainV = _mm256_add_pd(chainV, stepV);
     }
-    // Inside: 0 <= product < size at both ends; not a number fails.
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d low = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, zero, _CMP_GE_OQ),
-                                                    _mm256_cmp_pd(lastU, zero, _CMP_GE_OQ)),
-                                      _mm256_and_pd(_mm256_cmp_pd(firstV, zero, _CMP_GE_OQ),
-                                                    _mm256_cmp_pd(lastV, zero, _CMP_GE_OQ)));
-    const __m256d high = _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(firstU, widths, _CMP_LT_OQ),
-                                                     _mm256_cmp_pd(lastU, widths, _CMP_LT_OQ)),
-                                       _mm256_and_pd(_mm256_cmp_pd(firstV, heights, _CMP_LT_OQ),
-                                                     _mm256_cmp_pd(lastV, heights, _CMP_LT_OQ)));
-    return _mm256_movemask_pd(_mm256_and_pd(low, high));
+    return good;
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                    double du, double dv, const int32_t* counts, int32_t longest,
+                                                    uint32_t (*colours)[kPointRowPixels])
+{
+    return ChainRows(texels, u, v, du, dv, counts, longest, colours);
+}
+
+__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                        double du, double dv, const int32_t* counts, int32_t longest,
+                                                        uint32_t white, uint8_t* const* pixels,
+                                                        uint32_t (*colours)[kPointRowPixels])
+{
+    const int good = ChainRows(texels, u, v, du, dv, counts, longest, colours);
+    for (int r = 0; r < 4; ++r)
+        if ((good & (1 << r)) != 0)
+            OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r]);
+    return good;
 }
 #else
 bool HasAvx2() { return false; }

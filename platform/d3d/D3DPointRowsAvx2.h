@@ -1,7 +1,8 @@
 // Point-sampled texels of 32-bit textures several pixels at a time with
 // AVX2: gathered at written-out coordinates, summed directly where that keeps
-// the general loop's texels, or four spans' chains of sums side by side.
-// Compiled for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
+// the general loop's texels, or four spans' chains of sums side by side,
+// those last ones blended over a 32-bit target in the same call. Compiled
+// for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
 #pragma once
 
 #include "platform/d3d/D3DTexelSource.h"
@@ -38,13 +39,22 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
 // Point texels (textures of 32-bit words) of four spans side by side, one
 // lane each: every lane steps its own chain of sums with the very additions
 // of the general loop, so a lane's coordinates are the general loop's bits.
-// colours[r] gets row r's texel | `white`; reads are kept inside the texture
-// whatever the coordinates. Returns the lanes whose first and last products
-// (and so, the chain moving one way, every product between) lie inside the
-// texture: only those rows' colours are the texels.
+// colours[r] gets row r's texels; reads are kept inside the texture
+// whatever the coordinates. Returns the lanes whose first product and last
+// one (bounded through a direct sum) lie inside the texture, and so, the
+// chain moving one way, every product between: only those rows' colours are
+// the texels.
 __attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
                                                     double du, double dv, const int32_t* counts, int32_t longest,
-                                                    uint32_t white, uint32_t (*colours)[kPointRowPixels]);
+                                                    uint32_t (*colours)[kPointRowPixels]);
+
+// ChainedRowsAvx2, then each row it finds inside, its texels | `white`,
+// blended SRCALPHA/INVSRCALPHA over its pixels of a 32-bit target, in one
+// go; returns those rows. The others' pixels are left as they were.
+__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texels, const double* u, const double* v,
+                                                        double du, double dv, const int32_t* counts, int32_t longest,
+                                                        uint32_t white, uint8_t* const* pixels,
+                                                        uint32_t (*colours)[kPointRowPixels]);
 #endif
 
 } // namespace Platform::D3DDetail

@@ -325,17 +325,27 @@ public:
         for (int r = mCount; r < kRows; ++r) {
             mU[r] = mV[r] = 0.0;
             mCounts[r] = 0;
+            mPixels[r] = nullptr;
         }
         for (int r = 0; r < mCount; ++r)
             longest = std::max(longest, mCounts[r]);
         int good = 0;
+        const uint32_t white = mContext.textureWhite | mTexels.fill;
 #if defined(__x86_64__)
-        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mContext.textureWhite | mTexels.fill,
-                               mColours);
+        if constexpr (kOver) {
+            good = ChainedOverRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, white, mPixels, mColours);
+            for (int r = 0; r < mCount; ++r)
+                if ((good & (1 << r)) == 0)
+                    ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv,
+                                                                   mDiffuse, true, mPixels[r], mCounts[r]);
+            mCount = 0;
+            return;
+        }
+        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mColours);
 #endif
         for (int r = 0; r < mCount; ++r) {
             if (good & (1 << r))
-                TexelRun<Target, Blender>(mContext, reinterpret_cast<const uint8_t*>(mColours[r]), 0, mPixels[r],
+                TexelRun<Target, Blender>(mContext, reinterpret_cast<const uint8_t*>(mColours[r]), white, mPixels[r],
                                           mCounts[r]);
             else
                 ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv, mDiffuse,
@@ -346,6 +356,9 @@ public:
 
 private:
     static constexpr int kRows = 4;
+    // The usual blend into a 32-bit target runs in the same AVX2 call as the chains.
+    static constexpr bool kOver = std::is_same_v<Target, TargetArgb8888> &&
+                                  std::is_same_v<Blender, FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>>;
     const D3DSpanKernel::Context& mContext;
     const TexelSource& mTexels;
     double mDu;

@@ -537,4 +537,116 @@ TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
     }
 }
 
+// Small triangles with corners on pixel centres and texture coordinates of 0
+// and 1 there: spans begin and end on the triangle's edges, where a chain of
+// sums lands on, just before or just past a texture edge, or crosses one, so the check that
+// a row's texels stay inside must be exact. Wrap and border addressing make a
+// texel read from the wrong side show.
+TEST(D3DSpanKernelTest, SmallTrianglesWithCornersOnPixelCentresAndTextureEdgesMatchTheGeneralLoop)
+{
+    Noise noise{41};
+    const auto pick = [&](int32_t low, int32_t high) { return low + int32_t(noise.Next() % uint32_t(high - low + 1)); };
+    const float coordinates[] = {0.0f, 1.0f, 0.0f, 1.0f, 0.5f, 1.0f / 3.0f, -0.0f, -0.25f, 1.25f};
+    std::vector<std::vector<Vertex>> scenes;
+    while (scenes.size() < 60) {
+        const double half = scenes.size() % 3 == 0 ? 0.5 : 0.0; // corners on pixel edges as well as centres
+        const int32_t x = pick(0, 100);
+        const int32_t y = pick(0, 30);
+        std::vector<Vertex> triangle;
+        for (int k = 0; k < 3; ++k) {
+            const float u = coordinates[noise.Next() % std::size(coordinates)];
+            const float v = coordinates[noise.Next() % std::size(coordinates)];
+            triangle.push_back({float(x + pick(0, 30) + half), float(y + pick(0, 20) + half), 0, 1, 0xFFFFFFFFu, 0, u, v});
+        }
+        // An area of 60 or more leaves room for a circle of radius 1 inside
+        // a triangle this small, so some pixel centre is covered.
+        const double cross = (triangle[1].x - triangle[0].x) * (triangle[2].y - triangle[0].y) -
+                             (triangle[2].x - triangle[0].x) * (triangle[1].y - triangle[0].y);
+        if (std::fabs(cross) >= 120.0)
+            scenes.push_back(triangle);
+    }
+    struct Size {
+        uint32_t width, height;
+    };
+    for (const Size size : {Size{32, 32}, Size{13, 7}})
+        for (const uint32_t address : {D3DTADDRESS_WRAP, D3DTADDRESS_BORDER, D3DTADDRESS_MIRROR})
+            for (const DDrawFormat target : {DDrawFormat::X8R8G8B8, DDrawFormat::R5G6B5})
+                for (const bool blend : {false, true})
+                    ExpectSameAsGeneral(Draw{.targetFormat = target,
+                                             .targetWidth = 140,
+                                             .targetHeight = 56,
+                                             .viewport = RECT{0, 0, 140, 56},
+                                             .textureWidth = size.width,
+                                             .textureHeight = size.height,
+                                             .addressU = address,
+                                             .addressV = address,
+                                             .blend = blend},
+                                        true, scenes);
+}
+
+// The usual blend pair into a 32-bit target over runs of every length from 1
+// to past 64 pixels, starting at every place within 32 bytes: short runs are
+// written through masks, longer ones in groups of eight that overlap at their
+// ends, and long ones realign. Against the formula (s a + d (255 - a) + 127)
+// / 255 per channel, with texels fully transparent, opaque and in between;
+// no byte beside the run may change.
+TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouchNothingElse)
+{
+    constexpr uint32_t kTargetWidth = 96;
+    constexpr uint32_t kRows = 3;
+    // The texture as it is, alpha included, then blended.
+    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages;
+    stages.fill({D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT});
+    stages[0].colourOp = stages[0].alphaOp = D3DTOP_SELECTARG1;
+    D3DPixelPipeline pipeline;
+    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    Noise noise{53};
+    for (uint32_t length = 1; length <= 80; ++length)
+        for (uint32_t place = 0; place < 8; ++place)
+            for (const bool wide : {true, false}) {
+                // Runs of opaque texels, of transparent ones and of mixed alphas, so
+                // that whole groups of either kind and groups of both occur.
+                std::vector<uint32_t> texels(length);
+                for (uint32_t i = 0; i < length; ++i) {
+                    const uint32_t kind = (i / 8 + length + place) % 4;
+                    const uint32_t alpha = kind == 0 ? 255 : kind == 1 ? 0 : noise.Next() & 0xFF;
+                    texels[i] = (alpha << 24) | (noise.Next() & 0xFFFFFF);
+                }
+                std::vector<uint32_t> before(size_t(kTargetWidth) * kRows);
+                for (uint32_t& word : before)
+                    word = noise.Next();
+                std::vector<uint32_t> target = before;
+                std::vector<std::optional<D3DTextureSampler>> samplers(1);
+                samplers[0].emplace(reinterpret_cast<const uint8_t*>(texels.data()), int32_t(length * 4), length, 1,
+                                    D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8)));
+                const D3DRenderTarget renderTarget{
+                    .pixels = reinterpret_cast<uint8_t*>(target.data()),
+                    .pitch = int32_t(kTargetWidth * 4),
+                    .layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8)),
+                    .viewport = RECT{0, 0, int32_t(kTargetWidth), int32_t(kRows)}};
+                // One row: pixels place .. place + length - 1 of row 1, texel i at pixel place + i.
+                std::vector<Vertex> quad = TurnedQuad(place + length / 2.0 - 0.5, 1.0, length, 1, 0.0, 0, 0, 1, 1, white);
+                D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
+                drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+                for (uint32_t at = 0; at < before.size(); ++at) {
+                    const uint32_t x = at % kTargetWidth;
+                    uint32_t expected = before[at];
+                    if (at / kTargetWidth == 1 && x >= place && x < place + length) {
+                        const uint32_t s = texels[x - place];
+                        const uint32_t a = s >> 24;
+                        expected = 0;
+                        for (int shift = 0; shift < 24; shift += 8) {
+                            const uint32_t channel =
+                                (((s >> shift) & 0xFF) * a + ((before[at] >> shift) & 0xFF) * (255 - a) + 127) / 255;
+                            expected |= channel << shift;
+                        }
+                    }
+                    if (target[at] != expected)
+                        FAIL() << "length " << length << " place " << place << " wide " << wide << " word " << at
+                               << ": " << std::hex << target[at] << " instead of " << expected;
+                }
+            }
+}
+
 } // namespace
