@@ -61,6 +61,7 @@ private:
     std::vector<std::optional<D3DTextureSampler>> mSamplers;
     std::optional<D3DSpanKernel> mKernel; // reads mSamplers
     uint32_t mCullMode;
+    uint32_t mAttributes; // those the pixels read, kD3D*Attributes
     D3DRasterizer mRasterizer;
     std::vector<D3DSpan> mSpans;
     std::vector<D3DLinePixel> mLinePixels;

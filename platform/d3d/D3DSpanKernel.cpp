@@ -391,8 +391,10 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
     const bool exactSteps = Texture::kSamples && FixedExponent(du, duExponent) && FixedExponent(dv, dvExponent) &&
                             MakeExact<kLinear>(0.0, du, duExponent, 1, width, probe) &&
                             MakeExact<kLinear>(0.0, dv, dvExponent, 1, height, probe);
-    TurnedBand<Target, Texture, kLinear, Blender> band(context, texels, du, dv, flatDiffuse | diffuseWhite,
-                                                       textureOnly);
+    // Only long bilinear spans band together: a point draw makes no band, whose rows cost a triangle's set-up.
+    std::optional<TurnedBand<Target, Texture, kLinear, Blender>> band;
+    if constexpr (kLinear)
+        band.emplace(context, texels, du, dv, flatDiffuse | diffuseWhite, textureOnly);
     PointRows<Target, Texture, Blender> rows(context, texels, du, dv, flatDiffuse | diffuseWhite);
     const bool pointRows = !kLinear && flat && PointRows<Target, Texture, Blender>::Fits(context, texels, textureOnly);
     for (size_t index = 0; index < spans.size(); ++index) {
@@ -460,13 +462,16 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 rows.Add(u, v, pixel, count);
                 continue;
             }
-            if (flat && (!kLinear || count <= kChainedSpan)) {
+            if (flat) {
+                if constexpr (kLinear) {
+                    if (count > kChainedSpan) {
+                        band->Add(
+                            TurnedRow{D3DRepeatedSumOf(u, du), D3DRepeatedSumOf(v, dv), pixel, span.left, span.right});
+                        continue;
+                    }
+                }
                 ChainedPixels<Target, Texture, kLinear, Blender>(context, texels, u, v, du, dv,
                                                                  flatDiffuse | diffuseWhite, textureOnly, pixel, count);
-                continue;
-            }
-            if (flat) {
-                band.Add(TurnedRow{D3DRepeatedSumOf(u, du), D3DRepeatedSumOf(v, dv), pixel, span.left, span.right});
                 continue;
             }
             for (int32_t i = 0; i < count; ++i) {
@@ -481,7 +486,8 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
         }
     }
     if constexpr (Texture::kSamples) {
-        band.Flush();
+        if (band)
+            band->Flush();
         rows.Flush();
     }
 }
