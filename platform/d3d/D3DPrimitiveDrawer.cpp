@@ -147,7 +147,8 @@ void D3DPrimitiveDrawer::DrawTriangle(const D3DRasterVertex& a, const D3DRasterV
     if (winding == 0.0 || (mCullMode == D3DCULL_CW && winding > 0.0) || (mCullMode == D3DCULL_CCW && winding < 0.0))
         return;
     mSpans.clear();
-    D3DAttributePlane plane;
+    // The drawer's own plane: a new one per triangle would be cleared first.
+    D3DAttributePlane& plane = mPlane;
     RECT bounds;
     if (!mRasterizer.Triangle(a, b, c, mSpans, plane, bounds))
         return;

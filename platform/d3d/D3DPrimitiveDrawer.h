@@ -64,6 +64,7 @@ private:
     uint32_t mAttributes; // those the pixels read, kD3D*Attributes
     D3DRasterizer mRasterizer;
     std::vector<D3DSpan> mSpans;
+    D3DAttributePlane mPlane; // of the triangle being drawn
     std::vector<D3DLinePixel> mLinePixels;
     RECT mChanged{};
 };

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 namespace Platform {
 namespace {
@@ -230,25 +229,31 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     const auto within = [&](const D3DRasterVertex& v) {
         return v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
     };
-    // Most triangles lie inside: they are their own polygon, with no copy.
-    const D3DRasterVertex* vertices[kMaxPolygon] = {&a, &b, &c};
-    int count = 3;
-    std::optional<Polygon> clipped; // made only when needed: its vertices are filled with zeros
-    if (!within(a) || !within(b) || !within(c)) {
-        Polygon& polygon = clipped.emplace();
-        polygon.vertices[0] = a;
-        polygon.vertices[1] = b;
-        polygon.vertices[2] = c;
-        polygon.count = 3;
-        Polygon other;
-        ClipPolygon(polygon, other, 0, left, 1.0, mAttributes);
-        ClipPolygon(other, polygon, 1, top, 1.0, mAttributes);
-        ClipPolygon(polygon, other, 0, right, -1.0, mAttributes);
-        ClipPolygon(other, polygon, 1, bottom, -1.0, mAttributes);
-        count = polygon.count;
-        for (int i = 0; i < count; ++i)
-            vertices[i] = &polygon.vertices[i];
+    // Most triangles lie inside: they are their own polygon, with no copy and
+    // no polygon to clear.
+    if (within(a) && within(b) && within(c)) {
+        const D3DRasterVertex* const vertices[3] = {&a, &b, &c};
+        return CoverPolygon(vertices, 3, spans, plane, bounds);
     }
+    Polygon polygon;
+    polygon.vertices[0] = a;
+    polygon.vertices[1] = b;
+    polygon.vertices[2] = c;
+    polygon.count = 3;
+    Polygon other;
+    ClipPolygon(polygon, other, 0, left, 1.0, mAttributes);
+    ClipPolygon(other, polygon, 1, top, 1.0, mAttributes);
+    ClipPolygon(polygon, other, 0, right, -1.0, mAttributes);
+    ClipPolygon(other, polygon, 1, bottom, -1.0, mAttributes);
+    const D3DRasterVertex* vertices[kMaxPolygon];
+    for (int i = 0; i < polygon.count; ++i)
+        vertices[i] = &polygon.vertices[i];
+    return CoverPolygon(vertices, polygon.count, spans, plane, bounds);
+}
+
+bool D3DRasterizer::CoverPolygon(const D3DRasterVertex* const* vertices, int count, std::vector<D3DSpan>& spans,
+                                 D3DAttributePlane& plane, RECT& bounds) const
+{
     if (count < 3)
         return false;
 

@@ -79,6 +79,9 @@ public:
     static double Winding(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c);
 
 private:
+    // The plane and the spans of a convex polygon inside the viewport.
+    bool CoverPolygon(const D3DRasterVertex* const* vertices, int count, std::vector<D3DSpan>& spans,
+                      D3DAttributePlane& plane, RECT& bounds) const;
     void CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c,
                       std::vector<D3DSpan>& spans, RECT& bounds) const;
 
