@@ -145,12 +145,19 @@ void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t first
     EdgeStep lows[kLows];
     std::copy_n(highEdges, kHighs, highs);
     std::copy_n(lowEdges, kLows, lows);
+    // Room for every row first, written through a pointer: the vector's ends
+    // and the viewport, which a span's store might alias, stay out of the walk.
+    const int64_t viewLeft = viewport.left;
+    const int64_t viewRight = viewport.right - 1;
+    const size_t before = spans.size();
+    spans.resize(before + size_t(lastRow - firstRow + 1));
+    D3DSpan* const first = spans.data() + before;
+    D3DSpan* out = first;
     int64_t left = INT64_MAX;
     int64_t right = INT64_MIN;
-    const size_t before = spans.size();
     for (int64_t row = firstRow; row <= lastRow; ++row) {
-        int64_t high = viewport.right - 1;
-        int64_t low = viewport.left;
+        int64_t high = viewRight;
+        int64_t low = viewLeft;
         for (EdgeStep& edge : highs) {
             high = std::min(high, edge.quotient);
             edge.Next();
@@ -160,15 +167,15 @@ void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t first
             edge.Next();
         }
         if (low <= high) {
-            spans.push_back({static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)});
+            *out++ = D3DSpan{static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
             left = std::min(left, low);
             right = std::max(right, high + 1);
         }
     }
     // Rows run down, so the first and the last span give the height.
-    if (spans.size() > before)
-        Grow(bounds, RECT{static_cast<int32_t>(left), spans[before].y, static_cast<int32_t>(right),
-                          spans.back().y + 1});
+    if (out != first)
+        Grow(bounds, RECT{static_cast<int32_t>(left), first->y, static_cast<int32_t>(right), (out - 1)->y + 1});
+    spans.resize(size_t(out - spans.data()));
 }
 
 // The rows of a triangle whose snapped corners lie under 2^28 in magnitude,
