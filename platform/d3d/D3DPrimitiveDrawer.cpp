@@ -31,6 +31,19 @@ void SetColour(std::array<double, kD3DAttributes>& attributes, int first, uint32
         attributes[first + i] = double((colour >> (8 * i)) & 0xFF);
 }
 
+// The attributes a pixel of the draw reads: the diffuse colour always, the
+// specular one when the pipeline adds it, the coordinates when a stage samples.
+uint32_t AttributesOf(const D3DPixelPipeline& pipeline, const std::vector<std::optional<D3DTextureSampler>>& samplers)
+{
+    uint32_t attributes = kD3DDiffuseAttributes;
+    if (pipeline.UsesSpecular())
+        attributes |= kD3DSpecularAttributes;
+    for (const std::optional<D3DTextureSampler>& sampler : samplers)
+        if (sampler)
+            attributes |= kD3DTextureAttributes;
+    return attributes;
+}
+
 } // namespace
 
 D3DVertexLayout D3DVertexLayout::Of(uint32_t vertexFormat)
@@ -63,7 +76,8 @@ D3DPrimitiveDrawer::D3DPrimitiveDrawer(const D3DRenderTarget& target, const D3DP
       mPipeline(pipeline),
       mSamplers(std::move(samplers)),
       mCullMode(cullMode),
-      mRasterizer(target.viewport)
+      mAttributes(AttributesOf(pipeline, mSamplers)),
+      mRasterizer(target.viewport, mAttributes)
 {
     if (specialised)
         mKernel = D3DSpanKernel::Choose(mTarget, mPipeline, mSamplers, wideLanes);
@@ -78,8 +92,9 @@ D3DRasterVertex D3DPrimitiveDrawer::ReadVertex(const D3DVertexLayout& layout, co
     v.y = ReadFloat(vertex + 4);
     // Every caller sends rhw 1, so there is no perspective to correct.
     SetColour(v.attributes, 0, layout.diffuse >= 0 ? ReadWord(vertex + layout.diffuse) : kOpaqueWhite);
-    SetColour(v.attributes, kD3DSpecular, layout.specular >= 0 ? ReadWord(vertex + layout.specular) : 0u);
-    if (layout.texture >= 0) {
+    if (mAttributes & kD3DSpecularAttributes)
+        SetColour(v.attributes, kD3DSpecular, layout.specular >= 0 ? ReadWord(vertex + layout.specular) : 0u);
+    if (layout.texture >= 0 && (mAttributes & kD3DTextureAttributes)) {
         v.attributes[kD3DTexU] = ReadFloat(vertex + layout.texture);
         v.attributes[kD3DTexV] = ReadFloat(vertex + layout.texture + 4);
     }
@@ -132,8 +147,10 @@ void D3DPrimitiveDrawer::DrawTriangle(const D3DRasterVertex& a, const D3DRasterV
     if (winding == 0.0 || (mCullMode == D3DCULL_CW && winding > 0.0) || (mCullMode == D3DCULL_CCW && winding < 0.0))
         return;
     mSpans.clear();
-    D3DAttributePlane plane;
-    if (!mRasterizer.Triangle(a, b, c, mSpans, plane))
+    // The drawer's own plane: a new one per triangle would be cleared first.
+    D3DAttributePlane& plane = mPlane;
+    RECT bounds;
+    if (!mRasterizer.Triangle(a, b, c, mSpans, plane, bounds))
         return;
     for (std::optional<D3DTextureSampler>& sampler : mSamplers) {
         if (!sampler)
@@ -145,17 +162,9 @@ void D3DPrimitiveDrawer::DrawTriangle(const D3DRasterVertex& a, const D3DRasterV
                                         plane.dy[kD3DTexU] * w * plane.dx[kD3DTexV] * h);
         sampler->ChooseFilter(texels > 1.0);
     }
+    Touch(bounds.left, bounds.top, bounds.right, bounds.bottom);
     if (mKernel) {
         mKernel->Draw(mSpans, plane);
-        // One rectangle for the triangle: the spans are never empty here.
-        RECT bounds{mSpans[0].left, mSpans[0].y, mSpans[0].right, mSpans[0].y + 1};
-        for (const D3DSpan& span : mSpans) {
-            bounds.left = std::min(bounds.left, span.left);
-            bounds.right = std::max(bounds.right, span.right);
-            bounds.top = std::min(bounds.top, span.y);
-            bounds.bottom = std::max(bounds.bottom, span.y + 1);
-        }
-        Touch(bounds.left, bounds.top, bounds.right, bounds.bottom);
         return;
     }
     std::array<double, kD3DAttributes> attributes;
@@ -169,7 +178,6 @@ void D3DPrimitiveDrawer::DrawTriangle(const D3DRasterVertex& a, const D3DRasterV
             for (int k = 0; k < kD3DAttributes; ++k)
                 attributes[k] += plane.dx[k];
         }
-        Touch(span.left, span.y, span.right, span.y + 1);
     }
 }
 

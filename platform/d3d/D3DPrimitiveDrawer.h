@@ -61,8 +61,10 @@ private:
     std::vector<std::optional<D3DTextureSampler>> mSamplers;
     std::optional<D3DSpanKernel> mKernel; // reads mSamplers
     uint32_t mCullMode;
+    uint32_t mAttributes; // those the pixels read, kD3D*Attributes
     D3DRasterizer mRasterizer;
     std::vector<D3DSpan> mSpans;
+    D3DAttributePlane mPlane; // of the triangle being drawn
     std::vector<D3DLinePixel> mLinePixels;
     RECT mChanged{};
 };

@@ -1,8 +1,11 @@
 #include "platform/d3d/D3DRasterizer.h"
 
+#include "platform/d3d/D3DFloorDivide.h"
+#include "platform/d3d/D3DSnap.h"
+
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <cstdint>
 
 namespace Platform {
 namespace {
@@ -20,33 +23,35 @@ struct Polygon {
 
 bool Finite(const D3DRasterVertex& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-D3DRasterVertex Lerp(const D3DRasterVertex& from, const D3DRasterVertex& to, double t)
+// The attributes of `carried` (bit k for attribute k); the others stay 0.
+D3DRasterVertex Lerp(const D3DRasterVertex& from, const D3DRasterVertex& to, double t, uint32_t carried)
 {
     D3DRasterVertex v;
     v.x = from.x + t * (to.x - from.x);
     v.y = from.y + t * (to.y - from.y);
     for (int k = 0; k < kD3DAttributes; ++k)
-        v.attributes[k] = from.attributes[k] + t * (to.attributes[k] - from.attributes[k]);
+        if (carried & (1u << k))
+            v.attributes[k] = from.attributes[k] + t * (to.attributes[k] - from.attributes[k]);
     return v;
 }
 
 // Where the edge crosses x (axis 0) or y (axis 1) = limit. The two ends are
 // taken in a fixed order, so that the triangles on both sides of an edge get
 // the very same point.
-D3DRasterVertex Crossing(const D3DRasterVertex& a, const D3DRasterVertex& b, int axis, double limit)
+D3DRasterVertex Crossing(const D3DRasterVertex& a, const D3DRasterVertex& b, int axis, double limit, uint32_t carried)
 {
     const bool swap = a.x > b.x || (a.x == b.x && a.y > b.y);
     const D3DRasterVertex& from = swap ? b : a;
     const D3DRasterVertex& to = swap ? a : b;
     const double start = axis == 0 ? from.x : from.y;
     const double end = axis == 0 ? to.x : to.y;
-    D3DRasterVertex v = Lerp(from, to, (limit - start) / (end - start));
+    D3DRasterVertex v = Lerp(from, to, (limit - start) / (end - start), carried);
     (axis == 0 ? v.x : v.y) = limit;
     return v;
 }
 
 // Keeps the part with sign * (coordinate - limit) >= 0.
-void ClipPolygon(const Polygon& in, Polygon& out, int axis, double limit, double sign)
+void ClipPolygon(const Polygon& in, Polygon& out, int axis, double limit, double sign, uint32_t carried)
 {
     out.count = 0;
     if (in.count < 3)
@@ -58,13 +63,11 @@ void ClipPolygon(const Polygon& in, Polygon& out, int axis, double limit, double
         const bool aIn = inside(a);
         const bool bIn = inside(b);
         if (aIn != bIn && out.count < kMaxPolygon)
-            out.vertices[out.count++] = Crossing(a, b, axis, limit);
+            out.vertices[out.count++] = Crossing(a, b, axis, limit, carried);
         if (bIn && out.count < kMaxPolygon)
             out.vertices[out.count++] = b;
     }
 }
-
-int64_t Snap(double value) { return static_cast<int64_t>(std::llround(value * 256.0)); }
 
 Wide FloorDiv(Wide n, Wide d) // d > 0
 {
@@ -88,6 +91,129 @@ Wide CeilDiv(Wide n, Wide d) // d > 0
 // n1 / d1 < n2 / d2 with positive denominators.
 bool Less(Wide n1, Wide d1, Wide n2, Wide d2) { return n1 * d2 < n2 * d1; }
 
+// Grows `bounds` (empty when right <= left) to hold `more`.
+void Grow(RECT& bounds, const RECT& more)
+{
+    if (bounds.right <= bounds.left) {
+        bounds = more;
+        return;
+    }
+    bounds.left = std::min(bounds.left, more.left);
+    bounds.top = std::min(bounds.top, more.top);
+    bounds.right = std::max(bounds.right, more.right);
+    bounds.bottom = std::max(bounds.bottom, more.bottom);
+}
+
+struct Edge {
+    int64_t px, py, dx, dy;
+    int64_t bias; // 0 on a top or left edge, which owns the centres on it
+};
+
+// An edge's bound on the columns, floor(constant / (256 |dy|)) for an edge
+// crossing the rows: the last covered column of an edge with dy > 0, minus
+// the first of one with dy < 0. It keeps the quotient and the remainder and
+// adds their row-to-row changes, with no division.
+struct EdgeStep {
+    int64_t quotient, remainder, divisor, quotientStep, remainderStep;
+
+    static EdgeStep At(const Edge& edge, int64_t row)
+    {
+        const int64_t constant = edge.dx * (256 * row - edge.py) + edge.dy * edge.px - edge.bias;
+        const int64_t divisor = 256 * std::llabs(edge.dy);
+        const D3DFloorQuotient start = D3DFloorDivide(constant, divisor);
+        const D3DFloorQuotient step = D3DFloorDivide(256 * edge.dx, divisor);
+        return EdgeStep{start.quotient, start.remainder, divisor, step.quotient, step.remainder};
+    }
+    void Next()
+    {
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++quotient;
+        }
+    }
+};
+
+// The rows from `firstRow` to `lastRow` between kHighs edges on the right and
+// kLows on the left, straight through with every edge in a register.
+template <int kHighs, int kLows>
+void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t firstRow, int64_t lastRow,
+              const RECT& viewport, std::vector<D3DSpan>& spans, RECT& bounds)
+{
+    EdgeStep highs[kHighs];
+    EdgeStep lows[kLows];
+    std::copy_n(highEdges, kHighs, highs);
+    std::copy_n(lowEdges, kLows, lows);
+    // Room for every row first, written through a pointer: the vector's ends
+    // and the viewport, which a span's store might alias, stay out of the walk.
+    const int64_t viewLeft = viewport.left;
+    const int64_t viewRight = viewport.right - 1;
+    const size_t before = spans.size();
+    spans.resize(before + size_t(lastRow - firstRow + 1));
+    D3DSpan* const first = spans.data() + before;
+    D3DSpan* out = first;
+    int64_t left = INT64_MAX;
+    int64_t right = INT64_MIN;
+    for (int64_t row = firstRow; row <= lastRow; ++row) {
+        int64_t high = viewRight;
+        int64_t low = viewLeft;
+        for (EdgeStep& edge : highs) {
+            high = std::min(high, edge.quotient);
+            edge.Next();
+        }
+        for (EdgeStep& edge : lows) {
+            low = std::max(low, -edge.quotient);
+            edge.Next();
+        }
+        if (low <= high) {
+            *out++ = D3DSpan{static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
+            left = std::min(left, low);
+            right = std::max(right, high + 1);
+        }
+    }
+    // Rows run down, so the first and the last span give the height.
+    if (out != first)
+        Grow(bounds, RECT{static_cast<int32_t>(left), first->y, static_cast<int32_t>(right), (out - 1)->y + 1});
+    spans.resize(size_t(out - spans.data()));
+}
+
+// The rows of a triangle whose snapped corners lie under 2^28 in magnitude,
+// where every product stays under 2^60. A horizontal edge only limits the
+// rows. The edges crossing the rows have both signs of dy, as the three sum
+// to 0: two on one side and one on the other, or one each beside a
+// horizontal edge (two horizontal edges would make the area 0).
+void CoverRows(const Edge (&edges)[3], int64_t firstRow, int64_t lastRow, const RECT& viewport,
+               std::vector<D3DSpan>& spans, RECT& bounds)
+{
+    for (const Edge& edge : edges) {
+        if (edge.dy != 0)
+            continue;
+        if (edge.dx > 0) // covered when dx (256 row - py) - bias >= 0: 256 row >= py + bias
+            firstRow = std::max(firstRow, -FloorDiv64(-(edge.py + edge.bias), 256));
+        else // covered when 256 row - py <= -bias
+            lastRow = std::min(lastRow, FloorDiv64(edge.py - edge.bias, 256));
+    }
+    if (firstRow > lastRow)
+        return;
+    EdgeStep highs[3];
+    EdgeStep lows[3];
+    int highCount = 0;
+    int lowCount = 0;
+    for (const Edge& edge : edges) {
+        if (edge.dy > 0)
+            highs[highCount++] = EdgeStep::At(edge, firstRow);
+        else if (edge.dy < 0)
+            lows[lowCount++] = EdgeStep::At(edge, firstRow);
+    }
+    if (highCount == 2 && lowCount == 1)
+        WalkRows<2, 1>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
+    else if (highCount == 1 && lowCount == 2)
+        WalkRows<1, 2>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
+    else if (highCount == 1 && lowCount == 1)
+        WalkRows<1, 1>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
+}
+
 } // namespace
 
 double D3DRasterizer::Winding(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c)
@@ -97,7 +223,7 @@ double D3DRasterizer::Winding(const D3DRasterVertex& a, const D3DRasterVertex& b
 }
 
 bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c,
-                             std::vector<D3DSpan>& spans, D3DAttributePlane& plane) const
+                             std::vector<D3DSpan>& spans, D3DAttributePlane& plane, RECT& bounds) const
 {
     if (!Finite(a) || !Finite(b) || !Finite(c))
         return false;
@@ -110,25 +236,31 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     const auto within = [&](const D3DRasterVertex& v) {
         return v.x >= left && v.x <= right && v.y >= top && v.y <= bottom;
     };
-    // Most triangles lie inside: they are their own polygon, with no copy.
-    const D3DRasterVertex* vertices[kMaxPolygon] = {&a, &b, &c};
-    int count = 3;
-    std::optional<Polygon> clipped; // made only when needed: its vertices are filled with zeros
-    if (!within(a) || !within(b) || !within(c)) {
-        Polygon& polygon = clipped.emplace();
-        polygon.vertices[0] = a;
-        polygon.vertices[1] = b;
-        polygon.vertices[2] = c;
-        polygon.count = 3;
-        Polygon other;
-        ClipPolygon(polygon, other, 0, left, 1.0);
-        ClipPolygon(other, polygon, 1, top, 1.0);
-        ClipPolygon(polygon, other, 0, right, -1.0);
-        ClipPolygon(other, polygon, 1, bottom, -1.0);
-        count = polygon.count;
-        for (int i = 0; i < count; ++i)
-            vertices[i] = &polygon.vertices[i];
+    // Most triangles lie inside: they are their own polygon, with no copy and
+    // no polygon to clear.
+    if (within(a) && within(b) && within(c)) {
+        const D3DRasterVertex* const vertices[3] = {&a, &b, &c};
+        return CoverPolygon(vertices, 3, spans, plane, bounds);
     }
+    Polygon polygon;
+    polygon.vertices[0] = a;
+    polygon.vertices[1] = b;
+    polygon.vertices[2] = c;
+    polygon.count = 3;
+    Polygon other;
+    ClipPolygon(polygon, other, 0, left, 1.0, mAttributes);
+    ClipPolygon(other, polygon, 1, top, 1.0, mAttributes);
+    ClipPolygon(polygon, other, 0, right, -1.0, mAttributes);
+    ClipPolygon(other, polygon, 1, bottom, -1.0, mAttributes);
+    const D3DRasterVertex* vertices[kMaxPolygon];
+    for (int i = 0; i < polygon.count; ++i)
+        vertices[i] = &polygon.vertices[i];
+    return CoverPolygon(vertices, polygon.count, spans, plane, bounds);
+}
+
+bool D3DRasterizer::CoverPolygon(const D3DRasterVertex* const* vertices, int count, std::vector<D3DSpan>& spans,
+                                 D3DAttributePlane& plane, RECT& bounds) const
+{
     if (count < 3)
         return false;
 
@@ -156,6 +288,10 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     plane.originX = p0.x;
     plane.originY = p0.y;
     for (int k = 0; k < kD3DAttributes; ++k) {
+        if (!(mAttributes & (1u << k))) {
+            plane.base[k] = plane.dx[k] = plane.dy[k] = 0.0;
+            continue;
+        }
         const double d1 = p1.attributes[k] - p0.attributes[k];
         const double d2 = p2.attributes[k] - p0.attributes[k];
         plane.base[k] = p0.attributes[k];
@@ -164,16 +300,17 @@ bool D3DRasterizer::Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b,
     }
 
     const size_t before = spans.size();
+    bounds = RECT{};
     for (int i = 1; i + 1 < count; ++i)
-        CoverSnapped(*vertices[0], *vertices[i], *vertices[i + 1], spans);
+        CoverSnapped(*vertices[0], *vertices[i], *vertices[i + 1], spans, bounds);
     return spans.size() > before;
 }
 
 void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c,
-                                 std::vector<D3DSpan>& spans) const
+                                 std::vector<D3DSpan>& spans, RECT& bounds) const
 {
-    int64_t x[3] = {Snap(a.x), Snap(b.x), Snap(c.x)};
-    int64_t y[3] = {Snap(a.y), Snap(b.y), Snap(c.y)};
+    int64_t x[3] = {D3DSnap(a.x), D3DSnap(b.x), D3DSnap(c.x)};
+    int64_t y[3] = {D3DSnap(a.y), D3DSnap(b.y), D3DSnap(c.y)};
     const Wide area = Wide{x[1] - x[0]} * (y[2] - y[0]) - Wide{y[1] - y[0]} * (x[2] - x[0]);
     if (area == 0)
         return;
@@ -181,10 +318,6 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
         std::swap(x[1], x[2]);
         std::swap(y[1], y[2]);
     }
-    struct Edge {
-        int64_t px, py, dx, dy;
-        int64_t bias; // 0 on a top or left edge, which owns the centres on it
-    };
     Edge edges[3];
     for (int e = 0; e < 3; ++e) {
         const int n = (e + 1) % 3;
@@ -210,45 +343,7 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
     for (int k = 0; k < 3; ++k)
         small = small && std::llabs(x[k]) < kSmall && std::llabs(y[k]) < kSmall;
     if (small) {
-        struct Bound {
-            int64_t quotient, remainder, divisor, quotientStep, remainderStep;
-        };
-        Bound bounds[3];
-        for (int e = 0; e < 3; ++e) {
-            const Edge& edge = edges[e];
-            Bound& bound = bounds[e];
-            // floor(constant / (256 |dy|)) is the last covered column of an edge
-            // with dy > 0, and minus the first of one with dy < 0.
-            const int64_t constant = edge.dx * (256 * firstRow - edge.py) + edge.dy * edge.px - edge.bias;
-            bound.divisor = edge.dy == 0 ? 1 : 256 * std::llabs(edge.dy);
-            bound.quotient = FloorDiv64(constant, bound.divisor);
-            bound.remainder = constant - bound.quotient * bound.divisor;
-            bound.quotientStep = FloorDiv64(256 * edge.dx, bound.divisor);
-            bound.remainderStep = 256 * edge.dx - bound.quotientStep * bound.divisor;
-        }
-        for (int64_t row = firstRow; row <= lastRow; ++row) {
-            int64_t low = mViewport.left;
-            int64_t high = mViewport.right - 1;
-            for (int e = 0; e < 3; ++e) {
-                Bound& bound = bounds[e];
-                if (edges[e].dy == 0) {
-                    if (bound.quotient < 0)
-                        high = low - 1;
-                } else if (edges[e].dy > 0) {
-                    high = std::min(high, bound.quotient);
-                } else {
-                    low = std::max(low, -bound.quotient);
-                }
-                bound.quotient += bound.quotientStep;
-                bound.remainder += bound.remainderStep;
-                if (bound.remainder >= bound.divisor) {
-                    bound.remainder -= bound.divisor;
-                    ++bound.quotient;
-                }
-            }
-            if (low <= high)
-                spans.push_back({static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)});
-        }
+        CoverRows(edges, firstRow, lastRow, mViewport, spans, bounds);
         return;
     }
     for (int64_t row = firstRow; row <= lastRow; ++row) {
@@ -266,8 +361,11 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
                 low = std::max(low, CeilDiv(-constant, Wide{-256} * edge.dy));
             }
         }
-        if (low <= high)
-            spans.push_back({static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)});
+        if (low <= high) {
+            const D3DSpan span{static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
+            spans.push_back(span);
+            Grow(bounds, RECT{span.left, span.y, span.right, span.y + 1});
+        }
     }
 }
 
@@ -299,12 +397,14 @@ void D3DRasterizer::Segment(const D3DRasterVertex& a, const D3DRasterVertex& b,
     }
     if (!(t0 < t1))
         return;
-    const D3DRasterVertex start = t0 > 0.0 ? Lerp(a, b, t0) : a;
-    const D3DRasterVertex end = t1 < 1.0 ? Lerp(a, b, t1) : b;
-    const int64_t x0 = Snap(start.x);
-    const int64_t y0 = Snap(start.y);
-    const int64_t x1 = Snap(end.x);
-    const int64_t y1 = Snap(end.y);
+    // Only the positions of the cut ends count: the pixels take their
+    // attributes from `a` and `b`.
+    const D3DRasterVertex start = t0 > 0.0 ? Lerp(a, b, t0, 0) : a;
+    const D3DRasterVertex end = t1 < 1.0 ? Lerp(a, b, t1, 0) : b;
+    const int64_t x0 = D3DSnap(start.x);
+    const int64_t y0 = D3DSnap(start.y);
+    const int64_t x1 = D3DSnap(end.x);
+    const int64_t y1 = D3DSnap(end.y);
     const int64_t dx = x1 - x0;
     const int64_t dy = y1 - y0;
     if (dx == 0 && dy == 0)

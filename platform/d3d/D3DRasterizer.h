@@ -18,6 +18,11 @@ inline constexpr int kD3DAttributes = 10;
 inline constexpr int kD3DSpecular = 4;
 inline constexpr int kD3DTexU = 8;
 inline constexpr int kD3DTexV = 9;
+// Bit k for attribute k: every attribute, and each group of them.
+inline constexpr uint32_t kD3DAllAttributes = (1u << kD3DAttributes) - 1;
+inline constexpr uint32_t kD3DDiffuseAttributes = 0xFu;
+inline constexpr uint32_t kD3DSpecularAttributes = 0xFu << kD3DSpecular;
+inline constexpr uint32_t kD3DTextureAttributes = (1u << kD3DTexU) | (1u << kD3DTexV);
 
 struct D3DRasterVertex {
     double x = 0.0;
@@ -50,13 +55,19 @@ struct D3DLinePixel {
 
 class D3DRasterizer {
 public:
-    // `viewport`: the pixels that may be drawn, inside the target.
-    explicit D3DRasterizer(const RECT& viewport) : mViewport(viewport) {}
+    // `viewport`: the pixels that may be drawn, inside the target. Clipping
+    // and the plane carry the attributes of `attributes` only (bit k for
+    // attribute k); the others come out 0.
+    explicit D3DRasterizer(const RECT& viewport, uint32_t attributes = kD3DAllAttributes)
+        : mViewport(viewport), mAttributes(attributes)
+    {
+    }
 
-    // The spans a triangle covers (appended) and its attribute plane; false
-    // when it covers nothing. A non-finite position draws nothing.
+    // The spans a triangle covers (appended, rows in order within each
+    // part of a clipped polygon), its attribute plane and the rectangle the
+    // spans cover; false when it covers nothing. A non-finite position draws nothing.
     bool Triangle(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c,
-                  std::vector<D3DSpan>& spans, D3DAttributePlane& plane) const;
+                  std::vector<D3DSpan>& spans, D3DAttributePlane& plane, RECT& bounds) const;
     // The pixels of the segment from `a` to `b` (appended): those whose
     // diamond |x - i| + |y - j| < 1/2 the segment leaves.
     void Segment(const D3DRasterVertex& a, const D3DRasterVertex& b, std::vector<D3DLinePixel>& pixels) const;
@@ -68,10 +79,14 @@ public:
     static double Winding(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c);
 
 private:
+    // The plane and the spans of a convex polygon inside the viewport.
+    bool CoverPolygon(const D3DRasterVertex* const* vertices, int count, std::vector<D3DSpan>& spans,
+                      D3DAttributePlane& plane, RECT& bounds) const;
     void CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex& b, const D3DRasterVertex& c,
-                      std::vector<D3DSpan>& spans) const;
+                      std::vector<D3DSpan>& spans, RECT& bounds) const;
 
     RECT mViewport;
+    uint32_t mAttributes;
 };
 
 } // namespace Platform

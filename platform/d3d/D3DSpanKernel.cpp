@@ -404,19 +404,45 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
     const bool exactSteps = Texture::kSamples && FixedExponent(du, duExponent) && FixedExponent(dv, dvExponent) &&
                             MakeExact<kLinear>(0.0, du, duExponent, 1, width, probe) &&
                             MakeExact<kLinear>(0.0, dv, dvExponent, 1, height, probe);
-    TurnedBand<Target, Texture, kLinear, Blender> band(context, texels, du, dv, flatDiffuse | diffuseWhite,
-                                                       textureOnly);
+    // Only long bilinear spans band together: a point draw makes no band, whose rows cost a triangle's set-up.
+    std::optional<TurnedBand<Target, Texture, kLinear, Blender>> band;
+    if constexpr (kLinear)
+        band.emplace(context, texels, du, dv, flatDiffuse | diffuseWhite, textureOnly);
     PointRows<Target, Texture, Blender> rows(context, texels, du, dv, flatDiffuse | diffuseWhite);
     const bool pointRows = !kLinear && flat && PointRows<Target, Texture, Blender>::Fits(context, texels, textureOnly);
-    for (size_t index = 0; index < spans.size(); ++index) {
-        const D3DSpan& span = spans[index];
-        if (index + 1 < spans.size()) {
+    // Nothing the loops write moves the spans: their count and place are read once.
+    const D3DSpan* const spanAt = spans.data();
+    const size_t spanCount = spans.size();
+    const auto prefetchAfter = [&](size_t index) {
+        if (index + 1 < spanCount) {
             // The next row of the target is a page away: ask for its ends early.
-            const D3DSpan& next = spans[index + 1];
+            const D3DSpan& next = spanAt[index + 1];
             const uint8_t* row = target.pixels + int64_t{next.y} * target.pitch;
             __builtin_prefetch(row + int64_t{next.left} * bytes, 1);
             __builtin_prefetch(row + int64_t{next.right - 1} * bytes, 1);
         }
+    };
+    size_t index = 0;
+    if constexpr (Texture::kSamples && !kLinear) {
+        if (pointRows && !exactSteps) {
+            // Each short span of a turned triangle goes to the point rows, which
+            // a tight loop feeds with no further choice; a long span leaves the
+            // rest to the loop below.
+            for (; index < spanCount && spanAt[index].right - spanAt[index].left <= kPointRowPixels; ++index) {
+                const D3DSpan& span = spanAt[index];
+                prefetchAfter(index);
+                const double dy = double(span.y) - plane.originY;
+                const double dx = double(span.left) - plane.originX;
+                rows.Add(plane.base[kD3DTexU] + plane.dx[kD3DTexU] * dx + plane.dy[kD3DTexU] * dy,
+                         plane.base[kD3DTexV] + plane.dx[kD3DTexV] * dx + plane.dy[kD3DTexV] * dy,
+                         target.pixels + int64_t{span.y} * target.pitch + int64_t{span.left} * bytes,
+                         span.right - span.left);
+            }
+        }
+    }
+    for (; index < spanCount; ++index) {
+        const D3DSpan& span = spanAt[index];
+        prefetchAfter(index);
         const double dy = double(span.y) - plane.originY;
         const double dx = double(span.left) - plane.originX;
         std::array<double, 4> diffuse{};
@@ -473,13 +499,16 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 rows.Add(u, v, pixel, count);
                 continue;
             }
-            if (flat && (!kLinear || count <= kChainedSpan)) {
+            if (flat) {
+                if constexpr (kLinear) {
+                    if (count > kChainedSpan) {
+                        band->Add(
+                            TurnedRow{D3DRepeatedSumOf(u, du), D3DRepeatedSumOf(v, dv), pixel, span.left, span.right});
+                        continue;
+                    }
+                }
                 ChainedPixels<Target, Texture, kLinear, Blender>(context, texels, u, v, du, dv,
                                                                  flatDiffuse | diffuseWhite, textureOnly, pixel, count);
-                continue;
-            }
-            if (flat) {
-                band.Add(TurnedRow{D3DRepeatedSumOf(u, du), D3DRepeatedSumOf(v, dv), pixel, span.left, span.right});
                 continue;
             }
             for (int32_t i = 0; i < count; ++i) {
@@ -494,7 +523,8 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
         }
     }
     if constexpr (Texture::kSamples) {
-        band.Flush();
+        if (band)
+            band->Flush();
         rows.Flush();
     }
 }

@@ -7,6 +7,7 @@
 #include "bench/graphics/rasterizer/RasterizerBench.h"
 #include "platform/d3d/D3DConstants.h"
 #include "platform/d3d/D3DInterfaces.h"
+#include "platform/d3d/D3DRasterizer.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawEntryPoints.h"
 #include "platform/ddraw/DDrawPixelFormat.h"
@@ -326,5 +327,40 @@ void BM_D3DGameFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_D3DGameFrame)->ArgName("format")->Arg(8888)->Arg(565)->Unit(benchmark::kMillisecond);
+
+// The sprites' triangles through the coverage alone (clipping, snapping, the
+// attribute plane and the row walk), without shading: the part of
+// BM_D3DSprites that does not depend on the pixels.
+void BM_D3DSpriteCoverage(benchmark::State& state)
+{
+    const RECT viewport{0, 0, int32_t(kWidth), int32_t(kHeight)};
+    // What the sprites' draw carries: a diffuse colour and one texture's coordinates.
+    const D3DRasterizer rasterizer(viewport, kD3DDiffuseAttributes | kD3DTextureAttributes);
+    std::vector<D3DRasterVertex> vertices;
+    for (const Vertex& v : SpriteTriangles()) {
+        D3DRasterVertex r;
+        r.x = v.x;
+        r.y = v.y;
+        for (int k = 0; k < 4; ++k)
+            r.attributes[size_t(k)] = double((v.diffuse >> (8 * k)) & 0xFF);
+        r.attributes[kD3DTexU] = v.u;
+        r.attributes[kD3DTexV] = v.v;
+        vertices.push_back(r);
+    }
+    std::vector<D3DSpan> spans;
+    D3DAttributePlane plane;
+    RECT bounds;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+            spans.clear();
+            rasterizer.Triangle(vertices[i], vertices[i + 1], vertices[i + 2], spans, plane, bounds);
+            benchmark::DoNotOptimize(plane);
+            rows += int64_t(spans.size());
+        }
+    }
+    state.counters["rows/triangle"] = double(rows) / double(state.iterations()) / (2.0 * kSprites);
+}
+BENCHMARK(BM_D3DSpriteCoverage)->Unit(benchmark::kMillisecond);
 
 } // namespace
