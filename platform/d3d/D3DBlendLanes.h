@@ -135,8 +135,7 @@ __attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* t
 // spans gain nothing from it.
 template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
-                                                     int32_t count,
-                                                     const OverConstantsAvx2& k = OverConstantsAvx2::Make())
+                                                     int32_t count, const OverConstantsAvx2& k)
 {
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
     if (count < 8) {
@@ -168,6 +167,15 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
                             OverRunGroupAvx2(texels, whiteMask, pixel, i, k));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);
     return count;
+}
+
+// The same with its constants made here, where the compiler can fold them in:
+// for callers compiled without AVX2, which would build them on the stack.
+template <bool kAlignLong = true>
+__attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
+                                                     int32_t count)
+{
+    return OverRunAvx2<kAlignLong>(texels, white, pixel, count, OverConstantsAvx2::Make());
 }
 #endif
 
