@@ -47,55 +47,81 @@ inline __m128i Widen(__m128i field, int bits)
 #endif
 
 #if defined(__x86_64__)
+// The lane constants of the AVX2 blend. A caller that blends many short runs
+// makes them once and hides them from the compiler (Hold), which would
+// otherwise build them anew for every run.
+struct OverConstantsAvx2 {
+    __m256i colourMask; // 0x00FFFFFF in every pixel
+    __m256i ones;       // every bit set
+    __m256i bias;       // 0x80 in every byte
+    __m256i alphaBytes; // each pixel's alpha byte index in all four of its bytes
+    __m256i rounding;   // 128 * 255 + 127 in every 16-bit lane
+    __m256i divisor;    // 0x8081 in every 16-bit lane
+
+    __attribute__((target("avx2"))) static OverConstantsAvx2 Make()
+    {
+        return {_mm256_set1_epi32(0xFFFFFF),
+                _mm256_set1_epi32(-1),
+                _mm256_set1_epi8(static_cast<char>(0x80)),
+                _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11,
+                                 11, 11, 15, 15, 15, 15),
+                _mm256_set1_epi16(128 * 255 + 127),
+                _mm256_set1_epi16(static_cast<short>(0x8081))};
+    }
+    // Keeps the constants in registers across a loop: their values become unknown to the compiler.
+    __attribute__((target("avx2"))) void Hold()
+    {
+        asm("" : "+x"(colourMask), "+x"(ones), "+x"(bias), "+x"(alphaBytes), "+x"(rounding), "+x"(divisor));
+    }
+};
+
 // Eight source pixels over eight target pixels, alpha 0 in the result. Each
 // channel's s a + d (255 - a) comes from one multiply-add of byte pairs:
 // with s - 128 and d - 128 as the signed bytes it is that sum less
 // 128 * 255, which fits 16 signed bits, and adding back 128 * 255 + 127
 // leaves x = s a + d (255 - a) + 127 <= 65152, where
 // x / 255 = (x * 0x8081) >> 23 holds for every x (checked for all of them).
-__attribute__((target("avx2"))) inline __m256i OverPairsAvx2(__m256i weights, __m256i pairs)
+__attribute__((target("avx2"))) inline __m256i OverPairsAvx2(__m256i weights, __m256i pairs,
+                                                           const OverConstantsAvx2& k)
 {
-    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), _mm256_set1_epi16(128 * 255 + 127));
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+    const __m256i sum = _mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), k.rounding);
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, k.divisor), 7);
 }
 
-__attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m256i dest)
+__attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m256i dest, const OverConstantsAvx2& k)
 {
-    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
     // Each pixel's alpha in all four of its bytes, and its complement.
-    const __m256i alphaBytes = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7,
-                                                7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    const __m256i alpha = _mm256_shuffle_epi8(source, alphaBytes);
-    const __m256i inverse = _mm256_xor_si256(alpha, _mm256_set1_epi8(-1));
-    const __m256i signedSource = _mm256_xor_si256(source, bias);
-    const __m256i signedDest = _mm256_xor_si256(dest, bias);
+    const __m256i alpha = _mm256_shuffle_epi8(source, k.alphaBytes);
+    const __m256i inverse = _mm256_xor_si256(alpha, k.ones);
+    const __m256i signedSource = _mm256_xor_si256(source, k.bias);
+    const __m256i signedDest = _mm256_xor_si256(dest, k.bias);
     // Unpacking and packing both work within 128-bit halves, so the order survives.
     const __m256i low =
-        OverPairsAvx2(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(signedSource, signedDest));
+        OverPairsAvx2(_mm256_unpacklo_epi8(alpha, inverse), _mm256_unpacklo_epi8(signedSource, signedDest), k);
     const __m256i high =
-        OverPairsAvx2(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(signedSource, signedDest));
-    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0xFFFFFF));
+        OverPairsAvx2(_mm256_unpackhi_epi8(alpha, inverse), _mm256_unpackhi_epi8(signedSource, signedDest), k);
+    return _mm256_and_si256(_mm256_packus_epi16(low, high), k.colourMask);
 }
 
 // Eight texels (| `white`) over the eight target pixels they belong to:
 // opaque ones blend to themselves, (s 255 + 127) / 255 = s, so a group of
 // them is copied.
-__attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m256i dest)
+__attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m256i dest, const OverConstantsAvx2& k)
 {
-    const __m256i colourMask = _mm256_set1_epi32(0xFFFFFF);
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, colourMask), _mm256_set1_epi32(-1));
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
     if (_mm256_movemask_epi8(opaque) == -1)
-        return _mm256_and_si256(source, colourMask);
-    return OverEightAvx2(source, dest);
+        return _mm256_and_si256(source, k.colourMask);
+    return OverEightAvx2(source, dest, k);
 }
 
 // The group of eight at pixel `at` of a texel run, not yet stored.
 __attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* texels, __m256i white,
-                                                          const uint8_t* pixel, int32_t at)
+                                                          const uint8_t* pixel, int32_t at,
+                                                          const OverConstantsAvx2& k)
 {
     const __m256i source =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * at)), white);
-    return OverGroupAvx2(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + 4 * at)));
+    return OverGroupAvx2(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + 4 * at)), k);
 }
 
 // The SRCALPHA/INVSRCALPHA texel run into a 32-bit target, eight pixels at a
@@ -109,7 +135,7 @@ __attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* t
 // spans gain nothing from it.
 template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
-                                                     int32_t count)
+                                                     int32_t count, const OverConstantsAvx2& k)
 {
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
     if (count < 8) {
@@ -119,27 +145,37 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
         const __m256i texel = _mm256_or_si256(
             _mm256_maskload_epi32(reinterpret_cast<const int*>(texels), mask), whiteMask);
         const __m256i dest = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverGroupAvx2(texel, dest));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverGroupAvx2(texel, dest, k));
         return count;
     }
-    const __m256i last = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8);
+    const __m256i last = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8, k);
     int32_t i = 0;
     // A long run stores its middle groups on 32-byte boundaries of the
     // target, so that no store of eight splits a cache line; its first
     // group overlaps the first aligned one, read before the first is stored.
     const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
     if (kAlignLong && count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
-        const __m256i first = OverRunGroupAvx2(texels, whiteMask, pixel, 0);
+        const __m256i first = OverRunGroupAvx2(texels, whiteMask, pixel, 0, k);
         i = 8 - misplaced;
-        const __m256i aligned = OverRunGroupAvx2(texels, whiteMask, pixel, i);
+        const __m256i aligned = OverRunGroupAvx2(texels, whiteMask, pixel, i, k);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), first);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), aligned);
         i += 8;
     }
     for (; i + 8 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), OverRunGroupAvx2(texels, whiteMask, pixel, i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i),
+                            OverRunGroupAvx2(texels, whiteMask, pixel, i, k));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);
     return count;
+}
+
+// The same with its constants made here, where the compiler can fold them in:
+// for callers compiled without AVX2, which would build them on the stack.
+template <bool kAlignLong = true>
+__attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
+                                                     int32_t count)
+{
+    return OverRunAvx2<kAlignLong>(texels, white, pixel, count, OverConstantsAvx2::Make());
 }
 #endif
 

@@ -212,9 +212,11 @@ __attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texel
                                                         uint32_t (*colours)[kPointRowPixels])
 {
     const int good = ChainRows(texels, u, v, du, dv, counts, longest, colours);
+    OverConstantsAvx2 constants = OverConstantsAvx2::Make();
+    constants.Hold();
     for (int r = 0; r < 4; ++r)
         if ((good & (1 << r)) != 0)
-            OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r]);
+            OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r], constants);
     return good;
 }
 #else
