@@ -9,42 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/image/ClipStretchRects.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/SoftwareDrawTest.h"
-#include "graphics/types/Color.h"
-#include "graphics/types/DoubleRect.h"
 #include "graphics/types/Rect.h"
 
 namespace {
 
-using Tandry::Color;
-using Tandry::DoubleRect;
 using Tandry::Rect;
 
 class MemoryImageStretchFilteredTest : public TandryTest::SoftwareDrawTest {
 protected:
-    // Stretches srcRect of source onto destRect of target, clipped to clip,
-    // on the filtered path and says whether the result is the reference's.
-    ::testing::AssertionResult MatchesTheReference(Tandry::MemoryImage& source, Tandry::MemoryImage& target,
-                                                   const Rect& destRect, const Rect& srcRect, const Rect& clip)
-    {
-        PixelReference::Picture expected = Picture(target);
-        Rect clipped;
-        DoubleRect srcF;
-        if (Tandry::ClipStretchRects(destRect, srcRect, clip, clipped, srcF))
-            PixelReference::StretchBltFiltered(expected, SourceOf(source), clipped, srcF);
-        target.StretchBlt(&source, destRect, srcRect, clip, Color::White, 0, false);
-        const std::vector<uint32_t> actual = Pixels(target);
-        for (size_t i = 0; i < actual.size(); ++i)
-            if (actual[i] != expected.px[i])
-                return ::testing::AssertionFailure()
-                    << "pixel " << i % static_cast<size_t>(target.mWidth) << ","
-                    << i / static_cast<size_t>(target.mWidth) << std::hex << ": 0x" << actual[i] << " instead of 0x"
-                    << expected.px[i];
-        return ::testing::AssertionSuccess();
-    }
-
     // Destination pixels, opaque everywhere when asked, else a random mix.
     std::vector<uint32_t> Backdrop(size_t count, bool opaque)
     {
@@ -80,7 +54,7 @@ TEST_F(MemoryImageStretchFilteredTest, EnlargementsAgreeWithTheReference)
         auto target = Image(dw, dh, Backdrop(static_cast<size_t>(dw) * dh, Uniform(0, 1) == 0));
         const Rect destRect(Uniform(-3, dw - outW), Uniform(-3, dh - outH), outW, outH);
         const Rect clip = Uniform(0, 2) == 0 ? Rect(1, 1, dw - 1, dh - 1) : Rect(0, 0, dw, dh);
-        ASSERT_TRUE(MatchesTheReference(*source, *target, destRect, srcRect, clip))
+        ASSERT_TRUE(StretchMatchesTheReference(*source, *target, destRect, srcRect, clip, false))
             << "round " << round << ": " << srcRect.x << "," << srcRect.y << " " << srcRect.width << "x"
             << srcRect.height << " of " << sw << "x" << sh << " to " << outW << "x" << outH;
     }
@@ -107,7 +81,7 @@ TEST_F(MemoryImageStretchFilteredTest, EveryAlphaPairingAgreesWithTheReference)
         }
     auto target = Image(2 * kWidth, 2 * kHeight, below);
     const Rect all(0, 0, 2 * kWidth, 2 * kHeight);
-    EXPECT_TRUE(MatchesTheReference(*source, *target, all, Rect(0, 0, kWidth, kHeight), all));
+    EXPECT_TRUE(StretchMatchesTheReference(*source, *target, all, Rect(0, 0, kWidth, kHeight), all, false));
 }
 
 // Reductions both ways (column sums, then eight cells at a time) over
@@ -127,7 +101,7 @@ TEST_F(MemoryImageStretchFilteredTest, ReductionsOverOpaquePixelsAgreeWithTheRef
             below[static_cast<size_t>(Uniform(0, static_cast<int>(below.size()) - 1))] &= 0x7FFFFFFF;
         auto target = Image(outW, outH, below);
         const Rect all(0, 0, outW, outH);
-        ASSERT_TRUE(MatchesTheReference(*source, *target, all, Rect(0, 0, sw, sh), all))
+        ASSERT_TRUE(StretchMatchesTheReference(*source, *target, all, Rect(0, 0, sw, sh), all, false))
             << "round " << round << ": " << sw << "x" << sh << " to " << outW << "x" << outH;
     }
 }

@@ -28,15 +28,7 @@ protected:
     ::testing::AssertionResult NearestFollowsTheRule(Tandry::MemoryImage& source, Tandry::MemoryImage& target,
                                                      const Rect& destRect, const Rect& srcRect, const Rect& clip)
     {
-        PixelReference::Picture expected = Picture(target);
-        Rect clipped;
-        DoubleRect srcF;
-        if (Tandry::ClipStretchRects(destRect, srcRect, clip, clipped, srcF))
-            PixelReference::StretchBltFast(expected, SourceOf(source), clipped, srcF, Color::White);
-        target.StretchBlt(&source, destRect, srcRect, clip, Color::White, 0, true);
-        if (Pixels(target) == expected.px)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "differs from the one-pixel rule";
+        return StretchMatchesTheReference(source, target, destRect, srcRect, clip, true);
     }
 
     // Reduces the whole of source onto the whole of target on the filtered
@@ -44,17 +36,9 @@ protected:
     ::testing::AssertionResult WholeReductionMatchesTheReference(Tandry::MemoryImage& source,
                                                                  Tandry::MemoryImage& target)
     {
-        const Rect all(0, 0, target.mWidth, target.mHeight);
-        const Rect srcRect(0, 0, source.mWidth, source.mHeight);
-        PixelReference::Picture expected = Picture(target);
-        Rect clipped;
-        DoubleRect srcF;
-        if (Tandry::ClipStretchRects(all, srcRect, all, clipped, srcF))
-            PixelReference::StretchBltFiltered(expected, SourceOf(source), clipped, srcF);
-        target.StretchBlt(&source, all, srcRect, all, Color::White, 0, false);
-        if (Pixels(target) == expected.px)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "differs from the reference";
+        return StretchMatchesTheReference(source, target, Rect(0, 0, target.mWidth, target.mHeight),
+                                          Rect(0, 0, source.mWidth, source.mHeight),
+                                          Rect(0, 0, target.mWidth, target.mHeight), false);
     }
 };
 

@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/image/ClipStretchRects.h"
 #include "graphics/image/FakeHostTest.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/PixelReference.h"
+#include "graphics/types/Color.h"
+#include "graphics/types/DoubleRect.h"
+#include "graphics/types/Rect.h"
 
 namespace TandryTest {
 
@@ -62,6 +66,34 @@ protected:
         for (size_t i = 0; i < count; ++i)
             s.picture.px.push_back(image.mColorIndices ? image.mColorTable[image.mColorIndices[i]] : image.mBits[i]);
         return s;
+    }
+
+    // Stretches srcRect of source onto destRect of target, clipped to clip,
+    // in white on the nearest path (fastStretch) or the filtered one, and
+    // says whether the result is the reference model's; if not, which pixel
+    // differs first.
+    ::testing::AssertionResult StretchMatchesTheReference(Tandry::MemoryImage& source, Tandry::MemoryImage& target,
+                                                          const Tandry::Rect& destRect, const Tandry::Rect& srcRect,
+                                                          const Tandry::Rect& clip, bool fastStretch)
+    {
+        PixelReference::Picture expected = Picture(target);
+        Tandry::Rect clipped;
+        Tandry::DoubleRect srcF;
+        if (Tandry::ClipStretchRects(destRect, srcRect, clip, clipped, srcF)) {
+            if (fastStretch)
+                PixelReference::StretchBltFast(expected, SourceOf(source), clipped, srcF, Tandry::Color::White);
+            else
+                PixelReference::StretchBltFiltered(expected, SourceOf(source), clipped, srcF);
+        }
+        target.StretchBlt(&source, destRect, srcRect, clip, Tandry::Color::White, 0, fastStretch);
+        const std::vector<uint32_t> actual = Pixels(target);
+        for (size_t i = 0; i < actual.size(); ++i)
+            if (actual[i] != expected.px[i])
+                return ::testing::AssertionFailure()
+                    << "pixel " << i % static_cast<size_t>(target.mWidth) << ","
+                    << i / static_cast<size_t>(target.mWidth) << std::hex << ": 0x" << actual[i] << " instead of 0x"
+                    << expected.px[i];
+        return ::testing::AssertionSuccess();
     }
 
     // A quarter transparent, a quarter opaque, the rest translucent; in runs,
