@@ -2,6 +2,7 @@
 
 #include "platform/d3d/D3DConstants.h"
 #include "platform/d3d/D3DPrimitiveDrawer.h"
+#include "platform/d3d/D3DRectUnion.h"
 #include "platform/d3d/Direct3DObject.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawPalette.h"
@@ -14,22 +15,10 @@
 namespace Platform {
 namespace {
 
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-RECT Union(const RECT& a, const RECT& b)
-{
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 RECT Intersect(const RECT& a, const RECT& b)
 {
     RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    return IsEmpty(r) ? RECT{} : r;
+    return D3DRectIsEmpty(r) ? RECT{} : r;
 }
 
 bool KnownFilters(uint32_t magnify, uint32_t minify, uint32_t mip)
@@ -149,7 +138,7 @@ HRESULT D3DDevice::EndScene()
     return result;
 }
 
-void D3DDevice::NoteChangedLocked(const RECT& changed) { mSceneChanged = Union(mSceneChanged, changed); }
+void D3DDevice::NoteChangedLocked(const RECT& changed) { mSceneChanged = D3DRectUnion(mSceneChanged, changed); }
 
 void D3DDevice::Present(DDrawSurface* target, const RECT& changed)
 {
@@ -181,7 +170,7 @@ HRESULT D3DDevice::SetRenderTarget(IDirectDrawSurface7* target, uint32_t flags)
         return DD_OK;
     });
     if (previous != nullptr) {
-        if (!IsEmpty(previousChanged))
+        if (!D3DRectIsEmpty(previousChanged))
             Present(previous, previousChanged);
         previous->Release();
     }
@@ -361,12 +350,12 @@ HRESULT D3DDevice::ClearLocked(uint32_t count, const D3DRECT* rects, uint32_t fl
     uint8_t* pixels = mTarget->PixelsLocked();
     const int64_t pitch = mTarget->Pitch();
     for (const RECT& area : areas) {
-        if (IsEmpty(area))
+        if (D3DRectIsEmpty(area))
             continue;
         for (int32_t y = area.top; y < area.bottom; ++y)
             for (int32_t x = area.left; x < area.right; ++x)
                 layout.Store(pixels + y * pitch + int64_t{x} * layout.Bytes(), value);
-        changed = Union(changed, area);
+        changed = D3DRectUnion(changed, area);
     }
     return DD_OK;
 }

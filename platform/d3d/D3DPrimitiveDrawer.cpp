@@ -1,8 +1,8 @@
 #include "platform/d3d/D3DPrimitiveDrawer.h"
 
 #include "platform/d3d/D3DConstants.h"
+#include "platform/d3d/D3DRectUnion.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -226,14 +226,7 @@ void D3DPrimitiveDrawer::WritePixel(int32_t x, int32_t y, const std::array<doubl
 
 void D3DPrimitiveDrawer::Touch(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (mChanged.right <= mChanged.left || mChanged.bottom <= mChanged.top) {
-        mChanged = RECT{left, top, right, bottom};
-        return;
-    }
-    mChanged.left = std::min(mChanged.left, left);
-    mChanged.top = std::min(mChanged.top, top);
-    mChanged.right = std::max(mChanged.right, right);
-    mChanged.bottom = std::max(mChanged.bottom, bottom);
+    mChanged = D3DRectUnion(mChanged, RECT{left, top, right, bottom});
 }
 
 } // namespace Platform

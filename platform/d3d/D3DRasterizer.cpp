@@ -1,6 +1,7 @@
 #include "platform/d3d/D3DRasterizer.h"
 
 #include "platform/d3d/D3DFloorDivide.h"
+#include "platform/d3d/D3DRectUnion.h"
 #include "platform/d3d/D3DSnap.h"
 
 #include <algorithm>
@@ -91,19 +92,6 @@ Wide CeilDiv(Wide n, Wide d) // d > 0
 // n1 / d1 < n2 / d2 with positive denominators.
 bool Less(Wide n1, Wide d1, Wide n2, Wide d2) { return n1 * d2 < n2 * d1; }
 
-// Grows `bounds` (empty when right <= left) to hold `more`.
-void Grow(RECT& bounds, const RECT& more)
-{
-    if (bounds.right <= bounds.left) {
-        bounds = more;
-        return;
-    }
-    bounds.left = std::min(bounds.left, more.left);
-    bounds.top = std::min(bounds.top, more.top);
-    bounds.right = std::max(bounds.right, more.right);
-    bounds.bottom = std::max(bounds.bottom, more.bottom);
-}
-
 struct Edge {
     int64_t px, py, dx, dy;
     int64_t bias; // 0 on a top or left edge, which owns the centres on it
@@ -174,7 +162,7 @@ void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t first
     }
     // Rows run down, so the first and the last span give the height.
     if (out != first)
-        Grow(bounds, RECT{static_cast<int32_t>(left), first->y, static_cast<int32_t>(right), (out - 1)->y + 1});
+        bounds = D3DRectUnion(bounds, RECT{static_cast<int32_t>(left), first->y, static_cast<int32_t>(right), (out - 1)->y + 1});
     spans.resize(size_t(out - spans.data()));
 }
 
@@ -364,7 +352,7 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
         if (low <= high) {
             const D3DSpan span{static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
             spans.push_back(span);
-            Grow(bounds, RECT{span.left, span.y, span.right, span.y + 1});
+            bounds = D3DRectUnion(bounds, RECT{span.left, span.y, span.right, span.y + 1});
         }
     }
 }
