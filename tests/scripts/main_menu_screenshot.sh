@@ -41,6 +41,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*"
+  if [ -s "$work/xvfb.log" ]; then
+    echo "--- Xvfb's output:"
+    tail -n 20 "$work/xvfb.log"
+  fi
   if [ -f "$work/game.log" ]; then
     echo "--- the game's output:"
     tail -n 40 "$work/game.log"
@@ -60,6 +64,13 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
+# On a loaded machine the server may name its display before it answers:
+# the game is started only once a client gets through.
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
 (
   cd "$work/game"
