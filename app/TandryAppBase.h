@@ -154,6 +154,10 @@ public:
     virtual void OnAppFocusLost();
     virtual bool IsSysCharHandled(wchar_t ch);
     virtual bool HandleDebugKey(int key);
+    // F11: the draw surface as the next numbered PNG in "_screenshots".
+    void TakeScreenshot();
+    // Shift+F11: every image in memory, with thumbnails and a page listing them, into "_dump".
+    void DumpImages();
     // True swallows the key.
     virtual bool InterceptKeyDown(int key, bool ctrl, bool alt);
     virtual void OnCloseRequested();
