@@ -17,6 +17,9 @@ __extension__ typedef __int128 Wide;
 
 constexpr int kMaxPolygon = 16;
 
+// Two doubles in one register; lane by lane, the operations round as scalar ones do.
+typedef double Pair __attribute__((vector_size(16)));
+
 struct Polygon {
     std::array<D3DRasterVertex, kMaxPolygon> vertices;
     int count = 0;
@@ -114,56 +117,85 @@ struct EdgeStep {
     }
     void Next()
     {
-        quotient += quotientStep;
+        // Without a branch: whether the remainder wraps follows the edge's
+        // slope row by row, which no predictor learns.
         remainder += remainderStep;
-        if (remainder >= divisor) {
-            remainder -= divisor;
-            ++quotient;
-        }
+        const int64_t wrap = -static_cast<int64_t>(remainder >= divisor);
+        remainder -= divisor & wrap;
+        quotient += quotientStep - wrap;
     }
 };
 
-// The rows from `firstRow` to `lastRow` between kHighs edges on the right and
-// kLows on the left, straight through with every edge in a register.
-template <int kHighs, int kLows>
-void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t firstRow, int64_t lastRow,
-              const RECT& viewport, std::vector<D3DSpan>& spans, RECT& bounds)
+// Where the walk writes its spans, and the columns they reach so far.
+struct RowSink {
+    D3DSpan* out;
+    int64_t left;
+    int64_t right;
+};
+
+// The rows from `firstRow` to `lastRow` between the edge `high` on the right
+// and `low` on the left, with both in registers; they come back stepped to
+// the row after `lastRow`. With kClamp the columns are held to the
+// viewport's; without, the corners lie inside it. Each edge's bound moves one
+// way over the rows, so the columns the spans reach are those of the first
+// and the last span written.
+template <bool kClamp>
+void WalkRows(EdgeStep& highEdge, EdgeStep& lowEdge, int64_t firstRow, int64_t lastRow, int64_t viewLeft,
+              int64_t viewRight, RowSink& sink)
 {
-    EdgeStep highs[kHighs];
-    EdgeStep lows[kLows];
-    std::copy_n(highEdges, kHighs, highs);
-    std::copy_n(lowEdges, kLows, lows);
-    // Room for every row first, written through a pointer: the vector's ends
-    // and the viewport, which a span's store might alias, stay out of the walk.
-    const int64_t viewLeft = viewport.left;
-    const int64_t viewRight = viewport.right - 1;
-    const size_t before = spans.size();
-    spans.resize(before + size_t(lastRow - firstRow + 1));
-    D3DSpan* const first = spans.data() + before;
-    D3DSpan* out = first;
-    int64_t left = INT64_MAX;
-    int64_t right = INT64_MIN;
+    EdgeStep high = highEdge;
+    EdgeStep low = lowEdge;
+    // In a local: the spans' stores might alias the sink.
+    D3DSpan* const start = sink.out;
+    D3DSpan* out = start;
     for (int64_t row = firstRow; row <= lastRow; ++row) {
-        int64_t high = viewRight;
-        int64_t low = viewLeft;
-        for (EdgeStep& edge : highs) {
-            high = std::min(high, edge.quotient);
-            edge.Next();
-        }
-        for (EdgeStep& edge : lows) {
-            low = std::max(low, -edge.quotient);
-            edge.Next();
-        }
-        if (low <= high) {
-            *out++ = D3DSpan{static_cast<int32_t>(row), static_cast<int32_t>(low), static_cast<int32_t>(high + 1)};
-            left = std::min(left, low);
-            right = std::max(right, high + 1);
-        }
+        const int64_t right = kClamp ? std::min(viewRight, high.quotient) : high.quotient;
+        const int64_t left = kClamp ? std::max(viewLeft, -low.quotient) : -low.quotient;
+        high.Next();
+        low.Next();
+        if (left <= right)
+            *out++ = D3DSpan{static_cast<int32_t>(row), static_cast<int32_t>(left), static_cast<int32_t>(right + 1)};
     }
-    // Rows run down, so the first and the last span give the height.
-    if (out != first)
-        bounds = D3DRectUnion(bounds, RECT{static_cast<int32_t>(left), first->y, static_cast<int32_t>(right), (out - 1)->y + 1});
-    spans.resize(size_t(out - spans.data()));
+    highEdge = high;
+    lowEdge = low;
+    if (out != start) {
+        sink.left = std::min({sink.left, int64_t{start->left}, int64_t{(out - 1)->left}});
+        sink.right = std::max({sink.right, int64_t{start->right}, int64_t{(out - 1)->right}});
+    }
+    sink.out = out;
+}
+
+// Two edges on one side meet at the corner between the top and the bottom
+// one; the other side has one edge from the top to the bottom. Above that
+// corner's y the upper edge alone bounds the side: the lower one's line,
+// which meets it only at the corner, lies beyond the triangle there by at
+// least one unit of the edge function, more than the fill rule's bias. Below
+// it the lower edge alone bounds it, so each row steps two edges, not three.
+// On the corner's own y both lines pass through the corner and the two edges
+// run the same way, with the same bias: either bounds that row alike.
+template <bool kTwoHighs, bool kClamp>
+void WalkSplitRows(const Edge& single, const Edge& upper, const Edge& lower, int64_t mid, int64_t firstRow,
+                   int64_t lastRow, int64_t viewLeft, int64_t viewRight, RowSink& sink)
+{
+    const auto walk = [&](EdgeStep& pair, EdgeStep& other, int64_t from, int64_t to) {
+        if constexpr (kTwoHighs)
+            WalkRows<kClamp>(pair, other, from, to, viewLeft, viewRight, sink);
+        else
+            WalkRows<kClamp>(other, pair, from, to, viewLeft, viewRight, sink);
+    };
+    // The last row the upper edge bounds.
+    const int64_t upperLast = std::min(lastRow, FloorDiv64(mid, 256));
+    EdgeStep other = EdgeStep::At(single, firstRow);
+    int64_t row = firstRow;
+    if (row <= upperLast) {
+        EdgeStep top = EdgeStep::At(upper, row);
+        walk(top, other, row, upperLast);
+        row = upperLast + 1;
+    }
+    if (row <= lastRow) {
+        EdgeStep bottom = EdgeStep::At(lower, row);
+        walk(bottom, other, row, lastRow);
+    }
 }
 
 // The rows of a triangle whose snapped corners lie under 2^28 in magnitude,
@@ -171,6 +203,7 @@ void WalkRows(const EdgeStep* highEdges, const EdgeStep* lowEdges, int64_t first
 // rows. The edges crossing the rows have both signs of dy, as the three sum
 // to 0: two on one side and one on the other, or one each beside a
 // horizontal edge (two horizontal edges would make the area 0).
+template <bool kClamp>
 void CoverRows(const Edge (&edges)[3], int64_t firstRow, int64_t lastRow, const RECT& viewport,
                std::vector<D3DSpan>& spans, RECT& bounds)
 {
@@ -184,22 +217,46 @@ void CoverRows(const Edge (&edges)[3], int64_t firstRow, int64_t lastRow, const 
     }
     if (firstRow > lastRow)
         return;
-    EdgeStep highs[3];
-    EdgeStep lows[3];
+    const Edge* highs[3];
+    const Edge* lows[3];
     int highCount = 0;
     int lowCount = 0;
     for (const Edge& edge : edges) {
         if (edge.dy > 0)
-            highs[highCount++] = EdgeStep::At(edge, firstRow);
+            highs[highCount++] = &edge;
         else if (edge.dy < 0)
-            lows[lowCount++] = EdgeStep::At(edge, firstRow);
+            lows[lowCount++] = &edge;
     }
-    if (highCount == 2 && lowCount == 1)
-        WalkRows<2, 1>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
-    else if (highCount == 1 && lowCount == 2)
-        WalkRows<1, 2>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
-    else if (highCount == 1 && lowCount == 1)
-        WalkRows<1, 1>(highs, lows, firstRow, lastRow, viewport, spans, bounds);
+    // Room for every row first, written through a pointer: the vector's ends
+    // stay out of the walk.
+    const int64_t viewLeft = viewport.left;
+    const int64_t viewRight = viewport.right - 1;
+    const size_t before = spans.size();
+    spans.resize(before + size_t(lastRow - firstRow + 1));
+    D3DSpan* const first = spans.data() + before;
+    RowSink sink{first, INT64_MAX, INT64_MIN};
+    if (highCount == 2 && lowCount == 1) {
+        // A right edge runs down from (px, py): the upper one starts higher.
+        const bool firstUpper = highs[0]->py < highs[1]->py;
+        const Edge& upper = *highs[firstUpper ? 0 : 1];
+        const Edge& lower = *highs[firstUpper ? 1 : 0];
+        WalkSplitRows<true, kClamp>(*lows[0], upper, lower, lower.py, firstRow, lastRow, viewLeft, viewRight, sink);
+    } else if (highCount == 1 && lowCount == 2) {
+        // A left edge runs up from (px, py): the upper one ends higher.
+        const bool firstUpper = lows[0]->py + lows[0]->dy < lows[1]->py + lows[1]->dy;
+        const Edge& upper = *lows[firstUpper ? 0 : 1];
+        const Edge& lower = *lows[firstUpper ? 1 : 0];
+        WalkSplitRows<false, kClamp>(*highs[0], upper, lower, upper.py, firstRow, lastRow, viewLeft, viewRight, sink);
+    } else if (highCount == 1 && lowCount == 1) {
+        EdgeStep high = EdgeStep::At(*highs[0], firstRow);
+        EdgeStep low = EdgeStep::At(*lows[0], firstRow);
+        WalkRows<kClamp>(high, low, firstRow, lastRow, viewLeft, viewRight, sink);
+    }
+    // Rows run down, so the first and the last span give the height.
+    if (sink.out != first)
+        bounds = D3DRectUnion(bounds, RECT{static_cast<int32_t>(sink.left), first->y, static_cast<int32_t>(sink.right),
+                                           (sink.out - 1)->y + 1});
+    spans.resize(size_t(sink.out - spans.data()));
 }
 
 } // namespace
@@ -275,6 +332,12 @@ bool D3DRasterizer::CoverPolygon(const D3DRasterVertex* const* vertices, int cou
     const double det = ex1 * ey2 - ex2 * ey1;
     plane.originX = p0.x;
     plane.originY = p0.y;
+    // Both slopes of an attribute in one pair: each lane computes
+    // (d1 ey2 - d2 ey1) / det and (d2 ex1 - d1 ex2) / det with the scalar
+    // operations' rounding, and one division serves the two.
+    const Pair across = {ey2, ex1};
+    const Pair down = {ey1, ex2};
+    const Pair dets = {det, det};
     for (int k = 0; k < kD3DAttributes; ++k) {
         if (!(mAttributes & (1u << k))) {
             plane.base[k] = plane.dx[k] = plane.dy[k] = 0.0;
@@ -282,9 +345,12 @@ bool D3DRasterizer::CoverPolygon(const D3DRasterVertex* const* vertices, int cou
         }
         const double d1 = p1.attributes[k] - p0.attributes[k];
         const double d2 = p2.attributes[k] - p0.attributes[k];
+        const Pair first = {d1, d2};
+        const Pair second = {d2, d1};
+        const Pair slopes = (first * across - second * down) / dets;
         plane.base[k] = p0.attributes[k];
-        plane.dx[k] = (d1 * ey2 - d2 * ey1) / det;
-        plane.dy[k] = (d2 * ex1 - d1 * ex2) / det;
+        plane.dx[k] = slopes[0];
+        plane.dy[k] = slopes[1];
     }
 
     const size_t before = spans.size();
@@ -331,7 +397,14 @@ void D3DRasterizer::CoverSnapped(const D3DRasterVertex& a, const D3DRasterVertex
     for (int k = 0; k < 3; ++k)
         small = small && std::llabs(x[k]) < kSmall && std::llabs(y[k]) < kSmall;
     if (small) {
-        CoverRows(edges, firstRow, lastRow, mViewport, spans, bounds);
+        // A corner on the viewport's outer half pixels bounds its columns
+        // already; only a triangle reaching past them needs the columns held.
+        const int64_t leftmost = std::min({x[0], x[1], x[2]});
+        const int64_t rightmost = std::max({x[0], x[1], x[2]});
+        if (leftmost >= 256 * int64_t{mViewport.left} - 128 && rightmost <= 256 * int64_t{mViewport.right} - 128)
+            CoverRows<false>(edges, firstRow, lastRow, mViewport, spans, bounds);
+        else
+            CoverRows<true>(edges, firstRow, lastRow, mViewport, spans, bounds);
         return;
     }
     for (int64_t row = firstRow; row <= lastRow; ++row) {

@@ -41,6 +41,11 @@ struct D3DAttributePlane {
 
 // Covered pixels [left, right) of row y.
 struct D3DSpan {
+    // Left unset: the row walk makes room for a triangle's rows before it
+    // writes them, and clearing that room first would cost as much again.
+    D3DSpan() {}
+    constexpr D3DSpan(int32_t row, int32_t first, int32_t end) : y(row), left(first), right(end) {}
+
     int32_t y;
     int32_t left;
     int32_t right;

@@ -363,4 +363,29 @@ void BM_D3DSpriteCoverage(benchmark::State& state)
 }
 BENCHMARK(BM_D3DSpriteCoverage)->Unit(benchmark::kMillisecond);
 
+// 2,000 blended 2 x 2 quads turned as the sprites are, in one list: each
+// triangle covers a pixel or two, so the time is the fixed cost of a
+// triangle (vertices, culling, clipping test, set-up, plane, the span
+// loop's start) that BM_D3DSprites pays 4,000 times beside its pixels.
+void BM_D3DTinyTriangles(benchmark::State& state)
+{
+    Device device(DDrawFormat::X8R8G8B8);
+    device.device->SetTexture(0, device.Texture(32, 32));
+    std::vector<Vertex> list;
+    for (int i = 0; i < kSprites; ++i) {
+        const std::vector<Vertex> q = TurnedQuad(20 + (i * 37) % 980, 20 + (i * 53) % 720, 2, 2, kTurn, 0xFFFFFFFF);
+        for (int k : {0, 1, 2, 2, 1, 3})
+            list.push_back(q[size_t(k)]);
+    }
+    device.device->BeginScene();
+    for (auto _ : state) {
+        device.Draw(D3DPT_TRIANGLELIST, list);
+        DDrawRuntime::Get().ClearCallLog();
+    }
+    device.device->EndScene();
+    state.counters["ns/triangle"] = benchmark::Counter(2.0 * kSprites * double(state.iterations()) * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_D3DTinyTriangles)->Unit(benchmark::kMicrosecond);
+
 } // namespace
