@@ -118,11 +118,13 @@ struct EdgeStep {
     void Next()
     {
         // Without a branch: whether the remainder wraps follows the edge's
-        // slope row by row, which no predictor learns.
-        remainder += remainderStep;
-        const int64_t wrap = -static_cast<int64_t>(remainder >= divisor);
-        remainder -= divisor & wrap;
-        quotient += quotientStep - wrap;
+        // slope row by row, which no predictor learns. The subtraction's
+        // borrow both picks the remainder and corrects the quotient.
+        const auto stepped = static_cast<uint64_t>(remainder + remainderStep);
+        uint64_t wrapped;
+        const bool below = __builtin_sub_overflow(stepped, static_cast<uint64_t>(divisor), &wrapped);
+        remainder = static_cast<int64_t>(below ? stepped : wrapped);
+        quotient += quotientStep + 1 - int64_t{below};
     }
 };
 
