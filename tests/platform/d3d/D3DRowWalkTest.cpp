@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <numbers>
 #include <random>
 #include <set>
 #include <tuple>
@@ -185,6 +187,54 @@ TEST(D3DRowWalkTest, SliversWhoseRowsSkip)
         ExpectExact(viewport, x, y);
         if (testing::Test::HasFatalFailure())
             return;
+    }
+}
+
+TEST(D3DRowWalkTest, TrianglesAroundAPointShareTheirEdgesPixelForPixel)
+{
+    // A fan of triangles around a centre covers every centre of its polygon
+    // once: the shared edges give each of their centres to one side only,
+    // whichever way the walk splits each triangle's rows.
+    const RECT viewport{0, 0, 48, 48};
+    Draws noise(24);
+    for (int t = 0; t < 300; ++t) {
+        const int64_t cx = noise.Between(256 * 12, 256 * 36);
+        const int64_t cy = noise.Between(256 * 12, 256 * 36);
+        const int corners = int(noise.Between(4, 9)); // each triangle turns less than half a circle
+        std::vector<std::pair<int64_t, int64_t>> ring;
+        for (int k = 0; k < corners; ++k) {
+            // Increasing angles with a random radius: a star-shaped polygon, convex or not.
+            const double turn = k + 0.25 + 0.5 * double(noise.Below(1000)) / 1000.0;
+            const double angle = turn * 2.0 * std::numbers::pi / corners;
+            const double radius = double(noise.Between(256 * 2, 256 * 11));
+            ring.emplace_back(cx + std::llround(radius * std::cos(angle)), cy + std::llround(radius * std::sin(angle)));
+        }
+        std::map<Pixel, int> seen;
+        for (int k = 0; k < corners; ++k) {
+            const auto [x1, y1] = ring[size_t(k)];
+            const auto [x2, y2] = ring[size_t((k + 1) % corners)];
+            const Drawn drawn = Draw(viewport, At(double(cx) / 256, double(cy) / 256),
+                                     At(double(x1) / 256, double(y1) / 256), At(double(x2) / 256, double(y2) / 256));
+            for (const Pixel& pixel : drawn.pixels)
+                ++seen[pixel];
+        }
+        // Each centre of the star lies in exactly one of its triangles, or on
+        // shared edges that the fill rule hands to exactly one.
+        for (int64_t j = viewport.top; j < viewport.bottom; ++j) {
+            for (int64_t i = viewport.left; i < viewport.right; ++i) {
+                int inside = 0;
+                for (int k = 0; k < corners; ++k) {
+                    const auto [x1, y1] = ring[size_t(k)];
+                    const auto [x2, y2] = ring[size_t((k + 1) % corners)];
+                    const Wide wx[3] = {cx, x1, x2};
+                    const Wide wy[3] = {cy, y1, y2};
+                    inside += Classify(wx, wy, i, j, 0.0) == Side::Inside;
+                }
+                const auto found = seen.find({j, i});
+                ASSERT_EQ(found == seen.end() ? 0 : found->second, inside) << i << "," << j << " of fan " << t;
+                ASSERT_LE(inside, 1) << i << "," << j << " of fan " << t;
+            }
+        }
     }
 }
 
