@@ -428,14 +428,23 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
             // Each short span of a turned triangle goes to the point rows, which
             // a tight loop feeds with no further choice; a long span leaves the
             // rest to the loop below.
+            // u and v side by side: each lane sums base + dx * x + dy * y in
+            // the general loop's order, so it rounds as that loop does.
+            typedef double Pair __attribute__((vector_size(16)));
+            const Pair base = {plane.base[kD3DTexU], plane.base[kD3DTexV]};
+            const Pair across = {plane.dx[kD3DTexU], plane.dx[kD3DTexV]};
+            const Pair down = {plane.dy[kD3DTexU], plane.dy[kD3DTexV]};
+            const double originX = plane.originX;
+            const double originY = plane.originY;
+            uint8_t* const pixels = target.pixels;
+            const int64_t pitch = target.pitch;
             for (; index < spanCount && spanAt[index].right - spanAt[index].left <= kPointRowPixels; ++index) {
                 const D3DSpan& span = spanAt[index];
                 prefetchAfter(index);
-                const double dy = double(span.y) - plane.originY;
-                const double dx = double(span.left) - plane.originX;
-                rows.Add(plane.base[kD3DTexU] + plane.dx[kD3DTexU] * dx + plane.dy[kD3DTexU] * dy,
-                         plane.base[kD3DTexV] + plane.dx[kD3DTexV] * dx + plane.dy[kD3DTexV] * dy,
-                         target.pixels + int64_t{span.y} * target.pitch + int64_t{span.left} * bytes,
+                const double dy = double(span.y) - originY;
+                const double dx = double(span.left) - originX;
+                const Pair uv = base + across * dx + down * dy;
+                rows.Add(uv[0], uv[1], pixels + int64_t{span.y} * pitch + int64_t{span.left} * bytes,
                          span.right - span.left);
             }
         }
