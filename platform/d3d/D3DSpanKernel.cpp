@@ -299,7 +299,9 @@ class PointRows {
 public:
     PointRows(const D3DSpanKernel::Context& context, const TexelSource& texels, double du, double dv,
               uint32_t diffuse)
-        : mContext(context), mTexels(texels), mDu(du), mDv(dv), mDiffuse(diffuse)
+        : mContext(context), mTexels(texels), mDu(du), mDv(dv), mDiffuse(diffuse),
+          mTerms(texels, du, dv, kPointRowPixels), mPaired(kOver && context.avx2 && HasAvx512()),
+          mRows(mPaired ? kRows : kRows / 2)
     {
     }
     // Whether the rows can take the texture and the draw at all.
@@ -314,15 +316,21 @@ public:
         mV[mCount] = v;
         mPixels[mCount] = pixel;
         mCounts[mCount] = count;
-        if (++mCount == kRows)
+        if (++mCount == mRows)
             Flush();
     }
     void Flush()
     {
         if (mCount == 0)
             return;
+#if defined(__x86_64__)
+        if (mPaired) {
+            FlushPairs();
+            return;
+        }
+#endif
         int32_t longest = 0;
-        for (int r = mCount; r < kRows; ++r) {
+        for (int r = mCount; r < mRows; ++r) {
             mU[r] = mV[r] = 0.0;
             mCounts[r] = 0;
             mPixels[r] = nullptr;
@@ -333,7 +341,7 @@ public:
         const uint32_t white = mContext.textureWhite | mTexels.fill;
 #if defined(__x86_64__)
         if constexpr (kOver) {
-            good = ChainedOverRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, white, mPixels, mColours);
+            good = ChainedOverRowsAvx2(mTerms, mU, mV, mCounts, longest, white, mPixels, mColours);
             for (int r = 0; r < mCount; ++r)
                 if ((good & (1 << r)) == 0)
                     ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv,
@@ -341,7 +349,7 @@ public:
             mCount = 0;
             return;
         }
-        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mColours);
+        good = ChainedRowsAvx2(mTerms, mU, mV, mCounts, longest, mColours);
 #endif
         for (int r = 0; r < mCount; ++r) {
             if (good & (1 << r))
@@ -355,7 +363,41 @@ public:
     }
 
 private:
-    static constexpr int kRows = 4;
+#if defined(__x86_64__)
+    // Lane r takes row r and then row n - 1 - r where that is not one of the
+    // first four: along a triangle's edge the rows' lengths change steadily,
+    // so the pairs come out nearly even.
+    void FlushPairs()
+    {
+        double u[kRows];
+        double v[kRows];
+        int32_t counts[kRows];
+        uint8_t* pixels[kRows];
+        int rows[kRows];
+        for (int r = 0; r < 4; ++r) {
+            rows[r] = r < mCount ? r : -1;
+            rows[r + 4] = mCount - 1 - r >= 4 ? mCount - 1 - r : -1;
+        }
+        for (int slot = 0; slot < kRows; ++slot) {
+            const int r = rows[slot];
+            u[slot] = r < 0 ? 0.0 : mU[r];
+            v[slot] = r < 0 ? 0.0 : mV[r];
+            counts[slot] = r < 0 ? 0 : mCounts[r];
+            pixels[slot] = r < 0 ? nullptr : mPixels[r];
+        }
+        const int good =
+            ChainedOverPairsAvx512(mTerms, u, v, counts, mContext.textureWhite | mTexels.fill, pixels, mPairColours);
+        for (int slot = 0; slot < kRows; ++slot) {
+            const int r = rows[slot];
+            if (r >= 0 && (good & (1 << slot)) == 0)
+                ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv, mDiffuse,
+                                                               true, mPixels[r], mCounts[r]);
+        }
+        mCount = 0;
+    }
+#endif
+
+    static constexpr int kRows = 8;
     // The usual blend into a 32-bit target runs in the same AVX2 call as the chains.
     static constexpr bool kOver = std::is_same_v<Target, TargetArgb8888> &&
                                   std::is_same_v<Blender, FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>>;
@@ -364,12 +406,17 @@ private:
     double mDu;
     double mDv;
     uint32_t mDiffuse;
+    D3DPointChainTerms mTerms;
+    // Eight rows to a call in pairs where the processor runs AVX-512, else four side by side.
+    bool mPaired;
+    int mRows;
     double mU[kRows];
     double mV[kRows];
     uint8_t* mPixels[kRows];
     int32_t mCounts[kRows];
     int mCount = 0;
-    uint32_t mColours[kRows][kPointRowPixels];
+    uint32_t mColours[4][kPointRowPixels];
+    uint32_t mPairColours[4][kPairedPixels];
 };
 
 // Point-sampled turned spans take the chain of additions; linear ones up to
