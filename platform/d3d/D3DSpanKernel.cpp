@@ -312,10 +312,12 @@ public:
     }
     void Add(double u, double v, uint8_t* pixel, int32_t count)
     {
-        mU[mCount] = u;
-        mV[mCount] = v;
-        mPixels[mCount] = pixel;
-        mCounts[mCount] = count;
+        // Paired, rows 4 to 7 take slots 7 to 4: lane r holds rows r and 7 - r.
+        const int slot = mPaired && mCount >= 4 ? 11 - mCount : mCount;
+        mU[slot] = u;
+        mV[slot] = v;
+        mPixels[slot] = pixel;
+        mCounts[slot] = count;
         if (++mCount == mRows)
             Flush();
     }
@@ -364,34 +366,18 @@ public:
 
 private:
 #if defined(__x86_64__)
-    // Lane r takes row r and then row n - 1 - r where that is not one of the
-    // first four: along a triangle's edge the rows' lengths change steadily,
-    // so the pairs come out nearly even.
+    // Along a triangle's edge the rows' lengths change steadily, so rows r
+    // and 7 - r come out nearly even. The slots no row took since the last
+    // flush hold 0 pixels.
     void FlushPairs()
     {
-        double u[kRows];
-        double v[kRows];
-        int32_t counts[kRows];
-        uint8_t* pixels[kRows];
-        int rows[kRows];
-        for (int r = 0; r < 4; ++r) {
-            rows[r] = r < mCount ? r : -1;
-            rows[r + 4] = mCount - 1 - r >= 4 ? mCount - 1 - r : -1;
-        }
+        const int good = ChainedOverPairsAvx512(mTerms, mU, mV, mCounts, mContext.textureWhite | mTexels.fill,
+                                                mPixels, mPairColours);
         for (int slot = 0; slot < kRows; ++slot) {
-            const int r = rows[slot];
-            u[slot] = r < 0 ? 0.0 : mU[r];
-            v[slot] = r < 0 ? 0.0 : mV[r];
-            counts[slot] = r < 0 ? 0 : mCounts[r];
-            pixels[slot] = r < 0 ? nullptr : mPixels[r];
-        }
-        const int good =
-            ChainedOverPairsAvx512(mTerms, u, v, counts, mContext.textureWhite | mTexels.fill, pixels, mPairColours);
-        for (int slot = 0; slot < kRows; ++slot) {
-            const int r = rows[slot];
-            if (r >= 0 && (good & (1 << slot)) == 0)
-                ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv, mDiffuse,
-                                                               true, mPixels[r], mCounts[r]);
+            if (mCounts[slot] > 0 && (good & (1 << slot)) == 0)
+                ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[slot], mV[slot], mDu, mDv,
+                                                               mDiffuse, true, mPixels[slot], mCounts[slot]);
+            mCounts[slot] = 0;
         }
         mCount = 0;
     }
@@ -410,10 +396,10 @@ private:
     // Eight rows to a call in pairs where the processor runs AVX-512, else four side by side.
     bool mPaired;
     int mRows;
-    double mU[kRows];
-    double mV[kRows];
-    uint8_t* mPixels[kRows];
-    int32_t mCounts[kRows];
+    double mU[kRows] = {};
+    double mV[kRows] = {};
+    uint8_t* mPixels[kRows] = {};
+    int32_t mCounts[kRows] = {};
     int mCount = 0;
     uint32_t mColours[4][kPointRowPixels];
     uint32_t mPairColours[4][kPairedPixels];
