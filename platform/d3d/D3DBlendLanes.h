@@ -74,6 +74,8 @@ struct OverConstantsAvx2 {
              0x80818081u}};
         static_assert(128 * 255 + 127 == 0x7FFF);
         const auto* lanes = reinterpret_cast<const __m256i*>(kLanes);
+        // Hidden, or the compiler folds the table back into immediates.
+        asm("" : "+r"(lanes));
         return {_mm256_load_si256(lanes), _mm256_load_si256(lanes + 1), _mm256_load_si256(lanes + 2),
                 _mm256_load_si256(lanes + 3), _mm256_load_si256(lanes + 4), _mm256_load_si256(lanes + 5)};
     }

@@ -1,8 +1,9 @@
 // Point-sampled texels of 32-bit textures several pixels at a time with
 // AVX2: gathered at written-out coordinates, summed directly where that keeps
 // the general loop's texels, or four spans' chains of sums side by side,
-// those last ones blended over a 32-bit target in the same call. Compiled
-// for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
+// those last ones blended over a 32-bit target in the same call (with
+// AVX-512, two spans a lane). Compiled for AVX2 or AVX-512 per function;
+// D3DSpanKernel calls them where HasAvx2 and HasAvx512 say.
 #pragma once
 
 #include "platform/d3d/D3DPointChainTerms.h"

@@ -290,8 +290,9 @@ private:
 };
 
 // Short point-sampled spans of 32-bit texels under a flat colour that leaves
-// the texture as it is, gathered four at a time for ChainedRowsAvx2: four
-// chains of additions side by side cost one's latency. A row whose texels
+// the texture as it is, gathered four at a time for ChainedRowsAvx2 (eight
+// for ChainedOverPairsAvx512): four chains of additions side by side cost
+// one's latency. A row whose texels
 // may leave the texture goes through ChainedPixels alone. The rows' pixels
 // are their own, so the order changes no pixel.
 template <class Target, class Texture, class Blender>
