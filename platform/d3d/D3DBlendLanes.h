@@ -58,15 +58,26 @@ struct OverConstantsAvx2 {
     __m256i rounding;   // 128 * 255 + 127 in every 16-bit lane
     __m256i divisor;    // 0x8081 in every 16-bit lane
 
+    // Loaded from one table: six loads cost less than building each from an immediate.
     __attribute__((target("avx2"))) static OverConstantsAvx2 Make()
     {
-        return {_mm256_set1_epi32(0xFFFFFF),
-                _mm256_set1_epi32(-1),
-                _mm256_set1_epi8(static_cast<char>(0x80)),
-                _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11,
-                                 11, 11, 15, 15, 15, 15),
-                _mm256_set1_epi16(128 * 255 + 127),
-                _mm256_set1_epi16(static_cast<short>(0x8081))};
+        alignas(32) static constexpr uint32_t kLanes[6][8] = {
+            {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF},
+            {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u},
+            {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u,
+             0x80808080u},
+            {0x03030303u, 0x07070707u, 0x0B0B0B0Bu, 0x0F0F0F0Fu, 0x03030303u, 0x07070707u, 0x0B0B0B0Bu,
+             0x0F0F0F0Fu},
+            {0x7FFF7FFFu, 0x7FFF7FFFu, 0x7FFF7FFFu, 0x7FFF7FFFu, 0x7FFF7FFFu, 0x7FFF7FFFu, 0x7FFF7FFFu,
+             0x7FFF7FFFu},
+            {0x80818081u, 0x80818081u, 0x80818081u, 0x80818081u, 0x80818081u, 0x80818081u, 0x80818081u,
+             0x80818081u}};
+        static_assert(128 * 255 + 127 == 0x7FFF);
+        const auto* lanes = reinterpret_cast<const __m256i*>(kLanes);
+        // Hidden, or the compiler folds the table back into immediates.
+        asm("" : "+r"(lanes));
+        return {_mm256_load_si256(lanes), _mm256_load_si256(lanes + 1), _mm256_load_si256(lanes + 2),
+                _mm256_load_si256(lanes + 3), _mm256_load_si256(lanes + 4), _mm256_load_si256(lanes + 5)};
     }
     // Keeps the constants in registers across a loop: their values become unknown to the compiler.
     __attribute__((target("avx2"))) void Hold()
@@ -162,7 +173,8 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), aligned);
         i += 8;
     }
-    for (; i + 8 <= count; i += 8)
+    // The last group covers whatever the loop leaves from count - 8 on.
+    for (; i + 8 < count; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i),
                             OverRunGroupAvx2(texels, whiteMask, pixel, i, k));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);

@@ -125,93 +125,115 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
 
 namespace {
 
-// Column i of the four rows: the texels at the chains' products, each offset
-// held to the texture's last word.
-__attribute__((target("avx2"))) inline void ChainColumn(const uint32_t* words, __m256d chainU, __m256d chainV,
-                                                      __m256d widths, __m256d heights, __m128i rowWords,
-                                                      __m128i lastWord, uint32_t (*colours)[kPointRowPixels],
-                                                      int32_t i)
+// The chains' constants in lanes.
+struct ChainLanes {
+    const uint32_t* words;
+    __m256d widths;
+    __m256d heights;
+    __m256d stepU;
+    __m256d stepV;
+    __m128i rowWords;
+    __m128i lastWord;
+};
+
+__attribute__((target("avx2"))) inline ChainLanes LanesOf(const D3DPointChainTerms& terms)
+{
+    return {terms.words,
+            _mm256_set1_pd(terms.width),
+            _mm256_set1_pd(terms.height),
+            _mm256_set1_pd(terms.du),
+            _mm256_set1_pd(terms.dv),
+            _mm_set1_epi32(terms.rowWords),
+            _mm_set1_epi32(terms.lastWord)};
+}
+
+// Column i of the four lanes: the texels at the chains' products, each
+// offset held to the texture's last word.
+template <int32_t kWidth>
+__attribute__((target("avx2"))) inline void ChainColumn(const ChainLanes& lanes, __m256d chainU, __m256d chainV,
+                                                      uint32_t (*colours)[kWidth], int32_t i)
 {
     const __m128i offsets = _mm_min_epu32(
-        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(chainV, heights)), rowWords),
-                      _mm256_cvttpd_epi32(_mm256_mul_pd(chainU, widths))),
-        lastWord);
+        _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(chainV, lanes.heights)), lanes.rowWords),
+                      _mm256_cvttpd_epi32(_mm256_mul_pd(chainU, lanes.widths))),
+        lanes.lastWord);
     // Two 64-bit moves out cost less than four 32-bit extractions.
     const auto low = static_cast<uint64_t>(_mm_cvtsi128_si64(offsets));
     const auto high = static_cast<uint64_t>(_mm_extract_epi64(offsets, 1));
-    colours[0][i] = words[uint32_t(low)];
-    colours[1][i] = words[low >> 32];
-    colours[2][i] = words[uint32_t(high)];
-    colours[3][i] = words[high >> 32];
+    colours[0][i] = lanes.words[uint32_t(low)];
+    colours[1][i] = lanes.words[low >> 32];
+    colours[2][i] = lanes.words[uint32_t(high)];
+    colours[3][i] = lanes.words[high >> 32];
 }
 
-__attribute__((target("avx2"))) inline int ChainRows(const TexelSource& texels, const double* u, const double* v,
-                                                    double du, double dv, const int32_t* counts, int32_t longest,
-                                                    uint32_t (*colours)[kPointRowPixels])
+// The lanes whose rows of `counts` pixels from (u, v) keep 0 <= product <
+// size at both ends, and so, the chain moving one way, at every pixel
+// between; not a number fails.
+__attribute__((target("avx2"))) inline int InsideRows(const D3DPointChainTerms& terms, __m256d u, __m256d v,
+                                                     __m128i counts)
 {
-    const auto* words = reinterpret_cast<const uint32_t*>(texels.pixels);
-    const __m256d widths = _mm256_set1_pd(double(texels.width));
-    const __m256d heights = _mm256_set1_pd(double(texels.height));
-    const __m256d stepU = _mm256_set1_pd(du);
-    const __m256d stepV = _mm256_set1_pd(dv);
-    const __m128i rowWords = _mm_set1_epi32(static_cast<int32_t>(texels.pitch / 4));
-    // The last word of the texture: an offset past it is a lane that fails.
-    const __m128i lastWord = _mm_set1_epi32(
-        static_cast<int32_t>((int64_t(texels.height) - 1) * (texels.pitch / 4) + int64_t(texels.width) - 1));
-    const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
-    __m256d chainU = _mm256_loadu_pd(u);
-    __m256d chainV = _mm256_loadu_pd(v);
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(rows, _mm_set1_epi32(1)));
+    const __m256d lastIndex = _mm256_cvtepi32_pd(_mm_sub_epi32(counts, _mm_set1_epi32(1)));
     const __m256d sign = _mm256_set1_pd(-0.0);
-    // Inside: 0 <= product < size at both ends, and so, the chain moving one
-    // way, at every pixel between; not a number fails.
-    const auto inside = [&](__m256d start, __m256d step, __m256d size) __attribute__((target("avx2"))) {
-        const __m256d first = _mm256_mul_pd(start, size);
+    const auto inside = [&](__m256d start, double step, double size, double stepReach)
+                            __attribute__((target("avx2"))) {
+        const __m256d sizes = _mm256_set1_pd(size);
+        const __m256d first = _mm256_mul_pd(start, sizes);
         // The last product summed directly. The chain's lies nearer than
         // 2^-53 (n + 3) (|start| + n |step|) size, each of its n sums
         // rounding by half a unit in the last place of at most that reach,
         // and n <= 64 here: a direct product further inside than this
         // margin (over twice that) leaves the chain's inside too. The 2^-1000
         // covers sums too small for relative bounds.
-        const __m256d last = _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(lastIndex, step)), size);
-        const __m256d reach = _mm256_add_pd(_mm256_andnot_pd(sign, first),
-                                            _mm256_mul_pd(_mm256_set1_pd(double(kPointRowPixels)),
-                                                          _mm256_andnot_pd(sign, _mm256_mul_pd(step, size))));
+        const __m256d last =
+            _mm256_mul_pd(_mm256_add_pd(start, _mm256_mul_pd(lastIndex, _mm256_set1_pd(step))), sizes);
+        const __m256d reach = _mm256_add_pd(_mm256_andnot_pd(sign, first), _mm256_set1_pd(stepReach));
         const __m256d margin = _mm256_add_pd(_mm256_mul_pd(reach, _mm256_set1_pd(0x1p-45)), _mm256_set1_pd(0x1p-1000));
         return _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(first, zero, _CMP_GE_OQ), _mm256_cmp_pd(first, size, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(first, zero, _CMP_GE_OQ), _mm256_cmp_pd(first, sizes, _CMP_LT_OQ)),
             _mm256_and_pd(_mm256_cmp_pd(last, margin, _CMP_GE_OQ),
-                          _mm256_cmp_pd(last, _mm256_sub_pd(size, margin), _CMP_LT_OQ)));
+                          _mm256_cmp_pd(last, _mm256_sub_pd(sizes, margin), _CMP_LT_OQ)));
     };
-    const int good = _mm256_movemask_pd(_mm256_and_pd(inside(chainU, stepU, widths), inside(chainV, stepV, heights)));
+    return _mm256_movemask_pd(_mm256_and_pd(inside(u, terms.du, terms.width, terms.reachU),
+                                            inside(v, terms.dv, terms.height, terms.reachV)));
+}
+
+__attribute__((target("avx2"))) inline int ChainRows(const D3DPointChainTerms& terms, const double* u,
+                                                    const double* v, const int32_t* counts, int32_t longest,
+                                                    uint32_t (*colours)[kPointRowPixels])
+{
+    const ChainLanes lanes = LanesOf(terms);
+    const __m128i rows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
+    __m256d chainU = _mm256_loadu_pd(u);
+    __m256d chainV = _mm256_loadu_pd(v);
+    const int good = InsideRows(terms, chainU, chainV, rows);
     // Two columns a turn; a column past the longest row reads texels inside and is dropped.
     for (int32_t i = 0; i < longest; i += 2) {
-        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i);
-        chainU = _mm256_add_pd(chainU, stepU);
-        chainV = _mm256_add_pd(chainV, stepV);
-        ChainColumn(words, chainU, chainV, widths, heights, rowWords, lastWord, colours, i + 1);
-        chainU = _mm256_add_pd(chainU, stepU);
-        chainV = _mm256_add_pd(chainV, stepV);
+        ChainColumn<kPointRowPixels>(lanes, chainU, chainV, colours, i);
+        chainU = _mm256_add_pd(chainU, lanes.stepU);
+        chainV = _mm256_add_pd(chainV, lanes.stepV);
+        ChainColumn<kPointRowPixels>(lanes, chainU, chainV, colours, i + 1);
+        chainU = _mm256_add_pd(chainU, lanes.stepU);
+        chainV = _mm256_add_pd(chainV, lanes.stepV);
     }
     return good;
 }
 
 } // namespace
 
-__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
-                                                    double du, double dv, const int32_t* counts, int32_t longest,
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const D3DPointChainTerms& terms, const double* u, const double* v,
+                                                    const int32_t* counts, int32_t longest,
                                                     uint32_t (*colours)[kPointRowPixels])
 {
-    return ChainRows(texels, u, v, du, dv, counts, longest, colours);
+    return ChainRows(terms, u, v, counts, longest, colours);
 }
 
-__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texels, const double* u, const double* v,
-                                                        double du, double dv, const int32_t* counts, int32_t longest,
+__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const D3DPointChainTerms& terms, const double* u,
+                                                        const double* v, const int32_t* counts, int32_t longest,
                                                         uint32_t white, uint8_t* const* pixels,
                                                         uint32_t (*colours)[kPointRowPixels])
 {
-    const int good = ChainRows(texels, u, v, du, dv, counts, longest, colours);
+    const int good = ChainRows(terms, u, v, counts, longest, colours);
     OverConstantsAvx2 constants = OverConstantsAvx2::Make();
     constants.Hold();
     for (int r = 0; r < 4; ++r)
@@ -219,8 +241,63 @@ __attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texel
             OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(colours[r]), white, pixels[r], counts[r], constants);
     return good;
 }
+
+bool HasAvx512()
+{
+    static const bool has = HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    return has;
+}
+
+__attribute__((target("avx2,avx512f,avx512vl"))) int ChainedOverPairsAvx512(const D3DPointChainTerms& terms,
+                                                                           const double* u, const double* v,
+                                                                           const int32_t* counts, uint32_t white,
+                                                                           uint8_t* const* pixels,
+                                                                           uint32_t (*colours)[kPairedPixels])
+{
+    const ChainLanes lanes = LanesOf(terms);
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts + 4));
+    const __m256d secondU = _mm256_loadu_pd(u + 4);
+    const __m256d secondV = _mm256_loadu_pd(v + 4);
+    // A lane without a first row starts on its second.
+    const __mmask8 empty = _mm_cmpeq_epi32_mask(first, _mm_setzero_si128());
+    __m256d chainU = _mm256_mask_mov_pd(_mm256_loadu_pd(u), empty, secondU);
+    __m256d chainV = _mm256_mask_mov_pd(_mm256_loadu_pd(v), empty, secondV);
+    const int good = InsideRows(terms, _mm256_loadu_pd(u), _mm256_loadu_pd(v), first) |
+                     (InsideRows(terms, secondU, secondV, second) << 4);
+    alignas(16) int32_t totals[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(totals), _mm_add_epi32(first, second));
+    const int32_t longest = std::max(std::max(totals[0], totals[1]), std::max(totals[2], totals[3]));
+    // Each lane's chain steps on with the general loop's additions, except
+    // at the column where its first row ends: there it takes its second
+    // row's start, exactly as that row's own chain begins.
+    __m128i next = _mm_set1_epi32(1);
+    const __m128i one = _mm_set1_epi32(1);
+    const auto step = [&]() __attribute__((target("avx2,avx512f,avx512vl"))) {
+        const __mmask8 going = _mm_cmpneq_epi32_mask(next, first);
+        next = _mm_add_epi32(next, one);
+        chainU = _mm256_mask_add_pd(secondU, going, chainU, lanes.stepU);
+        chainV = _mm256_mask_add_pd(secondV, going, chainV, lanes.stepV);
+    };
+    // Two columns a turn; a column past the longest pair reads texels inside and is dropped.
+    for (int32_t i = 0; i < longest; i += 2) {
+        ChainColumn<kPairedPixels>(lanes, chainU, chainV, colours, i);
+        step();
+        ChainColumn<kPairedPixels>(lanes, chainU, chainV, colours, i + 1);
+        step();
+    }
+    OverConstantsAvx2 constants = OverConstantsAvx2::Make();
+    constants.Hold();
+    for (int r = 0; r < 8; ++r)
+        if ((good & (1 << r)) != 0) {
+            const uint32_t* row = colours[r % 4] + (r < 4 ? 0 : counts[r % 4]);
+            OverRunAvx2<false>(reinterpret_cast<const uint8_t*>(row), white, pixels[r], counts[r], constants);
+        }
+    return good;
+}
 #else
 bool HasAvx2() { return false; }
+bool HasAvx512() { return false; }
 #endif
 
 } // namespace Platform::D3DDetail

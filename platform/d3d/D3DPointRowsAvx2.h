@@ -1,10 +1,12 @@
 // Point-sampled texels of 32-bit textures several pixels at a time with
 // AVX2: gathered at written-out coordinates, summed directly where that keeps
 // the general loop's texels, or four spans' chains of sums side by side,
-// those last ones blended over a 32-bit target in the same call. Compiled
-// for AVX2 per function; D3DSpanKernel calls them where HasAvx2 says.
+// those last ones blended over a 32-bit target in the same call (with
+// AVX-512, two spans a lane). Compiled for AVX2 or AVX-512 per function;
+// D3DSpanKernel calls them where HasAvx2 and HasAvx512 say.
 #pragma once
 
+#include "platform/d3d/D3DPointChainTerms.h"
 #include "platform/d3d/D3DTexelSource.h"
 
 #include <cstdint>
@@ -14,8 +16,14 @@ namespace Platform::D3DDetail {
 // Whether the processor runs AVX2, asked once.
 bool HasAvx2();
 
+// Whether it also runs AVX-512 F and VL, asked once.
+bool HasAvx512();
+
 // Pixels a row of PointRows holds at most; longer spans go alone.
 constexpr int32_t kPointRowPixels = 64;
+
+// Pixels a lane of ChainedOverPairsAvx512 holds at most: two rows.
+constexpr int32_t kPairedPixels = 2 * kPointRowPixels;
 
 #if defined(__x86_64__)
 // Point texels of 32-bit words at the coordinates (us[j], vs[j]), all known
@@ -44,17 +52,30 @@ __attribute__((target("avx2"))) int64_t DirectPointAvx2(const TexelSource& texel
 // one (bounded through a direct sum) lie inside the texture, and so, the
 // chain moving one way, every product between: only those rows' colours are
 // the texels.
-__attribute__((target("avx2"))) int ChainedRowsAvx2(const TexelSource& texels, const double* u, const double* v,
-                                                    double du, double dv, const int32_t* counts, int32_t longest,
+__attribute__((target("avx2"))) int ChainedRowsAvx2(const D3DPointChainTerms& terms, const double* u, const double* v,
+                                                    const int32_t* counts, int32_t longest,
                                                     uint32_t (*colours)[kPointRowPixels]);
 
 // ChainedRowsAvx2, then each row it finds inside, its texels | `white`,
 // blended SRCALPHA/INVSRCALPHA over its pixels of a 32-bit target, in one
 // go; returns those rows. The others' pixels are left as they were.
-__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const TexelSource& texels, const double* u, const double* v,
-                                                        double du, double dv, const int32_t* counts, int32_t longest,
+__attribute__((target("avx2"))) int ChainedOverRowsAvx2(const D3DPointChainTerms& terms, const double* u,
+                                                        const double* v, const int32_t* counts, int32_t longest,
                                                         uint32_t white, uint8_t* const* pixels,
                                                         uint32_t (*colours)[kPointRowPixels]);
+
+// ChainedOverRowsAvx2 for eight rows in four lanes, where HasAvx512 says:
+// lane r takes row r, then row r + 4 from the column where row r ends, so
+// that a short row and a long one fill a lane together instead of each lane
+// running to the longest row. Rows 4 to 7 may be empty (count 0), and a lane
+// whose first row is empty takes its second at once. colours[r] gets row
+// r's texels and then row r + 4's. Returns the rows (bit r for row r) found
+// inside and so blended.
+__attribute__((target("avx2,avx512f,avx512vl"))) int ChainedOverPairsAvx512(const D3DPointChainTerms& terms,
+                                                                           const double* u, const double* v,
+                                                                           const int32_t* counts, uint32_t white,
+                                                                           uint8_t* const* pixels,
+                                                                           uint32_t (*colours)[kPairedPixels]);
 #endif
 
 } // namespace Platform::D3DDetail

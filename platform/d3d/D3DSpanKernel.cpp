@@ -290,8 +290,9 @@ private:
 };
 
 // Short point-sampled spans of 32-bit texels under a flat colour that leaves
-// the texture as it is, gathered four at a time for ChainedRowsAvx2: four
-// chains of additions side by side cost one's latency. A row whose texels
+// the texture as it is, gathered four at a time for ChainedRowsAvx2 (eight
+// for ChainedOverPairsAvx512): four chains of additions side by side cost
+// one's latency. A row whose texels
 // may leave the texture goes through ChainedPixels alone. The rows' pixels
 // are their own, so the order changes no pixel.
 template <class Target, class Texture, class Blender>
@@ -299,7 +300,9 @@ class PointRows {
 public:
     PointRows(const D3DSpanKernel::Context& context, const TexelSource& texels, double du, double dv,
               uint32_t diffuse)
-        : mContext(context), mTexels(texels), mDu(du), mDv(dv), mDiffuse(diffuse)
+        : mContext(context), mTexels(texels), mDu(du), mDv(dv), mDiffuse(diffuse),
+          mTerms(texels, du, dv, kPointRowPixels), mPaired(kOver && context.avx2 && HasAvx512()),
+          mRows(mPaired ? kRows : kRows / 2)
     {
     }
     // Whether the rows can take the texture and the draw at all.
@@ -310,19 +313,27 @@ public:
     }
     void Add(double u, double v, uint8_t* pixel, int32_t count)
     {
-        mU[mCount] = u;
-        mV[mCount] = v;
-        mPixels[mCount] = pixel;
-        mCounts[mCount] = count;
-        if (++mCount == kRows)
+        // Paired, rows 4 to 7 take slots 7 to 4: lane r holds rows r and 7 - r.
+        const int slot = mPaired && mCount >= 4 ? 11 - mCount : mCount;
+        mU[slot] = u;
+        mV[slot] = v;
+        mPixels[slot] = pixel;
+        mCounts[slot] = count;
+        if (++mCount == mRows)
             Flush();
     }
     void Flush()
     {
         if (mCount == 0)
             return;
+#if defined(__x86_64__)
+        if (mPaired) {
+            FlushPairs();
+            return;
+        }
+#endif
         int32_t longest = 0;
-        for (int r = mCount; r < kRows; ++r) {
+        for (int r = mCount; r < mRows; ++r) {
             mU[r] = mV[r] = 0.0;
             mCounts[r] = 0;
             mPixels[r] = nullptr;
@@ -333,7 +344,7 @@ public:
         const uint32_t white = mContext.textureWhite | mTexels.fill;
 #if defined(__x86_64__)
         if constexpr (kOver) {
-            good = ChainedOverRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, white, mPixels, mColours);
+            good = ChainedOverRowsAvx2(mTerms, mU, mV, mCounts, longest, white, mPixels, mColours);
             for (int r = 0; r < mCount; ++r)
                 if ((good & (1 << r)) == 0)
                     ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[r], mV[r], mDu, mDv,
@@ -341,7 +352,7 @@ public:
             mCount = 0;
             return;
         }
-        good = ChainedRowsAvx2(mTexels, mU, mV, mDu, mDv, mCounts, longest, mColours);
+        good = ChainedRowsAvx2(mTerms, mU, mV, mCounts, longest, mColours);
 #endif
         for (int r = 0; r < mCount; ++r) {
             if (good & (1 << r))
@@ -355,7 +366,25 @@ public:
     }
 
 private:
-    static constexpr int kRows = 4;
+#if defined(__x86_64__)
+    // Along a triangle's edge the rows' lengths change steadily, so rows r
+    // and 7 - r come out nearly even. The slots no row took since the last
+    // flush hold 0 pixels.
+    void FlushPairs()
+    {
+        const int good = ChainedOverPairsAvx512(mTerms, mU, mV, mCounts, mContext.textureWhite | mTexels.fill,
+                                                mPixels, mPairColours);
+        for (int slot = 0; slot < kRows; ++slot) {
+            if (mCounts[slot] > 0 && (good & (1 << slot)) == 0)
+                ChainedPixels<Target, Texture, false, Blender>(mContext, mTexels, mU[slot], mV[slot], mDu, mDv,
+                                                               mDiffuse, true, mPixels[slot], mCounts[slot]);
+            mCounts[slot] = 0;
+        }
+        mCount = 0;
+    }
+#endif
+
+    static constexpr int kRows = 8;
     // The usual blend into a 32-bit target runs in the same AVX2 call as the chains.
     static constexpr bool kOver = std::is_same_v<Target, TargetArgb8888> &&
                                   std::is_same_v<Blender, FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>>;
@@ -364,12 +393,17 @@ private:
     double mDu;
     double mDv;
     uint32_t mDiffuse;
-    double mU[kRows];
-    double mV[kRows];
-    uint8_t* mPixels[kRows];
-    int32_t mCounts[kRows];
+    D3DPointChainTerms mTerms;
+    // Eight rows to a call in pairs where the processor runs AVX-512, else four side by side.
+    bool mPaired;
+    int mRows;
+    double mU[kRows] = {};
+    double mV[kRows] = {};
+    uint8_t* mPixels[kRows] = {};
+    int32_t mCounts[kRows] = {};
     int mCount = 0;
-    uint32_t mColours[kRows][kPointRowPixels];
+    uint32_t mColours[4][kPointRowPixels];
+    uint32_t mPairColours[4][kPairedPixels];
 };
 
 // Point-sampled turned spans take the chain of additions; linear ones up to
