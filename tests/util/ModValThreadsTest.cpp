@@ -44,32 +44,42 @@ TEST_F(ModValThreadsTest, FirstUsesOnASecondThreadMeetAReparse)
     ModValEntry& flipping = Entry("a.cpp", 2, 0);
     ModValRead<int>(flipping, 5);
 
+    // Relaxed on purpose: the threads pace each other without ordering any
+    // memory, so only the tunables' own locks and atomics keep them apart.
+    std::atomic<int> reparses{0};
     std::atomic<bool> done{false};
     std::atomic<int> wrong{0};
     std::thread reader([&] {
-        for (int round = 0; round < 64; ++round) {
-            if (Site(round % 16) != 100 + round % 16)
-                wrong.fetch_add(1);
-            for (int spin = 0; spin < 200; ++spin) {
+        for (int n = 0; n < 16; ++n) {
+            // Each site is first used while reparses go on, the first ones
+            // before the first reparse has scanned the registry.
+            while (n >= 2 && reparses.load(std::memory_order_relaxed) < n)
+                std::this_thread::yield();
+            if (Site(n) != 100 + n)
+                wrong.fetch_add(1, std::memory_order_relaxed);
+            for (int spin = 0; spin < 100; ++spin) {
                 const int value = ModValRead<int>(flipping, 5);
                 if (value != 5 && value != 9)
-                    wrong.fetch_add(1);
+                    wrong.fetch_add(1, std::memory_order_relaxed);
             }
-            std::this_thread::yield();
         }
-        done.store(true);
+        done.store(true, std::memory_order_relaxed);
     });
     int rounds = 0;
-    for (; !done.load() || rounds < 4; ++rounds) {
+    for (; !done.load(std::memory_order_relaxed) || rounds < 20; ++rounds) {
         Write("a.cpp", rounds % 2 ? "\n M(5)\n" : "\n M(9)\n", kProgramTime + 2 + rounds);
         ModValReparse();
+        reparses.fetch_add(1, std::memory_order_relaxed);
     }
     reader.join();
     EXPECT_EQ(wrong.load(), 0);
-    // The last reparse re-read this file too, where the sites were first used.
+    // The later reparses re-read this file too, where the sites were first used.
     for (int n = 0; n < 16; ++n)
         EXPECT_EQ(Site(n), 100 + n);
     EXPECT_EQ(ModValRead<int>(flipping, 5), (rounds - 1) % 2 ? 5 : 9);
+    // Once this file's own time is seen, a.cpp's older stamps only warn.
+    for (const auto& box : Boxes())
+        EXPECT_EQ(box.caption, L"MODVAL WARNING!");
 }
 
 } // namespace
