@@ -1,10 +1,11 @@
 #include "util/ModValRecord.h"
 
+#include "util/ModValEntry.h"
 #include "util/ModValKeptTexts.h"
 
 namespace Tandry {
 
-void ModValRecord::Apply(const ModValValue& value)
+void ModValRecord::Apply(const ModValValue& value, std::atomic<int>* entryMode)
 {
     switch (value.kind) {
     case ModValValue::kInt:
@@ -20,13 +21,15 @@ void ModValRecord::Apply(const ModValValue& value)
         break;
     }
     filled.store(value.kind, std::memory_order_release);
+    state.store(1, std::memory_order_release);
+    if (entryMode != nullptr)
+        entryMode->store(ModValEntry::LiveMode(value.kind), std::memory_order_release);
     if (value.kind != ModValValue::kInt)
         intValue.store(0, std::memory_order_release);
     if (value.kind != ModValValue::kDouble)
         doubleValue.store(0.0, std::memory_order_release);
     if (value.kind != ModValValue::kString)
         stringValue.store("", std::memory_order_release);
-    state.store(1, std::memory_order_release);
 }
 
 } // namespace Tandry

@@ -25,16 +25,37 @@ public:
     // Which of the three values the last parse filled (ModValValue::Kind).
     std::atomic<int> filled{ModValValue::kNone};
 
-    // Stores a parsed value and sets state 1. The new value is written before
-    // the kind changes and the others are cleared only after, so a reader that
-    // checks the kind twice never returns a cleared field.
-    void Apply(const ModValValue& value);
+    // Stores a parsed value and sets state 1, then the entry's mode (when
+    // given) to the value's kind. The new value is written before the kind
+    // changes and the others are cleared only after, so a reader that checks
+    // the kind or mode twice never returns a cleared field.
+    void Apply(const ModValValue& value, std::atomic<int>* entryMode = nullptr);
+
+    // The kind a reparse fills for a constant of type T when the edit keeps
+    // its form, which the reads take without any conversion worth the name.
+    template <typename T>
+    static constexpr int kNativeKind = std::is_same_v<T, const char*> ? ModValValue::kString
+                                       : std::floating_point<T>        ? ModValValue::kDouble
+                                                                       : ModValValue::kInt;
 
     template <typename T>
-    T Read(T compiled) const
+    [[gnu::always_inline]] T ReadNative() const
+    {
+        return ReadKind<T>(kNativeKind<T>);
+    }
+
+    template <typename T>
+    [[gnu::always_inline]] T Read(T compiled) const
     {
         if (state.load(std::memory_order_acquire) == 0)
             return compiled;
+        return ReadLive<T>();
+    }
+
+    // The value a reparse set; only once state is 1.
+    template <typename T>
+    [[gnu::always_inline]] T ReadLive() const
+    {
         for (;;) {
             const int kind = filled.load(std::memory_order_acquire);
             const T value = ReadKind<T>(kind);
@@ -45,7 +66,7 @@ public:
 
 private:
     template <typename T>
-    T ReadKind(int kind) const
+    [[gnu::always_inline]] T ReadKind(int kind) const
     {
         if constexpr (std::is_same_v<T, const char*>) {
             return kind == ModValValue::kString ? stringValue.load(std::memory_order_acquire) : "";
@@ -61,7 +82,7 @@ private:
     // Integers truncate toward zero and saturate at the type's range; floats
     // past the float range become infinities instead of an undefined conversion.
     template <typename T>
-    static T FromDouble(double value)
+    [[gnu::noinline]] static T FromDouble(double value)
     {
         if constexpr (std::floating_point<T>) {
             if (std::isfinite(value) && std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max()))

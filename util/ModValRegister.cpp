@@ -39,6 +39,7 @@ ModValRecord* ModValPatchSlot(ModValEntry& entry)
     static std::deque<ModValRecord>* records = new std::deque<ModValRecord>;
     ModValRecord* record = &records->emplace_back();
     entry.record.store(record, std::memory_order_release);
+    entry.mode.store(ModValEntry::kCompiled, std::memory_order_release);
     return record;
 }
 

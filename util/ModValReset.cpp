@@ -16,8 +16,10 @@ void ModValResetForTests()
     ModValFiles::FilesLocked().clear();
     ModValFiles::LastChangeTimeLocked() = 0;
     ModValRegistry::DropRunTimeEntriesLocked();
-    for (ModValEntry* entry : ModValRegistry::EntriesLocked())
+    for (ModValEntry* entry : ModValRegistry::EntriesLocked()) {
+        entry->mode.store(ModValEntry::kUnswitched, std::memory_order_release);
         entry->record.store(nullptr, std::memory_order_release);
+    }
 }
 
 } // namespace Tandry

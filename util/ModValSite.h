@@ -47,15 +47,33 @@ struct ValueType<char[N]> {
 template <typename V>
 using ModValValueType = typename ModValDetail::ValueType<std::remove_cvref_t<V>>::type;
 
+// The value of a use site once it left the fast paths: its first read, which
+// switches it to a record, or a value of another kind than its type's.
+template <typename T>
+[[gnu::noinline]] T ModValReadSlow(ModValEntry& entry, T compiled)
+{
+    ModValRecord* record = entry.mode.load(std::memory_order_acquire) == ModValEntry::kUnswitched
+                               ? ModValRegister(entry)
+                               : entry.record.load(std::memory_order_acquire);
+    // A reparse may have set the value since the mode was read.
+    return record->Read<T>(compiled);
+}
+
 // The value of a use site: compiled until a reparse sets one. The first read
 // switches the entry to a record; later reads take no lock and allocate nothing.
 template <typename T>
-T ModValRead(ModValEntry& entry, T compiled)
+[[gnu::always_inline]] inline T ModValRead(ModValEntry& entry, T compiled)
 {
-    ModValRecord* record = entry.record.load(std::memory_order_acquire);
-    if (record == nullptr) [[unlikely]]
-        record = ModValRegister(entry);
-    return record->Read<T>(compiled);
+    const int mode = entry.mode.load(std::memory_order_acquire);
+    if (mode == ModValEntry::kCompiled) [[likely]]
+        return compiled;
+    if (mode == ModValEntry::LiveMode(ModValRecord::kNativeKind<T>)) {
+        const T value = entry.record.load(std::memory_order_acquire)->ReadNative<T>();
+        // A reparse that changed the kind meanwhile may have cleared the field.
+        if (entry.mode.load(std::memory_order_acquire) == mode) [[likely]]
+            return value;
+    }
+    return ModValReadSlow<T>(entry, compiled);
 }
 
 template <ModValIdText Id, typename T>

@@ -150,6 +150,32 @@ TEST_F(ModValReparseTest, ValuesConvertToTheConstantsType)
     EXPECT_EQ(ModValRead<int>(text, 9), 0);
 }
 
+TEST_F(ModValReparseTest, AnEditThatChangesTheKindReadsTheNewKind)
+{
+    ModValEntry& number = Entry("b.cpp", 1, 0);
+    ModValEntry& text = Entry("b.cpp", 2, 1);
+    ModValRead<int>(number, 0);
+    ModValRead<const char*>(text, "");
+    struct Step {
+        const char* source;
+        int number;
+        const char* text;
+    };
+    const Step steps[] = {
+        {" M(4)\n M(\"a\")\n", 4, "a"},
+        {" M(-2.9)\n M(3)\n", -2, ""},
+        {" M(\"x\")\n M(\"b\")\n", 0, "b"},
+        {" M(0x10)\n M(1.5f)\n", 16, ""},
+    };
+    int64_t time = kProgramTime;
+    for (const Step& step : steps) {
+        Write("b.cpp", step.source, ++time);
+        EXPECT_TRUE(ModValReparse()) << step.source;
+        EXPECT_EQ(ModValRead<int>(number, 0), step.number) << step.source;
+        EXPECT_STREQ(ModValRead<const char*>(text, ""), step.text) << step.source;
+    }
+}
+
 TEST_F(ModValReparseTest, TheWriteTimeIsInSecondsSince1970)
 {
     const std::string path = Write("t.cpp", "", 1234567890);

@@ -67,7 +67,9 @@ TEST_F(ModValThreadsTest, FirstUsesOnASecondThreadMeetAReparse)
     });
     int rounds = 0;
     for (; !done.load(std::memory_order_relaxed) || rounds < 20; ++rounds) {
-        Write("a.cpp", rounds % 2 ? "\n M(5)\n" : "\n M(9)\n", kProgramTime + 2 + rounds);
+        // The kind changes with every edit: a reader must never see the
+        // cleared field of the kind that was just replaced.
+        Write("a.cpp", rounds % 2 ? "\n M(5)\n" : "\n M(9.5)\n", kProgramTime + 2 + rounds);
         ModValReparse();
         reparses.fetch_add(1, std::memory_order_relaxed);
     }
