@@ -27,10 +27,9 @@ struct ModValIdText {
 
 namespace ModValDetail {
 
+// Left undefined for every other type, so marking one does not compile.
 template <typename T>
-struct ValueType {
-    static_assert(sizeof(T) == 0, "a tunable constant is an integer, a floating-point value or a string literal");
-};
+struct ValueType;
 template <typename T>
     requires((std::integral<T> && !std::same_as<T, bool>) || std::floating_point<T>)
 struct ValueType<T> {

@@ -80,6 +80,15 @@ TEST_F(ModValMacrosTest, UsesReadTheirCompiledValuesInTheirOwnTypes)
     EXPECT_EQ(Answer(), 42);
 }
 
+template <typename V>
+constexpr bool kMarkable = requires { typename ModValValueType<V>; };
+
+// Integers, floating-point values and narrow string literals only.
+static_assert(kMarkable<int> && kMarkable<const unsigned char> && kMarkable<long long&>);
+static_assert(kMarkable<double> && kMarkable<const char (&)[4]>);
+static_assert(!kMarkable<bool> && !kMarkable<const char*> && !kMarkable<std::string>);
+static_assert(!kMarkable<const wchar_t (&)[4]> && !kMarkable<int*>);
+
 TEST_F(ModValMacrosTest, AnEntryJoinsBeforeMainEvenWhenItsCodeNeverRuns)
 {
     ModValEntry* entry = EntryAt(kNeverCalledLine);

@@ -176,6 +176,21 @@ TEST_F(ModValReparseTest, AnEditThatChangesTheKindReadsTheNewKind)
     }
 }
 
+TEST_F(ModValReparseTest, OfTwoConstantsOnALineTheLaterTakesTheFirstValue)
+{
+    Write("b.cpp", " f(M(1), M(2));\n", kProgramTime + 1);
+    // Joined in the other order than their sequence, as static
+    // initialisation may join them.
+    ModValEntry& later = Entry("b.cpp", 1, 8);
+    ModValEntry& earlier = Entry("b.cpp", 1, 7);
+    ModValRead<int>(earlier, 11);
+    ModValRead<int>(later, 22);
+    EXPECT_TRUE(ModValReparse());
+    EXPECT_EQ(ModValRead<int>(later, 22), 1);
+    // Not in the lines map: it keeps its compiled value.
+    EXPECT_EQ(ModValRead<int>(earlier, 11), 11);
+}
+
 TEST_F(ModValReparseTest, TheWriteTimeIsInSecondsSince1970)
 {
     const std::string path = Write("t.cpp", "", 1234567890);
