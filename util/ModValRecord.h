@@ -6,11 +6,11 @@
 
 #include "util/ModValValue.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <concepts>
 #include <limits>
+#include <type_traits>
 
 namespace Tandry {
 
