@@ -1,11 +1,10 @@
 #include "util/ModValRecord.h"
 
-#include "util/ModValEntry.h"
 #include "util/ModValKeptTexts.h"
 
 namespace Tandry {
 
-void ModValRecord::Apply(const ModValValue& value, std::atomic<int>* entryMode)
+void ModValRecord::Apply(const ModValValue& value)
 {
     switch (value.kind) {
     case ModValValue::kInt:
@@ -22,8 +21,6 @@ void ModValRecord::Apply(const ModValValue& value, std::atomic<int>* entryMode)
     }
     filled.store(value.kind, std::memory_order_release);
     state.store(1, std::memory_order_release);
-    if (entryMode != nullptr)
-        entryMode->store(ModValEntry::LiveMode(value.kind), std::memory_order_release);
     if (value.kind != ModValValue::kInt)
         intValue.store(0, std::memory_order_release);
     if (value.kind != ModValValue::kDouble)

@@ -25,32 +25,10 @@ public:
     // Which of the three values the last parse filled (ModValValue::Kind).
     std::atomic<int> filled{ModValValue::kNone};
 
-    // Stores a parsed value and sets state 1, then the entry's mode (when
-    // given) to the value's kind. The new value is written before the kind
-    // changes and the others are cleared only after, so a reader that checks
-    // the kind or mode twice never returns a cleared field.
-    void Apply(const ModValValue& value, std::atomic<int>* entryMode = nullptr);
-
-    // The kind a reparse fills for a constant of type T when the edit keeps
-    // its form, which the reads take without any conversion worth the name.
-    template <typename T>
-    static constexpr int kNativeKind = std::is_same_v<T, const char*> ? ModValValue::kString
-                                       : std::floating_point<T>        ? ModValValue::kDouble
-                                                                       : ModValValue::kInt;
-
-    template <typename T>
-    [[gnu::always_inline]] T ReadNative() const
-    {
-        return ReadKind<T>(kNativeKind<T>);
-    }
-
-    template <typename T>
-    [[gnu::always_inline]] T Read(T compiled) const
-    {
-        if (state.load(std::memory_order_acquire) == 0)
-            return compiled;
-        return ReadLive<T>();
-    }
+    // Stores a parsed value and sets state 1. The new value is written before
+    // the kind changes and the others are cleared only after, so a reader
+    // that checks the kind twice never returns a cleared field.
+    void Apply(const ModValValue& value);
 
     // The value a reparse set; only once state is 1.
     template <typename T>

@@ -74,7 +74,7 @@ bool ReparseLocked(std::optional<Box>& box)
         const ModValScanResult result = ModValScanSource(path, ModValSourceLines(*text), info.lines);
         // Values before an error stay applied, as they would scanning line by line.
         for (const auto& [entry, value] : result.values)
-            ModValRegisterLocked(*entry)->Apply(value, &entry->mode);
+            ModValApplyLocked(*entry, value);
         if (result.failed) {
             box = Box{result.error, "MODVAL ERROR", Platform::MB_ICONERROR};
             return false;

@@ -17,7 +17,7 @@ void ModValResetForTests()
     ModValFiles::LastChangeTimeLocked() = 0;
     ModValRegistry::DropRunTimeEntriesLocked();
     for (ModValEntry* entry : ModValRegistry::EntriesLocked()) {
-        entry->mode.store(ModValEntry::kUnswitched, std::memory_order_release);
+        entry->Set(ModValEntry::kUnswitched, 0);
         entry->record.store(nullptr, std::memory_order_release);
     }
 }

@@ -10,6 +10,8 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Tandry {
@@ -46,31 +48,93 @@ struct ValueType<char[N]> {
 template <typename V>
 using ModValValueType = typename ModValDetail::ValueType<std::remove_cvref_t<V>>::type;
 
-// The value of a use site once it left the fast paths: its first read, which
-// switches it to a record, or a value of another kind than its type's.
+namespace ModValDetail {
+
+// A value of T as the bits of the entry's live word, and back. Types wider
+// than the word (long double) read their record instead.
+template <typename T>
+constexpr bool kFitsWord = sizeof(T) <= sizeof(uint64_t);
+
+// Whether the value rides in the low half of the entry's mode word.
+template <typename T>
+constexpr bool kFitsHalf = sizeof(T) <= sizeof(uint32_t);
+
+template <typename T>
+uint64_t ToWord(T value)
+{
+    if constexpr (kFitsHalf<T>) {
+        uint32_t half = 0;
+        std::memcpy(&half, &value, sizeof(T));
+        return half;
+    } else {
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof(T));
+        return word;
+    }
+}
+
+template <typename T>
+[[gnu::always_inline]] inline T FromWord(uint64_t word)
+{
+    T value;
+    if constexpr (kFitsHalf<T>) {
+        const auto half = static_cast<uint32_t>(word);
+        std::memcpy(&value, &half, sizeof(T));
+    } else {
+        std::memcpy(&value, &word, sizeof(T));
+    }
+    return value;
+}
+
+template <typename T>
+uint64_t Convert(const ModValRecord& record)
+{
+    if constexpr (kFitsWord<T>)
+        return ToWord<T>(record.ReadLive<T>());
+    else
+        return 0;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline T ReadLive(const ModValEntry& entry)
+{
+    if constexpr (kFitsWord<T>)
+        return FromWord<T>(entry.live.load(std::memory_order_acquire));
+    else
+        return entry.record.load(std::memory_order_acquire)->ReadLive<T>();
+}
+
+} // namespace ModValDetail
+
+// The first read of a use site, which switches it to a record.
 template <typename T>
 [[gnu::noinline]] T ModValReadSlow(ModValEntry& entry, T compiled)
 {
-    ModValRecord* record = entry.mode.load(std::memory_order_acquire) == ModValEntry::kUnswitched
-                               ? ModValRegister(entry)
-                               : entry.record.load(std::memory_order_acquire);
-    // A reparse may have set the value since the mode was read.
-    return record->Read<T>(compiled);
+    if (ModValSwitch(entry, &ModValDetail::Convert<T>) == ModValEntry::kLive)
+        return ModValDetail::ReadLive<T>(entry);
+    return compiled;
 }
 
 // The value of a use site: compiled until a reparse sets one. The first read
-// switches the entry to a record; later reads take no lock and allocate nothing.
+// switches the entry to a record; later reads take no lock and allocate
+// nothing. An entry is read as one type (a use site has one).
 template <typename T>
 [[gnu::always_inline]] inline T ModValRead(ModValEntry& entry, T compiled)
 {
-    const int mode = entry.mode.load(std::memory_order_acquire);
-    if (mode == ModValEntry::kCompiled) [[likely]]
+    // The modes grow in this order, so whole-word comparisons tell them
+    // apart without shifting the mode down first.
+    static_assert(ModValEntry::kUnswitched < ModValEntry::kCompiled && ModValEntry::kCompiled < ModValEntry::kLive);
+    constexpr uint64_t kCompiledWord = uint64_t{ModValEntry::kCompiled} << 32;
+    constexpr uint64_t kLiveWord = uint64_t{ModValEntry::kLive} << 32;
+    const uint64_t word = entry.word.load(std::memory_order_acquire);
+    // The compiled mode's word is exactly this: its low half stays 0.
+    if (word == kCompiledWord) [[likely]]
         return compiled;
-    if (mode == ModValEntry::LiveMode(ModValRecord::kNativeKind<T>)) {
-        const T value = entry.record.load(std::memory_order_acquire)->ReadNative<T>();
-        // A reparse that changed the kind meanwhile may have cleared the field.
-        if (entry.mode.load(std::memory_order_acquire) == mode) [[likely]]
-            return value;
+    if (word >= kLiveWord) [[likely]] {
+        if constexpr (ModValDetail::kFitsHalf<T>)
+            return ModValDetail::FromWord<T>(word);
+        else
+            return ModValDetail::ReadLive<T>(entry);
     }
     return ModValReadSlow<T>(entry, compiled);
 }
