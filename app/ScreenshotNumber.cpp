@@ -27,18 +27,22 @@ int FindHighestScreenshotNumber(const std::string& folder)
     if (!finder)
         return highest;
     do {
-        // The listing ignores case; the word is compared exactly, so "IMAGE3.PNG" does not count.
-        std::string_view name = data.name;
-        if (name.substr(0, kWord.size()) != kWord)
-            continue;
-        name.remove_prefix(kWord.size());
-        while (!name.empty() && IsScanfSpace(name.front()))
-            name.remove_prefix(1);
-        const std::optional<int> number = ReadLeadingInt(name);
+        const std::optional<int> number = ReadScreenshotNumber(data.name);
         if (number && *number > highest)
             highest = *number;
     } while (finder->Next(data));
     return highest;
+}
+
+std::optional<int> ReadScreenshotNumber(std::string_view name)
+{
+    // The listing ignores case; the word is compared exactly, so "IMAGE3.PNG" does not count.
+    if (name.substr(0, kWord.size()) != kWord)
+        return std::nullopt;
+    name.remove_prefix(kWord.size());
+    while (!name.empty() && IsScanfSpace(name.front()))
+        name.remove_prefix(1);
+    return ReadLeadingInt(name);
 }
 
 } // namespace Tandry
