@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "DisplayAppFixture.h"
+#include "ScreenshotTestSupport.h"
 #include "app/ImageDumpPage.h"
 #include "app/UserDataDir.h"
 #include "graphics/display/DDImage.h"
@@ -28,32 +29,15 @@
 
 namespace {
 
+using ShotTest::Exists;
+using ShotTest::FileBytes;
 using Tandry::MemoryImage;
-
-std::string ReadText(const std::string& path)
-{
-    std::string text;
-    FILE* file = Platform::OpenFile(path, "rb");
-    if (file == nullptr)
-        return text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, got);
-    std::fclose(file);
-    return text;
-}
 
 std::string WithoutLineBreaks(std::string text)
 {
     std::erase(text, '\n');
     std::erase(text, '\r');
     return text;
-}
-
-bool Exists(const std::string& path)
-{
-    return Platform::GetFileAttributes(path) != Platform::kInvalidFileAttributes;
 }
 
 // Fills the image's pixel array with distinct opaque words.
@@ -99,7 +83,7 @@ protected:
     }
 
     std::string Dump() const { return mData + "_dump/"; }
-    std::string Page() const { return WithoutLineBreaks(ReadText(Dump() + "imagelist.html")); }
+    std::string Page() const { return WithoutLineBreaks(FileBytes(Dump() + "imagelist.html")); }
 
     std::string mData;
 };
@@ -322,22 +306,10 @@ TEST_F(ImageDump, AThreadMakingImagesMeanwhileEndsClean)
 
 class ImageDumpOnDisplay : public AppTest::DisplayAppFixture {};
 
-class DumpDisplayApp : public Tandry::TandryAppBase {
-public:
-    DumpDisplayApp()
-    {
-        mCompanyName = "Hollowmere";
-        mProductName = "Moorglen";
-        mRegistryKey = "Hollowmere\\Moorglen";
-        mWidth = 1024;
-        mHeight = 768;
-    }
-};
-
 TEST_F(ImageDumpOnDisplay, SurfacesAreListedAndASurfaceOnlyImageStaysSo)
 {
     StoreDword("ScreenMode", 0);
-    DumpDisplayApp app;
+    ShotTest::ShotApp app;
     app.Init();
     ASSERT_TRUE(app.mInitDone);
     ASSERT_NE(app.mDDInterface, nullptr);
@@ -356,7 +328,7 @@ TEST_F(ImageDumpOnDisplay, SurfacesAreListedAndASurfaceOnlyImageStaysSo)
 
     app.DumpImages();
 
-    const std::string page = WithoutLineBreaks(ReadText(data + "_dump/imagelist.html"));
+    const std::string page = WithoutLineBreaks(FileBytes(data + "_dump/imagelist.html"));
     const size_t screenRow = page.find("1024 x 768<BR>");
     ASSERT_NE(screenRow, std::string::npos) << page;
     EXPECT_NE(page.find("<TD>DDSurface<BR>3,145,728</TD>", screenRow), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "AppTestSupport.h"
 #include "DisplayAppFixture.h"
+#include "ScreenshotTestSupport.h"
 #include "app/UserDataDir.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/D3DTester.h"
@@ -31,19 +32,9 @@
 namespace {
 
 using Platform::DDrawFormat;
-
-class ShotApp : public Tandry::TandryAppBase {
-public:
-    explicit ShotApp(bool autoEnable3D = false)
-    {
-        mCompanyName = "Hollowmere";
-        mProductName = "Moorglen";
-        mRegistryKey = "Hollowmere\\Moorglen";
-        mWidth = 1024;
-        mHeight = 768;
-        mAutoEnable3D = autoEnable3D;
-    }
-};
+using ShotTest::Exists;
+using ShotTest::FileBytes;
+using ShotTest::ShotApp;
 
 // A word for every pixel, so that a row or column out of place shows.
 uint32_t PatternWord(int x, int y)
@@ -111,20 +102,6 @@ uint32_t ReferenceCount(Platform::IDirectDrawSurface* surface)
     return surface->Release();
 }
 
-std::vector<uint8_t> FileBytes(const std::string& path)
-{
-    std::vector<uint8_t> bytes;
-    FILE* file = Platform::OpenFile(path, "rb");
-    if (file == nullptr)
-        return bytes;
-    uint8_t buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-    return bytes;
-}
-
 // Every name in the folder but "." and "..", as listed.
 std::vector<std::string> Listing(const std::string& folder)
 {
@@ -138,11 +115,6 @@ std::vector<std::string> Listing(const std::string& folder)
             names.push_back(data.name);
     } while (finder->Next(data));
     return names;
-}
-
-bool Exists(const std::string& path)
-{
-    return Platform::GetFileAttributes(path) != Platform::kInvalidFileAttributes;
 }
 
 class Screenshot : public AppTest::DisplayAppFixture {
@@ -324,7 +296,7 @@ TEST_F(Screenshot, AFailedWriteLeavesTheOlderFileOfThatName)
     Platform::MakeFolder(Shots());
     // Not counted, yet the new image1.png lands on it whatever the letter case.
     Touch(Shots() + "/IMAGE1.PNG");
-    const std::vector<uint8_t> before = FileBytes(Shots() + "/IMAGE1.PNG");
+    const std::string before = FileBytes(Shots() + "/IMAGE1.PNG");
     app.mUpdateAccumMs = 250;
     Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write);
     app.TakeScreenshot();
