@@ -32,12 +32,20 @@ struct DumpEntry {
 };
 
 // The image's picture and its thumbnail, read from a copy so that the image
-// keeps every form it has. An image without pixels gets neither.
-void WriteImageFiles(const MemoryImage& image, const std::string& folder, int number)
+// keeps every form it has. An image without pixels gets neither, and so does
+// a surface image whose surface cannot be read (software access refused, as
+// for a screen in video memory, or a failed lock): there is no picture to copy.
+void WriteImageFiles(MemoryImage& image, const std::string& folder, int number)
 {
     if (image.mWidth <= 0 || image.mHeight <= 0)
         return;
+    // The copy would read the picture the same way, without looking at the answer.
+    const bool hadBits = image.mBits != nullptr;
+    if (!hadBits && image.mColorIndices == nullptr && image.GetBits() == nullptr)
+        return;
     MemoryImage copy(image);
+    if (!hadBits)
+        image.mBits.reset();
     const uint32_t* bits = copy.GetBits();
     const std::vector<uint32_t> thumbnail = MakeImageDumpThumbnail(bits, copy.mWidth, copy.mHeight);
     if (thumbnail.empty())

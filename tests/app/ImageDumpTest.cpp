@@ -339,4 +339,29 @@ TEST_F(ImageDumpOnDisplay, SurfacesAreListedAndASurfaceOnlyImageStaysSo)
     EXPECT_NE(surfaceOnly.mSurface, nullptr);
 }
 
+TEST_F(ImageDumpOnDisplay, AScreenThatRefusesSoftwareAccessIsListedWithoutFiles)
+{
+    StoreDword("ScreenMode", 0);
+    ShotTest::ShotApp app;
+    app.Init();
+    ASSERT_TRUE(app.mInitDone);
+    app.SetScreenInVideoMemory(true);
+    Tandry::DDImage* screen = app.mDDInterface->mScreenImage;
+    ASSERT_TRUE(screen->mNoDraw);
+    ASSERT_EQ(screen->mBits, nullptr);
+    const std::string data = ProgramFolder() + "/data/";
+    Platform::MakeFolder(data);
+    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+
+    app.DumpImages();
+
+    // The screen is the largest image: its files would be number 0.
+    const std::string page = WithoutLineBreaks(FileBytes(data + "_dump/imagelist.html"));
+    EXPECT_NE(page.find("<TD ALIGN=RIGHT>1024 x 768<BR>3,145,728 bytes</TD>"), std::string::npos) << page;
+    EXPECT_FALSE(Exists(data + "_dump/img0000.png"));
+    EXPECT_FALSE(Exists(data + "_dump/thumb0000.jpg"));
+    EXPECT_EQ(screen->mBits, nullptr);
+    EXPECT_NE(screen->mSurface, nullptr);
+}
+
 } // namespace
