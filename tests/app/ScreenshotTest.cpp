@@ -307,6 +307,23 @@ TEST_F(Screenshot, AFailedWriteLeavesTheOlderFileOfThatName)
     EXPECT_EQ(app.mUpdateAccumMs, 0.0);
 }
 
+TEST_F(Screenshot, ADataFolderThatCannotBeMadeGivesNoFileAndNoBox)
+{
+    ShotApp app;
+    Start(app);
+    // A file stands where the data folder should be.
+    Touch(ProgramFolder() + "/blocked");
+    mData = ProgramFolder() + "/blocked/data";
+    Tandry::SetUserDataDir(std::wstring(mData.begin(), mData.end()));
+    const size_t boxes = platform->Dialogs().GetBoxes().size();
+    app.TakeScreenshot();
+    app.DumpImages();
+    EXPECT_FALSE(Exists(Shots()));
+    EXPECT_FALSE(Exists(mData + "/_dump"));
+    EXPECT_EQ(ShotTest::FileBytes(ProgramFolder() + "/blocked"), "old");
+    EXPECT_EQ(platform->Dialogs().GetBoxes().size(), boxes);
+}
+
 TEST_F(Screenshot, WithoutADataFolderTheFolderIsMadeInTheCurrentOne)
 {
     ShotApp app;
