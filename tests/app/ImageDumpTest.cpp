@@ -291,8 +291,12 @@ TEST_F(ImageDump, AThreadMakingImagesMeanwhileEndsClean)
     Paint(kept, 3);
     std::atomic<bool> stop{false};
     std::thread maker([&] {
-        while (!stop) {
-            auto image = std::make_unique<MemoryImage>(&app);
+        for (int round = 0; !stop; ++round) {
+            std::unique_ptr<MemoryImage> image;
+            if (round % 2 == 0)
+                image = std::make_unique<MemoryImage>(&app);
+            else
+                image = std::make_unique<Tandry::DDImage>(nullptr);
             image->Create(8, 8);
             Paint(*image, 4);
         }
