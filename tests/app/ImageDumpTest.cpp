@@ -14,6 +14,7 @@
 #include "graphics/image/MemoryImage.h"
 #include "platform/fs/FileOps.h"
 #include "platform/fs/FindData.h"
+#include "platform/fs/SafeWrite.h"
 #include "platform/time/LocalDateTime.h"
 #include "resources/images/ImageLib.h"
 
@@ -166,6 +167,20 @@ TEST_F(ImageDump, TheFolderIsMadeAfreshWithOneWaitAndTheDateOfTheClock)
                       "<TR><TD>Totals</TD><TD>0</TD><TD>0</TD><TD>0</TD><TD>0</TD><TD>0</TD>"
                       "<TD>&nbsp;</TD><TD>&nbsp;</TD><TD>&nbsp;</TD><TD>&nbsp;</TD><TD>0</TD><TD>0</TD><TD>0</TD>"
                       "<TD>&nbsp;</TD></TR></TABLE></CENTER></BODY></HTML>");
+}
+
+TEST_F(ImageDump, AFailedWriteLeavesNoPageAtAll)
+{
+    AppTest::TestApp app;
+    MemoryImage image(&app);
+    image.Create(20, 10);
+    Paint(image, 5);
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write);
+    app.DumpImages();
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+    // Nothing half written, and no temporary file left behind.
+    ASSERT_TRUE(Exists(mData + "_dump"));
+    EXPECT_EQ(ShotTest::Listing(mData + "_dump"), std::vector<std::string>());
 }
 
 TEST_F(ImageDump, ASinglePixelFillsItsThumbnail)

@@ -34,6 +34,7 @@ namespace {
 using Platform::DDrawFormat;
 using ShotTest::Exists;
 using ShotTest::FileBytes;
+using ShotTest::Listing;
 using ShotTest::ShotApp;
 
 // A word for every pixel, so that a row or column out of place shows.
@@ -100,21 +101,6 @@ uint32_t ReferenceCount(Platform::IDirectDrawSurface* surface)
 {
     surface->AddRef();
     return surface->Release();
-}
-
-// Every name in the folder but "." and "..", as listed.
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    Platform::FindData data;
-    std::unique_ptr<Platform::FileFinder> finder = Platform::FileFinder::First(folder + "/*.*", data);
-    if (!finder)
-        return names;
-    do {
-        if (data.name != "." && data.name != "..")
-            names.push_back(data.name);
-    } while (finder->Next(data));
-    return names;
 }
 
 class Screenshot : public AppTest::DisplayAppFixture {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include "app/TandryAppBase.h"
+#include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOps.h"
 #include "platform/fs/FindData.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ShotTest {
 
@@ -43,6 +46,21 @@ inline std::string FileBytes(const std::string& path)
 inline bool Exists(const std::string& path)
 {
     return Platform::GetFileAttributes(path) != Platform::kInvalidFileAttributes;
+}
+
+// Every name in the folder but "." and "..", as listed.
+inline std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    Platform::FindData data;
+    std::unique_ptr<Platform::FileFinder> finder = Platform::FileFinder::First(folder + "/*.*", data);
+    if (!finder)
+        return names;
+    do {
+        if (data.name != "." && data.name != "..")
+            names.push_back(data.name);
+    } while (finder->Next(data));
+    return names;
 }
 
 } // namespace ShotTest
