@@ -17,6 +17,7 @@
 #include "platform/fs/SafeWrite.h"
 #include "platform/time/LocalDateTime.h"
 #include "resources/images/ImageLib.h"
+#include "util/CritSectLock.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +313,9 @@ TEST_F(ImageDump, AThreadMakingImagesMeanwhileEndsClean)
                 image = std::make_unique<MemoryImage>(&app);
             else
                 image = std::make_unique<Tandry::DDImage>(nullptr);
+            // A registered image is in the set that the dump walks: its
+            // picture changes under the lock the set is guarded by.
+            Tandry::CritSectLock lock(app.GetDisplayLock());
             image->Create(8, 8);
             Paint(*image, 4);
         }
