@@ -66,6 +66,11 @@ std::string FormatInt(int value)
 
 std::wstring FormatGroupedInt(int value)
 {
+    return FormatGroupedInt(static_cast<int64_t>(value));
+}
+
+std::wstring FormatGroupedInt(int64_t value)
+{
     if (value < 0)
         return std::wstring();
     std::wstring digits;

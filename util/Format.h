@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 
 namespace Tandry {
@@ -22,5 +23,7 @@ void DebugPrintf(const wchar_t* format, ...);
 std::string FormatInt(int value);
 // "1,234,567"; negative values give the empty string.
 std::wstring FormatGroupedInt(int value);
+// The same for sizes and totals that outgrow an int.
+std::wstring FormatGroupedInt(int64_t value);
 
 } // namespace Tandry
