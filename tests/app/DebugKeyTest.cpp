@@ -256,6 +256,20 @@ TEST_F(KeyFixture, AltRWithoutUsedConstantsClearsEveryHeldKeyAndPlaysNoSound)
     EXPECT_TRUE(mPlatform->Process().GetPlayedSounds().empty());
 }
 
+// TODO: enable once the tunables' reparse has its body; until then it shows no box.
+TEST_F(KeyFixture, DISABLED_AltRWithoutUsedConstantsShowsTheTunablesWarning)
+{
+    EXPECT_FALSE(Press('R', false, false, true));
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"WARNING: No file changes detected.  Files parsed: \r\n  none");
+    EXPECT_EQ(boxes[0].caption, L"MODVAL WARNING!");
+    EXPECT_EQ(boxes[0].flags, 0x30u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_FALSE(mApp->mWidgetManager->keyDown[Platform::VK_MENU]);
+    EXPECT_TRUE(mPlatform->Process().GetPlayedSounds().empty());
+}
+
 TEST_F(KeyFixture, ThroughTheWindowProcedureAnAnsweredKeyNeverReachesTheWidgets)
 {
     mApp->mDebugKeysEnabled = true;

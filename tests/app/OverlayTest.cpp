@@ -10,6 +10,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/display/DDInterface.h"
+#include "platform/ddraw/DDrawRuntime.h"
 #include "platform/headless/HeadlessPresenter.h"
 #include "util/CritSectLock.h"
 #include "widgets/Widget.h"
@@ -19,6 +20,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,6 +224,37 @@ TEST_F(OverlayDisplay, TheDrawPassPutsTheImagesInTheBottomRightCorner)
     ASSERT_TRUE(app.DrawDirtyStuff());
     shown = Presenter().GetLastFrame();
     EXPECT_EQ(Cut(shown, x, y, 50, h), std::vector<uint32_t>(50 * h, red));
+    app.mWidgetManager->RemoveWidget(&screen);
+}
+
+TEST_F(OverlayDisplay, InThreeDEachNewTextReachesTheScreen)
+{
+    Platform::DDrawSettings settings = Platform::DDrawRuntime::Get().GetSettings();
+    settings.hasDirect3D = true;
+    Platform::DDrawRuntime::Get().SetSettings(settings);
+    App app;
+    app.Init();
+    ASSERT_NE(app.mDDInterface, nullptr);
+    app.Set3DAcceleration(true, true);
+    ASSERT_TRUE(app.mDDInterface->mIs3D);
+    RedScreen screen;
+    screen.Resize(0, 0, 1024, 768);
+    app.mWidgetManager->AddWidget(&screen);
+    app.mShowDebugOverlay = true;
+    app.mDebugOverlayMode = 1;
+
+    const int h = DebugKeyTest::kFontPixels + 4;
+    const int x = 1024 - 50 - 10;
+    const int y = 768 - h - 10;
+    // The screen shows the text of each pass, not the first one kept.
+    for (const auto& [mouseX, text] : {std::pair{12, "12,0"}, std::pair{3, "3,0"}}) {
+        app.mWidgetManager->mouseX = mouseX;
+        app.mWidgetManager->mouseY = 0;
+        app.mWidgetManager->MarkAllDirty();
+        ASSERT_TRUE(app.DrawDirtyStuff());
+        const Platform::HeadlessPresenter::Frame shown = Presenter().GetLastFrame();
+        EXPECT_EQ(Picture(Cut(shown, x, y, 50, h), 50), Picture(ExpectedOverlay(text, 50, h), 50)) << text;
+    }
     app.mWidgetManager->RemoveWidget(&screen);
 }
 
