@@ -47,12 +47,16 @@ void DrawDemoTimeOverlay()
     DebugOverlays& overlays = GetDebugOverlays();
     overlays.ImageOf(DebugOverlays::kDemoTimeFunction);
     const TandryAppBase* app = gApplication;
-    // A stopped demo keeps its time on screen; the pace below needs a positive speed.
-    if (app == nullptr || !(app->mDemoSpeed > 0))
+    if (app == nullptr)
         return;
     const uint32_t now = Platform::GetPlatform().GetClock().GetTickCount();
-    if (overlays.demoTimeDrawn && static_cast<double>(now - overlays.demoTimeTick) < 1000.0 / app->mDemoSpeed)
-        return;
+    if (overlays.demoTimeDrawn) {
+        // A stopped demo keeps its time on screen; the pace needs a positive speed.
+        if (!(app->mDemoSpeed > 0))
+            return;
+        if (static_cast<double>(now - overlays.demoTimeTick) < 1000.0 / app->mDemoSpeed)
+            return;
+    }
     overlays.demoTimeDrawn = true;
     overlays.demoTimeTick = now;
     // Demo files give these values; 64 bits hold any product of two ints.

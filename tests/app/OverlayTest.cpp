@@ -140,6 +140,20 @@ TEST_F(Overlays, TheDemoTimeShowsThePlaybackLeftAtItsPace)
     }
 }
 
+TEST_F(Overlays, TheFirstDemoTimeCallDrawsEvenWhileTheDemoStands)
+{
+    mApp->mDemoSpeed = 0;
+    mApp->mFrameTimeMs = 10;
+    mApp->mDemoEndUpdate = mApp->mUpdateCount + 6000;
+    Tandry::DrawDemoTimeOverlay();
+    Tandry::DebugOverlays& overlays = *Tandry::FindDebugOverlays();
+    EXPECT_EQ(overlays.demoTimeText, "00:01:00");
+    mApp->mDemoEndUpdate = mApp->mUpdateCount;
+    Clock().Advance(10000);
+    Tandry::DrawDemoTimeOverlay();
+    EXPECT_EQ(overlays.demoTimeText, "00:01:00");
+}
+
 // The real headless display, with a widget painting the whole screen red.
 class OverlayDisplay : public AppTest::DisplayAppFixture {
 protected:
