@@ -46,4 +46,17 @@ TEST_F(PerfTimerTest, ANeverStartedTimerShowsZero)
     EXPECT_EQ(timer.GetElapsedMs(), 0.0);
 }
 
+TEST_F(PerfTimerTest, MonthsOfRunningTimeStayExactEnough)
+{
+    Tandry::PerfTimer timer;
+    timer.Start();
+    // 140 days: past the range of nanoseconds times 1000 in 64 bits.
+    const uint32_t kDayMs = 86'400'000;
+    for (int day = 0; day < 140; ++day)
+        mPlatform->Clock().Advance(kDayMs);
+    mPlatform->Clock().Advance(7);
+    const double expected = 140.0 * kDayMs + 7;
+    EXPECT_NEAR(timer.GetElapsedMs(), expected, expected * 1e-12);
+}
+
 } // namespace
