@@ -2,6 +2,7 @@
 
 #include "app/AppFactories.h"
 #include "app/AppPaths.h"
+#include "app/DebugOverlays.h"
 #include "app/DemoSeam.h"
 #include "audio/MusicInterface.h"
 #include "audio/SoundBank.h"
@@ -120,7 +121,8 @@ TandryAppBase::~TandryAppBase()
     delete mResourceManager;
     mResourceManager = nullptr;
 
-    // TODO: the developer overlay's indicator image is deleted here once the overlays exist.
+    // The overlay images go while their display still exists.
+    DeleteDebugOverlays();
 
     {
         std::unique_ptr<CritSectLock> lock;

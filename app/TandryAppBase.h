@@ -154,6 +154,8 @@ public:
     virtual void OnAppFocusLost();
     virtual bool IsSysCharHandled(wchar_t ch);
     virtual bool HandleDebugKey(int key);
+    // F8: 3D mode, images, sounds, video and texture memory in a message box.
+    void ShowVideoStats();
     // F11: the draw surface as the next numbered PNG in "_screenshots".
     void TakeScreenshot();
     // Shift+F11: every image in memory, with thumbnails and a page listing them, into "_dump".

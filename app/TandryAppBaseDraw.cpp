@@ -3,7 +3,11 @@
 // presentations, and the recovery of a display that stopped presenting.
 #include "app/TandryAppBase.h"
 
+#include "app/DebugOverlays.h"
 #include "app/MainLoopGlobals.h"
+#include "app/OverlayDrawing.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/display/DDImage.h"
 #include "graphics/display/DDInterface.h"
 #include "graphics/display/DisplayResult.h"
 #include "platform/Platform.h"
@@ -25,6 +29,10 @@ constexpr uint32_t kPresentAtLeastEveryMs = 1000;
 constexpr uint32_t kLoadingMinDrawMs = 15;
 constexpr uint32_t kLoadingDrawGapMs = 35;
 constexpr uint32_t kRecoveryIntervalMs = 1000;
+// The overlay's distance from the screen's bottom right corner, and the demo
+// time's gap above it.
+constexpr int kOverlayMargin = 10;
+constexpr int kOverlayGap = 5;
 
 } // namespace
 
@@ -194,12 +202,28 @@ void TandryAppBase::Redraw(Rect* area)
 
 void TandryAppBase::UpdateDebugOverlays()
 {
-    // TODO: the frame-rate, mouse-position and demo-time overlays come with the developer aids.
+    if (mDebugOverlayMode == 0)
+        DrawFpsOverlay();
+    else if (mDebugOverlayMode == 1)
+        DrawMousePosOverlay(mWidgetManager->mouseX, mWidgetManager->mouseY);
+    if (mPlayingDemo)
+        DrawDemoTimeOverlay();
 }
 
 void TandryAppBase::DrawDebugOverlays()
 {
-    // TODO: placing the overlay images in the bottom right corner comes with the developer aids.
+    Image* screen = DisplayScreenImage();
+    DebugOverlays* overlays = FindDebugOverlays();
+    if (screen == nullptr || overlays == nullptr || overlays->debugImage == nullptr)
+        return;
+    Graphics g(screen);
+    DDImage* first = overlays->debugImage;
+    g.DrawImage(first, mWidth - first->mWidth - kOverlayMargin, mHeight - first->mHeight - kOverlayMargin);
+    DDImage* second = overlays->demoTimeImage;
+    if (mPlayingDemo && second != nullptr) {
+        g.DrawImage(second, mWidth - second->mWidth - kOverlayMargin,
+                    mHeight - second->mHeight - first->mHeight - kOverlayMargin - kOverlayGap);
+    }
 }
 
 } // namespace Tandry
