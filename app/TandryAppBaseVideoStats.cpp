@@ -27,11 +27,10 @@ struct FormatUse {
     int64_t bytes = 0;
 };
 
-// Kilobytes as grouped text. Sums of many images are 64-bit; no real total
-// reaches the int range in kilobytes.
+// Kilobytes as grouped text; sums of many images are 64-bit.
 std::string GroupedKb(int64_t bytes)
 {
-    return WideToNarrow(FormatGroupedInt(static_cast<int>(std::min<int64_t>(bytes / 1024, INT_MAX))));
+    return WideToNarrow(FormatGroupedInt(bytes / 1024));
 }
 
 const char* TesterVerdict(const D3DTester* tester)

@@ -128,9 +128,7 @@ TEST_F(DebugKeysOnSdl, TheKeysTurnOnAndTheOverlayIsShownUntilTheWindowCloses)
     EXPECT_TRUE(app.overlayDrawn);
 }
 
-// TODO: enable once the screenshot and image dump have their bodies; until
-// then F11 and Shift+F11 write nothing.
-TEST_F(DebugKeysOnSdl, DISABLED_TheScreenshotAndTheDumpLandInTheDataFolder)
+TEST_F(DebugKeysOnSdl, TheScreenshotAndTheDumpLandInTheDataFolder)
 {
     {
         KeyPressingApp app;

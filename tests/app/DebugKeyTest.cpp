@@ -10,10 +10,17 @@
 #include "graphics/display/DDInterface.h"
 #include "platform/ddraw/DDrawRuntime.h"
 #include "platform/window/WindowMessages.h"
+#include "util/ModValRegistry.h"
+#include "util/ModValReset.h"
+#include "util/ModValSite.h"
 #include "util/SectionProfiler.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -256,8 +263,7 @@ TEST_F(KeyFixture, AltRWithoutUsedConstantsClearsEveryHeldKeyAndPlaysNoSound)
     EXPECT_TRUE(mPlatform->Process().GetPlayedSounds().empty());
 }
 
-// TODO: enable once the tunables' reparse has its body; until then it shows no box.
-TEST_F(KeyFixture, DISABLED_AltRWithoutUsedConstantsShowsTheTunablesWarning)
+TEST_F(KeyFixture, AltRWithoutUsedConstantsShowsTheTunablesWarning)
 {
     EXPECT_FALSE(Press('R', false, false, true));
     const auto boxes = Boxes();
@@ -268,6 +274,41 @@ TEST_F(KeyFixture, DISABLED_AltRWithoutUsedConstantsShowsTheTunablesWarning)
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_FALSE(mApp->mWidgetManager->keyDown[Platform::VK_MENU]);
     EXPECT_TRUE(mPlatform->Process().GetPlayedSounds().empty());
+}
+
+// Leaves no tunable switched or added for the tests after it.
+struct TunablesReset {
+    TunablesReset() { Tandry::ModValResetForTests(); }
+    ~TunablesReset() { Tandry::ModValResetForTests(); }
+};
+
+void WriteStamped(const std::filesystem::path& path, const std::string& text, int64_t secondsAfter1970)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    const std::chrono::sys_seconds time{std::chrono::seconds(secondsAfter1970)};
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time));
+}
+
+TEST_F(KeyFixture, AltRWithAChangedSourceFilePlaysTheSoundAndKeepsTheHeldKeys)
+{
+    const TunablesReset reset;
+    const std::filesystem::path program = mScratch.Path() / "program";
+    const std::filesystem::path source = mScratch.Path() / "tuned.cpp";
+    WriteStamped(program, "", 1'600'000'000);
+    WriteStamped(source, "int speed = M(9);\n", 1'600'000'100);
+    mPlatform->Process().SetProgramPath(program.string());
+    // The constant on line 1 of tuned.cpp, used once so that its file is re-read.
+    Tandry::ModValEntry& speed = *Tandry::ModValRegistry::AddRunTimeEntry(source.string() + "1,0");
+    EXPECT_EQ(Tandry::ModValRead<int>(speed, 5), 5);
+
+    auto& held = mApp->mWidgetManager->keyDown;
+    held['Q'] = true;
+    EXPECT_FALSE(Press('R', false, false, true));
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(mPlatform->Process().GetPlayedSounds().size(), 1u);
+    EXPECT_TRUE(held['Q']);
+    EXPECT_TRUE(held[Platform::VK_MENU]);
+    EXPECT_EQ(Tandry::ModValRead<int>(speed, 5), 9);
 }
 
 TEST_F(KeyFixture, ThroughTheWindowProcedureAnAnsweredKeyNeverReachesTheWidgets)
