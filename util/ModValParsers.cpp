@@ -1,5 +1,6 @@
 #include "util/ModValParsers.h"
 
+#include "platform/codepage/HexDigit.h"
 #include "util/ModValNamedInts.h"
 
 #include <climits>
@@ -22,17 +23,6 @@ bool IsLetter(char c)
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int HexDigitValue(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Reads digits as sscanf's "%d" does after its digits start, saturating at
@@ -147,7 +137,7 @@ bool ModValParseInt(const char* text, int* out)
     uint32_t value = 0;
     if (!negative && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         p += 2;
-        for (int digit = HexDigitValue(*p); digit >= 0; digit = HexDigitValue(*++p))
+        for (int digit = Platform::HexDigit(*p); digit >= 0; digit = Platform::HexDigit(*++p))
             value = value * 16u + static_cast<uint32_t>(digit);
     } else {
         for (; IsDigit(*p); ++p)

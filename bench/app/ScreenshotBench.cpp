@@ -3,9 +3,9 @@
 // encoding the same pixels with the writer's settings into a plain file, in
 // the same run. Goal: at most 1.25 times the bare encoding. Both 32-bit and
 // 565 displays run; each iteration starts from an empty screenshot folder.
-// The safe write syncs the file and its folder to disk; a third row adds the
-// same two syncs to the bare encoding, so that the cost of the disk shows
-// apart from the cost of the work.
+// The folder is in memory where the system has one (/dev/shm); a third row
+// adds the safe write's two syncs to the bare encoding, which on a disk
+// show the cost of the disk apart from the cost of the work.
 #include "app/TandryAppBase.h"
 #include "app/UserDataDir.h"
 #include "bench/graphics/display/DisplayBenchSetup.h"
@@ -19,6 +19,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -59,12 +60,33 @@ std::vector<uint32_t> ReadScreen(Tandry::DDInterface& display)
     return pixels;
 }
 
+// In memory where the system has such a folder: the safe write syncs the file
+// and its folder, and on a disk those syncs would weigh more than the work.
 std::string MakeDataFolder()
 {
-    char pattern[] = "/tmp/moorglen-shot-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/moorglen-shot-bench-XXXXXX"
+                                                                     : "/tmp/moorglen-shot-bench-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     return made != nullptr ? std::string(made) + "/" : std::string();
 }
+
+// A painted headless screen and an empty data folder, removed at the end.
+struct ShotBench {
+    explicit ShotBench(Platform::DDrawFormat format) : bench(format), data(MakeDataFolder())
+    {
+        if (Ready())
+            PaintScreen(bench.Display());
+    }
+    ~ShotBench()
+    {
+        if (!data.empty())
+            Tandry::DeleteFolderTree(data);
+    }
+    bool Ready() const { return bench.ok && !data.empty(); }
+
+    HeadlessDisplay bench;
+    std::string data;
+};
 
 // The PNG writer's settings: 8-bit RGBA, sBIT 8, bytes swapped from B, G, R, A.
 // Nothing with a destructor lives in this frame, which libpng may leave by longjmp.
@@ -114,19 +136,16 @@ bool EncodeBare(const std::string& path, const std::vector<uint32_t>& pixels, bo
 
 void BM_Screenshot_TakeScreenshot(benchmark::State& state)
 {
-    const Platform::DDrawFormat format = kFormats[state.range(0)];
-    HeadlessDisplay bench(format);
-    const std::string data = MakeDataFolder();
-    if (!bench.ok || data.empty()) {
+    ShotBench setup(kFormats[state.range(0)]);
+    if (!setup.Ready()) {
         state.SkipWithError("the display or the data folder did not come up");
         return;
     }
-    PaintScreen(bench.Display());
     {
         Tandry::TandryAppBase app;
-        app.mDDInterface = &bench.Display();
-        Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
-        const std::string shot = data + "_screenshots/image1.png";
+        app.mDDInterface = &setup.bench.Display();
+        Tandry::SetUserDataDir(std::wstring(setup.data.begin(), setup.data.end()));
+        const std::string shot = setup.data + "_screenshots/image1.png";
         for (auto _ : state) {
             app.TakeScreenshot();
             state.PauseTiming();
@@ -138,23 +157,19 @@ void BM_Screenshot_TakeScreenshot(benchmark::State& state)
         app.mDDInterface = nullptr;
     }
     Tandry::ResetUserDataDir();
-    Tandry::DeleteFolderTree(data);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 
-// range(1): the file and its folder synced to disk, as the safe write does.
+// range(1): the file and its folder synced, as the safe write does.
 void BM_Screenshot_BareLibpng(benchmark::State& state)
 {
-    const Platform::DDrawFormat format = kFormats[state.range(0)];
-    HeadlessDisplay bench(format);
-    const std::string data = MakeDataFolder();
-    if (!bench.ok || data.empty()) {
+    ShotBench setup(kFormats[state.range(0)]);
+    if (!setup.Ready()) {
         state.SkipWithError("the display or the data folder did not come up");
         return;
     }
-    PaintScreen(bench.Display());
-    const std::vector<uint32_t> pixels = ReadScreen(bench.Display());
-    const std::string path = data + "image1.png";
+    const std::vector<uint32_t> pixels = ReadScreen(setup.bench.Display());
+    const std::string path = setup.data + "image1.png";
     for (auto _ : state) {
         if (!EncodeBare(path, pixels, state.range(1) != 0))
             state.SkipWithError("bare libpng did not write");
@@ -162,7 +177,6 @@ void BM_Screenshot_BareLibpng(benchmark::State& state)
         std::remove(path.c_str());
         state.ResumeTiming();
     }
-    Tandry::DeleteFolderTree(data);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 

@@ -2,6 +2,7 @@
 // back end under its dummy driver, the XDG folders in a scratch folder, and
 // Ctrl+Alt+K, F11, Shift+F11 and F3 pressed through SDL's own event queue
 // before the window is closed.
+#include "SdlAppFixture.h"
 #include "app/DebugOverlays.h"
 #include "app/TandryAppBase.h"
 #include "platform/Platform.h"
@@ -74,25 +75,9 @@ private:
     }
 };
 
-class DebugKeysOnSdl : public ::testing::Test {
+class DebugKeysOnSdl : public AppTest::SdlAppFixture {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (mScratch.Path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (mScratch.Path() / "data").c_str(), 1);
-        Support::UseDummyDrivers();
-        mFolder = std::filesystem::current_path();
-        mProduct = "MoorglenKeys" + std::to_string(getpid());
-        auto platform = Platform::kSdlBootstrap.create({"Hollowmere", mProduct, {}});
-        ASSERT_NE(platform, nullptr);
-        Platform::InstallPlatform(std::move(platform));
-    }
-
-    void TearDown() override
-    {
-        Platform::ResetPlatform();
-        std::filesystem::current_path(mFolder);
-    }
+    DebugKeysOnSdl() : SdlAppFixture("MoorglenKeys") {}
 
     // Runs the program until its window closes; false when it did not start.
     bool Run(KeyPressingApp& app)
@@ -110,11 +95,6 @@ protected:
     }
 
     std::filesystem::path DataFolder() const { return mScratch.Path() / "data" / "Hollowmere" / mProduct; }
-
-private:
-    TestSupport::ScratchFolder mScratch;
-    std::filesystem::path mFolder;
-    std::string mProduct;
 };
 
 TEST_F(DebugKeysOnSdl, TheKeysTurnOnAndTheOverlayIsShownUntilTheWindowCloses)

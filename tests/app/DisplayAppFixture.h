@@ -9,7 +9,20 @@
 #include "graphics/display/DDInterface.h"
 #include "platform/ddraw/DDrawRuntime.h"
 
+#include <array>
+#include <cstdint>
+
 namespace AppTest {
+
+// The display stand-in's live DirectDraw objects, surfaces, clippers and palettes.
+inline std::array<uint32_t, 4> LiveCounts()
+{
+    Platform::DDrawRuntime& runtime = Platform::DDrawRuntime::Get();
+    return {runtime.LiveCount(Platform::DDrawObjectKind::DirectDraw),
+            runtime.LiveCount(Platform::DDrawObjectKind::Surface),
+            runtime.LiveCount(Platform::DDrawObjectKind::Clipper),
+            runtime.LiveCount(Platform::DDrawObjectKind::Palette)};
+}
 
 class DisplayAppFixture : public AppFixture {
 protected:

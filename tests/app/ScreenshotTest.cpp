@@ -31,6 +31,8 @@
 
 namespace {
 
+using AppTest::LiveCounts;
+
 using Platform::DDrawFormat;
 using ShotTest::Exists;
 using ShotTest::FileBytes;
@@ -86,15 +88,6 @@ std::vector<uint32_t> StorePattern(Platform::IDirectDrawSurface* surface)
     }
     surface->Unlock(nullptr);
     return expected;
-}
-
-std::array<uint32_t, 4> LiveCounts()
-{
-    Platform::DDrawRuntime& runtime = Platform::DDrawRuntime::Get();
-    return {runtime.LiveCount(Platform::DDrawObjectKind::DirectDraw),
-            runtime.LiveCount(Platform::DDrawObjectKind::Surface),
-            runtime.LiveCount(Platform::DDrawObjectKind::Clipper),
-            runtime.LiveCount(Platform::DDrawObjectKind::Palette)};
 }
 
 uint32_t ReferenceCount(Platform::IDirectDrawSurface* surface)

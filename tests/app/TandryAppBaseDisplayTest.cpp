@@ -30,6 +30,8 @@
 
 namespace {
 
+using AppTest::LiveCounts;
+
 // Paints the scene whenever the manager draws it.
 class SceneWidget : public Tandry::Widget {
 public:
@@ -178,15 +180,6 @@ void ExpectAFramePresented(Tandry::TandryAppBase& app)
     app.mWidgetManager->MarkAllDirty();
     app.Redraw(nullptr);
     EXPECT_GT(PresentCount(), before);
-}
-
-std::array<uint32_t, 4> LiveCounts()
-{
-    Platform::DDrawRuntime& runtime = Platform::DDrawRuntime::Get();
-    return {runtime.LiveCount(Platform::DDrawObjectKind::DirectDraw),
-            runtime.LiveCount(Platform::DDrawObjectKind::Surface),
-            runtime.LiveCount(Platform::DDrawObjectKind::Clipper),
-            runtime.LiveCount(Platform::DDrawObjectKind::Palette)};
 }
 
 TEST_F(DisplayApp, AWindowOnATwentyFourBitDesktopFallsBackToFullScreen)

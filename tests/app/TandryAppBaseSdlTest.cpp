@@ -1,5 +1,6 @@
 // The real loop on the SDL back end under its dummy driver: real clock, real
 // threads, a real (invisible) window, and a close that ends the run.
+#include "SdlAppFixture.h"
 #include "app/TandryAppBase.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
@@ -39,28 +40,9 @@ int CountThreads()
     return count;
 }
 
-// The SDL platform with its dummy drivers and settings in a scratch folder,
-// under a product name of this process, so that parallel test processes
-// never share the single-instance channel.
-class SdlMainLoop : public ::testing::Test {
+class SdlMainLoop : public AppTest::SdlAppFixture {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (mScratch.Path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (mScratch.Path() / "data").c_str(), 1);
-        Platform::SdlTestSupport::UseDummyDrivers();
-        mFolder = std::filesystem::current_path();
-        mProduct = "MoorglenLoop" + std::to_string(getpid());
-        auto platform = Platform::kSdlBootstrap.create({"Hollowmere", mProduct, {}});
-        ASSERT_NE(platform, nullptr);
-        Platform::InstallPlatform(std::move(platform));
-    }
-
-    void TearDown() override
-    {
-        Platform::ResetPlatform();
-        std::filesystem::current_path(mFolder);
-    }
+    SdlMainLoop() : SdlAppFixture("MoorglenLoop") {}
 
     // The game's logical screen under this process's product name.
     void Name(ClosingApp& app) const
@@ -78,11 +60,6 @@ protected:
         ASSERT_TRUE(Platform::GetPlatform().GetWindows().GetClientRect(app.mMainWindow, client));
         EXPECT_EQ(client, (Platform::WinRect{0, 0, app.mWidth, app.mHeight}));
     }
-
-private:
-    TestSupport::ScratchFolder mScratch;
-    std::filesystem::path mFolder;
-    std::string mProduct;
 };
 
 TEST_F(SdlMainLoop, TheLoopRunsUntilTheWindowIsClosedAndLeavesNoThread)
