@@ -1,7 +1,7 @@
 #include "util/ModValReparse.h"
 
 #include "platform/Platform.h"
-#include "platform/fs/FileOps.h"
+#include "platform/fs/ReadWholeFile.h"
 #include "util/GetFileWriteTime.h"
 #include "util/ModValEntry.h"
 #include "util/ModValFiles.h"
@@ -12,7 +12,6 @@
 #include "util/ModValSourceLines.h"
 #include "util/ModValSourceScanner.h"
 
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,23 +25,6 @@ struct Box {
     std::string caption;
     uint32_t flags;
 };
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    FILE* file = Platform::OpenFile(path, "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return text;
-}
 
 // The reparse under the lock; the box it asks for is shown after the lock is
 // released, so a first use on another thread never waits for the developer.
@@ -66,7 +48,7 @@ bool ReparseLocked(std::optional<Box>& box)
         if (!fileList.empty())
             fileList += "\r\n  ";
         fileList += path;
-        const std::optional<std::string> text = ReadWholeFile(path);
+        const std::optional<std::string> text = Platform::ReadWholeFile(path);
         if (!text) {
             box = Box{"ERROR: Unable to open " + path + " for reparsing.", "MODVAL ERROR!", Platform::MB_ICONERROR};
             return false;

@@ -3,10 +3,10 @@
 #include "platform/debug/DebugOutput.h"
 #include "platform/fs/FileOps.h"
 #include "platform/fs/FindData.h"
+#include "platform/fs/ReadWholeFile.h"
 #include "platform/fs/SafeWrite.h"
 #include "platform/registry/RegistryFile.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace Platform {
@@ -24,28 +24,6 @@ FileRegistry::~FileRegistry()
 {
     Flush();
 }
-
-namespace {
-
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    FILE* file = OpenFile(path, "rb");
-    if (file == nullptr)
-        return std::nullopt;
-    std::string text;
-    char chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return std::nullopt;
-    return text;
-}
-
-} // namespace
 
 void FileRegistry::Load()
 {
