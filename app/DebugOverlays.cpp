@@ -44,7 +44,6 @@ DDImage& DebugOverlays::ImageOf(Function function)
     image->Create(kImageWidth, height);
     image->ForceAlphaFlags(false, false);
     image->SetVolatile(true);
-    image->mWantDiscard = false;
     image->mWantSurface = true;
     image->DiscardBits();
     // Discarding asks for every later change to be discarded too; the overlay

@@ -49,7 +49,8 @@ void ImageDumpPage::AddRow(int number, const MemoryImage& image, const ImageDump
     SizeCell("Palletized", sizes.palettized);
     SizeCell("DDSurface", sizes.surface);
     if (image.mTextureData != nullptr)
-        Cell("Texture<BR>" + TextureFormatName(image.mTextureData->mFormat) + "<BR>" + Grouped(sizes.texture));
+        Cell(std::string("Texture<BR>") + TextureFormatName(image.mTextureData->mFormat) + "<BR>" +
+             Grouped(sizes.texture));
     else
         Cell(kEmptyCell);
     FlagCell("Volatile", image.mVolatile);
@@ -87,22 +88,6 @@ std::string ImageDumpPage::ImageFileName(int number)
 std::string ImageDumpPage::ThumbnailFileName(int number)
 {
     return Numbered("thumb%04d.jpg", number);
-}
-
-std::string ImageDumpPage::TextureFormatName(int format)
-{
-    switch (format) {
-    case kTextureA8R8G8B8:
-        return "A8R8G8B8";
-    case kTextureA4R4G4B4:
-        return "A4R4G4B4";
-    case kTextureR5G6B5:
-        return "R5G6B5";
-    case kTexturePalette8:
-        return "Palette8";
-    default:
-        return std::string();
-    }
 }
 
 void ImageDumpPage::Line(const std::string& text)

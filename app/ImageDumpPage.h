@@ -26,8 +26,6 @@ public:
     // "img%04d.png" and "thumb%04d.jpg".
     static std::string ImageFileName(int number);
     static std::string ThumbnailFileName(int number);
-    // The name of a texture format code; empty for codes without one.
-    static std::string TextureFormatName(int format);
 
 private:
     void Line(const std::string& text);

@@ -82,15 +82,10 @@ void TandryAppBase::ShowVideoStats()
     text += FormatString("Num Sounds: %d\r\n", mSoundManager != nullptr ? mSoundManager->CountLoadedSounds() : 0);
     text += FormatString("Video Memory: %s/%s KB\r\n", GroupedKb(total - free).c_str(), GroupedKb(total).c_str());
     text += FormatString("Texture Memory: %s KB\r\n", GroupedKb(textureTotal).c_str());
-    static constexpr std::pair<int, const char*> kFormats[] = {
-        {kTextureA8R8G8B8, "A8R8G8B8"},
-        {kTextureA4R4G4B4, "A4R4G4B4"},
-        {kTextureR5G6B5, "R5G6B5"},
-        {kTexturePalette8, "Palette8"}};
-    for (const auto& [code, name] : kFormats) {
+    for (const int code : kTextureFormatCodes) {
         const auto found = byFormat.find(code);
         const FormatUse use = found != byFormat.end() ? found->second : FormatUse();
-        text += FormatString("%s: %d - %s KB\r\n", name, use.count, GroupedKb(use.bytes).c_str());
+        text += FormatString("%s: %d - %s KB\r\n", TextureFormatName(code), use.count, GroupedKb(use.bytes).c_str());
     }
     ShowMessageBoxA(text, "Video Stats", 0);
 }

@@ -21,6 +21,25 @@ inline constexpr int kTextureA4R4G4B4 = 2;
 inline constexpr int kTextureR5G6B5 = 4;
 inline constexpr int kTexturePalette8 = 8;
 
+// The four codes in the order the developer aids list them, and a code's
+// name there; "" for a code that is none of them.
+inline constexpr int kTextureFormatCodes[] = {kTextureA8R8G8B8, kTextureA4R4G4B4, kTextureR5G6B5, kTexturePalette8};
+inline const char* TextureFormatName(int format)
+{
+    switch (format) {
+    case kTextureA8R8G8B8:
+        return "A8R8G8B8";
+    case kTextureA4R4G4B4:
+        return "A4R4G4B4";
+    case kTextureR5G6B5:
+        return "R5G6B5";
+    case kTexturePalette8:
+        return "Palette8";
+    default:
+        return "";
+    }
+}
+
 // Texture flags of an image (MemoryImage::mTextureFlags) that this layer reads.
 inline constexpr int kTextureFlagPieces64 = 2;   // pieces of exactly 64 x 64
 inline constexpr int kTextureFlagPrefer4444 = 4; // A4R4G4B4 for images with alpha
