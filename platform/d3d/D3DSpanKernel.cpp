@@ -292,9 +292,9 @@ private:
 // Short point-sampled spans of 32-bit texels under a flat colour that leaves
 // the texture as it is, gathered four at a time for ChainedRowsAvx2 (eight
 // for ChainedOverPairsAvx512): four chains of additions side by side cost
-// one's latency. A row whose texels
-// may leave the texture goes through ChainedPixels alone. The rows' pixels
-// are their own, so the order changes no pixel.
+// one's latency. A row whose texels may leave the texture goes through
+// ChainedPixels alone. The rows' pixels are their own, so the order changes
+// no pixel.
 template <class Target, class Texture, class Blender>
 class PointRows {
 public:
@@ -447,15 +447,6 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
     // Nothing the loops write moves the spans: their count and place are read once.
     const D3DSpan* const spanAt = spans.data();
     const size_t spanCount = spans.size();
-    const auto prefetchAfter = [&](size_t index) {
-        if (index + 1 < spanCount) {
-            // The next row of the target is a page away: ask for its ends early.
-            const D3DSpan& next = spanAt[index + 1];
-            const uint8_t* row = target.pixels + int64_t{next.y} * target.pitch;
-            __builtin_prefetch(row + int64_t{next.left} * bytes, 1);
-            __builtin_prefetch(row + int64_t{next.right - 1} * bytes, 1);
-        }
-    };
     size_t index = 0;
     if constexpr (Texture::kSamples && !kLinear) {
         if (pointRows && !exactSteps) {
@@ -474,7 +465,6 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
             const int64_t pitch = target.pitch;
             for (; index < spanCount && spanAt[index].right - spanAt[index].left <= kPointRowPixels; ++index) {
                 const D3DSpan& span = spanAt[index];
-                prefetchAfter(index);
                 const double dy = double(span.y) - originY;
                 const double dx = double(span.left) - originX;
                 const Pair uv = base + across * dx + down * dy;
@@ -485,7 +475,6 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
     }
     for (; index < spanCount; ++index) {
         const D3DSpan& span = spanAt[index];
-        prefetchAfter(index);
         const double dy = double(span.y) - plane.originY;
         const double dx = double(span.left) - plane.originX;
         std::array<double, 4> diffuse{};
