@@ -55,8 +55,11 @@ fail() {
 cp -r "$game" "$work/game"
 mkdir -p "$work/config" "$work/data" "$shots"
 
-# Xvfb picks a free display and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display and writes its number to the descriptor. Without
+# -noreset the server starts over each time its last client leaves, as the
+# probe below does, and on a loaded machine compiling the keymap again can
+# fail and end the server just as the game connects.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -86,9 +89,15 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not an
 ) >"$work/game.log" 2>&1 &
 game_pid=$!
 
+# The game's visible window, or nothing. A change of display mode gives the
+# game a new window, so the window is looked up again before each use.
+game_window() {
+  xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n 1 || true
+}
+
 window=""
 for _ in $(seq 300); do
-  window="$(xdotool search --pid "$game_pid" --onlyvisible 2>/dev/null | head -n 1 || true)"
+  window="$(game_window)"
   [ -n "$window" ] && break
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
   sleep 0.1
@@ -113,9 +122,12 @@ differing="no capture"
 for _ in $(seq 60); do
   sleep 1
   kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its menu showed"
-  xdotool key --window "$window" Return
+  window="$(game_window)"
+  [ -n "$window" ] || continue
+  # A window replaced between the lookup and its use fails the round only.
+  xdotool key --window "$window" Return 2>/dev/null || continue
   sleep 0.5
-  import -window "$window" "png:$shot" || fail "import could not save the window"
+  import -window "$window" "png:$shot" 2>/dev/null || { differing="import could not save the window"; continue; }
   size="$(identify -format '%wx%h' "$shot")"
   [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
   # Only this region is compared: the player's name above it is drawn or not,
@@ -126,6 +138,8 @@ done
 [ "$differing" = "0" ] || fail "the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.
+window="$(game_window)"
+[ -n "$window" ] || fail "the game's window went away before it was closed"
 python3 - "$window" <<'EOF' || fail "the close request could not be sent"
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
