@@ -24,6 +24,8 @@ DDImage* TandryAppBase::LoadImageFile(const std::string& path, bool commit)
     if (decoded == nullptr)
         return nullptr;
     auto* image = new DDImage();
+    // The image is in the sets that the main thread may walk meanwhile.
+    CritSectLock lock(GetDisplayLock());
     image->mTextureFlags |= kTextureFlagFromFile;
     image->mFileName = path;
     image->SetBits(decoded->bits, decoded->width, decoded->height, commit);

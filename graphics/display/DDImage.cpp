@@ -32,8 +32,9 @@ SurfaceMemory LockedMemory(const DDSURFACEDESC& desc)
 
 DDImage::DDImage() : DDImage(ApplicationDisplay()) {}
 
-DDImage::DDImage(DDInterface* display) : MemoryImage(GetImageHost()), mDDInterface(display)
+DDImage::DDImage(DDInterface* display) : MemoryImage(GetImageHost(), JoinLater{}), mDDInterface(display)
 {
+    JoinHostSet();
     Init();
 }
 
@@ -45,9 +46,12 @@ void DDImage::Init()
 
 DDImage::~DDImage()
 {
-    DropSurface();
+    // Out of both image sets first: a walk of them on another thread holds
+    // the display lock and may still look at this surface.
+    LeaveHostSet();
     if (mDDInterface != nullptr)
         mDDInterface->RemoveImage(this);
+    DropSurface();
 }
 
 void DDImage::DetachDisplay()

@@ -35,10 +35,12 @@ MemoryImage::MemoryImage() : MemoryImage(GetImageHost()) {}
 
 MemoryImage::MemoryImage(ImageHost* app) : mApp(app)
 {
-    Init();
+    JoinHostSet();
 }
 
-void MemoryImage::Init()
+MemoryImage::MemoryImage(ImageHost* app, JoinLater) : mApp(app) {}
+
+void MemoryImage::JoinHostSet()
 {
     if (mApp) {
         CritSectLock lock(mApp->GetDisplayLock());
@@ -74,16 +76,22 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         mRLAlpha = CopyImageArray(other.mRLAlpha.get(), pixels);
     if (other.mRLAdditive)
         mRLAdditive = CopyImageArray(other.mRLAdditive.get(), pixels);
-    Init();
+    JoinHostSet();
 }
 
-MemoryImage::~MemoryImage()
+void MemoryImage::LeaveHostSet()
 {
     if (mApp) {
         CritSectLock lock(mApp->GetDisplayLock());
         mApp->RemoveMemoryImage(this);
         mApp->FreeImageTextures(this);
+        mApp = nullptr;
     }
+}
+
+MemoryImage::~MemoryImage()
+{
+    LeaveHostSet();
 }
 
 size_t MemoryImage::PixelCount() const

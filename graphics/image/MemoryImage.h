@@ -126,8 +126,18 @@ public:
     bool mAlphaDirty = false;
     ImageHost* mApp = nullptr;
 
+protected:
+    // A walk of the host's set on another thread must not meet an image whose
+    // derived part is still being built or already being torn down: a derived
+    // image made with this tag joins the set at the end of its constructor,
+    // and leaves it at the start of its destructor, its textures freed and
+    // the host never touched again.
+    struct JoinLater {};
+    MemoryImage(ImageHost* app, JoinLater);
+    void JoinHostSet();
+    void LeaveHostSet();
+
 private:
-    void Init();
     bool IsPalettized() const { return mColorIndices != nullptr; }
     // Drops the palette, and with it display-format data that was made per entry.
     void FreePalettizedForm();

@@ -17,6 +17,7 @@
 #include "platform/fs/SafeWrite.h"
 #include "platform/time/LocalDateTime.h"
 #include "resources/images/ImageLib.h"
+#include "resources/images/ImageWriters.h"
 #include "util/CritSectLock.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,43 @@ TEST_F(ImageDumpOnDisplay, AScreenThatRefusesSoftwareAccessIsListedWithoutFiles)
     EXPECT_FALSE(Exists(data + "_dump/thumb0000.jpg"));
     EXPECT_EQ(screen->mBits, nullptr);
     EXPECT_NE(screen->mSurface, nullptr);
+}
+
+// The loading thread reads files into new images and lets images with
+// surfaces die while the dump walks the image sets: a file's image is filled
+// under the display lock, and a dying image leaves the sets before its
+// surface goes. ThreadSanitizer reports a race with either undone.
+TEST_F(ImageDumpOnDisplay, ALoadingThreadReadingFilesAndDroppingSurfacesMeanwhileEndsClean)
+{
+    StoreDword("ScreenMode", 0);
+    ShotTest::ShotApp app;
+    app.Init();
+    ASSERT_TRUE(app.mInitDone);
+    const std::string data = ProgramFolder() + "/data/";
+    Platform::MakeFolder(data);
+    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+    const std::string picture = ProgramFolder() + "/loaded.png";
+    std::vector<uint32_t> pixels(12 * 10, 0xFF336699u);
+    ASSERT_TRUE(Tandry::SavePngToFile(picture, {12, 10, pixels.data()}));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> loaded{0};
+    std::thread loader([&] {
+        for (int round = 0; !stop || round < 2; ++round) {
+            std::unique_ptr<Tandry::DDImage> image(app.LoadImageFile(picture, round % 2 == 0));
+            if (image == nullptr)
+                continue;
+            ++loaded;
+            Tandry::CritSectLock lock(app.GetDisplayLock());
+            image->CreateSurface();
+        }
+    });
+    for (int i = 0; i < 5; ++i)
+        app.DumpImages();
+    stop = true;
+    loader.join();
+    EXPECT_GE(loaded, 2);
+    EXPECT_NE(WithoutLineBreaks(FileBytes(data + "_dump/imagelist.html")).find("1024 x 768<BR>"), std::string::npos);
 }
 
 } // namespace
