@@ -184,6 +184,9 @@ FSOUND_SAMPLE* FmodRuntime::SampleFromBytes(const std::string& extension, const 
 FSOUND_SAMPLE* FmodRuntime::SampleAlloc(int32_t length, uint32_t mode, int32_t frequency, int32_t volume,
                                         int32_t pan, int32_t priority)
 {
+    // Outside mLock: the sound runtime holds its own lock while it opens the
+    // output, whose mixing thread takes mLock to feed.
+    const uint64_t maxBytes = MaximumSampleBytes();
     std::lock_guard<std::mutex> hold(mLock);
     auto sample = std::make_unique<FSOUND_SAMPLE>();
     sample->mode = mode;
@@ -192,7 +195,7 @@ FSOUND_SAMPLE* FmodRuntime::SampleAlloc(int32_t length, uint32_t mode, int32_t f
     sample->pan = pan;
     sample->priority = priority;
     const uint64_t bytes = static_cast<uint64_t>(length > 0 ? length : 0) * sample->BlockAlign();
-    const bool ok = length > 0 && frequency > 0 && bytes <= MaximumSampleBytes();
+    const bool ok = length > 0 && frequency > 0 && bytes <= maxBytes;
     LogLocked({"FSOUND_Sample_Alloc", {length, mode, frequency, volume, pan, priority}, {}, ok});
     if (!ok)
         return nullptr;

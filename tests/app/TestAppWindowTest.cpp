@@ -16,7 +16,7 @@ class TestAppWindowTest : public AppFixture {};
 
 TEST_F(TestAppWindowTest, AWindowMadeAgainReplacesTheOldOne)
 {
-    Platform::WindowSystem& windows = platform->Windows();
+    AppTest::RecordingWindows& windows = platform->Windows();
     TestApp app;
     app.Init();
     const Platform::WindowHandle first = app.mMainWindow;
@@ -26,10 +26,17 @@ TEST_F(TestAppWindowTest, AWindowMadeAgainReplacesTheOldOne)
     app.mWindowed = false;
     app.CreateAppWindow();
     const Platform::WindowHandle second = app.mMainWindow;
-    EXPECT_NE(second, first);
-    EXPECT_FALSE(windows.IsWindow(first));
+    ASSERT_NE(second, nullptr);
     EXPECT_EQ(windows.GetWindowUserData(second), &app);
     EXPECT_FALSE(app.mIsWindowed);
+
+    // A handle is an address, which the allocator may give the new window
+    // again, so the old handle proves nothing: with the new window gone as
+    // well, no main window may be left.
+    windows.SetWindowUserData(second, nullptr);
+    ASSERT_TRUE(windows.DestroyWindow(second));
+    app.mMainWindow = nullptr;
+    EXPECT_EQ(windows.GetMainWindow(), nullptr);
 }
 
 } // namespace
