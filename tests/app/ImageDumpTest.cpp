@@ -66,14 +66,21 @@ std::vector<uint32_t> Decoded(const std::string& path)
     return std::vector<uint32_t>(image->bits, image->bits + static_cast<size_t>(image->width) * image->height);
 }
 
+// The user data folder inside the test's program folder, made and set.
+std::string UseDataFolder(const std::string& programFolder)
+{
+    const std::string data = programFolder + "/data/";
+    Platform::MakeFolder(data);
+    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+    return data;
+}
+
 class ImageDump : public AppTest::AppFixture {
 protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        mData = ProgramFolder() + "/data/";
-        Platform::MakeFolder(mData);
-        Tandry::SetUserDataDir(std::wstring(mData.begin(), mData.end()));
+        mData = UseDataFolder(ProgramFolder());
         Platform::LocalDateTime time;
         time.year = 2026;
         time.month = 3;
@@ -337,9 +344,7 @@ TEST_F(ImageDumpOnDisplay, SurfacesAreListedAndASurfaceOnlyImageStaysSo)
     app.Init();
     ASSERT_TRUE(app.mInitDone);
     ASSERT_NE(app.mDDInterface, nullptr);
-    const std::string data = ProgramFolder() + "/data/";
-    Platform::MakeFolder(data);
-    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+    const std::string data = UseDataFolder(ProgramFolder());
 
     Tandry::DDImage surfaceOnly(app.mDDInterface);
     std::vector<uint32_t> pixels(40 * 30);
@@ -373,9 +378,7 @@ TEST_F(ImageDumpOnDisplay, AScreenThatRefusesSoftwareAccessIsListedWithoutFiles)
     Tandry::DDImage* screen = app.mDDInterface->mScreenImage;
     ASSERT_TRUE(screen->mNoDraw);
     ASSERT_EQ(screen->mBits, nullptr);
-    const std::string data = ProgramFolder() + "/data/";
-    Platform::MakeFolder(data);
-    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+    const std::string data = UseDataFolder(ProgramFolder());
 
     app.DumpImages();
 
@@ -398,9 +401,7 @@ TEST_F(ImageDumpOnDisplay, ALoadingThreadReadingFilesAndDroppingSurfacesMeanwhil
     ShotTest::ShotApp app;
     app.Init();
     ASSERT_TRUE(app.mInitDone);
-    const std::string data = ProgramFolder() + "/data/";
-    Platform::MakeFolder(data);
-    Tandry::SetUserDataDir(std::wstring(data.begin(), data.end()));
+    const std::string data = UseDataFolder(ProgramFolder());
     const std::string picture = ProgramFolder() + "/loaded.png";
     std::vector<uint32_t> pixels(12 * 10, 0xFF336699u);
     ASSERT_TRUE(Tandry::SavePngToFile(picture, {12, 10, pixels.data()}));
