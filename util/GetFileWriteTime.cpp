@@ -1,6 +1,7 @@
 #include "util/GetFileWriteTime.h"
 
 #include "platform/fs/EntryInfo.h"
+#include "platform/fs/FindData.h"
 #include "platform/fs/PathResolver.h"
 
 namespace Tandry {
@@ -12,8 +13,8 @@ int64_t GetFileWriteTime(const std::string& path)
         return 0;
     // FILETIME counts 100 ns from 1601; unsigned, so a time before 1970
     // wraps into a negative count instead of overflowing.
-    constexpr uint64_t kUnixEpochInFileTime = 116444736000000000ull;
-    return static_cast<int64_t>(data.lastWriteTime - kUnixEpochInFileTime) / 10000000;
+    constexpr uint64_t kUnixEpochInFileTime = Platform::kSecondsFrom1601To1970 * Platform::kFileTimeUnitsPerSecond;
+    return static_cast<int64_t>(data.lastWriteTime - kUnixEpochInFileTime) / Platform::kFileTimeUnitsPerSecond;
 }
 
 } // namespace Tandry

@@ -13,6 +13,7 @@
 #include "platform/ddraw/DDrawPixelFormat.h"
 #include "platform/ddraw/DDrawRuntime.h"
 #include "platform/fs/EntryInfo.h"
+#include "platform/fs/FindData.h"
 #include "platform/fs/FileOps.h"
 #include "platform/fs/PathResolver.h"
 #include "platform/window/WindowMessages.h"
@@ -192,8 +193,8 @@ uint32_t ConvertSurfacePixel(uint32_t pixel, uint32_t redMask, uint32_t greenMas
 
 int FileTimeYear(uint64_t fileTime)
 {
-    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
-    const int64_t seconds = static_cast<int64_t>(fileTime / 10000000) - kSecondsFrom1601To1970;
+    const int64_t seconds =
+        static_cast<int64_t>(fileTime / Platform::kFileTimeUnitsPerSecond) - Platform::kSecondsFrom1601To1970;
     const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     return static_cast<int>(YearOfDay(days));
 }

@@ -5,12 +5,9 @@
 namespace Platform {
 namespace {
 
-// Seconds from 1601-01-01 to 1970-01-01.
-constexpr int64_t kFileTimeEpochOffset = 11644473600LL;
-
 uint64_t ToFileTime(const timespec& t)
 {
-    return static_cast<uint64_t>((static_cast<int64_t>(t.tv_sec) + kFileTimeEpochOffset) * 10000000LL
+    return static_cast<uint64_t>((static_cast<int64_t>(t.tv_sec) + kSecondsFrom1601To1970) * kFileTimeUnitsPerSecond
         + t.tv_nsec / 100);
 }
 
