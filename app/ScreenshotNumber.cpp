@@ -2,6 +2,7 @@
 
 #include "app/LeadingInt.h"
 #include "platform/fs/FileFinder.h"
+#include "util/ClassicWhitespace.h"
 
 #include <memory>
 #include <string_view>
@@ -11,11 +12,6 @@ namespace Tandry {
 namespace {
 
 constexpr std::string_view kWord = "image";
-
-bool IsScanfSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 } // namespace
 
@@ -40,7 +36,7 @@ std::optional<int> ReadScreenshotNumber(std::string_view name)
     if (name.substr(0, kWord.size()) != kWord)
         return std::nullopt;
     name.remove_prefix(kWord.size());
-    while (!name.empty() && IsScanfSpace(name.front()))
+    while (!name.empty() && IsClassicWhitespace(name.front()))
         name.remove_prefix(1);
     return ReadLeadingInt(name);
 }

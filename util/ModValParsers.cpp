@@ -1,6 +1,7 @@
 #include "util/ModValParsers.h"
 
 #include "platform/codepage/HexDigit.h"
+#include "util/ClassicWhitespace.h"
 #include "util/ModValNamedInts.h"
 
 #include <climits>
@@ -18,11 +19,6 @@ bool IsDigit(char c)
 bool IsLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // Reads digits as sscanf's "%d" does after its digits start, saturating at
@@ -109,7 +105,7 @@ bool ModValParseString(const char* text, std::string& out)
             return false;
         }
     }
-    while (IsSpace(*p))
+    while (IsClassicWhitespace(*p))
         ++p;
     out = std::move(value);
     return true;

@@ -2,6 +2,8 @@
 // all-blank text its own way; callers rely on both differences.
 #include "util/StringUtils.h"
 
+#include "util/ClassicWhitespace.h"
+
 #include <utility>
 
 namespace Tandry {
@@ -9,7 +11,6 @@ namespace {
 
 bool IsSpace(wchar_t c) { return c == ' '; }
 bool IsBlank(wchar_t c) { return c == ' ' || c == '\t'; }
-bool IsClassicWhitespace(wchar_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Start and end of the text without leading and trailing characters of a set.
 template <typename Text, typename IsTrimmed>

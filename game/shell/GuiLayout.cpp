@@ -3,6 +3,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/IniFile.h"
+#include "util/ClassicWhitespace.h"
 #include "util/StringUtils.h"
 #include "widgets/WidgetHost.h"
 
@@ -22,11 +23,6 @@ int32_t SaturatedAdd(int64_t a, int64_t b)
     return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 bool IsDigit(char c)
 {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -39,7 +35,7 @@ std::vector<int> ScanBlankSeparatedInts(const std::string& text, size_t max)
     std::vector<int> values;
     size_t pos = 0;
     while (values.size() < max) {
-        while (pos < text.size() && IsBlank(text[pos]))
+        while (pos < text.size() && IsClassicWhitespace(text[pos]))
             ++pos;
         size_t digits = pos;
         if (digits < text.size() && (text[digits] == '-' || text[digits] == '+'))

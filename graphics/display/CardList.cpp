@@ -2,6 +2,7 @@
 
 #include "graphics/display/DisplayUtils.h"
 #include "platform/fs/FileOps.h"
+#include "util/ClassicWhitespace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,18 +15,13 @@ namespace {
 // The longest piece a line is read in; longer lines give several pieces.
 constexpr size_t kPieceLength = 3999;
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 bool PieceNamesCard(std::string_view piece, const std::string& description)
 {
     // The text of a piece ends at a zero byte, as a C string would.
     piece = piece.substr(0, piece.find('\0'));
-    while (!piece.empty() && IsSpace(piece.front()))
+    while (!piece.empty() && IsClassicWhitespace(piece.front()))
         piece.remove_prefix(1);
-    while (!piece.empty() && IsSpace(piece.back()))
+    while (!piece.empty() && IsClassicWhitespace(piece.back()))
         piece.remove_suffix(1);
     if (piece.empty())
         return false;
