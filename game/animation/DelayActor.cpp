@@ -1,6 +1,6 @@
-#include "game/shell/DelayActor.h"
+#include "game/animation/DelayActor.h"
 
-#include "game/shell/MinigameWinStep.h"
+#include "game/animation/MinigameWinStep.h"
 
 DelayActor::~DelayActor()
 {

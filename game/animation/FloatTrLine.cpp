@@ -1,4 +1,4 @@
-#include "game/shell/FloatTrLine.h"
+#include "game/animation/FloatTrLine.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // finite number above 0 reports end and finishes on the first tick.
 #pragma once
 
-#include "game/shell/FloatTransformer.h"
+#include "game/animation/FloatTransformer.h"
 
 class FloatTrLine : public FloatTransformer {
 public:

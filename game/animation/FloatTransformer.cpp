@@ -1,4 +1,4 @@
-#include "game/shell/FloatTransformer.h"
+#include "game/animation/FloatTransformer.h"
 
 #include <algorithm>
 

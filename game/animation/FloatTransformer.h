@@ -5,9 +5,9 @@
 // inside their notifications. Its speed may follow another animator's values.
 #pragma once
 
-#include "game/shell/FloatTransformerListener.h"
-#include "game/shell/MessageSender.h"
-#include "game/shell/Process.h"
+#include "game/animation/FloatTransformerListener.h"
+#include "game/animation/MessageSender.h"
+#include "game/animation/Process.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "game/shell/FloatTransformerListener.h"
+#include "game/animation/FloatTransformerListener.h"
 
 void FloatTransformerListener::OnValueChanged(FloatTransformer* /*transformer*/, float /*value*/, int /*id*/) {}
 

@@ -3,7 +3,7 @@
 // animators that take their speed from another animator, listen this way.
 #pragma once
 
-#include "game/shell/MessageReceiver.h"
+#include "game/animation/MessageReceiver.h"
 
 class FloatTransformer;
 

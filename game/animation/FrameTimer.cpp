@@ -1,4 +1,4 @@
-#include "game/shell/FrameTimer.h"
+#include "game/animation/FrameTimer.h"
 
 #include "platform/Platform.h"
 

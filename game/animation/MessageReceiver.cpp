@@ -1,6 +1,6 @@
-#include "game/shell/MessageReceiver.h"
+#include "game/animation/MessageReceiver.h"
 
-#include "game/shell/MessageSender.h"
+#include "game/animation/MessageSender.h"
 
 #include <algorithm>
 

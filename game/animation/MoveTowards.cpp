@@ -1,4 +1,4 @@
-#include "game/shell/MoveTowards.h"
+#include "game/animation/MoveTowards.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "game/shell/ProcessList.h"
+#include "game/animation/ProcessList.h"
 
-#include "game/shell/Process.h"
+#include "game/animation/Process.h"
 
 #include <algorithm>
 #include <deque>

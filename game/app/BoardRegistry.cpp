@@ -1,4 +1,4 @@
-#include "game/shell/BoardRegistry.h"
+#include "game/app/BoardRegistry.h"
 
 #include "platform/debug/DebugOutput.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/DuplicateImages.h"
+#include "game/app/DuplicateImages.h"
 
 #include "app/TandryAppBase.h"
 #include "platform/Platform.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/TandryAppBase.h"
-#include "game/shell/BoardTransformerListener.h"
+#include "game/transitions/BoardTransformerListener.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // The game's cursor kinds: the system cursor picture and the overlay drawn
 // over it, and the lock the quest scenes hold while an item is dragged.
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 
-#include "game/shell/CursorWidget.h"
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
+#include "game/controls/CursorWidget.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 

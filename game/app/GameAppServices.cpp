@@ -1,13 +1,13 @@
 // The game application's services to the rest of the game: volumes, custom
 // cursors and focus, screen modes, the per-update work and the language.
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 
-#include "game/shell/AmbientSounds.h"
-#include "game/shell/BaseBoard.h"
-#include "game/shell/MusicPlaylist.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/Scenario.h"
-#include "game/shell/SceneService.h"
+#include "game/app/SceneService.h"
+#include "game/boards/BaseBoard.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/profiles/Scenario.h"
+#include "game/sound/AmbientSounds.h"
+#include "game/sound/MusicPlaylist.h"
 #include "resources/ini/LangTable.h"
 #include "resources/pak/PakInterface.h"
 #include "widgets/Dialog.h"

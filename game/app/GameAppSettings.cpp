@@ -1,6 +1,6 @@
 // The game's settings: its defaults before the registry is read and the
 // values it keeps there besides the framework's.
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 
 #include "platform/Platform.h"
 #include "resources/ini/IniFile.h"

@@ -1,4 +1,4 @@
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
 
 #include "particles/Particles.h"
 #include "resources/manager/ResourceManager.h"

@@ -1,4 +1,4 @@
-#include "game/shell/InternetShortcut.h"
+#include "game/app/InternetShortcut.h"
 
 #include "resources/pak/PakFile.h"
 

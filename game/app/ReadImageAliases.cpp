@@ -1,4 +1,4 @@
-#include "game/shell/ReadImageAliases.h"
+#include "game/app/ReadImageAliases.h"
 
 #include "resources/ini/IniFile.h"
 #include "resources/pak/NormalizePakPath.h"

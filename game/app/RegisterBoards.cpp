@@ -1,11 +1,11 @@
-#include "game/shell/RegisterBoards.h"
+#include "game/app/RegisterBoards.h"
 
-#include "game/shell/AboutScreen.h"
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/SceneStarter.h"
-#include "game/shell/ShowBoards.h"
-#include "game/shell/TitleScreen.h"
+#include "game/app/BoardRegistry.h"
+#include "game/app/SceneStarter.h"
+#include "game/app/ShowBoards.h"
+#include "game/boards/AboutScreen.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/TitleScreen.h"
 
 namespace Tandry {
 

@@ -1,10 +1,10 @@
-#include "game/shell/RunGame.h"
+#include "game/app/RunGame.h"
 
-#include "game/shell/GameApp.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/RegisterBoards.h"
-#include "game/shell/Scenario.h"
+#include "game/app/GameApp.h"
+#include "game/app/RegisterBoards.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/profiles/Scenario.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game/shell/SceneService.h"
+#include "game/app/SceneService.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/shell/SceneStarter.h"
+#include "game/app/SceneStarter.h"
 
 #include "platform/debug/DebugOutput.h"
 

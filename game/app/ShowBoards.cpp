@@ -1,9 +1,9 @@
-#include "game/shell/ShowBoards.h"
+#include "game/app/ShowBoards.h"
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/ProfileManager.h"
+#include "game/app/BoardRegistry.h"
+#include "game/app/GameApp.h"
+#include "game/boards/BaseBoard.h"
+#include "game/profiles/ProfileManager.h"
 
 namespace Tandry {
 

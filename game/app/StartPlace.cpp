@@ -1,4 +1,4 @@
-#include "game/shell/StartPlace.h"
+#include "game/app/StartPlace.h"
 
 #include "game/hog/HogKindName.h"
 

@@ -5,7 +5,7 @@
 // know, or a known kind with an empty name, starts nothing.
 #pragma once
 
-#include "game/shell/StartTargets.h"
+#include "game/app/StartTargets.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // music of the board before it plays on.
 #pragma once
 
-#include "game/shell/BaseBoard.h"
+#include "game/boards/BaseBoard.h"
 
 #include <memory>
 #include <string>

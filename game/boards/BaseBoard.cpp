@@ -1,7 +1,7 @@
-#include "game/shell/BaseBoard.h"
+#include "game/boards/BaseBoard.h"
 
-#include "game/shell/FrameTimer.h"
-#include "game/shell/ProcessList.h"
+#include "game/animation/FrameTimer.h"
+#include "game/animation/ProcessList.h"
 
 namespace Tandry {
 

@@ -1,9 +1,9 @@
-#include "game/shell/ExitScreen.h"
+#include "game/boards/ExitScreen.h"
 
 #include "app/TandryAppBase.h"
-#include "game/shell/GameButtonFactories.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/PanelFocus.h"
+#include "game/controls/GameButtonFactories.h"
+#include "game/controls/PanelFocus.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "resources/ini/LangTable.h"
 #include "widgets/WidgetManager.h"

@@ -5,7 +5,7 @@
 // keyboard focus while it is in the tree.
 #pragma once
 
-#include "game/shell/PopInPanel.h"
+#include "game/controls/PopInPanel.h"
 #include "graphics/types/Rect.h"
 
 #include <string>

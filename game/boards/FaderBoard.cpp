@@ -1,4 +1,4 @@
-#include "game/shell/FaderBoard.h"
+#include "game/boards/FaderBoard.h"
 
 #include "graphics/context/Graphics.h"
 

@@ -1,14 +1,14 @@
-#include "game/shell/GameBase.h"
+#include "game/boards/GameBase.h"
 
 #include "app/TandryAppBase.h"
-#include "game/shell/FaderBoard.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/PauseAware.h"
-#include "game/shell/PauseWidget.h"
-#include "game/shell/Scenario.h"
-#include "game/shell/UiSound.h"
+#include "game/app/GameApp.h"
+#include "game/boards/FaderBoard.h"
+#include "game/boards/PauseAware.h"
+#include "game/controls/PauseWidget.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/Scenario.h"
+#include "game/sound/UiSound.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>

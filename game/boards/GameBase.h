@@ -5,7 +5,7 @@
 // set the buttons and layout and call GameBase::Init at the end of theirs.
 #pragma once
 
-#include "game/shell/BaseBoard.h"
+#include "game/boards/BaseBoard.h"
 #include "widgets/BoundCall.h"
 #include "widgets/ButtonListener.h"
 

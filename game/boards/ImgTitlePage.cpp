@@ -1,7 +1,7 @@
-#include "game/shell/ImgTitlePage.h"
+#include "game/boards/ImgTitlePage.h"
 
 #include "app/TandryAppBase.h"
-#include "game/shell/MoveTowards.h"
+#include "game/animation/MoveTowards.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 

@@ -3,7 +3,7 @@
 // fixed update rate rather than the board's measured frame time.
 #pragma once
 
-#include "game/shell/TitlePage.h"
+#include "game/boards/TitlePage.h"
 
 #include <memory>
 #include <string>

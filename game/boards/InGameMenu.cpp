@@ -1,8 +1,8 @@
-#include "game/shell/InGameMenu.h"
+#include "game/boards/InGameMenu.h"
 
-#include "game/shell/GameButtonFactories.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/GuiLayout.h"
+#include "game/app/GlobalResources.h"
+#include "game/controls/GameButtonFactories.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/context/Font.h"
 #include "graphics/context/Graphics.h"
 #include "resources/ini/LangTable.h"

@@ -4,7 +4,7 @@
 // opening board's choice, given as two calls.
 #pragma once
 
-#include "game/shell/PopInPanel.h"
+#include "game/controls/PopInPanel.h"
 #include "widgets/BoundCall.h"
 
 #include "graphics/types/Rect.h"

@@ -1,8 +1,8 @@
-#include "game/shell/LoadingScreen.h"
+#include "game/boards/LoadingScreen.h"
 
 #include "app/TandryAppBase.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GuiLayout.h"
+#include "game/app/GameApp.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "platform/Platform.h"

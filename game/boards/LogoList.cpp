@@ -1,6 +1,6 @@
-#include "game/shell/LogoList.h"
+#include "game/boards/LogoList.h"
 
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/StringTokenizer.h"
 
 namespace Tandry {
 

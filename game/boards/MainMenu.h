@@ -6,8 +6,8 @@
 // the options, the credits, the exit confirmation and the logo's web page.
 #pragma once
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/MenuLightSpot.h"
+#include "game/boards/BaseBoard.h"
+#include "game/boards/MenuLightSpot.h"
 #include "graphics/types/Point.h"
 #include "graphics/types/Rect.h"
 #include "widgets/ButtonListener.h"

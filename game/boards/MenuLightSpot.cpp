@@ -1,6 +1,6 @@
-#include "game/shell/MenuLightSpot.h"
+#include "game/boards/MenuLightSpot.h"
 
-#include "game/shell/MoveTowards.h"
+#include "game/animation/MoveTowards.h"
 #include "util/RandomGenerator.h"
 
 #include <cmath>

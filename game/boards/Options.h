@@ -5,7 +5,7 @@
 // application tells it whether a screen-mode change took.
 #pragma once
 
-#include "game/shell/PopInPanel.h"
+#include "game/controls/PopInPanel.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 #include "widgets/BoundCall.h"

@@ -1,4 +1,4 @@
-#include "game/shell/OptionsFunc.h"
+#include "game/boards/OptionsFunc.h"
 
 namespace Tandry {
 

@@ -5,7 +5,7 @@
 // profile's game is saved and its levels dropped before the new one loads.
 #pragma once
 
-#include "game/shell/PopInPanel.h"
+#include "game/controls/PopInPanel.h"
 #include "graphics/types/Rect.h"
 #include "widgets/BoundCall.h"
 

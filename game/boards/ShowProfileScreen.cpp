@@ -1,8 +1,8 @@
-#include "game/shell/ShowProfileScreen.h"
+#include "game/boards/ShowProfileScreen.h"
 
-#include "game/shell/DarkBack.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ProfileScreen.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/controls/DarkBack.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/shell/SwfTitlePage.h"
+#include "game/boards/SwfTitlePage.h"
 
 #include "app/TandryAppBase.h"
 

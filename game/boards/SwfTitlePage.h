@@ -4,7 +4,7 @@
 // widget tree: the page updates and draws it itself, and it takes no mouse.
 #pragma once
 
-#include "game/shell/TitlePage.h"
+#include "game/boards/TitlePage.h"
 #include "widgets/FlashListener.h"
 #include "widgets/FlashWidget.h"
 

@@ -4,8 +4,8 @@
 // to the main menu (or the profile screen when no profile loads).
 #pragma once
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/TitlePage.h"
+#include "game/boards/BaseBoard.h"
+#include "game/boards/TitlePage.h"
 
 #include <cstddef>
 #include <memory>

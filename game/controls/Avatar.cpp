@@ -1,4 +1,4 @@
-#include "game/shell/Avatar.h"
+#include "game/controls/Avatar.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"

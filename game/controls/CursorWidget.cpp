@@ -1,4 +1,4 @@
-#include "game/shell/CursorWidget.h"
+#include "game/controls/CursorWidget.h"
 
 #include "app/TandryAppBase.h"
 #include "graphics/context/Graphics.h"

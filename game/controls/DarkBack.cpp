@@ -1,8 +1,8 @@
-#include "game/shell/DarkBack.h"
+#include "game/controls/DarkBack.h"
 
 #include "app/TandryAppBase.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/ModalFade.h"
+#include "game/app/GlobalResources.h"
+#include "game/controls/ModalFade.h"
 #include "graphics/context/Graphics.h"
 
 #include <algorithm>

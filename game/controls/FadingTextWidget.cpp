@@ -1,8 +1,8 @@
-#include "game/shell/FadingTextWidget.h"
+#include "game/controls/FadingTextWidget.h"
 
-#include "game/shell/GlobalResources.h"
-#include "game/shell/MoveTowards.h"
-#include "game/shell/ShellConstants.h"
+#include "game/animation/MoveTowards.h"
+#include "game/app/GlobalResources.h"
+#include "game/app/ShellConstants.h"
 #include "graphics/context/Graphics.h"
 
 namespace Tandry {

@@ -1,11 +1,11 @@
-#include "game/shell/GameButtonFactories.h"
+#include "game/controls/GameButtonFactories.h"
 
-#include "game/shell/GlobalResources.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/ScaleButton.h"
-#include "game/shell/ScaleSlider.h"
-#include "game/shell/ShellConstants.h"
-#include "game/shell/TGameButton.h"
+#include "game/app/GlobalResources.h"
+#include "game/app/ShellConstants.h"
+#include "game/controls/ScaleButton.h"
+#include "game/controls/ScaleSlider.h"
+#include "game/controls/TGameButton.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/LangTable.h"
 

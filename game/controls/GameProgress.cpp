@@ -1,7 +1,7 @@
-#include "game/shell/GameProgress.h"
+#include "game/controls/GameProgress.h"
 
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GuiLayoutEntry.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 

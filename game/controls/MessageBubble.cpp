@@ -1,7 +1,7 @@
-#include "game/shell/MessageBubble.h"
+#include "game/controls/MessageBubble.h"
 
-#include "game/shell/GuiLayout.h"
-#include "game/shell/ReadingTime.h"
+#include "game/controls/ReadingTime.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 

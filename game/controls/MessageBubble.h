@@ -4,7 +4,7 @@
 // dismisses it. The game board owns it and calls its Update (dt).
 #pragma once
 
-#include "game/shell/FadingTextWidget.h"
+#include "game/controls/FadingTextWidget.h"
 #include "graphics/types/Point.h"
 
 namespace Tandry {

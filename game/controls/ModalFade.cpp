@@ -1,7 +1,7 @@
-#include "game/shell/ModalFade.h"
+#include "game/controls/ModalFade.h"
 
-#include "game/shell/MoveTowards.h"
-#include "game/shell/RemoveAndDeferDelete.h"
+#include "game/animation/MoveTowards.h"
+#include "game/controls/RemoveAndDeferDelete.h"
 #include "widgets/Widget.h"
 
 namespace Tandry {

@@ -1,4 +1,4 @@
-#include "game/shell/PanelFocus.h"
+#include "game/controls/PanelFocus.h"
 
 #include "widgets/Widget.h"
 #include "widgets/WidgetManager.h"

@@ -1,6 +1,6 @@
-#include "game/shell/PauseWidget.h"
+#include "game/controls/PauseWidget.h"
 
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
 #include "graphics/context/Font.h"
 #include "graphics/context/Graphics.h"
 #include "resources/ini/LangTable.h"

@@ -1,4 +1,4 @@
-#include "game/shell/PictureHit.h"
+#include "game/controls/PictureHit.h"
 
 #include "graphics/image/MemoryImage.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/ReadingTime.h"
+#include "game/controls/ReadingTime.h"
 
 #include "resources/ini/GameIni.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/RemoveAndDeferDelete.h"
+#include "game/controls/RemoveAndDeferDelete.h"
 
 #include "app/TandryAppBase.h"
 #include "widgets/Widget.h"

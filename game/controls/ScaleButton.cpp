@@ -1,4 +1,4 @@
-#include "game/shell/ScaleButton.h"
+#include "game/controls/ScaleButton.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"

@@ -3,7 +3,7 @@
 // every update of their animation.
 #pragma once
 
-#include "game/shell/TGameButton.h"
+#include "game/controls/TGameButton.h"
 
 namespace Tandry {
 

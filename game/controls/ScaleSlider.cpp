@@ -1,4 +1,4 @@
-#include "game/shell/ScaleSlider.h"
+#include "game/controls/ScaleSlider.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"

@@ -1,6 +1,6 @@
-#include "game/shell/TImageWidget.h"
+#include "game/controls/TImageWidget.h"
 
-#include "game/shell/PictureHit.h"
+#include "game/controls/PictureHit.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 

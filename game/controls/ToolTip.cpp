@@ -1,7 +1,7 @@
-#include "game/shell/ToolTip.h"
+#include "game/controls/ToolTip.h"
 
-#include "game/shell/MoveTowards.h"
-#include "game/shell/ShellConstants.h"
+#include "game/animation/MoveTowards.h"
+#include "game/app/ShellConstants.h"
 #include "graphics/context/Graphics.h"
 #include "widgets/WidgetManager.h"
 

@@ -3,7 +3,7 @@
 // scene code; near the bottom of the screen it slides above the mouse.
 #pragma once
 
-#include "game/shell/FadingTextWidget.h"
+#include "game/controls/FadingTextWidget.h"
 
 namespace Tandry {
 

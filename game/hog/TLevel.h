@@ -7,7 +7,7 @@
 
 #include "game/hog/TMessenger.h"
 #include "game/hog/TPicture.h"
-#include "game/shell/LevelBase.h"
+#include "game/profiles/LevelBase.h"
 
 #include <memory>
 #include <string>

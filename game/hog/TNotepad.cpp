@@ -1,6 +1,6 @@
 #include "game/hog/TNotepad.h"
 
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "resources/pak/FileUtils.h"
 
 #include <climits>

@@ -5,8 +5,8 @@
 // picks its target among the shown records.
 #pragma once
 
+#include "game/animation/FloatTransformerListener.h"
 #include "game/hog/TMessenger.h"
-#include "game/shell/FloatTransformerListener.h"
 #include "widgets/Widget.h"
 
 #include <list>

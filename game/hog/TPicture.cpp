@@ -1,6 +1,6 @@
 #include "game/hog/TPicture.h"
 
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
 namespace Tandry {
 

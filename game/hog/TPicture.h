@@ -5,9 +5,9 @@
 // the profile section "<level>_<picture>".
 #pragma once
 
+#include "game/animation/FloatTransformerListener.h"
 #include "game/hog/TMessenger.h"
 #include "game/hog/TNotepad.h"
-#include "game/shell/FloatTransformerListener.h"
 #include "widgets/Widget.h"
 
 #include <string>

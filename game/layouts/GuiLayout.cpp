@@ -1,4 +1,4 @@
-#include "game/shell/GuiLayout.h"
+#include "game/layouts/GuiLayout.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"

@@ -5,7 +5,7 @@
 // Pictures come from the widget host's image-file loader.
 #pragma once
 
-#include "game/shell/GuiLayoutEntry.h"
+#include "game/layouts/GuiLayoutEntry.h"
 #include "graphics/types/Point.h"
 #include "graphics/types/Rect.h"
 

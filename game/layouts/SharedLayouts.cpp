@@ -1,7 +1,7 @@
-#include "game/shell/SharedLayouts.h"
+#include "game/layouts/SharedLayouts.h"
 
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GuiLayout.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/profiles/GameControllerCommon.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
-#include "game/shell/TakeLayoutImage.h"
+#include "game/layouts/TakeLayoutImage.h"
 
-#include "game/shell/GuiLayout.h"
+#include "game/layouts/GuiLayout.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
 // The program's entry point: the game on the SDL back end (or the one that
 // MOORGLEN_PLATFORM names).
-#include "game/shell/RunGame.h"
+#include "game/app/RunGame.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/shell/ClassicNumberText.h"
+#include "game/profiles/ClassicNumberText.h"
 
 #include <charconv>
 

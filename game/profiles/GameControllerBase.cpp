@@ -1,8 +1,8 @@
-#include "game/shell/GameControllerBase.h"
+#include "game/profiles/GameControllerBase.h"
 
-#include "game/shell/PlayerInfoBase.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/Scenario.h"
+#include "game/profiles/PlayerInfoBase.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/profiles/Scenario.h"
 
 namespace Tandry {
 

@@ -5,7 +5,7 @@
 // profile.
 #pragma once
 
-#include "game/shell/LevelBase.h"
+#include "game/profiles/LevelBase.h"
 #include "widgets/BoundCall.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
-#include "game/shell/GameControllerCommon.h"
+#include "game/profiles/GameControllerCommon.h"
 
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // GetGameControllerCommon; the level controllers register with it.
 #pragma once
 
-#include "game/shell/GameControllerBase.h"
-#include "game/shell/PlayerInfo.h"
+#include "game/profiles/GameControllerBase.h"
+#include "game/profiles/PlayerInfo.h"
 
 #include <memory>
 

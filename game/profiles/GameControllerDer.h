@@ -5,8 +5,8 @@
 // GetGameControllerCommon and leaves it again when destroyed.
 #pragma once
 
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/LevelBase.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/LevelBase.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "game/shell/LevelInfo.h"
+#include "game/profiles/LevelInfo.h"
 
-#include "game/shell/ClassicNumberText.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ClassicNumberText.h"
+#include "game/profiles/ProfileManager.h"
 
 namespace Tandry {
 

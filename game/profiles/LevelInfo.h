@@ -3,7 +3,7 @@
 // must first release the current level. Created and owned by the Scenario.
 #pragma once
 
-#include "game/shell/LevelInfoBase.h"
+#include "game/profiles/LevelInfoBase.h"
 
 namespace Tandry {
 

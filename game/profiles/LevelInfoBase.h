@@ -3,7 +3,7 @@
 // form the profile stores under [Levels].
 #pragma once
 
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/StringTokenizer.h"
 
 #include <string>
 #include <utility>

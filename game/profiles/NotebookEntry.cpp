@@ -1,4 +1,4 @@
-#include "game/shell/NotebookEntry.h"
+#include "game/profiles/NotebookEntry.h"
 
 namespace Tandry {
 

@@ -3,7 +3,7 @@
 // it; PlayerInfo keeps one per book and stores it as one profile value.
 #pragma once
 
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/StringTokenizer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/shell/ParseHex.h"
+#include "game/profiles/ParseHex.h"
 
 #include "resources/ini/ReadHex.h"
 

@@ -1,7 +1,7 @@
-#include "game/shell/PlayerInfo.h"
+#include "game/profiles/PlayerInfo.h"
 
-#include "game/shell/ClassicNumberText.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ClassicNumberText.h"
+#include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // it when a profile becomes the player's and saves it with the game.
 #pragma once
 
-#include "game/shell/NotebookEntry.h"
-#include "game/shell/PlayerInfoBase.h"
+#include "game/profiles/NotebookEntry.h"
+#include "game/profiles/PlayerInfoBase.h"
 
 #include <map>
 #include <string>

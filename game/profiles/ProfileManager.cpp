@@ -1,6 +1,6 @@
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
-#include "game/shell/ShellConstants.h"
+#include "game/app/ShellConstants.h"
 #include "platform/Platform.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/dialog/DialogService.h"

@@ -6,9 +6,9 @@
 // through the safe write.
 #pragma once
 
-#include "game/shell/ProfileEntry.h"
-#include "game/shell/ProfileValue.h"
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/ProfileEntry.h"
+#include "game/profiles/ProfileValue.h"
+#include "game/profiles/StringTokenizer.h"
 #include "resources/ini/IniDocument.h"
 
 #include <map>

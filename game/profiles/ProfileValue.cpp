@@ -1,6 +1,6 @@
-#include "game/shell/ProfileValue.h"
+#include "game/profiles/ProfileValue.h"
 
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/StringTokenizer.h"
 
 namespace Tandry {
 

@@ -1,8 +1,8 @@
-#include "game/shell/Scenario.h"
+#include "game/profiles/Scenario.h"
 
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/SceneService.h"
-#include "game/shell/SceneStarter.h"
+#include "game/app/SceneService.h"
+#include "game/app/SceneStarter.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "resources/ini/GameIni.h"
 
 #include <vector>

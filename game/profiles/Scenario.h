@@ -4,7 +4,7 @@
 // through the registered scene starter.
 #pragma once
 
-#include "game/shell/ScenarioBase.h"
+#include "game/profiles/ScenarioBase.h"
 
 #include <map>
 #include <set>

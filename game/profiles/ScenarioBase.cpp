@@ -1,6 +1,6 @@
-#include "game/shell/ScenarioBase.h"
+#include "game/profiles/ScenarioBase.h"
 
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/debug/DebugOutput.h"
 
 namespace Tandry {

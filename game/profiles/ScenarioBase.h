@@ -3,7 +3,7 @@
 // is the one kind; it adds the name index, profile loading and starting.
 #pragma once
 
-#include "game/shell/LevelInfo.h"
+#include "game/profiles/LevelInfo.h"
 
 #include <memory>
 #include <string>

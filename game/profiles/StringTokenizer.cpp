@@ -1,4 +1,4 @@
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/StringTokenizer.h"
 
 #include "util/StringUtils.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/AmbientRange.h"
+#include "game/sound/AmbientRange.h"
 
 #include "util/RandomGenerator.h"
 

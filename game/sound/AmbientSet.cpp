@@ -1,4 +1,4 @@
-#include "game/shell/AmbientSet.h"
+#include "game/sound/AmbientSet.h"
 
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"

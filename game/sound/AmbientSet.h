@@ -5,7 +5,7 @@
 // its own two sets once more.
 #pragma once
 
-#include "game/shell/AmbientSound.h"
+#include "game/sound/AmbientSound.h"
 
 #include <memory>
 #include <vector>

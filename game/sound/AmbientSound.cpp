@@ -1,8 +1,8 @@
-#include "game/shell/AmbientSound.h"
+#include "game/sound/AmbientSound.h"
 
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "resources/ini/GameIni.h"
 
 #include <cmath>

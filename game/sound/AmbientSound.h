@@ -5,7 +5,7 @@
 // keeps the instances it started, and discards them when it is destroyed.
 #pragma once
 
-#include "game/shell/AmbientRange.h"
+#include "game/sound/AmbientRange.h"
 
 #include <string>
 #include <vector>

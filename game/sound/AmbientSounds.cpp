@@ -1,4 +1,4 @@
-#include "game/shell/AmbientSounds.h"
+#include "game/sound/AmbientSounds.h"
 
 #include "resources/ini/IniFile.h"
 

@@ -4,7 +4,7 @@
 // re-applies volumes through ApplyVolume.
 #pragma once
 
-#include "game/shell/AmbientSet.h"
+#include "game/sound/AmbientSet.h"
 
 #include <list>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/shell/MusicPlaylist.h"
+#include "game/sound/MusicPlaylist.h"
 
 #include "app/TandryAppBase.h"
 #include "audio/MusicInterface.h"

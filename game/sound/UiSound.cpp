@@ -1,4 +1,4 @@
-#include "game/shell/UiSound.h"
+#include "game/sound/UiSound.h"
 
 #include "app/TandryAppBase.h"
 #include "audio/SoundBank.h"

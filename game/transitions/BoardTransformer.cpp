@@ -1,7 +1,7 @@
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardTransformerListener.h"
+#include "game/boards/BaseBoard.h"
+#include "game/transitions/BoardTransformerListener.h"
 #include "graphics/context/Graphics.h"
 #include "platform/Platform.h"
 #include "resources/ini/GameIni.h"

@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerEmpty.h"
+#include "game/transitions/BoardTransformerEmpty.h"
 
 namespace Tandry {
 

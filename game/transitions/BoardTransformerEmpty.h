@@ -2,7 +2,7 @@
 // nothing is drawn in between.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerFade.h"
+#include "game/transitions/BoardTransformerFade.h"
 
 namespace Tandry {
 

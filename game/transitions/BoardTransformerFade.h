@@ -3,7 +3,7 @@
 // no board it ends when the screen is black, before the loading screen.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
 namespace Tandry {
 

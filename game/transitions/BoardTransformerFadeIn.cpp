@@ -1,6 +1,6 @@
-#include "game/shell/BoardTransformerFadeIn.h"
+#include "game/transitions/BoardTransformerFadeIn.h"
 
-#include "game/shell/BaseBoard.h"
+#include "game/boards/BaseBoard.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 

@@ -4,7 +4,7 @@
 // none.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
 #include <memory>
 

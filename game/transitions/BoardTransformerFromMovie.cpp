@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerFromMovie.h"
+#include "game/transitions/BoardTransformerFromMovie.h"
 
 namespace Tandry {
 

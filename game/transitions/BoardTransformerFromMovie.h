@@ -2,7 +2,7 @@
 // times swapped, white over "MovieFadeOutTime", back over "MovieFadeInTime".
 #pragma once
 
-#include "game/shell/BoardTransformerToMovie.h"
+#include "game/transitions/BoardTransformerToMovie.h"
 
 namespace Tandry {
 

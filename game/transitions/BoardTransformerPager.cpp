@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerPager.h"
+#include "game/transitions/BoardTransformerPager.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"

@@ -3,8 +3,8 @@
 // "ScreenFade" and uncovers the new board (or black) beneath.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/PageMesh.h"
+#include "game/transitions/BoardTransformer.h"
+#include "game/transitions/PageMesh.h"
 
 #include <memory>
 

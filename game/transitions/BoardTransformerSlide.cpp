@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerSlide.h"
+#include "game/transitions/BoardTransformerSlide.h"
 
 #include "graphics/context/Graphics.h"
 

@@ -3,7 +3,7 @@
 // black follows the old board down.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/shell/BoardTransformerToMovie.h"
+#include "game/transitions/BoardTransformerToMovie.h"
 
 #include <algorithm>
 

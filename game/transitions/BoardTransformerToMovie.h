@@ -3,7 +3,7 @@
 // BoardTransformerFromMovie is the same fade with the two times swapped.
 #pragma once
 
-#include "game/shell/BoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
 
 namespace Tandry {
 

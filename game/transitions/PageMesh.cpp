@@ -1,4 +1,4 @@
-#include "game/shell/PageMesh.h"
+#include "game/transitions/PageMesh.h"
 
 #include <cmath>
 #include <cstring>

@@ -553,6 +553,9 @@ void AppFixture::SetUp()
     factories.bassMusic = [](Platform::WindowHandle window) { return new RecordingMusic("bass " + WindowName(window)); };
     factories.demoSeam = [](Tandry::TandryAppBase*) { return std::make_unique<RecordingDemoSeam>(); };
 
+    // A test without this fixture (the whole program's run) may have left its
+    // packs behind; the fixture's game reads its own files only.
+    Tandry::GetSharedPakInterface()->Reset();
     Tandry::ResetUserDataDir();
     Tandry::ResetSystemVersionCache();
     Tandry::ResetScreensaverLog();

@@ -6,7 +6,7 @@
 // file the file layer opened. Goal: at most 1.5 x the bare decoding; the start-up's
 // row carries the ratio, with the bare decoding run once after each start-up.
 #include "bench/audio/TremorMemory.h"
-#include "bench/game/shell/HeadlessGame.h"
+#include "bench/game/support/HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

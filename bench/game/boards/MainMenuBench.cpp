@@ -6,11 +6,11 @@
 // through a constant mask of their alpha). Goal: at most 1.2 x pixman, the
 // ratio carried by the menu's row. The whole frame, with the effects, a
 // player name and the footer, is reported in a row of its own, without a goal.
-#include "bench/game/shell/HeadlessGame.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/TGameButton.h"
+#include "bench/game/support/HeadlessGame.h"
+#include "game/boards/MainMenu.h"
+#include "game/controls/TGameButton.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/layouts/GuiLayoutEntry.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/display/DDInterface.h"
 #include "util/RandomGenerator.h"

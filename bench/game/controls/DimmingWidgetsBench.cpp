@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "bench/graphics/image/MemoryImageDrawBench.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/FaderBoard.h"
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
+#include "game/boards/FaderBoard.h"
+#include "game/controls/DarkBack.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
 

@@ -6,7 +6,7 @@
 // keep their pictures until the pass ends and free them untimed. Goal: the
 // layout within 1.15 x libpng alone.
 #include "app/TandryAppBase.h"
-#include "game/shell/GuiLayout.h"
+#include "game/layouts/GuiLayout.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/images/ImageLib.h"

@@ -6,17 +6,17 @@
 // the clock calls back, so a benchmark can stop the loop at its first frame.
 #pragma once
 
-#include "game/shell/GameApp.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/RegisterBoards.h"
-#include "game/shell/Scenario.h"
+#include "game/app/GameApp.h"
+#include "game/app/RegisterBoards.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/Scenario.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
 #include "platform/folders/Folders.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/pak/PakInterface.h"
-#include "tests/game/shell/GameShellState.h"
+#include "tests/game/support/GameShellState.h"
 
 #include <cstdlib>
 #include <filesystem>

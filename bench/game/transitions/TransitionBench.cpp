@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "bench/graphics/image/MemoryImageDrawBench.h"
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardTransformerFade.h"
-#include "game/shell/BoardTransformerPager.h"
+#include "game/boards/BaseBoard.h"
+#include "game/transitions/BoardTransformerFade.h"
+#include "game/transitions/BoardTransformerPager.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/types/Color.h"

@@ -1,9 +1,9 @@
 // A mini-game's winning step, deferred through the application's widget
 // deletion: it runs once, after the update pass that won.
-#include "game/shell/DelayActor.h"
+#include "game/animation/DelayActor.h"
 
-#include "ShellAppFixture.h"
-#include "game/shell/MinigameWinStep.h"
+#include "game/animation/MinigameWinStep.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

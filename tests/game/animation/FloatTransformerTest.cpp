@@ -1,9 +1,9 @@
 // Value animators on the process list: the linear line's values and end,
 // its bad durations, and listeners that disconnect or die while they are
 // being notified.
-#include "game/shell/FloatTrLine.h"
-#include "game/shell/FloatTransformerListener.h"
-#include "game/shell/ProcessList.h"
+#include "game/animation/FloatTrLine.h"
+#include "game/animation/FloatTransformerListener.h"
+#include "game/animation/ProcessList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Connections between senders and receivers: either side may end one or be
 // deleted first, and the other side forgets it (ASan sees any stale entry
 // that is used).
-#include "game/shell/MessageReceiver.h"
-#include "game/shell/MessageSender.h"
+#include "game/animation/MessageReceiver.h"
+#include "game/animation/MessageSender.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The process list: ticks in order, deletion after the pass in queue order,
 // and a list that stays valid while processes end, are removed, added or
 // deleted from inside ticks.
-#include "game/shell/Process.h"
-#include "game/shell/ProcessList.h"
+#include "game/animation/Process.h"
+#include "game/animation/ProcessList.h"
 
 #include <gtest/gtest.h>
 

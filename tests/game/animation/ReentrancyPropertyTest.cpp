@@ -5,12 +5,12 @@
 // messengers that subscribe, broadcast or are destroyed from inside handlers.
 // Every object must be deleted exactly once; the sanitizers see anything
 // freed that is touched.
+#include "game/animation/FloatTrLine.h"
+#include "game/animation/FloatTransformerListener.h"
+#include "game/animation/Process.h"
+#include "game/animation/ProcessList.h"
 #include "game/hog/MessageParam.h"
 #include "game/hog/TMessenger.h"
-#include "game/shell/FloatTrLine.h"
-#include "game/shell/FloatTransformerListener.h"
-#include "game/shell/Process.h"
-#include "game/shell/ProcessList.h"
 
 #include <gtest/gtest.h>
 

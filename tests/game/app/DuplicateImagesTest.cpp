@@ -1,6 +1,6 @@
-#include "game/shell/DuplicateImages.h"
+#include "game/app/DuplicateImages.h"
 
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/fs/SafeWrite.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -3,7 +3,7 @@
 // last; the overlay gets the kind's picture and pulse. The lock holds the
 // shown kind, remembers the one asked for and, over the hand, shows the
 // dragging hand.
-#include "GameServicesFixture.h"
+#include "tests/game/support/GameServicesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // while the mixer plays at full volume, the custom-cursors choice across
 // focus loss, the screen-mode change told to the profile, the dialogs, the
 // cursor and the board, the per-update work, and the data language.
-#include "GameServicesFixture.h"
-#include "LevelTestSupport.h"
-#include "ShellSoundTestSupport.h"
 #include "app/SoundManagerStub.h"
 #include "audio/SoundBank.h"
-#include "game/shell/MusicPlaylist.h"
-#include "game/shell/UiSound.h"
+#include "game/sound/MusicPlaylist.h"
+#include "game/sound/UiSound.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/PakInterface.h"
+#include "tests/game/support/GameServicesFixture.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/ShellSoundTestSupport.h"
 #include "widgets/Dialog.h"
 
 #include <gtest/gtest.h>

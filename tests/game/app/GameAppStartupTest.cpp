@@ -1,24 +1,24 @@
 // The game's start-up and teardown on the recording headless platform, on
 // the least data the start-up needs (WriteStartupData).
-#include "GameAppFixture.h"
+#include "tests/game/support/GameAppFixture.h"
 
 #include "app/AppFactories.h"
 #include "app/UserDataDir.h"
 #include "audio/SoundBank.h"
-#include "game/shell/AmbientSounds.h"
-#include "game/shell/UiSound.h"
-#include "particles/ParticleEffectFiles.h"
-#include "resources/pak/PakInterface.h"
-#include "game/shell/CursorWidget.h"
+#include "game/app/GlobalResources.h"
+#include "game/controls/CursorWidget.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/sound/AmbientSounds.h"
+#include "game/sound/UiSound.h"
 #include "graphics/display/DDImage.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/ProfileManager.h"
+#include "particles/ParticleEffectFiles.h"
 #include "particles/Particles.h"
 #include "particles/cGlobalParticles.h"
 #include "platform/headless/HeadlessShell.h"
 #include "platform/window/WindowSystemBase.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/manager/ResourceManagerException.h"
+#include "resources/pak/PakInterface.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>

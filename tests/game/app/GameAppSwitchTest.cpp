@@ -2,13 +2,13 @@
 // first board, a board loaded at once behind a transition, a board loaded on
 // the loading thread behind the loading screen, the focus with a dialog open,
 // and switches asked for while one is in progress.
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/GameBase.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/GameAppFixture.h"
-#include "game/shell/LoadingScreen.h"
-#include "game/shell/MusicPlaylist.h"
+#include "game/boards/GameBase.h"
+#include "game/boards/LoadingScreen.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/sound/MusicPlaylist.h"
+#include "game/transitions/BoardTransformer.h"
 #include "platform/fs/ScratchFolder.h"
+#include "tests/game/support/GameAppFixture.h"
 #include "widgets/WidgetManager.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "game/shell/InternetShortcut.h"
+#include "game/app/InternetShortcut.h"
 
 #include "platform/fs/ScratchFolder.h"
 

@@ -4,13 +4,13 @@
 // the loop's own sleeps (10 ms per update); the test watches every move of
 // the clock, reads the window's pixels at times computed from "logo\\logo.ini"
 // inside stable phases, and injects the clicks a player would make.
-#include "GameRoad.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/MusicPlaylist.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ProfileScreen.h"
 #include "audio/MusicInterface.h"
-#include "game/shell/BaseBoard.h"
+#include "game/app/GameApp.h"
+#include "game/boards/BaseBoard.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/sound/MusicPlaylist.h"
+#include "graphics/types/Rect.h"
 #include "particles/Particle.h"
 #include "particles/ParticleParams.h"
 #include "particles/Particles.h"
@@ -18,9 +18,9 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/InputEvent.h"
 #include "platform/window/WindowMessages.h"
-#include "graphics/types/Rect.h"
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/game/support/GameRoad.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>

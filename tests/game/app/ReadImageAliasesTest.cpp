@@ -1,4 +1,4 @@
-#include "game/shell/ReadImageAliases.h"
+#include "game/app/ReadImageAliases.h"
 
 #include "app/AppTestSupport.h"
 #include "platform/fs/ScratchFolder.h"

@@ -1,9 +1,9 @@
 // The program's run on the SDL back end under its dummy driver: the game
 // starts, runs its loop until its window is closed, and leaves a clean exit
 // behind in its registry file.
-#include "game/shell/RunGame.h"
+#include "game/app/RunGame.h"
 
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/registry/FileRegistry.h"

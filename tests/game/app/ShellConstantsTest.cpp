@@ -1,4 +1,4 @@
-#include "game/shell/ShellConstants.h"
+#include "game/app/ShellConstants.h"
 
 #include "resources/ini/GameIni.h"
 

@@ -2,13 +2,13 @@
 // the registry and is switched to; a kind without maker changes nothing and
 // says so; the main menu opens the profiles exactly when the current profile
 // does not load; the scenario's scene starter reaches the quest scene maker.
-#include "game/shell/GameAppFixture.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/RegisterBoards.h"
-#include "game/shell/SceneStarter.h"
-#include "game/shell/ShowBoards.h"
+#include "game/app/RegisterBoards.h"
+#include "game/app/SceneStarter.h"
+#include "game/app/ShowBoards.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/fs/ScratchFolder.h"
+#include "tests/game/support/GameAppFixture.h"
 #include "util/StringUtils.h"
 
 #include <gmock/gmock.h>

@@ -3,16 +3,16 @@
 // count), the scroll that stops by itself, the closing lines and the logos on
 // the screen, the cut of a huge text, layouts without their entries, and the
 // way back to the main menu with the music left playing.
-#include "game/shell/AboutScreen.h"
+#include "game/boards/AboutScreen.h"
 
-#include "GameAppFixture.h"
-#include "GameWidgetFixture.h"
-#include "ShellSoundTestSupport.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/MusicPlaylist.h"
-#include "game/shell/PlayerInfo.h"
-#include "game/shell/RegisterBoards.h"
-#include "game/shell/ShowBoards.h"
+#include "game/app/RegisterBoards.h"
+#include "game/app/ShowBoards.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/sound/MusicPlaylist.h"
+#include "tests/game/support/GameAppFixture.h"
+#include "tests/game/support/GameWidgetFixture.h"
+#include "tests/game/support/ShellSoundTestSupport.h"
 
 #include <gtest/gtest.h>
 

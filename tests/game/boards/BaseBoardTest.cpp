@@ -1,11 +1,11 @@
 // The board's update on the headless clock: the frame time averaged over the
 // last twenty updates, the 30-second clamp, and processes that run only
 // while the board is active.
-#include "game/shell/BaseBoard.h"
-#include "game/shell/FrameTimer.h"
-#include "game/shell/Process.h"
-#include "game/shell/ProcessList.h"
-#include "ShellAppFixture.h"
+#include "game/animation/FrameTimer.h"
+#include "game/animation/Process.h"
+#include "game/animation/ProcessList.h"
+#include "game/boards/BaseBoard.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

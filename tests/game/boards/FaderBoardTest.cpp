@@ -1,11 +1,11 @@
 // The black fader in the application's widget manager: its two halves of
 // 0.4 seconds of updates, the calls at their ends, its drawing, and the
 // mouse it never takes.
-#include "game/shell/FaderBoard.h"
+#include "game/boards/FaderBoard.h"
 
-#include "ShellAppFixture.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // A play board on the real widget manager: its pause state and overlay, the
 // HUD above a player's pause, the restart through the fader, the end of a
 // level, and the fader's place in the manager while the board is in the tree.
-#include "game/shell/GameBase.h"
+#include "game/boards/GameBase.h"
 
-#include "ShellAppFixture.h"
-#include "game/shell/FaderBoard.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/PauseAware.h"
-#include "game/shell/PauseWidget.h"
-#include "game/shell/Scenario.h"
+#include "game/boards/FaderBoard.h"
+#include "game/boards/PauseAware.h"
+#include "game/controls/PauseWidget.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/Scenario.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

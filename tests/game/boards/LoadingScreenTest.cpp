@@ -2,12 +2,12 @@
 // game folder with solid pictures from a fake widget host: how many lamps a
 // count of finished tasks lights, where they stand, and a layout without the
 // entries it looks for.
-#include "game/shell/GameAppFixture.h"
-#include "game/shell/LoadingScreen.h"
+#include "game/boards/LoadingScreen.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/fs/ScratchFolder.h"
+#include "tests/game/support/GameAppFixture.h"
 #include "widgets/FakeWidgetHost.h"
 
 #include <gtest/gtest.h>

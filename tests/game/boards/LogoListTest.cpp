@@ -1,7 +1,7 @@
 // The entries of the title screen's logo list: any text gives an entry, the
 // flag and the time read leniently, and only the two movie suffixes make a
 // movie page.
-#include "game/shell/LogoList.h"
+#include "game/boards/LogoList.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

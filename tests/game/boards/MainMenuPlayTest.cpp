@@ -2,14 +2,14 @@
 // scene starter and the board registry's hidden-object and movie makers.
 // One table of profiles, game settings and scenes with a "StartAction"
 // group, and what each starts; then the decoding of start places alone.
-#include "game/shell/MainMenu.h"
-#include "game/shell/StartPlace.h"
+#include "game/app/StartPlace.h"
+#include "game/boards/MainMenu.h"
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/GameControllerCommon.h"
-#include "tests/game/shell/LevelTestSupport.h"
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "game/app/BoardRegistry.h"
+#include "game/boards/BaseBoard.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Play on the game's own application object: the board a maker returns is
 // sized to the screen and becomes the current board through the switch.
-#include "game/shell/MainMenu.h"
+#include "game/boards/MainMenu.h"
 
-#include "game/shell/GameAppFixture.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/ProfileManager.h"
+#include "tests/game/support/GameAppFixture.h"
 
 #include <gtest/gtest.h>
 

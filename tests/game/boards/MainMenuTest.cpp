@@ -3,18 +3,18 @@
 // button, the passing "lightarrow" effects (through a recording effect
 // maker, with a seeded rand), the tilted player name, the footer, the light
 // spots' drawing, the exit and logo buttons and the pending profile screen.
-#include "game/shell/MainMenu.h"
+#include "game/boards/MainMenu.h"
 
-#include "GameWidgetFixture.h"
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/ExitScreen.h"
-#include "game/shell/Options.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/ProfileScreen.h"
-#include "game/shell/TGameButton.h"
+#include "game/app/BoardRegistry.h"
+#include "game/boards/ExitScreen.h"
+#include "game/boards/Options.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/controls/DarkBack.h"
+#include "game/controls/TGameButton.h"
+#include "game/profiles/ProfileManager.h"
 #include "particles/ParticlesCommon.h"
 #include "platform/headless/HeadlessShell.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "util/RandomGenerator.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A light spot of the main menu stepped update by update with a seeded rand:
 // the order and lengths of its phases, its random dark waits and its
 // brightness, against a model written from the curves.
-#include "game/shell/MenuLightSpot.h"
+#include "game/boards/MenuLightSpot.h"
 
 #include "util/RandomGenerator.h"
 

@@ -4,11 +4,11 @@
 // sets the game's ambient volume; the cursor buttons set the player's
 // choice; and the game's teardown deletes a menu with the panel open,
 // freeing the tester once.
-#include "GameServicesFixture.h"
 #include "app/ScreenModeTester.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/Options.h"
-#include "game/shell/ScaleButton.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/Options.h"
+#include "game/controls/ScaleButton.h"
+#include "tests/game/support/GameServicesFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // by the loop's own updates, driven by injected clicks and drags, drawn onto
 // the screen. Also the main menu's opening of it and the tester dialog's
 // life, through closing, the menu's end and an empty layout folder.
-#include "game/shell/Options.h"
+#include "game/boards/Options.h"
 
-#include "GameWidgetFixture.h"
 #include "app/ScreenModeTester.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/ScaleButton.h"
-#include "game/shell/ScaleSlider.h"
+#include "game/boards/MainMenu.h"
+#include "game/controls/DarkBack.h"
+#include "game/controls/ScaleButton.h"
+#include "game/controls/ScaleSlider.h"
+#include "game/profiles/ProfileManager.h"
 #include "graphics/context/Font.h"
+#include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
 

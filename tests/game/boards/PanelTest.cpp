@@ -2,12 +2,12 @@
 // manager, over their backdrop, on small fixture layouts: how they are
 // built, how they open and close, what their buttons and keys do, and what
 // they draw.
-#include "game/shell/ExitScreen.h"
-#include "game/shell/InGameMenu.h"
+#include "game/boards/ExitScreen.h"
+#include "game/boards/InGameMenu.h"
 
-#include "GameWidgetFixture.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/ScaleButton.h"
+#include "game/controls/DarkBack.h"
+#include "game/controls/ScaleButton.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "tests/graphics/context/FakeFont.h"
 
 #include <gtest/gtest.h>

@@ -2,22 +2,22 @@
 // with the real name dialogs and their modal waits: scripted keys answer
 // each dialog while the screen's action waits for it, and the profile files
 // are read back from disk after the store's final write.
-#include "game/shell/ShowProfileScreen.h"
+#include "game/boards/ShowProfileScreen.h"
 
-#include "GameWidgetFixture.h"
-#include "ScriptedInput.h"
-#include "LevelTestSupport.h"
-#include "ProfileScreenSupport.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/ProfileScreen.h"
-#include "game/shell/TGameButton.h"
-#include "game/shell/TPsdEditDialog.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/boards/TPsdEditDialog.h"
+#include "game/controls/DarkBack.h"
+#include "game/controls/TGameButton.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/FileOps.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
+#include "tests/game/support/GameWidgetFixture.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/ProfileScreenSupport.h"
+#include "tests/game/support/ScriptedInput.h"
 #include "util/StringUtils.h"
 #include "widgets/Dialog.h"
 

@@ -5,19 +5,19 @@
 // test's own holds one level, and a recording scene service hears what a
 // profile load asks, both with the profile current at that moment. The
 // files are read back after the game's final write.
-#include "GameRoad.h"
-#include "LevelTestSupport.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GameControllerDer.h"
-#include "game/shell/MainMenu.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/ProfileScreen.h"
-#include "game/shell/TGameButton.h"
-#include "game/shell/TPsdEditDialog.h"
-#include "game/shell/TProfileItem.h"
+#include "game/app/GameApp.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/boards/TProfileItem.h"
+#include "game/boards/TPsdEditDialog.h"
+#include "game/controls/TGameButton.h"
+#include "game/profiles/GameControllerDer.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
+#include "tests/game/support/GameRoad.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>

@@ -3,21 +3,21 @@
 // its geometry and drawing, what its slots show, and what its buttons do.
 // The name dialogs are answered by a script instead of a modal wait, so each
 // test says what the player answers and sees which dialogs were asked.
-#include "game/shell/ProfileScreen.h"
-#include "game/shell/TProfileItem.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/boards/TProfileItem.h"
 
-#include "GameWidgetFixture.h"
-#include "LevelTestSupport.h"
-#include "ProfileScreenSupport.h"
-#include "game/shell/DarkBack.h"
-#include "game/shell/GameControllerDer.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/ScaleButton.h"
-#include "game/shell/ShellConstants.h"
+#include "game/app/ShellConstants.h"
+#include "game/controls/DarkBack.h"
+#include "game/controls/ScaleButton.h"
+#include "game/profiles/GameControllerDer.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/FileOps.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
+#include "tests/game/support/GameWidgetFixture.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/ProfileScreenSupport.h"
 #include "util/StringUtils.h"
 #include "widgets/Dialog.h"
 

@@ -1,10 +1,10 @@
 // The profile-name dialog on the headless display: its layout from
 // "data/gui/dialog/", the name rules of its field, its keys and buttons, and
 // the one-button form's placement.
-#include "GameWidgetFixture.h"
-#include "game/shell/ShellConstants.h"
-#include "game/shell/TGameButton.h"
-#include "game/shell/TPsdEditDialog.h"
+#include "game/app/ShellConstants.h"
+#include "game/boards/TPsdEditDialog.h"
+#include "game/controls/TGameButton.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/DialogListener.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // switched to by the game object, and handing over to the main menu through
 // the same switch, also when it has no page and hands over while it is
 // being added.
-#include "GameAppFixture.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/RegisterBoards.h"
-#include "game/shell/ShowBoards.h"
-#include "game/shell/TitleScreen.h"
+#include "game/app/RegisterBoards.h"
+#include "game/app/ShowBoards.h"
+#include "game/boards/TitleScreen.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/ScratchFolder.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/game/support/GameAppFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,15 +4,15 @@
 // to the main menu. Movie pages run on the scripted control, the null
 // control and the game's movie-file control with movie files in the game
 // folder; movie time is the platform clock, advanced 10 ms per update.
-#include "GameWidgetFixture.h"
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/ImgTitlePage.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/SwfTitlePage.h"
-#include "game/shell/TitleScreen.h"
+#include "game/app/BoardRegistry.h"
+#include "game/boards/ImgTitlePage.h"
+#include "game/boards/SwfTitlePage.h"
+#include "game/boards/TitleScreen.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/flash/FlashControlFactory.h"
 #include "platform/flash/NullFlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
+#include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The HUD portrait drawn layer by layer: back, frame, the shown face, the
 // next face faded over it, and the glass on top.
-#include "game/shell/Avatar.h"
+#include "game/controls/Avatar.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 

@@ -1,8 +1,8 @@
 // The cursor overlay as the manager runs it: updated after every other widget
 // and drawn last, at the manager's last mouse point.
-#include "GameWidgetFixture.h"
-#include "game/shell/CursorWidget.h"
+#include "game/controls/CursorWidget.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The dimming backdrop in the application's widget manager: its fade, its
 // one click after the fade, its end, its picture, and the clicks it keeps
 // from the board below.
-#include "game/shell/DarkBack.h"
+#include "game/controls/DarkBack.h"
 
-#include "ShellAppFixture.h"
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

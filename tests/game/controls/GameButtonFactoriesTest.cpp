@@ -1,12 +1,12 @@
 // How the screens make their buttons and sliders from a layout: pictures,
 // ids, listeners, fonts, label texts from [Interface] and label colours, the
 // entries hidden, and layouts that lack the entries.
-#include "GameWidgetFixture.h"
-#include "game/shell/GameButtonFactories.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/ScaleButton.h"
-#include "game/shell/ScaleSlider.h"
-#include "game/shell/ShellConstants.h"
+#include "game/app/ShellConstants.h"
+#include "game/controls/GameButtonFactories.h"
+#include "game/controls/ScaleButton.h"
+#include "game/controls/ScaleSlider.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

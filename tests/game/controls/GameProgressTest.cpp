@@ -2,17 +2,17 @@
 // end of the fill growing from the bar's left edge with the current player's
 // progress. The fill picture's columns carry their own index in their
 // colour, so every drawn pixel tells which column of the fill it came from.
-#include "game/shell/GameProgress.h"
+#include "game/controls/GameProgress.h"
 
-#include "ShellScreenFixture.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GuiLayoutEntry.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/game/support/ShellScreenFixture.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The pause overlay inside the application's widget manager: its fade, the
 // click that closes an overlay opened by focus loss, and its drawing.
-#include "game/shell/PauseWidget.h"
+#include "game/controls/PauseWidget.h"
 
-#include "ShellAppFixture.h"
-#include "game/shell/GlobalResources.h"
+#include "game/app/GlobalResources.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/game/support/ShellAppFixture.h"
 #include "tests/graphics/context/FakeFont.h"
 
 #include <gtest/gtest.h>

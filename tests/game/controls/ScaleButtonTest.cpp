@@ -2,9 +2,9 @@
 // the hit test mapped back through the scale (never at scale 0 or a tiny
 // scale), and drawing about the centre beyond the button's rectangle, tinted,
 // with the label colours left as the owner set them.
-#include "GameWidgetFixture.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/ScaleButton.h"
+#include "game/controls/ScaleButton.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The options panel's slider: its unscaled centre, its place at the floor of
 // the scaled centre, the tinted track at whole pixels, and nothing drawn or
 // hit without both pictures.
-#include "GameWidgetFixture.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/ScaleSlider.h"
+#include "game/controls/ScaleSlider.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

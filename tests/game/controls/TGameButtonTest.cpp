@@ -2,11 +2,11 @@
 // rectangle from layout entries or plain pictures, the per-pixel hit test
 // with a ring whose hole lets clicks through, the UI sounds on enter and
 // press, the right button ignored, and the additive highlight pass.
-#include "GameWidgetFixture.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/TGameButton.h"
+#include "game/controls/TGameButton.h"
+#include "game/layouts/GuiLayoutEntry.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/ControlTestSupport.h"
 
 #include <gtest/gtest.h>

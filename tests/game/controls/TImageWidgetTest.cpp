@@ -1,8 +1,8 @@
 // The HUD's still picture: always its picture's size, drawn at its corner,
 // hit only where the picture's alpha is not 0.
-#include "GameWidgetFixture.h"
-#include "game/shell/GuiLayoutEntry.h"
-#include "game/shell/TImageWidget.h"
+#include "game/controls/TImageWidget.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
 

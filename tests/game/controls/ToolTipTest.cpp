@@ -2,12 +2,12 @@
 // fade, hide, time out); the tooltip follows the mouse inside the manager,
 // the bubble grows from its layout corner and takes clicks on its picture.
 // Both are driven as their boards drive them: Update (0.01) per update.
-#include "GameWidgetFixture.h"
-#include "game/shell/MessageBubble.h"
-#include "game/shell/ReadingTime.h"
-#include "game/shell/ToolTip.h"
+#include "game/controls/MessageBubble.h"
+#include "game/controls/ReadingTime.h"
+#include "game/controls/ToolTip.h"
 #include "graphics/image/MemoryImage.h"
 #include "resources/ini/GameIni.h"
+#include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,14 +5,14 @@
 // through it, as the game will read them.
 #pragma once
 
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/fs/FileOps.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/manager/ResourceManager.h"
 #include "resources/manager/ResourceManagerException.h"
 
 #include <memory>
-#include "tests/game/GlobalResourceIds.h"
+#include "tests/game/support/GlobalResourceIds.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "game/hog/TMessenger.h"
-#include "game/shell/ProfileManager.h"
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "game/profiles/ProfileManager.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 namespace HogTest {
 

@@ -2,12 +2,11 @@
 // pictures come from a fake widget host that makes solid pictures by name
 // and counts those it hands out and those deleted. Mirrored drawing is
 // checked on the application with its display, as the game draws.
-#include "ShellScreenFixture.h"
-#include "game/shell/GameBase.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/SharedLayouts.h"
-#include "game/shell/TakeLayoutImage.h"
+#include "game/boards/GameBase.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/layouts/SharedLayouts.h"
+#include "game/layouts/TakeLayoutImage.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
@@ -15,6 +14,7 @@
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/game/support/ShellScreenFixture.h"
 #include "widgets/FakeWidgetHost.h"
 
 #include <gtest/gtest.h>

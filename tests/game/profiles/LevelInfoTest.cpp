@@ -1,6 +1,6 @@
-#include "game/shell/LevelInfo.h"
+#include "game/profiles/LevelInfo.h"
 
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shell's hexadecimal reader: digits of either case add their value,
 // any other character only shifts, and nothing ever fails.
-#include "game/shell/ParseHex.h"
+#include "game/profiles/ParseHex.h"
 
 #include <gtest/gtest.h>
 

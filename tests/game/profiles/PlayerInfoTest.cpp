@@ -1,6 +1,6 @@
-#include "game/shell/PlayerInfo.h"
+#include "game/profiles/PlayerInfo.h"
 
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 

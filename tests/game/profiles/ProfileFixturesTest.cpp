@@ -1,9 +1,9 @@
 // The profile store over the player files of tests/data/profiles, copied into
 // a temporary data folder: good profiles, a damaged one, two files storing
 // one name, and the "settings.ini" variants.
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <filesystem>
 #include <string>

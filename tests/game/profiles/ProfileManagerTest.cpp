@@ -1,4 +1,4 @@
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 
 #include "platform/Platform.h"
 #include "platform/debug/DebugOutput.h"
@@ -8,7 +8,7 @@
 #include "resources/pak/FileUtils.h"
 #include "util/StringUtils.h"
 
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "game/shell/Scenario.h"
+#include "game/profiles/Scenario.h"
 
-#include "tests/game/shell/LevelTestSupport.h"
-#include "tests/game/shell/ProfileFolderFixture.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/shell/ShellSoundTestSupport.h"
+#include "tests/game/support/ShellSoundTestSupport.h"
 
 #include "audio/DSoundManager.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
-#include "game/shell/AmbientSounds.h"
+#include "game/sound/AmbientSounds.h"
 #include "platform/dsound/DSoundRuntime.h"
 #include "resources/ini/GameIni.h"
 

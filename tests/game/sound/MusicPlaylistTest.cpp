@@ -1,7 +1,7 @@
-#include "game/shell/ShellSoundTestSupport.h"
+#include "tests/game/support/ShellSoundTestSupport.h"
 
 #include "audio/BassMusicInterface.h"
-#include "game/shell/MusicPlaylist.h"
+#include "game/sound/MusicPlaylist.h"
 #include "platform/dsound/SoundMixer.h"
 #include "platform/music/BassRuntime.h"
 

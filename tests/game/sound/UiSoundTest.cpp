@@ -1,12 +1,12 @@
 // The game's interface sounds: each kind plays its bank name once, not
 // looping, at the application's sound-effect volume and centre pan; the
 // level-end kinds and unknown kinds play nothing.
-#include "game/shell/UiSound.h"
+#include "game/sound/UiSound.h"
 
-#include "ShellAppFixture.h"
 #include "app/SoundManagerStub.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
+#include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "GameRoad.h"
+#include "tests/game/support/GameRoad.h"
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/RunGame.h"
+#include "game/app/GameApp.h"
+#include "game/app/RunGame.h"
+#include "game/boards/BaseBoard.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/Platform.h"
 #include "util/StringUtils.h"
 

@@ -7,10 +7,10 @@
 // scripted input made once the application exists.
 #pragma once
 
-#include "ScriptedInput.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/InputEvent.h"
 #include "tests/game/data/GameFolder.h"
+#include "tests/game/support/ScriptedInput.h"
 #include "tests/platform/fs/ScratchFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,16 +6,16 @@
 // cursor slots as they were at that moment.
 #pragma once
 
-#include "GameAppFixture.h"
-#include "game/shell/AmbientSounds.h"
-#include "game/shell/CursorWidget.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/SceneService.h"
+#include "game/app/GlobalResources.h"
+#include "game/app/SceneService.h"
+#include "game/controls/CursorWidget.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/sound/AmbientSounds.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/fs/FileOps.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/support/GameAppFixture.h"
 #include "util/StringUtils.h"
 
 #include <array>

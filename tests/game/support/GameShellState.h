@@ -3,13 +3,13 @@
 // once in one process.
 #pragma once
 
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/MakeBoardTransformer.h"
-#include "game/shell/ProcessList.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/SceneStarter.h"
+#include "game/animation/ProcessList.h"
+#include "game/app/BoardRegistry.h"
+#include "game/app/GlobalResources.h"
+#include "game/app/SceneStarter.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/transitions/MakeBoardTransformer.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 

@@ -25,23 +25,23 @@
 //   ChannelsNear allows the one step the surface's blending may lose).
 #pragma once
 
-#include "ShellAppFixture.h"
-#include "ShellScreenFixture.h"
 #include "app/SoundManagerStub.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/GuiLayout.h"
+#include "game/app/GlobalResources.h"
+#include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "platform/fonts/BoxTextService.h"
-#include "platform/fs/FileOps.h"
 #include "platform/fonts/TextService.h"
+#include "platform/fs/FileOps.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/window/InputEvent.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/support/ShellAppFixture.h"
+#include "tests/game/support/ShellScreenFixture.h"
 #include "widgets/SysFont.h"
 #include "widgets/WidgetManager.h"
 

@@ -4,13 +4,13 @@
 // service and the reset of the controllers, the scenario and their seams.
 #pragma once
 
-#include "game/shell/GameControllerCommon.h"
-#include "game/shell/GameControllerDer.h"
-#include "game/shell/LevelBase.h"
-#include "game/shell/ProfileManager.h"
-#include "game/shell/Scenario.h"
-#include "game/shell/SceneService.h"
-#include "game/shell/SceneStarter.h"
+#include "game/app/SceneService.h"
+#include "game/app/SceneStarter.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/GameControllerDer.h"
+#include "game/profiles/LevelBase.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/profiles/Scenario.h"
 
 #include <set>
 #include <string>

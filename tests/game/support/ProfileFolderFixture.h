@@ -6,8 +6,8 @@
 // file as the next start would.
 #pragma once
 
-#include "game/shell/PlayerInfo.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/Platform.h"
 #include "platform/fs/SafeWrite.h"
 #include "platform/fs/ScratchFolder.h"

@@ -3,10 +3,10 @@
 // folder, and are put back afterwards.
 #pragma once
 
-#include "LevelTestSupport.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/FileOps.h"
 #include "resources/ini/GameIni.h"
+#include "tests/game/support/LevelTestSupport.h"
 #include "util/StringUtils.h"
 
 #include <string>

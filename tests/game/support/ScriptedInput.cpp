@@ -1,6 +1,6 @@
-#include "ScriptedInput.h"
+#include "tests/game/support/ScriptedInput.h"
 
-#include "game/shell/GuiLayout.h"
+#include "game/layouts/GuiLayout.h"
 #include "platform/window/InputEvent.h"
 #include "widgets/Widget.h"
 

@@ -1,11 +1,11 @@
 // Scripted input reaching the profile-name dialog's modal wait, which the
 // test does not drive: the script feeds the window system at every pump. A
 // drag put together from its parts reaches a slider as a hand's would.
-#include "GameWidgetFixture.h"
-#include "ScriptedInput.h"
-#include "game/shell/TGameButton.h"
-#include "game/shell/GuiLayout.h"
-#include "game/shell/TPsdEditDialog.h"
+#include "game/boards/TPsdEditDialog.h"
+#include "game/controls/TGameButton.h"
+#include "game/layouts/GuiLayout.h"
+#include "tests/game/support/GameWidgetFixture.h"
+#include "tests/game/support/ScriptedInput.h"
 #include "widgets/Slider.h"
 #include "widgets/SliderListener.h"
 

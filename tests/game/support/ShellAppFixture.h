@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/AppTestSupport.h"
-#include "game/shell/GlobalResources.h"
-#include "game/shell/ProcessList.h"
+#include "game/animation/ProcessList.h"
+#include "game/app/GlobalResources.h"
 #include "platform/window/InputEvent.h"
 #include "widgets/WidgetManager.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "audio/MusicInterface.h"
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "util/RandomGenerator.h"

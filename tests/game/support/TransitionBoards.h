@@ -3,8 +3,8 @@
 // screen-effect fuzz target put on either side of a transition.
 #pragma once
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardTransformerListener.h"
+#include "game/boards/BaseBoard.h"
+#include "game/transitions/BoardTransformerListener.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
 

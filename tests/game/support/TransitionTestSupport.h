@@ -3,18 +3,18 @@
 // drawn from a transition into a screen-sized image.
 #pragma once
 
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/BoardTransformerListener.h"
-#include "game/shell/MakeBoardTransformer.h"
+#include "game/boards/BaseBoard.h"
+#include "game/transitions/BoardTransformer.h"
+#include "game/transitions/BoardTransformerListener.h"
+#include "game/transitions/MakeBoardTransformer.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "resources/ini/GameIni.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
 
-#include "ShellAppFixture.h"
-#include "TransitionBoards.h"
+#include "tests/game/support/ShellAppFixture.h"
+#include "tests/game/support/TransitionBoards.h"
 
 #include <cstdint>
 #include <string>

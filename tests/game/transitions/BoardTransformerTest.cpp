@@ -2,18 +2,18 @@
 // driven by the headless millisecond counter: when each kind ends, what its
 // frames show at given times (compared with the same picture drawn directly),
 // the durations read from the settings, and the counter's wrap.
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/BoardTransformerFade.h"
-#include "game/shell/BoardTransformerFadeIn.h"
-#include "game/shell/BoardTransformerPager.h"
-#include "game/shell/BoardTransformerSlide.h"
-#include "game/shell/BoardTransformerToMovie.h"
-#include "game/shell/MakeBoardTransformer.h"
+#include "game/transitions/BoardTransformer.h"
+#include "game/transitions/BoardTransformerFade.h"
+#include "game/transitions/BoardTransformerFadeIn.h"
+#include "game/transitions/BoardTransformerPager.h"
+#include "game/transitions/BoardTransformerSlide.h"
+#include "game/transitions/BoardTransformerToMovie.h"
+#include "game/transitions/MakeBoardTransformer.h"
 #include "graphics/display/DDImage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/GameIni.h"
 
-#include "TransitionTestSupport.h"
+#include "tests/game/support/TransitionTestSupport.h"
 
 #include <gtest/gtest.h>
 

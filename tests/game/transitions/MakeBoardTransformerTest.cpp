@@ -1,18 +1,18 @@
 // The choice of a transition's kind from [ScreenEffect]: the pair's key, the
 // default read once per run, lower case, and the fallbacks.
-#include "game/shell/MakeBoardTransformer.h"
+#include "game/transitions/MakeBoardTransformer.h"
 
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/BoardTransformerEmpty.h"
-#include "game/shell/BoardTransformerFade.h"
-#include "game/shell/BoardTransformerFadeIn.h"
-#include "game/shell/BoardTransformerFromMovie.h"
-#include "game/shell/BoardTransformerPager.h"
-#include "game/shell/BoardTransformerSlide.h"
-#include "game/shell/BoardTransformerToMovie.h"
+#include "game/transitions/BoardTransformer.h"
+#include "game/transitions/BoardTransformerEmpty.h"
+#include "game/transitions/BoardTransformerFade.h"
+#include "game/transitions/BoardTransformerFadeIn.h"
+#include "game/transitions/BoardTransformerFromMovie.h"
+#include "game/transitions/BoardTransformerPager.h"
+#include "game/transitions/BoardTransformerSlide.h"
+#include "game/transitions/BoardTransformerToMovie.h"
 #include "resources/ini/GameIni.h"
 
-#include "TransitionTestSupport.h"
+#include "tests/game/support/TransitionTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The page mesh: its flat grid of 200 triangles, and the deformation worked
 // out again here from its formulas for every one of the 600 vertices.
-#include "game/shell/PageMesh.h"
+#include "game/transitions/PageMesh.h"
 
 #include <gtest/gtest.h>
 

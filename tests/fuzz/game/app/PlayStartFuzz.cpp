@@ -2,7 +2,7 @@
 // for a stored place, with recording targets: only "scene", "hog" and "movie"
 // with a non-empty name reach one, at most one board is asked for, and the
 // pieces handed on put the text back together.
-#include "game/shell/StartPlace.h"
+#include "game/app/StartPlace.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The Internet shortcut reader on any bytes: it never fails, and what it
 // gives is a part of one line of the input without surrounding blanks.
-#include "game/shell/InternetShortcut.h"
+#include "game/app/InternetShortcut.h"
 
 #include <cstddef>
 #include <cstdint>

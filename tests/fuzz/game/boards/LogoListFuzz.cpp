@@ -4,9 +4,9 @@
 // now and then and clicked at, until it hands over to the main menu. The
 // hand-over happens once, only after the last page, and the screen's state
 // stays within its ranges throughout.
-#include "game/shell/BoardRegistry.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/TitleScreen.h"
+#include "game/app/BoardRegistry.h"
+#include "game/app/GameApp.h"
+#include "game/boards/TitleScreen.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"

@@ -3,7 +3,7 @@
 // makes at most one record per token and no negative count, and what the
 // panel writes back reads back as the same records.
 #include "game/hog/TNotepad.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "util/StringUtils.h"
 
 #include "tests/fuzz/FuzzBytes.h"

@@ -3,8 +3,8 @@
 // Every entry and a missing one are looked up, entries shown and hidden,
 // rectangles taken, the layout moved, cloned and drawn into a small image,
 // and the clone deleted before the source.
-#include "game/shell/GuiLayout.h"
-#include "game/shell/TakeLayoutImage.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/layouts/TakeLayoutImage.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/headless/HeadlessPlatform.h"

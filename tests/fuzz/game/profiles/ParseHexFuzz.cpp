@@ -1,7 +1,7 @@
 // The shell's hexadecimal reader on any text: it never fails, and its value
 // is that of the digits in the last eight characters, each other character
 // counting as a 0 digit.
-#include "game/shell/ParseHex.h"
+#include "game/profiles/ParseHex.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,12 @@
 // saves it. When it loaded, a new store reads the saved file back, passes its
 // CRC check, sees the written value and gives the same player data and
 // records, which a second save leaves as they are.
+#include "game/controls/GameProgress.h"
 #include "game/hog/TNotepad.h"
-#include "game/shell/ClassicNumberText.h"
-#include "game/shell/GameProgress.h"
-#include "game/shell/LevelInfo.h"
-#include "game/shell/PlayerInfo.h"
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ClassicNumberText.h"
+#include "game/profiles/LevelInfo.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/FolderCache.h"
 #include "resources/ini/IniCaseCompare.h"
 #include "resources/ini/IniDocument.h"

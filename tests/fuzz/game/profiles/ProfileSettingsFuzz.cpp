@@ -2,7 +2,7 @@
 // Ann and Bo. The store selects the profile the file names in quotes, else
 // the first; the final write names the current profile in quotes and keeps
 // every other key the file held.
-#include "game/shell/ProfileManager.h"
+#include "game/profiles/ProfileManager.h"
 #include "platform/fs/FolderCache.h"
 #include "resources/ini/IniCaseCompare.h"
 #include "resources/ini/IniDocument.h"

@@ -4,9 +4,9 @@
 // writers write (a name as hex, a record, a notebook) reads back the same.
 // The items-to-find panel reads its text from a current profile, so its
 // round trip has a target of its own (NotepadStateFuzz).
-#include "game/shell/LevelInfo.h"
-#include "game/shell/NotebookEntry.h"
-#include "game/shell/StringTokenizer.h"
+#include "game/profiles/LevelInfo.h"
+#include "game/profiles/NotebookEntry.h"
+#include "game/profiles/StringTokenizer.h"
 #include "resources/pak/FileUtils.h"
 
 #include "tests/fuzz/FuzzBytes.h"

@@ -6,8 +6,8 @@
 #include "audio/DSoundManager.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
-#include "game/shell/AmbientSounds.h"
-#include "game/shell/GameApp.h"
+#include "game/app/GameApp.h"
+#include "game/sound/AmbientSounds.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/GameIni.h"
 

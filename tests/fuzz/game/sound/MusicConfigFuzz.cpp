@@ -3,8 +3,8 @@
 // over a music interface that records what it is asked to fade in. Every
 // track faded in must belong to the playlist of the key in force.
 #include "audio/MusicInterface.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/MusicPlaylist.h"
+#include "game/app/GameApp.h"
+#include "game/sound/MusicPlaylist.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/IniFile.h"
 

@@ -4,17 +4,17 @@
 // headless clock for a bounded number of updates, drawn now and then. None
 // may crash or reach a blend outside 0..1, and each whose times are all at
 // most 10 s ends within them.
-#include "game/shell/BaseBoard.h"
-#include "game/shell/BoardTransformer.h"
-#include "game/shell/BoardTransformerEmpty.h"
-#include "game/shell/BoardTransformerFade.h"
-#include "game/shell/BoardTransformerFadeIn.h"
-#include "game/shell/BoardTransformerFromMovie.h"
-#include "game/shell/BoardTransformerListener.h"
-#include "game/shell/BoardTransformerPager.h"
-#include "game/shell/BoardTransformerSlide.h"
-#include "game/shell/BoardTransformerToMovie.h"
-#include "game/shell/MakeBoardTransformer.h"
+#include "game/boards/BaseBoard.h"
+#include "game/transitions/BoardTransformer.h"
+#include "game/transitions/BoardTransformerEmpty.h"
+#include "game/transitions/BoardTransformerFade.h"
+#include "game/transitions/BoardTransformerFadeIn.h"
+#include "game/transitions/BoardTransformerFromMovie.h"
+#include "game/transitions/BoardTransformerListener.h"
+#include "game/transitions/BoardTransformerPager.h"
+#include "game/transitions/BoardTransformerSlide.h"
+#include "game/transitions/BoardTransformerToMovie.h"
+#include "game/transitions/MakeBoardTransformer.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -23,7 +23,7 @@
 #include "widgets/WidgetFlagState.h"
 
 #include "tests/fuzz/FuzzBytes.h"
-#include "tests/game/shell/TransitionBoards.h"
+#include "tests/game/support/TransitionBoards.h"
 
 #include <memory>
 #include <string>
