@@ -1,3 +1,8 @@
+// game/app/ holds the game application and its wiring: start-up, the board
+// registry and the switches to the standard screens, the global resources,
+// image aliases and the scene service. It may use every framework layer and
+// every other folder of the game, whose parts it ties together.
+//
 // The game's application object: the framework's application with the game's
 // names, screen and settings, and the game's screen state. Every change of
 // screen goes through SwitchBoard, which loads the new board at once or on

@@ -1,3 +1,8 @@
+// game/boards/ holds the game's boards and screens: title, logos, loading
+// screen, main menu, options, profiles, credits, exit question and in-game
+// menu. They draw with game/controls/ and game/layouts/ over the framework's
+// widgets, and reach the application and its switches through game/app/.
+//
 // One full-screen game screen (title, menu, credits, a scene, a movie). The
 // board switch sizes, loads, shows and removes boards through these hooks;
 // every update measures the frame time on the shared frame timer, advances

@@ -1,3 +1,8 @@
+// game/layouts/ holds the screen layouts read from the game's "layers.ini"
+// files and the layouts that several screens share. It may use the
+// framework's drawing, files and ini layers, and the profile store's
+// language folder.
+//
 // The pictures of one screen, panel or HUD read from "layers.ini" of a folder
 // under "data/gui/": each with a place and a drawing layer, kept sorted by
 // layer and drawn in that order. Screens look entries up by name to place

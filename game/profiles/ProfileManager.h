@@ -1,3 +1,8 @@
+// game/profiles/ holds the profile store, the player data, the level records,
+// the game controllers and the scenario: everything the game saves of a
+// player. It may use the framework's ini, file and platform layers, and
+// game/app/ for the game object that owns the running state.
+//
 // The profile store: one ini document per player profile in the profiles
 // folder, the current profile, and single values read from it with the
 // game's "res\\game.ini" as fallback. The player data, level records and

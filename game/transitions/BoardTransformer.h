@@ -1,3 +1,8 @@
+// game/transitions/ holds the screen transitions that the board switch runs
+// between two boards, and the page mesh of the page turn. They draw the
+// boards of game/boards/ with the framework's drawing context and read their
+// kinds and timings from the game settings file.
+//
 // A screen transition: a widget laid over the whole screen while one board
 // gives way to the next. It draws the old board, the new one or both, hides
 // them while it runs, and tells its listener once when it is over. The kinds
