@@ -529,17 +529,17 @@ void TestApp::HandleCommandLineOption(const std::string& name, const std::string
 void AppFixture::SetUp()
 {
     Log().clear();
-    system = std::make_shared<::Platform::HeadlessSystem>();
-    auto made = std::make_unique<AppTestPlatform>(system);
-    platform = made.get();
+    mSystem = std::make_shared<::Platform::HeadlessSystem>();
+    auto made = std::make_unique<AppTestPlatform>(mSystem);
+    mPlatform = made.get();
     gWindows = &made->Windows();
     ::Platform::InstallPlatform(std::move(made));
 
     mOldFolder = ::Platform::GetCurrentFolder();
-    mProgramFolder = platform->Folders().GetRoot() + "/program";
+    mProgramFolder = mPlatform->Folders().GetRoot() + "/program";
     ::Platform::MakeFolder(mProgramFolder);
     ::Platform::SetCurrentFolder(mProgramFolder);
-    platform->Process().SetProgramPath(mProgramFolder + "/moorglen");
+    mPlatform->Process().SetProgramPath(mProgramFolder + "/moorglen");
 
     Tandry::ResetAppFactories();
     Tandry::AppFactories& factories = Tandry::GetAppFactories();
@@ -571,18 +571,18 @@ void AppFixture::TearDown()
     Tandry::gD3DSceneFailed = false;
     gWindows = nullptr;
     ::Platform::ResetPlatform();
-    platform = nullptr;
+    mPlatform = nullptr;
 }
 
 std::string AppFixture::DataFolder()
 {
-    return *platform->Folders().HeadlessFolders::GetAppDataFolder() + "/Hollowmere/Moorglen";
+    return *mPlatform->Folders().HeadlessFolders::GetAppDataFolder() + "/Hollowmere/Moorglen";
 }
 
 void AppFixture::StoreDword(const std::string& name, uint32_t value)
 {
     Platform::RegistryKey key;
-    Platform::Registry& registry = platform->Registry();
+    Platform::Registry& registry = mPlatform->Registry();
     ASSERT_TRUE(registry.CreateKey("SOFTWARE\\Hollowmere\\Moorglen", key));
     const std::vector<uint8_t> bytes = DwordBytes(value);
     ASSERT_TRUE(registry.SetValue(key, name, Platform::REG_DWORD, bytes.data(), 4));
@@ -590,7 +590,7 @@ void AppFixture::StoreDword(const std::string& name, uint32_t value)
 
 std::optional<uint32_t> AppFixture::StoredDword(const std::string& name)
 {
-    const Platform::RegistryStore store = platform->Registry().Snapshot();
+    const Platform::RegistryStore store = mPlatform->Registry().Snapshot();
     const Platform::RegistryValue* value = store.FindValue("SOFTWARE\\Hollowmere\\Moorglen", name);
     if (value == nullptr || value->type != Platform::REG_DWORD || value->data.size() != 4)
         return std::nullopt;

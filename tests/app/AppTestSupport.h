@@ -308,9 +308,9 @@ protected:
     // Runs f, which must end the process, and returns the exit code.
     int ExitCodeOf(const std::function<void()>& f);
 
-    AppTestPlatform* platform = nullptr;
+    AppTestPlatform* mPlatform = nullptr;
     // Shared by every platform of the test, as one machine is by two instances.
-    std::shared_ptr<Platform::HeadlessSystem> system;
+    std::shared_ptr<Platform::HeadlessSystem> mSystem;
 
 private:
     std::string mProgramFolder;

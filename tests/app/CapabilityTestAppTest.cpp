@@ -99,7 +99,7 @@ protected:
 
     const Platform::RegistryStore::Key* CacheKey()
     {
-        mSnapshot = platform->Registry().Snapshot();
+        mSnapshot = mPlatform->Registry().Snapshot();
         const auto found =
             mSnapshot.Keys().find(Platform::RegistryStore::FoldCase("SOFTWARE\\Hollowmere\\Moorglen\\Test3D"));
         return found != mSnapshot.Keys().end() ? &found->second : nullptr;
@@ -113,7 +113,7 @@ protected:
         app.mWidgetManager->AddWidget(&widget);
         EXPECT_TRUE(app.DrawDirtyStuff());
         const Platform::HeadlessPresenter::Frame shown =
-            dynamic_cast<Platform::HeadlessPresenter&>(platform->GetPresenter()).GetLastFrame();
+            dynamic_cast<Platform::HeadlessPresenter&>(mPlatform->GetPresenter()).GetLastFrame();
         ASSERT_EQ(shown.width, 1024u);
         ASSERT_EQ(shown.height, 768u);
         auto isRed = [&](int x, int y) {

@@ -341,7 +341,7 @@ protected:
 
     std::wstring LastBox(const std::wstring& caption)
     {
-        const auto boxes = platform->Dialogs().GetBoxes();
+        const auto boxes = mPlatform->Dialogs().GetBoxes();
         if (boxes.empty() || boxes.back().caption != caption)
             return L"(none)";
         return boxes.back().text;

@@ -119,7 +119,7 @@ TEST_F(DialogApp, AModalDialogWaitsForItsOkButtonAndIsDeletedOnce)
     Log().clear();
 
     app.onStep = [&](int step) {
-        platform->Clock().Advance(20);
+        mPlatform->Clock().Advance(20);
         if (step == 2)
             Click(manager, 10, 10);
         if (step == 4)
@@ -156,7 +156,7 @@ TEST_F(DialogApp, ADialogClosedInsideAStepEndsTheWait)
     app.mWidgetManager->AddWidget(&closer);
     Log().clear();
     app.onStep = [&](int step) {
-        platform->Clock().Advance(20);
+        mPlatform->Clock().Advance(20);
         if (step == 2)
             closer.armed = true;
     };

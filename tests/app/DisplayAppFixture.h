@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        platform->Windows().SetScreenSize(1920, 1080);
+        mPlatform->Windows().SetScreenSize(1920, 1080);
         Platform::DDrawRuntime::Get().Reset();
         Tandry::ResetDisplayGlobals();
         Tandry::ResetD3DGlobals();

@@ -53,8 +53,8 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        platform->Windows().SetScreenSize(1920, 1080);
-        platform->Windows().SetScreenSaverAnswers(600, false, std::nullopt);
+        mPlatform->Windows().SetScreenSize(1920, 1080);
+        mPlatform->Windows().SetScreenSaverAnswers(600, false, std::nullopt);
         Platform::DDrawRuntime::Get().Reset();
         Tandry::ResetDisplayGlobals();
         Tandry::ResetD3DGlobals();
@@ -92,7 +92,7 @@ protected:
     }
     Platform::HeadlessPresenter& Presenter()
     {
-        return dynamic_cast<Platform::HeadlessPresenter&>(platform->GetPresenter());
+        return dynamic_cast<Platform::HeadlessPresenter&>(mPlatform->GetPresenter());
     }
     // Loop steps a millisecond apart until the condition holds.
     bool RunUntil(const std::function<bool()>& done, int limit = 3000)
@@ -100,7 +100,7 @@ protected:
         app->mInMainLoop = true;
         for (int i = 0; i < limit && !done(); ++i) {
             app->RunUpdateStep(nullptr);
-            platform->Clock().Advance(1);
+            mPlatform->Clock().Advance(1);
         }
         app->mInMainLoop = false;
         return done();
@@ -168,7 +168,7 @@ TEST_F(FlashWidgetApp, TheControlsCursorBecomesTheApplicationsOverrideCursor)
     const int kind = app->mCursorKind;
     app->mWidgetManager->MouseMove(50, 150);
     EXPECT_EQ(app->mCursorHandle, beam);
-    platform->Clock().Advance(100);
+    mPlatform->Clock().Advance(100);
     app->mWidgetManager->MouseMove(51, 150);
     EXPECT_EQ(app->mCursorHandle, nullptr);
     EXPECT_EQ(app->mCursorKind, kind);
@@ -196,7 +196,7 @@ TEST_F(FlashWidgetApp, APartialRepaintKeepsTheMovieOutsideIt)
     ASSERT_TRUE(app->mWidgetManager->DrawScreen());
     EXPECT_TRUE(Near(CanvasPixel(0, 0), kRed));
 
-    platform->Clock().Advance(100);
+    mPlatform->Clock().Advance(100);
     app->mWidgetManager->UpdateFrame();
     ASSERT_TRUE(app->mWidgetManager->DrawScreen());
     EXPECT_TRUE(Near(CanvasPixel(10, 20), kBlue));
@@ -204,7 +204,7 @@ TEST_F(FlashWidgetApp, APartialRepaintKeepsTheMovieOutsideIt)
     for (auto [x, y] : {std::pair{0, 0}, {9, 20}, {30, 39}, {10, 40}, {500, 300}})
         EXPECT_TRUE(Near(CanvasPixel(x, y), kRed)) << x << "," << y << " keeps the movie's picture";
 
-    platform->Clock().Advance(100);
+    mPlatform->Clock().Advance(100);
     app->mWidgetManager->UpdateFrame();
     ASSERT_TRUE(app->mWidgetManager->DrawScreen());
     for (auto [x, y] : {std::pair{0, 0}, {10, 20}, {500, 300}, {1024, 575}})

@@ -89,7 +89,7 @@ protected:
         time.minute = 5;
         time.second = 3;
         time.weekday = 6;
-        platform->Clock().SetLocalTime(time);
+        mPlatform->Clock().SetLocalTime(time);
     }
 
     std::string Dump() const { return mData + "_dump/"; }
@@ -162,13 +162,13 @@ TEST_F(ImageDump, TheFolderIsMadeAfreshWithOneWaitAndTheDateOfTheClock)
     FILE* stale = Platform::OpenFile(Dump() + "stale.png", "wb");
     ASSERT_NE(stale, nullptr);
     std::fclose(stale);
-    const size_t sleepsBefore = platform->Clock().GetSleeps().size();
+    const size_t sleepsBefore = mPlatform->Clock().GetSleeps().size();
 
     AppTest::TestApp app;
     app.DumpImages();
 
     EXPECT_FALSE(Exists(Dump() + "stale.png"));
-    const std::vector<Platform::HeadlessClock::SleepRecord> sleeps = platform->Clock().GetSleeps();
+    const std::vector<Platform::HeadlessClock::SleepRecord> sleeps = mPlatform->Clock().GetSleeps();
     ASSERT_EQ(sleeps.size(), sleepsBefore + 1);
     EXPECT_EQ(sleeps.back().milliseconds, 100u);
     EXPECT_EQ(Page(), "<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>Sat Mar  7 09:05:03 2026</B></FONT><BR>"

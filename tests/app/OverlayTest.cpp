@@ -170,7 +170,7 @@ protected:
 
     Platform::HeadlessPresenter& Presenter()
     {
-        return dynamic_cast<Platform::HeadlessPresenter&>(platform->GetPresenter());
+        return dynamic_cast<Platform::HeadlessPresenter&>(mPlatform->GetPresenter());
     }
 
     // The shown frame's pixels in the rectangle, without alpha.

@@ -168,7 +168,7 @@ TEST_F(Screenshot, TheFileHoldsTheDrawSurfaceAndTheDisplayIsLeftAsItWas)
         const std::array<uint32_t, 4> live = LiveCounts();
         app.mUpdateAccumMs = 250;
         app.mLastTimingTick = 0;
-        platform->Clock().Advance(40);
+        mPlatform->Clock().Advance(40);
 
         app.TakeScreenshot();
 
@@ -191,7 +191,7 @@ TEST_F(Screenshot, TheFileHoldsTheDrawSurfaceAndTheDisplayIsLeftAsItWas)
         EXPECT_EQ(ReferenceCount(drawSurface), references);
         EXPECT_EQ(LiveCounts(), live);
         EXPECT_EQ(app.mUpdateAccumMs, 0.0);
-        EXPECT_EQ(app.mLastTimingTick, platform->Clock().TimeGetTime());
+        EXPECT_EQ(app.mLastTimingTick, mPlatform->Clock().TimeGetTime());
 
         // The screen still presents, and the next screenshot takes the next number.
         EXPECT_TRUE(display.Redraw(nullptr));
@@ -222,12 +222,12 @@ TEST_F(Screenshot, NoNumberLeftWritesNothingAndSaysWhy)
         Platform::MakeFolder(mData);
         Platform::MakeFolder(Shots());
         Touch(Shots() + "/" + name);
-        const size_t linesBefore = platform->Debug().GetTexts().size();
+        const size_t linesBefore = mPlatform->Debug().GetTexts().size();
         app.mUpdateAccumMs = 250;
         app.TakeScreenshot();
         EXPECT_EQ(Listing(Shots()), std::vector<std::string>{name});
         EXPECT_EQ(app.mUpdateAccumMs, 250.0);
-        const std::vector<std::string> lines = platform->Debug().GetTexts();
+        const std::vector<std::string> lines = mPlatform->Debug().GetTexts();
         ASSERT_EQ(lines.size(), linesBefore + 1);
         EXPECT_NE(lines.back().find("image2147483647.png"), std::string::npos) << lines.back();
     }
@@ -294,13 +294,13 @@ TEST_F(Screenshot, ADataFolderThatCannotBeMadeGivesNoFileAndNoBox)
     Touch(ProgramFolder() + "/blocked");
     mData = ProgramFolder() + "/blocked/data";
     Tandry::SetUserDataDir(std::wstring(mData.begin(), mData.end()));
-    const size_t boxes = platform->Dialogs().GetBoxes().size();
+    const size_t boxes = mPlatform->Dialogs().GetBoxes().size();
     app.TakeScreenshot();
     app.DumpImages();
     EXPECT_FALSE(Exists(Shots()));
     EXPECT_FALSE(Exists(mData + "/_dump"));
     EXPECT_EQ(ShotTest::FileBytes(ProgramFolder() + "/blocked"), "old");
-    EXPECT_EQ(platform->Dialogs().GetBoxes().size(), boxes);
+    EXPECT_EQ(mPlatform->Dialogs().GetBoxes().size(), boxes);
 }
 
 TEST_F(Screenshot, WithoutADataFolderTheFolderIsMadeInTheCurrentOne)

@@ -111,7 +111,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        const std::string appData = *platform->Folders().HeadlessFolders::GetAppDataFolder();
+        const std::string appData = *mPlatform->Folders().HeadlessFolders::GetAppDataFolder();
         Platform::MakeFolder(appData + "/Hollowmere");
         Platform::MakeFolder(DataFolder());
         // Spelled as start-up spells it.
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(AppCommandLine, ReadCommandLineHandsTheOptionsOnce)
 {
-    platform->Process().SetArguments({"-changedir=/srv/x", "-screensaver"});
+    mPlatform->Process().SetArguments({"-changedir=/srv/x", "-screensaver"});
     TestApp app;
     app.ReadCommandLine();
     EXPECT_TRUE(app.mCommandLineParsed);
@@ -174,14 +174,14 @@ TEST_F(AppCommandLine, OptionsChangeTheirFields)
     app.SplitCommandLine("-demofile=D:\\run.dmo");
     EXPECT_EQ(app.mDemoFileName, "D:\\run.dmo");
     EXPECT_TRUE(app.mPlayingDemo);
-    EXPECT_EQ(platform->Process().GetExitCode(), std::nullopt);
+    EXPECT_EQ(mPlatform->Process().GetExitCode(), std::nullopt);
 }
 
 TEST_F(AppCommandLine, NamesAreComparedExactly)
 {
     TestApp app;
     EXPECT_EQ(ExitCodeOf([&] { app.SplitCommandLine("-Play"); }), 0);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Invalid command line parameter: -Play");
     EXPECT_EQ(boxes[0].caption, L"FATAL ERROR");

@@ -192,7 +192,7 @@ TEST_F(AppBoxes, ErrorPopupsAreFatalErrorsOverTheMainWindow)
     app.Init();
     app.ShowErrorPopupW(L"W \x20AC");
     app.ShowErrorPopupA("A \x80 caf\xE9");
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"W \x20AC");
     // Narrow text is Windows-1252: 0x80 is the euro sign.
@@ -210,16 +210,16 @@ TEST_F(AppBoxes, ErrorPopupsAreSilentOnceShuttingDown)
     app.mShutdown = true;
     app.ShowErrorPopupW(L"late");
     app.ShowErrorPopupA("late");
-    EXPECT_TRUE(platform->Dialogs().GetBoxes().empty());
+    EXPECT_TRUE(mPlatform->Dialogs().GetBoxes().empty());
 }
 
 TEST_F(AppBoxes, MessageBoxesPassTextCaptionAndFlags)
 {
     TestApp app;
-    platform->Dialogs().ScriptBox(Platform::IDYES);
+    mPlatform->Dialogs().ScriptBox(Platform::IDYES);
     EXPECT_EQ(app.ShowMessageBoxA("Save\x85", "Moorglen", Platform::MB_YESNO), Platform::IDYES);
     EXPECT_EQ(app.ShowMessageBoxW(L"Done", L"Moorglen", Platform::MB_OK), Platform::IDOK);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, L"Save\x2026");
     EXPECT_EQ(boxes[0].flags, Platform::MB_YESNO);
@@ -238,20 +238,20 @@ TEST_F(AppBoxes, FullScreenPopupsFlipAndRecoverAfterwards)
     app.mAltDown = true;
     app.mWidgetManager->downButtons = 1;
     app.mUpdateAccumMs = 55;
-    platform->Clock().Advance(250);
+    mPlatform->Clock().Advance(250);
     app.LeaveSystemPopup();
     EXPECT_FALSE(app.mSystemPopupShowing);
     EXPECT_FALSE(app.mWidgetManager->keyDown[17]);
     EXPECT_FALSE(app.mCtrlDown);
     EXPECT_FALSE(app.mAltDown);
     EXPECT_EQ(app.mWidgetManager->downButtons, 0);
-    EXPECT_EQ(platform->Windows().releaseCaptureCalls, 1);
+    EXPECT_EQ(mPlatform->Windows().releaseCaptureCalls, 1);
     EXPECT_EQ(app.mUpdateAccumMs, 0);
-    EXPECT_EQ(app.mLastTimingTick, platform->Clock().GetTickCount());
+    EXPECT_EQ(app.mLastTimingTick, mPlatform->Clock().GetTickCount());
 
     // Nothing held: the capture is left alone.
     app.LeaveSystemPopup();
-    EXPECT_EQ(platform->Windows().releaseCaptureCalls, 1);
+    EXPECT_EQ(mPlatform->Windows().releaseCaptureCalls, 1);
 }
 
 TEST_F(AppBoxes, WindowedPopupsDoNotMarkThePopup)
@@ -268,15 +268,15 @@ TEST_F(AppBoxes, WindowedPopupsDoNotMarkThePopup)
 
 TEST_F(AppBoxes, ScreensaverLogsInsteadOfShowingBoxes)
 {
-    platform->Clock().SetLocalTime({2024, 5, 6, 9, 5, 7, 1});
+    mPlatform->Clock().SetLocalTime({2024, 5, 6, 9, 5, 7, 1});
     TestApp app;
     app.mScreensaverMode = true;
     EXPECT_EQ(app.ShowMessageBoxW(L"first", L"caption", Platform::MB_OK), 1);
-    platform->Clock().Advance(20);
+    mPlatform->Clock().Advance(20);
     EXPECT_EQ(app.ShowMessageBoxA("load 100%s %d", "caption", Platform::MB_OK), 1);
     app.ShowErrorPopupA("fatal");
     app.ShowErrorPopupW(L"wide");
-    EXPECT_TRUE(platform->Dialogs().GetBoxes().empty());
+    EXPECT_TRUE(mPlatform->Dialogs().GetBoxes().empty());
     EXPECT_EQ(ReadLog(), "first 09:05:07 1000\n"
                          "load 100%s %d 09:05:07 1020\n"
                          "fatal 09:05:07 1020\n"
@@ -307,7 +307,7 @@ TEST_F(AppBoxes, CrashTextHasItsFiveLines)
     TestApp app;
     app.mProductVersion = "1.2";
     app.mPrimaryThreadId = 0xBEEF;
-    platform->Clock().Advance(3725 * 1000 + 999);
+    mPlatform->Clock().Advance(3725 * 1000 + 999);
     EXPECT_EQ(app.BuildCrashReportText(), "Product: Moorglen\r\n"
                                           "Version: 1.2\r\n"
                                           "Time Loaded: 01:02:05\r\n"
@@ -323,7 +323,7 @@ TEST_F(AppBoxes, AResourceFailureShowsItsTextAndExits)
     TestApp app;
     static_cast<RecordingResourceManager*>(app.mResourceManager)->SetError("Failed to load group Game");
     EXPECT_EQ(ExitCodeOf([&] { app.FailWithResourceError(); }), 0);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Failed to load group Game");
     EXPECT_EQ(boxes[0].caption, L"FATAL ERROR");

@@ -98,7 +98,7 @@ protected:
 
     Platform::HeadlessPresenter& Presenter()
     {
-        return dynamic_cast<Platform::HeadlessPresenter&>(platform->GetPresenter());
+        return dynamic_cast<Platform::HeadlessPresenter&>(mPlatform->GetPresenter());
     }
     // Runs loop steps, a millisecond apart so that the loop keeps up with its
     // updates and draws, until the condition holds.
@@ -107,7 +107,7 @@ protected:
         app.mInMainLoop = true;
         for (int i = 0; i < 3000 && !done(); ++i) {
             app.RunUpdateStep(nullptr);
-            platform->Clock().Advance(1);
+            mPlatform->Clock().Advance(1);
         }
         app.mInMainLoop = false;
         return done();
@@ -240,7 +240,7 @@ TEST_F(DisplayApp, AClickThroughTheLoopReachesTheWidgetAndItsDrawingTheWindow)
 {
     StoreDword("ScreenMode", 0);
     // No screen saver, so that the idle check never suspends drawing.
-    platform->Windows().SetScreenSaverAnswers(600, false, std::nullopt);
+    mPlatform->Windows().SetScreenSaverAnswers(600, false, std::nullopt);
     SceneApp app;
     app.Init();
     ASSERT_TRUE(app.mInitDone);
@@ -256,9 +256,9 @@ TEST_F(DisplayApp, AClickThroughTheLoopReachesTheWidgetAndItsDrawingTheWindow)
     EXPECT_TRUE(IsRed(Presenter().GetLastFrame().At(150, 250)));
 
     const uint32_t presented = Presenter().GetPresentCount();
-    platform->Windows().PostMessage(app.mMainWindow, Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON,
+    mPlatform->Windows().PostMessage(app.mMainWindow, Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON,
                                     Platform::MakeLParam(130, 210));
-    platform->Windows().PostMessage(app.mMainWindow, Platform::WM_LBUTTONUP, 0, Platform::MakeLParam(135, 215));
+    mPlatform->Windows().PostMessage(app.mMainWindow, Platform::WM_LBUTTONUP, 0, Platform::MakeLParam(135, 215));
     ASSERT_TRUE(RunUntil(app, [&] {
         return !widget.ups.empty() && !widget.dirty && Presenter().GetPresentCount() > presented;
     }));

@@ -171,13 +171,13 @@ TEST_F(AppServices, ClipboardOutsideADemo)
 {
     TestApp app;
     app.SetClipboardText("copied \x80");
-    EXPECT_EQ(platform->Clipboard().GetText(), std::optional<std::string>("copied \x80"));
+    EXPECT_EQ(mPlatform->Clipboard().GetText(), std::optional<std::string>("copied \x80"));
     EXPECT_EQ(app.GetClipboardText(), "copied \x80");
     EXPECT_TRUE(LogEntriesStartingWith("demo").empty());
 
     // Text longer than a demo string passes whole when no demo runs.
     const std::string longText(40000, 'x');
-    platform->Clipboard().SetText(longText);
+    mPlatform->Clipboard().SetText(longText);
     EXPECT_EQ(app.GetClipboardText(), longText);
 }
 
@@ -185,7 +185,7 @@ TEST_F(AppServices, ClipboardWhileRecordingGoesIntoTheDemo)
 {
     TestApp app;
     app.mRecordingDemo = true;
-    platform->Clipboard().SetText("pasted");
+    mPlatform->Clipboard().SetText("pasted");
     EXPECT_EQ(app.GetClipboardText(), "pasted");
     ASSERT_EQ(app.Seam().recordedBlocks.size(), 1u);
     Tandry::Buffer block;
@@ -197,14 +197,14 @@ TEST_F(AppServices, ClipboardWhilePlayingComesFromTheDemo)
 {
     TestApp app;
     app.mPlayingDemo = true;
-    platform->Clipboard().SetText("live");
+    mPlatform->Clipboard().SetText("live");
     Tandry::Buffer recorded;
     recorded.PutString("recorded");
     app.Seam().replayedBlocks.emplace_back(recorded.GetData(), recorded.GetData() + recorded.GetByteSize());
     EXPECT_EQ(app.GetClipboardText(), "recorded");
 
     app.SetClipboardText("ignored");
-    EXPECT_EQ(platform->Clipboard().GetText(), std::optional<std::string>("live"));
+    EXPECT_EQ(mPlatform->Clipboard().GetText(), std::optional<std::string>("live"));
 
     // Once the demo has finished the stream is left alone.
     app.mDemoFinished = true;

@@ -13,13 +13,13 @@ protected:
     void StoreRaw(const std::string& keyPath, const std::string& name, uint32_t type, std::vector<uint8_t> bytes)
     {
         Platform::RegistryKey key;
-        ASSERT_TRUE(platform->Registry().CreateKey(keyPath, key));
-        ASSERT_TRUE(platform->Registry().SetValue(key, name, type, bytes.data(), static_cast<uint32_t>(bytes.size())));
+        ASSERT_TRUE(mPlatform->Registry().CreateKey(keyPath, key));
+        ASSERT_TRUE(mPlatform->Registry().SetValue(key, name, type, bytes.data(), static_cast<uint32_t>(bytes.size())));
     }
 
     const Platform::RegistryValue* Stored(const std::string& keyPath, const std::string& name)
     {
-        mSnapshot = platform->Registry().Snapshot();
+        mSnapshot = mPlatform->Registry().Snapshot();
         return mSnapshot.FindValue(keyPath, name);
     }
 
@@ -27,7 +27,7 @@ protected:
     std::vector<std::string> StoredNamesInOrder()
     {
         std::vector<std::string> names;
-        mSnapshot = platform->Registry().Snapshot();
+        mSnapshot = mPlatform->Registry().Snapshot();
         for (const auto& [folded, key] : mSnapshot.Keys()) {
             if (Platform::RegistryStore::FoldCase(key.path) == Platform::RegistryStore::FoldCase(kKey)) {
                 for (const auto& value : key.values)
@@ -61,7 +61,7 @@ TEST_F(AppSettings, EmptyKeyFailsEverythingAndTouchesNothing)
     app.EraseRegistryValue("MusicVolume");
     app.SaveSettingsToRegistry();
     app.LoadSettingsFromRegistry();
-    EXPECT_TRUE(platform->Registry().Snapshot().Keys().empty());
+    EXPECT_TRUE(mPlatform->Registry().Snapshot().Keys().empty());
 }
 
 TEST_F(AppSettings, NameWithBackslashesNamesASubKey)
@@ -235,7 +235,7 @@ TEST_F(AppSettings, ARefusedWriteIsReportedAndRecordedAsAFailure)
 {
     TestApp app;
     app.mRecordingDemo = true;
-    platform->Registry().FailNextSet();
+    mPlatform->Registry().FailNextSet();
     EXPECT_FALSE(app.WriteRegistryBool("Muted", true));
     EXPECT_TRUE(app.WriteRegistryBool("Muted", true));
     EXPECT_EQ(app.Seam().recordedWrites, (std::vector<bool>{false, true}));
@@ -282,7 +282,7 @@ TEST_F(AppSettings, AKeyThatCannotBeNarrowedTouchesNothing)
     EXPECT_TRUE(app.mSettingsLoaded);
     EXPECT_EQ(app.mRegistryKey, "");
     app.SaveSettingsToRegistry();
-    EXPECT_TRUE(platform->Registry().Snapshot().Keys().empty());
+    EXPECT_TRUE(mPlatform->Registry().Snapshot().Keys().empty());
 }
 
 TEST_F(AppSettings, RecordingEchoesReadsAndWrites)

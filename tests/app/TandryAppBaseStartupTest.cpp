@@ -44,7 +44,7 @@ TEST_F(AppStartup, InitRunsItsStepsInOrder)
     // Each value tells by its number which one the recording saw.
     for (uint32_t i = 0; i < 9; ++i)
         StoreDword(names[i], 11 + i);
-    platform->Process().SetArguments({"-record"});
+    mPlatform->Process().SetArguments({"-record"});
 
     TestApp app;
     Log().clear();
@@ -91,8 +91,8 @@ TEST_F(AppStartup, InitRunsItsStepsInOrder)
 
     EXPECT_EQ(StoredDword("InProgress"), 1u);
     EXPECT_NE(app.mNotifyMessage, 0u);
-    EXPECT_EQ(app.mNotifyMessage, platform->Instance().RegisterWindowMessage("NotifyMoorglen"));
-    EXPECT_EQ(app.mRandomSeed, platform->Clock().GetTickCount());
+    EXPECT_EQ(app.mNotifyMessage, mPlatform->Instance().RegisterWindowMessage("NotifyMoorglen"));
+    EXPECT_EQ(app.mRandomSeed, mPlatform->Clock().GetTickCount());
     EXPECT_TRUE(SeededWith(app.mRandomSeed));
     EXPECT_TRUE(app.mUnicodeWindows);
     // Muted 14 times by the stored value: both outputs get silence.
@@ -108,14 +108,14 @@ TEST_F(AppStartup, DataFolderIsUnderApplicationDataWithCompanyAndProduct)
 {
     TestApp app;
     app.Init();
-    const std::string appData = *platform->Folders().HeadlessFolders::GetAppDataFolder();
+    const std::string appData = *mPlatform->Folders().HeadlessFolders::GetAppDataFolder();
     EXPECT_EQ(Tandry::GetUserDataDir(), Tandry::WidenString(appData + "\\Hollowmere\\Moorglen\\"));
     EXPECT_EQ(app.mDemoFileName, appData + "\\Hollowmere\\Moorglen\\tandryapp.dmo");
 }
 
 TEST_F(AppStartup, WithoutADataFolderTheDemoNameStaysRelative)
 {
-    platform->Folders().noAppData = true;
+    mPlatform->Folders().noAppData = true;
     TestApp app;
     app.Init();
     EXPECT_EQ(Tandry::GetUserDataDir(), L"");
@@ -143,10 +143,10 @@ TEST_F(AppStartup, ALogicalScreenAsLargeAsTheDesktopForcesFullScreen)
 
 TEST_F(AppStartup, MissingRuntimesEndTheProgramBeforeTheSettings)
 {
-    platform->Process().SetRuntimesPresent(false);
+    mPlatform->Process().SetRuntimesPresent(false);
     TestApp app;
     EXPECT_EQ(ExitCodeOf([&] { app.Init(); }), 0);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"You need DirectX");
     EXPECT_EQ(boxes[0].text.rfind(L"This application requires DirectX to run.", 0), 0u);
@@ -160,7 +160,7 @@ TEST_F(AppStartup, MissingRuntimesEndTheProgramBeforeTheSettings)
 TEST_F(AppStartup, ASecondInstanceNotifiesTheFirstAndExits)
 {
     Platform::HeadlessPlatform::Options options;
-    options.system = system;
+    options.system = mSystem;
     Platform::HeadlessPlatform first(options);
     ASSERT_FALSE(first.Instance().CreateMutex("MoorglenMutex").alreadyExisted);
     // The first instance registered the name at its own start; it maps only
@@ -177,12 +177,12 @@ TEST_F(AppStartup, ASecondInstanceNotifiesTheFirstAndExits)
 TEST_F(AppStartup, InScreensaverModeASecondInstanceGoesOn)
 {
     Platform::HeadlessPlatform::Options options;
-    options.system = system;
+    options.system = mSystem;
     Platform::HeadlessPlatform first(options);
     first.Instance().CreateMutex("MoorglenMutex");
     // Registered, so that a notification would show below.
     first.Instance().RegisterWindowMessage("NotifyMoorglen");
-    platform->Process().SetArguments({"-screensaver"});
+    mPlatform->Process().SetArguments({"-screensaver"});
 
     TestApp app;
     app.Init();
@@ -200,7 +200,7 @@ TEST_F(AppStartup, SecondInstanceWithoutSingleInstanceDoesNothing)
     app.mSingleInstance = false;
     app.mNotifyMessage = 0xC001;
     app.HandleSecondInstance();
-    EXPECT_EQ(platform->Process().GetExitCode(), std::nullopt);
+    EXPECT_EQ(mPlatform->Process().GetExitCode(), std::nullopt);
 }
 
 TEST_F(AppStartup, PlayingWithoutDemoSupportShowsWhyAndExits)
@@ -208,10 +208,10 @@ TEST_F(AppStartup, PlayingWithoutDemoSupportShowsWhyAndExits)
     Tandry::GetAppFactories().demoSeam = [](Tandry::TandryAppBase*) {
         return std::make_unique<Tandry::NullDemoSeam>();
     };
-    platform->Process().SetArguments({"-play"});
+    mPlatform->Process().SetArguments({"-play"});
     TestApp app;
     EXPECT_EQ(ExitCodeOf([&] { app.Init(); }), 0);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Demo playback is not available in this build.");
     EXPECT_EQ(boxes[0].caption, L"FATAL ERROR");
@@ -221,10 +221,10 @@ TEST_F(AppStartup, PlayingWithoutDemoSupportShowsWhyAndExits)
 
 TEST_F(AppStartup, APlayedDemoIsReadBeforeTheSettingsAndGivesTheSeed)
 {
-    platform->Process().SetArguments({"-play"});
+    mPlatform->Process().SetArguments({"-play"});
     TestApp app;
     app.Seam().recordedSeed = 4242;
-    platform->Clock().Advance(500);
+    mPlatform->Clock().Advance(500);
     app.Init();
 
     const int readFile = IndexOf("demo read file");
@@ -249,12 +249,12 @@ TEST_F(AppStartup, APlayedDemoIsReadBeforeTheSettingsAndGivesTheSeed)
 
 TEST_F(AppStartup, AnUnreadableDemoShowsTheSeamsTextAndExits)
 {
-    platform->Process().SetArguments({"-play"});
+    mPlatform->Process().SetArguments({"-play"});
     TestApp app;
     app.Seam().readFileSucceeds = false;
     app.Seam().readFileError = "Demo file not found: x.dmo";
     EXPECT_EQ(ExitCodeOf([&] { app.Init(); }), 0);
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Demo file not found: x.dmo");
     EXPECT_FALSE(app.mPlayingDemo);
@@ -298,14 +298,14 @@ private:
 
 TEST_F(AppStartup, StartWritesTheRunStatistics)
 {
-    LoopApp app(platform->Clock());
+    LoopApp app(mPlatform->Clock());
     app.mDrawCount = 50;
     app.mDrawTimeMs = 200;
     app.mScreenBltMs = 50;
     app.mSleepCount = 3;
     app.mUpdateCount = 700;
     app.Start();
-    EXPECT_EQ(platform->Debug().GetAll(), "Seconds       = 1.5\r\n"
+    EXPECT_EQ(mPlatform->Debug().GetAll(), "Seconds       = 1.5\r\n"
                                           "Sleep Count   = 3\r\n"
                                           "Update Count  = 700\r\n"
                                           "Draw Count    = 50\r\n"
@@ -321,30 +321,30 @@ TEST_F(AppStartup, StartWritesTheRunStatistics)
 
 TEST_F(AppStartup, NoFramesMeansNoAverage)
 {
-    LoopApp app(platform->Clock());
+    LoopApp app(mPlatform->Clock());
     app.Start();
-    EXPECT_EQ(platform->Debug().GetAll().find("Avg FPS"), std::string::npos);
-    EXPECT_NE(platform->Debug().GetAll().find("Screen Blt    = 0\r\n"), std::string::npos);
+    EXPECT_EQ(mPlatform->Debug().GetAll().find("Avg FPS"), std::string::npos);
+    EXPECT_NE(mPlatform->Debug().GetAll().find("Screen Blt    = 0\r\n"), std::string::npos);
 }
 
 TEST_F(AppStartup, StartAfterShutdownReturnsAtOnce)
 {
-    LoopApp app(platform->Clock());
+    LoopApp app(mPlatform->Clock());
     app.Shutdown();
     Log().clear();
     app.Start();
     EXPECT_TRUE(Log().empty());
-    EXPECT_EQ(platform->Debug().GetAll(), "");
+    EXPECT_EQ(mPlatform->Debug().GetAll(), "");
 }
 
 TEST_F(AppStartup, StartShowsTheMainWindow)
 {
-    LoopApp app(platform->Clock());
+    LoopApp app(mPlatform->Clock());
     app.Init();
     Log().clear();
     app.Start();
     EXPECT_EQ(Log().front(), "show MainWindow");
-    EXPECT_EQ(platform->Windows().GetActiveWindow(), app.mMainWindow);
+    EXPECT_EQ(mPlatform->Windows().GetActiveWindow(), app.mMainWindow);
 }
 
 TEST_F(AppStartup, ShutdownTwiceRunsOnce)
@@ -419,7 +419,7 @@ TEST_F(AppStartup, ShutdownWithoutLoadedSettingsSavesNothing)
     TestApp app;
     app.Shutdown();
     EXPECT_EQ(IndexOf("save settings"), -1);
-    EXPECT_TRUE(platform->Registry().Snapshot().Keys().empty());
+    EXPECT_TRUE(mPlatform->Registry().Snapshot().Keys().empty());
 }
 
 TEST(UserDataDir, SeparatorIsAppendedOnce)

@@ -50,7 +50,7 @@ TEST_F(AppConstruction, ChangeDirIsTheProgramFolder)
         {"/opt/a\\b/moorglen", "/opt/a\\b"},
     };
     for (const Case& c : cases) {
-        platform->Process().SetProgramPath(c.programPath);
+        mPlatform->Process().SetProgramPath(c.programPath);
         TestApp app;
         EXPECT_EQ(app.mChangeDir, c.changeDir) << c.programPath;
     }
@@ -59,7 +59,7 @@ TEST_F(AppConstruction, ChangeDirIsTheProgramFolder)
 TEST_F(AppConstruction, ProductVersionIsThatOfTheProgramFile)
 {
     TestApp app;
-    EXPECT_EQ(app.mProductVersion, platform->Process().ReadProductVersion(ProgramFolder() + "/moorglen"));
+    EXPECT_EQ(app.mProductVersion, mPlatform->Process().ReadProductVersion(ProgramFolder() + "/moorglen"));
     EXPECT_FALSE(app.mProductVersion.empty());
     EXPECT_EQ(app.ReadProductVersion(ProgramFolder() + "/elsewhere"), "");
 }
@@ -189,7 +189,7 @@ protected:
         if (c.storedIs3D)
             StoreDword("Is3D", *c.storedIs3D);
         for (int answer : c.answers)
-            platform->Dialogs().ScriptBox(answer);
+            mPlatform->Dialogs().ScriptBox(answer);
         bool display3DAtEnd = false;
         {
             auto* app = new TestApp;
@@ -214,7 +214,7 @@ protected:
             app->mResourceManager = new Watch(app, display3DAtEnd);
             delete app;
         }
-        const auto boxes = platform->Dialogs().GetBoxes();
+        const auto boxes = mPlatform->Dialogs().GetBoxes();
         ASSERT_EQ(boxes.size(), c.expectedBoxes);
         for (const auto& box : boxes) {
             EXPECT_EQ(box.caption, L"Moorglen Hardware Acceleration Confirmation");
@@ -253,14 +253,14 @@ TEST_F(HardwareQuestions, AskedAndAnsweredAsTheTableSays)
 
 TEST_F(HardwareQuestions, QuestionTextsComeFromTheStringTable)
 {
-    platform->Dialogs().ScriptBox(Platform::IDYES);
+    mPlatform->Dialogs().ScriptBox(Platform::IDYES);
     {
         TestApp app;
         app.SetString("HARDWARE_ACCEL_NOT_WORKING", L"Keep 3D?");
         app.SetString("HARDWARE_ACCEL_CONFIRMATION", L"3D");
         Tandry::gD3DSceneFailed = true;
     }
-    const auto boxes = platform->Dialogs().GetBoxes();
+    const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Keep 3D?");
     EXPECT_EQ(boxes[0].caption, L" 3D");

@@ -16,7 +16,7 @@ class TestAppWindowTest : public AppFixture {};
 
 TEST_F(TestAppWindowTest, AWindowMadeAgainReplacesTheOldOne)
 {
-    AppTest::RecordingWindows& windows = platform->Windows();
+    AppTest::RecordingWindows& windows = mPlatform->Windows();
     TestApp app;
     app.Init();
     const Platform::WindowHandle first = app.mMainWindow;

@@ -140,7 +140,7 @@ protected:
     std::wstring VideoMemoryLine(App& app)
     {
         app.ShowVideoStats();
-        const auto boxes = platform->Dialogs().GetBoxes();
+        const auto boxes = mPlatform->Dialogs().GetBoxes();
         if (boxes.empty())
             return L"(no box)";
         const std::wstring& text = boxes.back().text;

@@ -77,7 +77,7 @@ protected:
     std::vector<std::wstring> BoxTexts()
     {
         std::vector<std::wstring> texts;
-        for (const auto& box : platform->Dialogs().GetBoxes())
+        for (const auto& box : mPlatform->Dialogs().GetBoxes())
             texts.push_back(box.text);
         return texts;
     }
@@ -90,7 +90,7 @@ TEST_F(GameAppStartupTest, TheDataRootIsTheFrameworksDataFolder)
     ShellTest::WriteStartupData(ProgramFolder());
     Start();
 
-    const std::wstring root = Tandry::WidenString(*platform->Folders().HeadlessFolders::GetAppDataFolder()) +
+    const std::wstring root = Tandry::WidenString(*mPlatform->Folders().HeadlessFolders::GetAppDataFolder()) +
                               L"\\Hollowmere\\Moorglen";
     EXPECT_EQ(Tandry::gGameDataDir, root);
     EXPECT_EQ(Tandry::gProfilesDir, root + L"\\profiles\\");
@@ -104,7 +104,7 @@ TEST_F(GameAppStartupTest, AProfileDirIsJoinedBelowTheDataRootAndEveryLevelIsMad
     Write("res/game.ini", "[Game]\nProfileDir=sub\\deeper\n");
     Start();
 
-    const std::wstring root = Tandry::WidenString(*platform->Folders().HeadlessFolders::GetAppDataFolder()) +
+    const std::wstring root = Tandry::WidenString(*mPlatform->Folders().HeadlessFolders::GetAppDataFolder()) +
                               L"\\Hollowmere\\Moorglen\\sub\\deeper";
     EXPECT_EQ(Tandry::gGameDataDir, root);
     EXPECT_EQ(Tandry::gProfilesDir, root + L"\\profiles\\");
@@ -113,7 +113,7 @@ TEST_F(GameAppStartupTest, AProfileDirIsJoinedBelowTheDataRootAndEveryLevelIsMad
 
 TEST_F(GameAppStartupTest, WithoutADataFolderTheRootIsTheCurrentFolder)
 {
-    platform->Folders().noAppData = true;
+    mPlatform->Folders().noAppData = true;
     ShellTest::WriteStartupData(ProgramFolder());
     Start();
 

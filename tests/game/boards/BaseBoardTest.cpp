@@ -46,7 +46,7 @@ protected:
 
     void Step(uint32_t milliseconds)
     {
-        platform->Clock().Advance(milliseconds);
+        mPlatform->Clock().Advance(milliseconds);
         board.Update();
     }
 

@@ -191,7 +191,7 @@ protected:
         Tandry::GetScenario();
         Tandry::RegisterBoards();
         app = std::make_unique<RoadGameApp>();
-        script = std::make_unique<ScriptedInput>(*app, platform->Windows(), kPumpLimit);
+        script = std::make_unique<ScriptedInput>(*app, mPlatform->Windows(), kPumpLimit);
     }
 
     void TearDown() override
@@ -264,7 +264,7 @@ protected:
             event.x = x;
             event.y = y;
             event.button = Platform::MouseButton::Left;
-            platform->Windows().Inject(event);
+            mPlatform->Windows().Inject(event);
         }
     }
 
@@ -591,7 +591,7 @@ TEST_F(OptionsRoadTest, AKeyedSwitchReachesThePanelAndClosingTheGameWithItOpenTa
                 Platform::InputEvent event;
                 event.kind = kind;
                 event.virtualKey = key;
-                platform->Windows().Inject(event);
+                mPlatform->Windows().Inject(event);
             }
         })
         .When([] { return true; })

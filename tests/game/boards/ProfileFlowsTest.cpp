@@ -52,7 +52,7 @@ protected:
         SetLangTexts(L"Interface", {{"DefaultProfileName", L"Rover"},
                                     {"ProfDlgCreateText", L"Name?"},
                                     {"ProfDlgAnyProfileText", L"Choose one"}});
-        script = std::make_unique<ShellTest::ScriptedInput>(*app, platform->Windows(), 20000);
+        script = std::make_unique<ShellTest::ScriptedInput>(*app, mPlatform->Windows(), 20000);
     }
     void TearDown() override
     {

@@ -79,7 +79,7 @@ protected:
     // One update of the board; movie time moves on with it.
     void Step(float dt = 0.01f)
     {
-        platform->Clock().Advance(static_cast<uint32_t>(dt * 1000.0f + 0.5f));
+        mPlatform->Clock().Advance(static_cast<uint32_t>(dt * 1000.0f + 0.5f));
         screen->UpdateBoard(dt);
     }
     // Updates until the predicate holds, at most limit; the number taken.

@@ -270,7 +270,7 @@ protected:
         event.kind = Platform::InputEventKind::MouseMotion;
         event.x = x;
         event.y = y;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
     }
     void InjectMouseButton(bool down, int x, int y, Platform::MouseButton button = Platform::MouseButton::Left)
     {
@@ -279,7 +279,7 @@ protected:
         event.x = x;
         event.y = y;
         event.button = button;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
     }
     // A move to the point, a press and a release there.
     void InjectClick(int x, int y, Platform::MouseButton button = Platform::MouseButton::Left)
@@ -294,9 +294,9 @@ protected:
         Platform::InputEvent event;
         event.kind = Platform::InputEventKind::KeyDown;
         event.virtualKey = virtualKey;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
         event.kind = Platform::InputEventKind::KeyUp;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
     }
 
     // One update pass of the loop, after the step that takes injected input.

@@ -50,7 +50,7 @@ protected:
                                                 SolidPixels(80, 30, 0xFF808080u)},
                                   LayoutPicture{"profile_name", 70, 105, 2, SolidPixels(280, 20, 0xFF000000u)},
                               });
-        script = std::make_unique<ScriptedInput>(*app, platform->Windows(), kPumpLimit);
+        script = std::make_unique<ScriptedInput>(*app, mPlatform->Windows(), kPumpLimit);
     }
 
     void TearDown() override

@@ -64,9 +64,9 @@ protected:
         event.x = x;
         event.y = y;
         event.button = button;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
         event.kind = Platform::InputEventKind::MouseButtonUp;
-        platform->Windows().Inject(event);
+        mPlatform->Windows().Inject(event);
     }
 
     Tandry::WidgetManager& Manager() { return *app->mWidgetManager; }

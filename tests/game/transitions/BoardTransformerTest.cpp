@@ -105,7 +105,7 @@ protected:
 
     void Step(uint32_t milliseconds)
     {
-        platform->Clock().Advance(milliseconds);
+        mPlatform->Clock().Advance(milliseconds);
         transformer->Update();
     }
 
