@@ -25,11 +25,18 @@ function(tandry_layer target folder)
   set_property(GLOBAL APPEND PROPERTY TANDRY_LAYERS ${target})
 endfunction()
 
-# tandry_tests(<name> <folder> [EXCLUDE <subfolder or file>...] LINK <targets>...)
-# One GoogleTest program from every .cpp under tests/<folder>; each test case
-# becomes its own CTest entry so that ctest -j spreads them over the cores.
+# tandry_tests(<name> <folder> [SHARDS <n>] [EXCLUDE <subfolder or file>...] LINK <targets>...)
+# One GoogleTest program from every .cpp under tests/<folder>. It runs as <n>
+# CTest entries, <name>.0 to <name>.<n-1>, each one process running every
+# n-th test case (GoogleTest's sharding), so that ctest -j spreads a large
+# program over the cores without starting a process per test case, which
+# under the sanitizers cost more than most test cases themselves. The entries'
+# names are left in <name>_TESTS.
 function(tandry_tests name folder)
-  cmake_parse_arguments(T "" "" "EXCLUDE;LINK" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "EXCLUDE;LINK" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   foreach(ex IN LISTS T_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/tests/${folder}/${ex}(/|$)")
@@ -38,10 +45,30 @@ function(tandry_tests name folder)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # Eight test files to a compile: the test framework's and the standard
+  # library's templates are then compiled once for eight files instead of
+  # once each. A file listed in TANDRY_UNITY_ALONE (relative to tests/) is
+  # compiled on its own, because it names helpers the way a neighbour does.
+  if(MOORGLEN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(alone IN LISTS TANDRY_UNITY_ALONE)
+      set(path "${CMAKE_SOURCE_DIR}/tests/${alone}")
+      if(path IN_LIST srcs)
+        set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LINK} tandry_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MOORGLEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "MOORGLEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  set(entries)
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+      "MOORGLEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    list(APPEND entries ${name}.${shard})
+  endforeach()
+  set(${name}_TESTS ${entries} PARENT_SCOPE)
 endfunction()
