@@ -1,6 +1,38 @@
 # Helpers that turn a source folder into a layer library and a test folder
 # into one test program, so that adding a file never means editing a list.
 
+# The files that compile on their own in a unity build, relative to the
+# source root: each names a helper of its own as a neighbour names another.
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+
+# tandry_unity(<target> <sources> [SCAN])
+# With MOORGLEN_UNITY, compiles the target's files eight at a time, so that
+# the headers and templates they share are compiled once for eight files
+# instead of once each. Files in TANDRY_UNITY_ALONE compile on their own, and
+# so, with SCAN, does a file that defines a macro or opens a namespace for the
+# rest of itself, which would otherwise reach into the files after it. A file
+# with compile options of its own is kept apart by CMake itself.
+function(tandry_unity target srcs)
+  if(NOT MOORGLEN_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(alone IN LISTS TANDRY_UNITY_ALONE)
+    set(path "${CMAKE_SOURCE_DIR}/${alone}")
+    if(path IN_LIST srcs)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  if("SCAN" IN_LIST ARGN)
+    foreach(src IN LISTS srcs)
+      file(STRINGS ${src} leaks REGEX "^[ \t]*(#[ \t]*define|using[ \t]+namespace)[ \t]")
+      if(leaks)
+        set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
 # tandry_layer(<target> <folder> [EXCLUDE <subfolder>...] [LINK <targets>...])
 # Every .cpp under <folder> (recursively, minus the excluded subfolders) goes
 # into the static library <target>. Headers are included from the project root,
@@ -15,6 +47,7 @@ function(tandry_layer target folder)
   # layers above can already name it.
   if(srcs)
     add_library(${target} STATIC ${srcs})
+    tandry_unity(${target} "${srcs}" SCAN)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_LINK})
   else()
@@ -45,19 +78,7 @@ function(tandry_tests name folder)
     return()
   endif()
   add_executable(${name} ${srcs})
-  # Eight test files to a compile: the test framework's and the standard
-  # library's templates are then compiled once for eight files instead of
-  # once each. A file listed in TANDRY_UNITY_ALONE (relative to tests/) is
-  # compiled on its own, because it names helpers the way a neighbour does.
-  if(MOORGLEN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    foreach(alone IN LISTS TANDRY_UNITY_ALONE)
-      set(path "${CMAKE_SOURCE_DIR}/tests/${alone}")
-      if(path IN_LIST srcs)
-        set_source_files_properties(${path} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endforeach()
-  endif()
+  tandry_unity(${name} "${srcs}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LINK} tandry_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
