@@ -11,7 +11,10 @@ void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes)
 
 void PutTag(std::vector<uint8_t>& out, const char (&tag)[5])
 {
-    out.insert(out.end(), tag, tag + 4);
+    // Byte by byte: GCC 12 at -O3 warns of an overflow in the range insert
+    // into an empty vector, which cannot happen.
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(tag[i]));
 }
 
 } // namespace
