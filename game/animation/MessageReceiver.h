@@ -1,7 +1,7 @@
 // The receiving end of a two-way connection list: it keeps the senders it is
 // connected to, so that either side can end a connection, and either side
-// can be deleted first while the other forgets it. Value animators report to
-// their listeners through such connections.
+// can be deleted first while the other forgets it. The connections sit below
+// whatever uses them and include nothing of it.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
-// The sending end of a two-way connection list (see MessageReceiver). Value
-// animators derive from it to keep their listeners; a receiver list may hold
-// null entries while someone walks it.
+// The sending end of a two-way connection list (see MessageReceiver). It
+// knows nothing of what derives from it: a derived sender that keeps its own
+// view of its receivers keeps it in step through OnReceiverDisconnected. A
+// receiver list may hold null entries while someone walks it.
 #pragma once
 
 #include <vector>
