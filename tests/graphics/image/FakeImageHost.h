@@ -8,12 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "graphics/display/NativeDisplay.h"
 #include "graphics/image/ImageHost.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/graphics/image/LockProbe.h"
 
 namespace TandryTest {
 
@@ -96,7 +96,7 @@ public:
     uint32_t readBackPixel = 0xFF204060;
     int readBacks = 0;
     std::atomic<int> sharedReleases{0};
-    // Off for the threaded test: probing the lock takes a thread per call.
+    // Off for the threaded test: the record and its lock probe serve one thread.
     bool recordCalls = true;
     std::vector<Call> calls;
 
@@ -105,17 +105,10 @@ private:
     {
         if (!recordCalls)
             return;
-        // A recursive lock says nothing to its own holder; ask from elsewhere.
-        bool othersCanLock = false;
-        std::thread probe([&] {
-            if (lock.try_lock()) {
-                othersCanLock = true;
-                lock.unlock();
-            }
-        });
-        probe.join();
-        calls.push_back({event, image, !othersCanLock});
+        calls.push_back({event, image, !mProbe.OthersCanLock()});
     }
+
+    LockProbe<Tandry::CriticalSection> mProbe{lock};
 };
 
 // Stands for a texture record; the images only compare it with null.
