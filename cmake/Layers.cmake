@@ -9,28 +9,52 @@ include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 # With MOORGLEN_UNITY, compiles the target's files eight at a time, so that
 # the headers and templates they share are compiled once for eight files
 # instead of once each. Files in TANDRY_UNITY_ALONE compile on their own, and
-# so, with SCAN, does a file that defines a macro or opens a namespace for the
-# rest of itself, which would otherwise reach into the files after it. A file
-# with compile options of its own is kept apart by CMake itself.
+# so does a file with compile definitions or options of its own (set them
+# before calling this) and, with SCAN, a file that defines a macro or opens a
+# namespace for the rest of itself, which would reach into the files after it.
+# The batch files include their members by paths from the source root, never
+# by absolute paths, so that the compiler cache serves a clone in another
+# folder too.
 function(tandry_unity target srcs)
   if(NOT MOORGLEN_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  foreach(alone IN LISTS TANDRY_UNITY_ALONE)
-    set(path "${CMAKE_SOURCE_DIR}/${alone}")
-    if(path IN_LIST srcs)
-      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set(batched)
+  foreach(src IN LISTS srcs)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    get_source_file_property(defs ${src} COMPILE_DEFINITIONS)
+    get_source_file_property(opts ${src} COMPILE_OPTIONS)
+    if(rel IN_LIST TANDRY_UNITY_ALONE OR defs OR opts)
+      continue()
     endif()
-  endforeach()
-  if("SCAN" IN_LIST ARGN)
-    foreach(src IN LISTS srcs)
+    if("SCAN" IN_LIST ARGN)
       file(STRINGS ${src} leaks REGEX "^[ \t]*(#[ \t]*define|using[ \t]+namespace)[ \t]")
       if(leaks)
-        set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        continue()
       endif()
-    endforeach()
-  endif()
+    endif()
+    list(APPEND batched ${rel})
+    set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
+  endforeach()
+  set(batch 0)
+  set(count 0)
+  set(content "")
+  list(LENGTH batched total)
+  set(seen 0)
+  foreach(rel IN LISTS batched)
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR seen "${seen} + 1")
+    if(count EQUAL 8 OR seen EQUAL total)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${batch}.cpp)
+      # Written only when it changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+      target_sources(${target} PRIVATE ${file})
+      math(EXPR batch "${batch} + 1")
+      set(count 0)
+      set(content "")
+    endif()
+  endforeach()
 endfunction()
 
 # tandry_layer(<target> <folder> [EXCLUDE <subfolder>...] [LINK <targets>...])
