@@ -1,3 +1,6 @@
+# The files that a unity build compiles on their own, from the source root:
+# each names a helper of its own as a neighbour in its batch names another.
+# A new file that clashes with its batch is added here (see tandry_unity).
 set(TANDRY_UNITY_ALONE
   game/app/SceneStarter.cpp
   game/controls/GameButtonFactories.cpp
@@ -51,7 +54,6 @@ set(TANDRY_UNITY_ALONE
   tests/widgets/CheckboxTest.cpp
   tests/widgets/DialogButtonTest.cpp
   tests/widgets/DialogTest.cpp
-  tests/widgets/EditTestSupport.h
   tests/widgets/EditWidgetDrawTest.cpp
   tests/widgets/SysFontTest.cpp
 )
