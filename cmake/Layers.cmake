@@ -1,8 +1,6 @@
 # Helpers that turn a source folder into a layer library and a test folder
 # into one test program, so that adding a file never means editing a list.
 
-# The files that compile on their own in a unity build, relative to the
-# source root: each names a helper of its own as a neighbour names another.
 include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
 
 # tandry_unity(<target> <sources> [SCAN])
@@ -36,25 +34,21 @@ function(tandry_unity target srcs)
     list(APPEND batched ${rel})
     set_source_files_properties(${src} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  set(batch 0)
-  set(count 0)
-  set(content "")
   list(LENGTH batched total)
-  set(seen 0)
-  foreach(rel IN LISTS batched)
-    string(APPEND content "#include \"${rel}\"\n")
-    math(EXPR count "${count} + 1")
-    math(EXPR seen "${seen} + 1")
-    if(count EQUAL 8 OR seen EQUAL total)
-      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${batch}.cpp)
-      # Written only when it changes, so a new configure rebuilds nothing.
-      file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
-      target_sources(${target} PRIVATE ${file})
-      math(EXPR batch "${batch} + 1")
-      set(count 0)
-      set(content "")
-    endif()
-  endforeach()
+  set(batch 0)
+  set(start 0)
+  while(start LESS total)
+    list(SUBLIST batched ${start} 8 members)
+    list(TRANSFORM members PREPEND "#include \"")
+    list(TRANSFORM members APPEND "\"\n")
+    string(JOIN "" content ${members})
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${batch}.cpp)
+    # Written only when it changes, so a new configure rebuilds nothing.
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${file})
+    math(EXPR start "${start} + 8")
+    math(EXPR batch "${batch} + 1")
+  endwhile()
 endfunction()
 
 # tandry_layer(<target> <folder> [EXCLUDE <subfolder>...] [LINK <targets>...])
