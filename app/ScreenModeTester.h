@@ -13,9 +13,13 @@ class ScreenModeTester : public Dialog {
 public:
     static constexpr int kDialogId = 2423;
 
-    // Not modal, no text and no buttons; it never takes the mouse.
+    // Not modal, no text and no buttons; it never takes the mouse, is never
+    // shown and draws nothing: registered over a screen, it must not hide
+    // any of it.
     explicit ScreenModeTester(const BoundCall<int(bool)>& call);
     ~ScreenModeTester() override = default;
+
+    void Draw(Graphics* g) override;
 
     // The bound call's answer for windowed; -1 when nothing is bound.
     int ScreenModeChanged(bool windowed) override;

@@ -85,6 +85,10 @@ public:
     // The body of the loading thread.
     virtual void RunLoadingThread();
     virtual void SaveSettingsToRegistry();
+    // The same save while the game runs (the player closed the options):
+    // the run stays marked as in progress. True when the registry reached
+    // its file.
+    bool SaveSettingsNow();
     virtual void LoadSettingsFromRegistry();
     virtual Dialog* MakeDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
                                const std::wstring& footer, int buttonMode);
@@ -445,6 +449,11 @@ private:
     // Registry values may be written from any thread; the loop reads these.
     std::atomic<bool> mRegistryFlushArmed{false};
     std::atomic<uint32_t> mRegistryFlushDueTick{0};
+    // The wait before the next flush: doubled after each failed write up to
+    // kRegistryRetryMostMs, back to kRegistryFlushDelayMs after a good one.
+    std::atomic<uint32_t> mRegistryFlushWaitMs{kRegistryFlushDelayMs};
+    // Set while SaveSettingsNow runs.
+    bool mSavingWhileRunning = false;
 
     // The data folder, where numbered demos live ("" without one: the current folder).
     std::string NumberedDemoFolder() const;
@@ -453,6 +462,9 @@ private:
     // A change to the registry outside a settings save reaches its file from
     // the main loop at most this long after it was made.
     static constexpr uint32_t kRegistryFlushDelayMs = 1000;
+    // A settings folder that cannot be written is tried again at most this
+    // seldom, not every second for the rest of the run.
+    static constexpr uint32_t kRegistryRetryMostMs = 60000;
     // Starts the wait for the next registry flush unless one is running.
     void ArmRegistryFlush(uint32_t now);
     // Called by every step of the loop: flushes the registry when its wait is over.

@@ -110,7 +110,7 @@ bool TandryAppBase::RunUpdateStep(bool* updated)
 void TandryAppBase::ArmRegistryFlush(uint32_t now)
 {
     if (!mRegistryFlushArmed.exchange(true))
-        mRegistryFlushDueTick = now + kRegistryFlushDelayMs;
+        mRegistryFlushDueTick = now + mRegistryFlushWaitMs.load();
 }
 
 void TandryAppBase::FlushRegistryWhenDue()
@@ -126,9 +126,12 @@ void TandryAppBase::FlushRegistryWhenDue()
     ArmRegistryFlush(now);
     if (static_cast<int32_t>(now - mRegistryFlushDueTick.load()) < 0)
         return;
-    // After a failed write the next try waits its own second.
+    // After a failed write the next try waits twice as long as this one did.
     mRegistryFlushArmed = false;
-    registry.Flush();
+    if (registry.Flush())
+        mRegistryFlushWaitMs = kRegistryFlushDelayMs;
+    else
+        mRegistryFlushWaitMs = std::min(mRegistryFlushWaitMs.load() * 2, kRegistryRetryMostMs);
 }
 
 void TandryAppBase::AccumulateElapsedTime()

@@ -193,6 +193,14 @@ void TandryAppBase::LoadSettingsFromRegistry()
         WriteRegistryBool("InProgress", true);
 }
 
+bool TandryAppBase::SaveSettingsNow()
+{
+    mSavingWhileRunning = true;
+    SaveSettingsToRegistry();
+    mSavingWhileRunning = false;
+    return Platform::GetPlatform().GetRegistry().Flush();
+}
+
 void TandryAppBase::SaveSettingsToRegistry()
 {
     WriteRegistryDword("MusicVolume", VolumePercent(mMusicVolume));
@@ -203,7 +211,8 @@ void TandryAppBase::SaveSettingsToRegistry()
     WriteRegistryDword("PreferredX", mPreferredX);
     WriteRegistryDword("PreferredY", mPreferredY);
     WriteRegistryBool("CustomCursors", mCustomCursorsEnabled);
-    WriteRegistryBool("InProgress", false);
+    // Only the end of the run marks it clean; a save while it runs keeps the mark.
+    WriteRegistryBool("InProgress", mSavingWhileRunning && !mScreensaverMode);
     WriteRegistryBool("WaitForVSync", mWaitForVSync);
     // The whole save reaches the file in one write.
     Platform::GetPlatform().GetRegistry().Flush();

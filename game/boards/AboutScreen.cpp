@@ -143,7 +143,10 @@ void AboutScreen::UpdateBoard(float /*dt*/)
     if (!scrolling)
         return;
     scrollPosition -= kScrollStep;
-    if (scrollPosition < -static_cast<float>(CreditsHeight() + LogosHeight()))
+    // The logos follow the text after a gap: the scroll ends when their last
+    // row has passed the top edge, not while the gap's worth of them shows.
+    const int gap = LogosHeight() > 0 ? kGap : 0;
+    if (scrollPosition < -static_cast<float>(CreditsHeight() + gap + LogosHeight()))
         scrolling = false;
 }
 

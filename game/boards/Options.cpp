@@ -5,7 +5,9 @@
 #include "game/app/GameApp.h"
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
+#include "game/boards/SaveTroubleNotice.h"
 #include "game/controls/GameButtonFactories.h"
+#include "game/controls/PanelFocus.h"
 #include "game/controls/ScaleButton.h"
 #include "game/controls/ScaleSlider.h"
 #include "game/layouts/GuiLayout.h"
@@ -16,6 +18,7 @@
 #include "graphics/display/DDInterface.h"
 #include "graphics/types/FadeGreyColor.h"
 #include "graphics/types/PopScaleCurve.h"
+#include "platform/window/VirtualKeys.h"
 #include "resources/ini/LangTable.h"
 
 namespace Tandry {
@@ -273,6 +276,32 @@ void Options::Draw(Graphics* g)
         g->DrawStringWrapped(changeModeNote.text, changeModeNote.rect, -1, -1);
         g->PopState();
     }
+}
+
+void Options::Close()
+{
+    const bool wasOpen = alphaTarget != 0.0f;
+    PopInPanel::Close();
+    if (wasOpen && gApplication != nullptr && !gApplication->SaveSettingsNow())
+        TellSaveTrouble(SaveTrouble::Settings);
+}
+
+void Options::KeyDown(int key)
+{
+    if (key == static_cast<int>(Platform::VK_ESCAPE))
+        Close();
+}
+
+void Options::AddedToManager(WidgetManager* widgetManager)
+{
+    PopInPanel::AddedToManager(widgetManager);
+    TakePanelFocus(this, widgetManager);
+}
+
+void Options::RemovedFromManager(WidgetManager* widgetManager)
+{
+    PopInPanel::RemovedFromManager(widgetManager);
+    ReturnPanelFocus(this, widgetManager);
 }
 
 } // namespace Tandry

@@ -51,6 +51,13 @@ public:
     void Update() override;
     void ApplyPopIn(float progress);
     void Draw(Graphics* g) override;
+    // The panel's fade out; the first call also writes the settings, so
+    // that a crash after the panel has closed loses none of them.
+    void Close() override;
+    // Escape closes the panel, as a click beside it does.
+    void KeyDown(int key) override;
+    void AddedToManager(WidgetManager* widgetManager) override;
+    void RemovedFromManager(WidgetManager* widgetManager) override;
 
     // Called once by the destructor; the owner clears it when it goes first.
     BoundCall<void()> closeCall;

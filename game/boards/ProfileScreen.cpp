@@ -5,6 +5,8 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/boards/TProfileItem.h"
+#include "game/boards/MainMenu.h"
+#include "game/boards/SaveTroubleNotice.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/DarkBack.h"
 #include "game/controls/GameButtonFactories.h"
@@ -99,20 +101,37 @@ void ProfileScreen::Build()
     titleRect = Layout()->GetEntryRect("placeholders/profile", true);
     hint = InterfaceText("ProfileText");
     hintRect = Layout()->GetEntryRect("placeholders/select", true);
-    activeName = GetProfileManager().GetCurrentName();
+    ProfileManager& profiles = GetProfileManager();
+    activeName = profiles.GetCurrentName();
+    // A profile whose file failed its check is no player's: nothing of it is
+    // saved, and the player chooses again.
+    if (profiles.FailedCheck(activeName))
+        activeName.clear();
     selectedName = activeName;
     FillItems();
     Animate(alpha);
 }
 
+void ProfileScreen::SetContentsShown(bool shown)
+{
+    hidden = !shown;
+    // Straight into the flags: the screen redraws whole when it shows them.
+    for (ScaleButton* button : Buttons())
+        button->visible = shown;
+    for (TProfileItem* slot : mSlots)
+        slot->visible = shown;
+}
+
+void ProfileScreen::ShowContents()
+{
+    SetContentsShown(true);
+    MarkDirty();
+}
+
 void ProfileScreen::HideContents()
 {
-    hidden = true;
-    // Straight into the flags: nothing needs redrawing for what never shows.
-    for (ScaleButton* button : Buttons())
-        button->visible = false;
-    for (TProfileItem* slot : mSlots)
-        slot->visible = false;
+    // Nothing needs redrawing for what never shows.
+    SetContentsShown(false);
 }
 
 void ProfileScreen::FillItems()
@@ -190,6 +209,7 @@ void ProfileScreen::AskNewProfile()
     }
     profiles.CreateProfile(name);
     selectedName = name;
+    KeepProfiles();
     FillItems();
     closeRequested = true;
 }
@@ -199,9 +219,17 @@ void ProfileScreen::ShowNameExists()
     RunDialog("ProfDlgExistsOk", "", "ProfDlgExistsText", nullptr, false);
 }
 
+void ProfileScreen::KeepProfiles()
+{
+    if (!GetProfileManager().WriteAll())
+        TellSaveTrouble(SaveTrouble::Profiles);
+}
+
 void ProfileScreen::OnBack()
 {
-    if (selectedName.empty()) {
+    // A profile whose file failed its check cannot be played: as with no
+    // choice, the player is asked to choose another or create one.
+    if (selectedName.empty() || GetProfileManager().FailedCheck(selectedName)) {
         RunDialog("ProfDlgAnyProfileOk", "", "ProfDlgAnyProfileText", nullptr, false);
         // The backdrop gives its call once; the screen stays, so the next
         // click beside it asks again.
@@ -238,7 +266,9 @@ void ProfileScreen::DeleteSelected()
         // player's file. None is current until a choice is applied.
         if (wasActive)
             profiles.SelectProfile(L"");
-        selectedName.clear();
+        // Removing another player leaves the active one chosen.
+        selectedName = activeName;
+        KeepProfiles();
         FillItems();
     }
     OpenCreateIfEmpty();
@@ -263,6 +293,7 @@ void ProfileScreen::RenameSelected()
     if (activeName == selectedName)
         activeName = newName;
     selectedName = newName;
+    KeepProfiles();
     FillItems();
 }
 
@@ -272,9 +303,11 @@ void ProfileScreen::ApplySelection()
         return;
     if (!activeName.empty())
         SaveAndUnload(activeName);
-    GetProfileManager().SelectProfile(selectedName);
+    ProfileManager& profiles = GetProfileManager();
+    profiles.SelectProfile(selectedName);
     if (!selectedName.empty())
         GetGameControllerCommon().Load();
+    KeepProfiles();
 }
 
 int ProfileScreen::RunDialog(const std::string& okKey, const std::string& cancelKey, const std::string& textKey,
@@ -321,6 +354,12 @@ void ProfileScreen::Update()
     if (!listChecked) {
         listChecked = true;
         OpenCreateIfEmpty();
+        // Hidden, the screen only asks for a first name. With players listed
+        // but none usable (a damaged file) the player must see the list.
+        std::vector<std::wstring> names;
+        GetProfileManager().GetProfileNames(names);
+        if (hidden && !closeRequested && !names.empty())
+            ShowContents();
     }
     if (closeRequested) {
         closeRequested = false;
@@ -336,8 +375,14 @@ void ProfileScreen::Update()
         listChecked = false;
     } else if (arrived && alpha == 0.0f && alphaTarget == 0.0f) {
         mEnded = true;
+        WidgetContainer* owner = parent;
         RemoveAndDeferDelete(this);
         ApplySelection();
+        // A chosen profile that turns out damaged leaves the player without
+        // one: the menu shows the list again.
+        if (!selectedName.empty() && !GetProfileManager().LoadCurrentProfile())
+            if (auto* menu = dynamic_cast<MainMenu*>(owner))
+                menu->openProfilesPending = true;
         return;
     }
     Animate(alpha);

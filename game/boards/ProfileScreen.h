@@ -32,6 +32,8 @@ public:
 
     // Nothing of the screen draws or takes clicks; it only serves its dialogs.
     void HideContents();
+    // The slots and buttons draw and take clicks again.
+    void ShowContents();
     // Slot i shows profile name i; a slot is selected when its name is the
     // selected one. The store's current profile is left as it was.
     void FillItems();
@@ -45,6 +47,9 @@ public:
     // Closes with the selection, or tells the player to choose one first.
     void OnBack();
     void DeleteSelected();
+    // Writes the profiles and the current name at once, so that a crash
+    // loses nothing the player confirmed; tells the player when it fails.
+    void KeepProfiles();
     void RenameSelected();
     // The profile switch when the choice differs from the profile the
     // screen started with.
@@ -84,6 +89,8 @@ protected:
 
 private:
     void Build();
+    // The slots' and buttons' visible flags and hidden, without redrawing.
+    void SetContentsShown(bool shown);
     // The profile is made current, its game saved and its levels dropped.
     static void SaveAndUnload(const std::wstring& name);
     // The language's default name, cut so that it fits a name with the

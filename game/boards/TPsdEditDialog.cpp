@@ -150,10 +150,29 @@ void TPsdEditDialog::Draw(Graphics* g)
     g->PushState();
     g->SetFont(FONT_HEAD);
     g->SetColor(UiLightColor);
-    const int textX = messageRect.x + (messageRect.width - g->GetStringWidth(message)) / 2;
-    const int textY = messageRect.y + (messageRect.height + FONT_HEAD->GetAscent() - FONT_HEAD->GetDescent()) / 2;
-    g->DrawString(message, textX, textY);
+    const Rect place = MessagePlace();
+    if (place.height == 0) {
+        const int textX = messageRect.x + (messageRect.width - g->GetStringWidth(message)) / 2;
+        const int textY = messageRect.y + (messageRect.height + FONT_HEAD->GetAscent() - FONT_HEAD->GetDescent()) / 2;
+        g->DrawString(message, textX, textY);
+    } else {
+        g->DrawStringWrapped(message, Rect(place.x, place.y, place.width, 0), -1, 0);
+    }
     g->PopState();
+}
+
+Rect TPsdEditDialog::MessagePlace() const
+{
+    if (FONT_HEAD == nullptr || FONT_HEAD->StringWidth(message, 1.0f, 1.0f, 0.0f) <= messageRect.width)
+        return Rect(messageRect.x, messageRect.y, messageRect.width, 0);
+    // Too wide for one line: wrapped, and the block centred where the line
+    // would have been, so that no text runs past the panel's sides.
+    Graphics measure;
+    measure.mClipRect = Rect(0, 0, std::max(messageRect.width, 1), INT_MAX / 2);
+    measure.SetFont(FONT_HEAD);
+    const int used = measure.DrawStringWrapped(message, Rect(0, 0, messageRect.width, 0), -1, 0);
+    return Rect(messageRect.x, static_cast<int>(int64_t{messageRect.y} + (int64_t{messageRect.height} - used) / 2),
+                messageRect.width, used);
 }
 
 void TPsdEditDialog::OnButtonDown(int buttonId, int mouseButton)

@@ -66,6 +66,10 @@ public:
     std::wstring* editedText = nullptr;
     std::wstring message;
     Rect messageRect;
+    // Where the message is drawn in dialog coordinates: height 0 for one
+    // line centred in messageRect; otherwise the message is word-wrapped
+    // into this block (its top and the height its lines take).
+    Rect MessagePlace() const;
 
 private:
     std::unique_ptr<GuiLayout> mLayout;

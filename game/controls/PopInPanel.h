@@ -29,7 +29,7 @@ public:
     PopInPanel& operator=(const PopInPanel&) = delete;
 
     // Fades out with the backdrop; the panel is deleted once it is gone.
-    void Close();
+    virtual void Close();
     // Every button scaled by the pop-in curve about the panel's centre and
     // tinted from grey to white.
     void ApplyPopIn(float progress);

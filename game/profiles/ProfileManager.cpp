@@ -6,6 +6,7 @@
 #include "platform/dialog/DialogService.h"
 #include "platform/fs/FileFinder.h"
 #include "platform/fs/FileOps.h"
+#include "platform/fs/PathResolver.h"
 #include "platform/fs/SafeWrite.h"
 #include "resources/ini/IniCaseCompare.h"
 #include "resources/ini/IniStdIFile.h"
@@ -65,12 +66,16 @@ bool ReadDiskFile(const std::string& path, std::string& bytes)
     return ok;
 }
 
-void WriteDiskFile(const std::string& path, const std::string& bytes)
+// False when the file could not be replaced; the document stays in memory
+// for the next try, and the caller decides what the player is told.
+bool WriteDiskFile(const std::string& path, const std::string& bytes)
 {
     if (Platform::SafeWrite::WriteBytes(path, bytes.data(), bytes.size()))
-        return;
-    // The player is not told; the document stays in memory for the next try.
-    Platform::OutputDebugStringA(("ProfileManager: cannot write \"" + path + "\"\n").c_str());
+        return true;
+    // The path as the file system spells it, not as the game built it.
+    Platform::OutputDebugStringA(
+        ("ProfileManager: cannot write \"" + Platform::PathResolver::Resolve(path) + "\"\n").c_str());
+    return false;
 }
 
 constexpr char kMain[] = "Main";
@@ -206,8 +211,10 @@ bool ProfileManager::LoadEntry(const std::wstring& name, ProfileEntry& entry)
     const NarrowIniDocument::Cursor crcKey = doc->FindOrAddKey(doc->FindOrAddSection(kMain), kCrc);
     if (ParseLeadingInt(crcKey.GetValue()) != int(doc->ComputeCrc16(kCrc))) {
         entry.failedCheck = true;
-        Platform::GetPlatform().GetDialogs().MessageBoxA(nullptr, "Bad CRC: \"" + entry.fileName + "\"", "Error!",
-                                                         Platform::MB_OK | Platform::MB_ICONWARNING);
+        // The file name alone does not tell the player which traveller it is.
+        Platform::GetPlatform().GetDialogs().MessageBoxW(
+            nullptr, L"Bad CRC: \"" + WidenString(entry.fileName) + L"\" (" + name + L")", L"Error!",
+            Platform::MB_OK | Platform::MB_ICONWARNING);
         return false;
     }
     // The stored name always follows the map, which a rename may have changed.
@@ -221,12 +228,12 @@ bool ProfileManager::LoadCurrentProfile()
     return mCurrent != mProfiles.end() && LoadEntry(mCurrent->first, mCurrent->second);
 }
 
-void ProfileManager::SaveEntry(ProfileEntry& entry)
+bool ProfileManager::SaveEntry(ProfileEntry& entry)
 {
     if (entry.document == nullptr)
-        return;
+        return true;
     StoreCrc(*entry.document);
-    WriteDiskFile(ProfilePath(entry.fileName), NarrowIniDocument::SaveBytes(*entry.document));
+    return WriteDiskFile(ProfilePath(entry.fileName), NarrowIniDocument::SaveBytes(*entry.document));
 }
 
 void ProfileManager::SaveCurrentProfile()
@@ -292,9 +299,20 @@ bool ProfileManager::Exists(const std::wstring& name) const
 
 void ProfileManager::SelectProfile(const std::wstring& name)
 {
+    const Map::iterator found = mProfiles.find(name);
+    // Putting back the profile that is current already is no new choice: a
+    // damaged file is not checked, nor the player told, once more for it.
+    if (found == mCurrent)
+        return;
     for (auto& [entryName, entry] : mProfiles)
         entry.failedCheck = false;
-    mCurrent = mProfiles.find(name);
+    mCurrent = found;
+}
+
+bool ProfileManager::FailedCheck(const std::wstring& name) const
+{
+    const Map::const_iterator found = mProfiles.find(name);
+    return found != mProfiles.end() && found->second.failedCheck;
 }
 
 std::wstring ProfileManager::GetCurrentName() const
@@ -351,20 +369,21 @@ bool ProfileManager::RenameProfile(const std::wstring& oldName, const std::wstri
     return true;
 }
 
-void ProfileManager::WriteAll()
+bool ProfileManager::WriteAll()
 {
     Platform::MakeFolder(DataPath(FolderBytes(std::wstring(ProfilesFolderName))));
+    bool written = true;
     for (auto& [name, entry] : mProfiles)
-        SaveEntry(entry);
+        written = SaveEntry(entry) && written;
     if (mCurrent == mProfiles.end())
-        return;
+        return written;
     const std::string path = DataPath(SettingsFileName);
     WideIniDocument settings;
     std::string bytes;
     if (ReadDiskFile(path, bytes))
         WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
     settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile").SetValue(L"\"" + mCurrent->first + L"\"");
-    WriteDiskFile(path, WideIniDocument::SaveBytes(settings));
+    return WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
 }
 
 ProfileManager& GetProfileManager()

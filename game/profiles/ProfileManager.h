@@ -59,9 +59,13 @@ public:
     void RemoveSection(const std::string& section);
 
     bool Exists(const std::wstring& name) const;
-    // No profile is current when there is none of that name. Clears the
-    // failed-check marks, so a repaired file is read again.
+    // No profile is current when there is none of that name. Choosing
+    // another profile clears the failed-check marks, so a repaired file is
+    // read again; putting back the current one changes nothing.
     void SelectProfile(const std::wstring& name);
+    // The profile's file failed its check since it was last chosen: it
+    // cannot be used, and it is never written.
+    bool FailedCheck(const std::wstring& name) const;
     std::wstring GetCurrentName() const;
     void GetProfileNames(std::vector<std::wstring>& names) const;
 
@@ -76,9 +80,10 @@ public:
     // profile stays current. False when old is unknown or new exists.
     bool RenameProfile(const std::wstring& oldName, const std::wstring& newName);
 
-    // The final write: every loaded document, then the current name into
-    // "settings.ini". Run by ShutdownProfileManager.
-    void WriteAll();
+    // Every loaded document, then the current name into "settings.ini";
+    // false when a file could not be written. Run by ShutdownProfileManager,
+    // and whenever the player has confirmed a change of profiles.
+    bool WriteAll();
 
     // The first "profile<N>.prf" that neither a file of the folder nor an
     // entry uses, compared without regard to ASCII case.
@@ -92,7 +97,8 @@ private:
     std::set<std::string> ListFolderFiles() const;
     // Loads and checks the entry's document; false when unreadable or damaged.
     bool LoadEntry(const std::wstring& name, ProfileEntry& entry);
-    void SaveEntry(ProfileEntry& entry);
+    // False when the file could not be written.
+    bool SaveEntry(ProfileEntry& entry);
     void SelectFromSettings();
 
     Map mProfiles;

@@ -5,7 +5,7 @@ namespace Platform {
 bool HeadlessRegistry::Persist(const RegistryStore&)
 {
     ++mWriteCount;
-    return true;
+    return !mFailWrites;
 }
 
 bool HeadlessRegistry::AllowSet()

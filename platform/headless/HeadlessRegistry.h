@@ -13,6 +13,9 @@ namespace Platform {
 class HeadlessRegistry : public Registry {
 public:
     void FailNextSet() { mFailNextSet = true; }
+    // Every flush fails while set, as with a settings folder that cannot be
+    // written; the attempts still count as writes.
+    void FailWrites(bool fail) { mFailWrites = fail; }
     int GetWriteCount() const { return mWriteCount.load(); }
 
 protected:
@@ -22,6 +25,7 @@ protected:
 private:
     bool mFailNextSet = false; // guarded by the registry's lock
     std::atomic<int> mWriteCount = 0;
+    std::atomic<bool> mFailWrites = false;
 };
 
 } // namespace Platform

@@ -90,9 +90,14 @@ bool FileRegistry::Persist(const RegistryStore& store)
         MakeFolder(mFilePath.substr(0, slash));
     std::string text = FormatRegistryFile(store);
     if (!SafeWrite::WriteBytes(mFilePath, text.data(), text.size())) {
-        OutputDebugText("Registry: cannot save " + mFilePath + "; the previous file is kept\n");
+        // Said once: the retries of an unwritable folder would repeat it.
+        if (!mSaveFailureTold)
+            OutputDebugText("Registry: cannot save " + mFilePath +
+                            "; the previous file is kept, and saving is tried again now and then\n");
+        mSaveFailureTold = true;
         return false;
     }
+    mSaveFailureTold = false;
     return true;
 }
 

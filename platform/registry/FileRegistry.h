@@ -35,6 +35,7 @@ private:
 
     std::string mFilePath;
     bool mWritable = true; // false once a file we could not read or move aside must be kept as it is
+    bool mSaveFailureTold = false; // a failed save was reported; cleared by the next good one
 };
 
 } // namespace Platform

@@ -83,6 +83,75 @@ TEST_F(RegistryFlush, AChangeMadeBesideTheApplicationIsFlushedAsWell)
     EXPECT_EQ(Writes(), before + 1);
 }
 
+// A settings folder that cannot be written: the tries come after 1, 2, 4,
+// ... seconds, then once a minute, and the first good one ends the wait.
+TEST_F(RegistryFlush, FailedWritesAreTriedAgainLessAndLessOftenUpToOnceAMinute)
+{
+    OpenWindow();
+    RunCycle();
+    mPlatform->Registry().FailWrites(true);
+    const int before = Writes();
+    const uint32_t start = Clock().TimeGetTime();
+    ASSERT_TRUE(mApp->WriteRegistryBool("HintsShown", true));
+    std::vector<uint32_t> tries;
+    while (Clock().TimeGetTime() - start < 250000) {
+        Clock().Advance(250);
+        const int seen = Writes();
+        RunCycle();
+        if (Writes() != seen)
+            tries.push_back(Clock().TimeGetTime() - start);
+    }
+    // The waits before each try, in seconds; each try comes within a
+    // quarter second and a cycle of its wait's end.
+    const std::vector<uint32_t> waits = {1, 2, 4, 8, 16, 32, 60, 60, 60};
+    ASSERT_EQ(tries.size(), waits.size()) << Writes() - before << " tries";
+    uint32_t previous = 0;
+    for (size_t i = 0; i < tries.size(); ++i) {
+        EXPECT_GE(tries[i] - previous, waits[i] * 1000) << i;
+        EXPECT_LE(tries[i] - previous, waits[i] * 1000 + 500) << i;
+        previous = tries[i];
+    }
+    mPlatform->Registry().FailWrites(false);
+    while (mPlatform->Registry().HasUnsavedChanges() && Clock().TimeGetTime() - start < 400000) {
+        Clock().Advance(250);
+        RunCycle();
+    }
+    EXPECT_FALSE(mPlatform->Registry().HasUnsavedChanges());
+    // Written now: the next lone change waits one second again.
+    const int written = Writes();
+    const uint32_t again = Clock().TimeGetTime();
+    ASSERT_TRUE(mApp->WriteRegistryBool("HintsShown", false));
+    ASSERT_TRUE(RunCyclesUntil([&] { return Writes() != written; }));
+    EXPECT_LE(Clock().TimeGetTime() - again, 1000u + 2 * static_cast<uint32_t>(mApp->mFrameTimeMs));
+}
+
+// The settings saved while the game runs reach the file in one write, and
+// the run stays marked in progress until its real end.
+TEST_F(RegistryFlush, ASaveWhileRunningIsOneWriteAndKeepsTheRunInProgress)
+{
+    mApp->LoadSettingsFromRegistry();
+    int inProgress = -1;
+    ASSERT_TRUE(mApp->ReadRegistryDword("InProgress", &inProgress));
+    ASSERT_EQ(inProgress, 1);
+    mApp->SetMusicVolume(0.25);
+    const int before = Writes();
+    EXPECT_TRUE(mApp->SaveSettingsNow());
+    EXPECT_EQ(Writes(), before + 1);
+    EXPECT_FALSE(mPlatform->Registry().HasUnsavedChanges());
+    int music = -1;
+    ASSERT_TRUE(mApp->ReadRegistryDword("MusicVolume", &music));
+    EXPECT_EQ(music, 25);
+    ASSERT_TRUE(mApp->ReadRegistryDword("InProgress", &inProgress));
+    EXPECT_EQ(inProgress, 1);
+    mPlatform->Registry().FailWrites(true);
+    mApp->SetMusicVolume(0.5);
+    EXPECT_FALSE(mApp->SaveSettingsNow());
+    mPlatform->Registry().FailWrites(false);
+    mApp->Shutdown();
+    ASSERT_TRUE(mApp->ReadRegistryDword("InProgress", &inProgress));
+    EXPECT_EQ(inProgress, 0);
+}
+
 TEST_F(RegistryFlush, ShutdownFlushesWhatIsLeft)
 {
     // Settings never loaded: the shutdown saves none, yet the lone write is kept.

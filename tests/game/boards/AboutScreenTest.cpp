@@ -227,8 +227,9 @@ TEST_F(AboutScreenTest, TheScrollStopsOnceThePictureAndTheLogosHaveLeftAndTheClo
         float position;
         bool scrolling;
     };
-    const Step steps[] = {{1, 767.5f, true}, {400, 568.0f, true}, {1836, -150.0f, true}, {1837, -150.5f, false},
-                          {2500, -150.5f, false}};
+    // The picture, the gap of 10 and the logos have all passed the top edge.
+    const Step steps[] = {{1, 767.5f, true}, {400, 568.0f, true}, {1856, -160.0f, true}, {1857, -160.5f, false},
+                          {2500, -160.5f, false}};
     int done = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.updatesSoFar);
@@ -246,9 +247,9 @@ TEST_F(AboutScreenTest, TheScrollStopsOnceThePictureAndTheLogosHaveLeftAndTheClo
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(head.left, head.top - 1), kBlack));
     }
 
-    // Drawn at the stop and long after it: the logos end 10 rows into the
-    // screen, the click line lies where the stop put it.
-    const int logosTop = -150 + 100 + 10;
+    // Drawn at the stop and long after it: no row of the logos is left at
+    // the top, the click line lies where the stop put it.
+    const int logosTop = -160 + 100 + 10;
     const int closing = logosTop + 50 + 10;
     const int textsTop = 768 / 2 + closing - kTextAscent;
     const Extent click = BoxLine((1024 - 5 * kHeadAdvance) / 2, textsTop + 768 / 4, 5, kHeadAdvance, kHeadHeight);
@@ -256,8 +257,9 @@ TEST_F(AboutScreenTest, TheScrollStopsOnceThePictureAndTheLogosHaveLeftAndTheClo
         SCOPED_TRACE(more);
         RunScreenUpdates(more);
         DrawScreen();
-        EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(300, logosTop + 49), kLogoColour & 0xFFFFFFu));
-        EXPECT_FALSE(GameWidgetTest::ChannelsNear(ScreenPixel(300, logosTop + 50), kLogoColour & 0xFFFFFFu));
+        ASSERT_EQ(logosTop + 50, 0);
+        for (int row = 0; row < 12; ++row)
+            EXPECT_FALSE(GameWidgetTest::ChannelsNear(ScreenPixel(300, row), kLogoColour & 0xFFFFFFu)) << row;
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(click.left, click.top), kWhite));
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(click.right, click.bottom), kWhite));
         EXPECT_FALSE(GameWidgetTest::ChannelsNear(ScreenPixel(click.left - 1, click.top), kWhite));

@@ -12,6 +12,8 @@
 #include "game/controls/ScaleSlider.h"
 #include "game/profiles/ProfileManager.h"
 #include "graphics/context/Font.h"
+#include "platform/window/VirtualKeys.h"
+#include "widgets/ButtonWidget.h"
 #include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +361,93 @@ TEST_F(OptionsTest, ClosingEndsThePanelAndTakesOutItsTesterOnce)
     EXPECT_EQ(app->GetDialogCount(), 0);
     // The tester was handed over for deletion; a double free would show here.
     RunUpdate();
+}
+
+// The relay is registered over the panel with the application's default
+// dialog place; it hides nothing of it.
+TEST_F(OptionsTest, ThePanelDrawsTheSameWithAndWithoutItsTester)
+{
+    WriteOptionsLayout();
+    Options* panel = OpenPanel();
+    PopIn(panel);
+    ASSERT_NE(app->FindDialog(kDialogId), nullptr);
+    DrawScreen();
+    const auto frame = [this] {
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                pixels.push_back(ScreenPixel(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> withTester = frame();
+    app->CloseDialog(kDialogId);
+    RunUpdate();
+    DrawScreen();
+    EXPECT_TRUE(withTester == frame()) << "the tester hid part of the panel";
+}
+
+// A button lies under the panel and its backdrop; the pointer rests on it
+// while the panel closes. Once both are gone the button is under the mouse
+// and lit, with no move of the mouse.
+TEST_F(OptionsTest, TheButtonUnderAStillPointerLightsWhenThePanelOverItCloses)
+{
+    WriteOptionsLayout();
+    Tandry::ButtonWidget below(1, nullptr);
+    below.Resize(20, 20, 60, 30);
+    Manager().AddWidget(&below);
+    Options* panel = OpenPanel();
+    PopIn(panel);
+    InjectMouseMove(40, 30);
+    RunUpdate();
+    EXPECT_FALSE(below.isOver) << "the backdrop lies over it";
+    panel->Close();
+    // The backdrop fades out with the panel and ends itself.
+    backdrop = nullptr;
+    for (int i = 0; i < 60; ++i)
+        RunUpdate();
+    ASSERT_EQ(watch.panel, nullptr);
+    ASSERT_EQ(Manager().children.size(), 1u) << "only the button is left";
+    EXPECT_EQ(Manager().overWidget, &below);
+    EXPECT_TRUE(below.isOver);
+    Manager().RemoveWidget(&below);
+}
+
+// Escape closes the panel as a click beside it does.
+TEST_F(OptionsTest, EscapeClosesThePanel)
+{
+    WriteOptionsLayout();
+    Options* panel = OpenPanel();
+    PopIn(panel);
+    EXPECT_EQ(Manager().focusWidget, panel);
+    InjectKey(Platform::VK_ESCAPE);
+    RunUpdate();
+    EXPECT_EQ(panel->alphaTarget, 0.0f);
+    for (int i = 0; i < 60 && watch.panel != nullptr; ++i)
+        RunUpdate();
+    EXPECT_EQ(watch.panel, nullptr);
+    backdrop = nullptr;
+}
+
+// What the panel set reaches the settings store's file as it closes, not
+// only at the end of the run: a crash after it loses nothing.
+TEST_F(OptionsTest, ClosingThePanelWritesTheSettingsOnce)
+{
+    WriteOptionsLayout();
+    app->mRegistryKey = "Hollowmere\\Moorglen";
+    Platform::HeadlessRegistry& registry = mPlatform->Registry();
+    Options* panel = OpenPanel();
+    PopIn(panel);
+    panel->SliderValueChanged(Options::kMusicId, 0.4);
+    const int before = registry.GetWriteCount();
+    panel->Close();
+    EXPECT_EQ(registry.GetWriteCount(), before + 1);
+    EXPECT_FALSE(registry.HasUnsavedChanges());
+    int music = -1;
+    ASSERT_TRUE(app->ReadRegistryDword("MusicVolume", &music));
+    EXPECT_EQ(music, 40);
+    // A second close on the way out (a click beside it) writes nothing more.
+    panel->Close();
+    EXPECT_EQ(registry.GetWriteCount(), before + 1);
 }
 
 TEST_F(OptionsTest, APanelLeavesTheTesterOfANewerPanelAlone)

@@ -7,12 +7,16 @@
 // files are read back after the game's final write.
 #include "game/app/GameApp.h"
 #include "game/boards/MainMenu.h"
+#include "game/boards/Options.h"
 #include "game/boards/ProfileScreen.h"
+#include "game/boards/SaveTroubleNotice.h"
 #include "game/boards/TProfileItem.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/TGameButton.h"
 #include "game/profiles/GameControllerDer.h"
 #include "game/profiles/ProfileManager.h"
+#include "platform/fs/SafeWrite.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
@@ -225,6 +229,37 @@ protected:
     }
 
     std::wstring Text(const std::string& key) const { return LangText(mRoad.game, key); }
+
+    // The player's file (profile1.prf, the second made) given a saved game,
+    // as a player's file has, then cut in half behind its name; the cut
+    // bytes.
+    std::string CutInHalf(const std::wstring& name)
+    {
+        WithProfiles([&name](Tandry::ProfileManager& store) {
+            const std::wstring current = store.GetCurrentName();
+            store.SelectProfile(name);
+            for (int level = 0; level < 20; ++level)
+                store.SetValue("Levels", "level" + std::to_string(level), "done,120,3");
+            store.SelectProfile(current);
+        });
+        const fs::path file = ProfilesFolder() / "profile1.prf";
+        std::string bytes = TestSupport::ReadFile(file);
+        const std::string stored = "=" + Tandry::WideStringToHex(name) + "\r\n";
+        EXPECT_LT(bytes.find(stored) + stored.size(), bytes.size() / 2);
+        bytes.resize(bytes.size() / 2);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        return bytes;
+    }
+
+    // Create, the proposal erased, the name typed and Enter.
+    void CreateNamed(ScriptedInput& in, const std::string& name)
+    {
+        Press(in, "create");
+        in.WhenDialogOpen(0).Run([] {});
+        for (size_t i = 0; i < Text("DefaultProfileName").size(); ++i)
+            in.PressKey(Platform::VK_BACK);
+        in.Type(name).PressKey(Platform::VK_RETURN);
+    }
 
     // The script of the run, which must end with every step taken.
     void RunWith(std::function<void(ScriptedInput&)> script)
@@ -767,6 +802,242 @@ TEST_F(ProfileRoadTest, ClosingTheWindowDuringTheDeleteQuestionDeletesNothing)
     EXPECT_TRUE(NameOnDisk(L"Al"));
     EXPECT_EQ(TestSupport::ReadFile(ProfilesFolder() / "profile0.prf"), boBefore);
     EXPECT_NE(Utf16Ascii(DataFolder() / "settings.ini").find("Profile=\"Al\""), std::string::npos);
+}
+
+// The current player's file cut in half: the check fails, the notice names
+// the player, and the menu shows the profile screen with nothing chosen.
+// Back asks for a choice, also with the damaged player chosen; another
+// player closes it. The damaged file is never written.
+TEST_F(ProfileRoadTest, ADamagedCurrentPlayerShowsTheScreenAndItsFileIsLeftAsItIs)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    const std::string damaged = CutInHalf(L"Al");
+    std::vector<std::wstring> boxes;
+    mRoad.onPlatformEnd = [&boxes](Platform::HeadlessPlatform& platform) {
+        for (const auto& box : platform.Dialogs().GetBoxes())
+            boxes.push_back(box.text);
+    };
+    bool shownWhole = false;
+    std::wstring selectedAtStart = L"(not seen)";
+    RunWith([&](ScriptedInput& in) {
+        in.When([] { return ScreenReady() && !Screen()->hidden; }).Run([&] {
+            shownWhole = true;
+            for (Tandry::TProfileItem* slot : Screen()->Slots())
+                shownWhole = shownWhole && slot->visible;
+            selectedAtStart = Screen()->selectedName;
+        });
+        Press(in, "close");
+        Look(in);
+        ClickOk(in);
+        Choose(in, L"Al");
+        in.When(ScreenReady).PressKey(Platform::VK_ESCAPE);
+        Look(in);
+        ClickOk(in);
+        Choose(in, L"Bo");
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    EXPECT_TRUE(shownWhole) << "the screen's slots and buttons show";
+    EXPECT_EQ(selectedAtStart, L"");
+    ASSERT_EQ(shown.size(), 2u);
+    for (const Shown& notice : shown)
+        EXPECT_EQ(notice.message, Text("ProfDlgAnyProfileText"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], L"Bad CRC: \"profile1.prf\" (Al)");
+    EXPECT_EQ(menuName, L"Bo");
+    EXPECT_EQ(currentAtEnd, L"Bo");
+    EXPECT_EQ(TestSupport::ReadFile(ProfilesFolder() / "profile1.prf"), damaged) << "after the game's final write";
+}
+
+// The damaged player can be removed; its file goes with it.
+TEST_F(ProfileRoadTest, ADamagedPlayerCanBeRemoved)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    CutInHalf(L"Al");
+    const fs::path alFile = ProfilesFolder() / "profile1.prf";
+    RunWith([&](ScriptedInput& in) {
+        in.When([] { return ScreenReady() && !Screen()->hidden; }).Run([] {});
+        Choose(in, L"Al");
+        Press(in, "delete");
+        ClickOk(in);
+        Choose(in, L"Bo");
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    EXPECT_EQ(menuName, L"Bo");
+    EXPECT_FALSE(fs::exists(alFile));
+    EXPECT_FALSE(NameOnDisk(L"Al"));
+}
+
+// Removing a chosen player who is not the active one chooses the active
+// one again, so Back closes at once.
+TEST_F(ProfileRoadTest, RemovingAnotherChosenPlayerChoosesTheActiveOneAgain)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    std::wstring selectedAfter = L"(not seen)";
+    bool slotSelected = false;
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        Choose(in, L"Bo");
+        Press(in, "delete");
+        ClickOk(in);
+        in.When(ScreenReady).Run([&] {
+            selectedAfter = Screen()->selectedName;
+            for (Tandry::TProfileItem* slot : Screen()->Slots())
+                if (slot->name == L"Al")
+                    slotSelected = slot->selected;
+        });
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    EXPECT_EQ(selectedAfter, L"Al");
+    EXPECT_TRUE(slotSelected);
+    EXPECT_TRUE(shown.empty()) << "no notice to choose";
+    EXPECT_EQ(menuName, L"Al");
+    EXPECT_FALSE(NameOnDisk(L"Bo"));
+}
+
+// What the files would hold if the game were killed at that moment.
+struct Kept {
+    std::vector<std::wstring> names;
+    std::wstring current;
+};
+
+// A start of the game on a copy of the data folder, as after a kill: the
+// store as it finds the files, without any write of its own.
+Kept RestartOn(const fs::path& dataFolder)
+{
+    Platform::InstallHeadlessPlatform();
+    const std::wstring root = Tandry::WidenString(dataFolder.string());
+    Tandry::gGameDataDir = root;
+    Tandry::gProfilesDir = root + L"\\profiles\\";
+    Kept kept;
+    {
+        Tandry::ProfileManager store;
+        store.GetProfileNames(kept.names);
+        kept.current = store.GetCurrentName();
+    }
+    Tandry::ResetGameFolders();
+    Platform::ResetPlatform();
+    return kept;
+}
+
+// Each confirmed change reaches the files at once: a kill right after
+// creating, renaming, choosing or removing a player loses none of them.
+TEST_F(ProfileRoadTest, EachConfirmedChangeOfPlayersSurvivesAKillRightAfterIt)
+{
+    MakeProfiles({L"Bo", L"Al"});
+    const fs::path kills = mScratch.Path() / "kills";
+    const auto killHere = [&](ScriptedInput& in, ScriptedInput::Condition when, const std::string& name) {
+        in.When(std::move(when)).Run([this, kills, name] {
+            fs::create_directories(kills / name);
+            fs::copy(DataFolder(), kills / name, fs::copy_options::recursive);
+        });
+    };
+    RunWith([&](ScriptedInput& in) {
+        OpenScreen(in);
+        CreateNamed(in, "Cy");
+        killHere(in, MenuAlone, "created");
+        OpenScreen(in);
+        Press(in, "rename");
+        in.WhenDialogOpen(0).PressKey(Platform::VK_BACK).PressKey(Platform::VK_BACK).Type("Di");
+        in.PressKey(Platform::VK_RETURN);
+        killHere(in, [] { return ScreenReady() && SlotOf(L"Di") != nullptr; }, "renamed");
+        Choose(in, L"Bo");
+        Press(in, "close");
+        killHere(in, MenuAlone, "chosen");
+        OpenScreen(in);
+        Choose(in, L"Al");
+        Press(in, "delete");
+        ClickOk(in);
+        killHere(in, [] { return ScreenReady() && SlotOf(L"Al") == nullptr; }, "removed");
+        Finish(in, ScreenReady);
+    });
+    const struct {
+        const char* kill;
+        std::vector<std::wstring> names;
+        std::wstring current;
+    } cases[] = {
+        {"created", {L"Al", L"Bo", L"Cy"}, L"Cy"},
+        {"renamed", {L"Al", L"Bo", L"Di"}, L"Di"},
+        {"chosen", {L"Al", L"Bo", L"Di"}, L"Bo"},
+        {"removed", {L"Bo", L"Di"}, L"Bo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kill);
+        ASSERT_TRUE(fs::exists(kills / c.kill));
+        const Kept kept = RestartOn(kills / c.kill);
+        EXPECT_EQ(kept.names, c.names);
+        EXPECT_EQ(kept.current, c.current);
+    }
+}
+
+// With a data folder that cannot be written, the player is told once that
+// the new player cannot be kept, and plays on with it; the debug output
+// names the file as the file system spells it.
+TEST_F(ProfileRoadTest, APlayerThatCannotBeWrittenIsToldOnceAndTheGameGoesOn)
+{
+    MakeProfiles({L"Al"});
+    Tandry::ResetSaveTroubleNotices();
+    std::string debug;
+    mRoad.onPlatformEnd = [&debug](Platform::HeadlessPlatform& platform) { debug = platform.Debug().GetAll(); };
+    RunWith([&](ScriptedInput& in) {
+        in.When(MenuReady).Run([] { Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write); });
+        OpenScreen(in);
+        CreateNamed(in, "Cy");
+        Look(in);
+        ClickOk(in);
+        in.When(MenuAlone).Run([] {});
+        OpenScreen(in);
+        Press(in, "rename");
+        in.WhenDialogOpen(0).PressKey(Platform::VK_BACK).PressKey(Platform::VK_BACK).Type("Di");
+        in.PressKey(Platform::VK_RETURN);
+        in.When([] { return ScreenReady() && SlotOf(L"Di") != nullptr; }).Run([] {
+            Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+        });
+        Press(in, "close");
+        Finish(in, MenuAlone);
+    });
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+    Tandry::ResetSaveTroubleNotices();
+    ASSERT_EQ(shown.size(), 1u) << "one notice for the cause";
+    EXPECT_EQ(shown[0].message, Text("ProfDlgNoSaveText"));
+    EXPECT_FALSE(shown[0].hasCancel);
+    EXPECT_EQ(menuName, L"Di");
+    EXPECT_TRUE(NameOnDisk(L"Di")) << "written by the final write once the folder took it";
+    const size_t line = debug.find("ProfileManager: cannot write \"");
+    ASSERT_NE(line, std::string::npos) << debug;
+    const std::string path = debug.substr(line, debug.find('\n', line) - line);
+    EXPECT_EQ(path.find('\\'), std::string::npos) << path;
+    EXPECT_NE(path.find(ProfilesFolder().string() + "/profile"), std::string::npos) << path;
+}
+
+// Settings that cannot be written: closing the options tells the player
+// once, by Escape as by any other way out, and the game goes on.
+TEST_F(ProfileRoadTest, SettingsThatCannotBeWrittenAreToldOnce)
+{
+    MakeProfiles({L"Al"});
+    Tandry::ResetSaveTroubleNotices();
+    const auto optionsOpen = [] { return MenuReady() && Menu()->optionsPanel != nullptr && NoDialog(); };
+    const auto optionsGone = [] { return MenuAlone() && Menu()->optionsPanel == nullptr; };
+    RunWith([&](ScriptedInput& in) {
+        in.When(MenuReady).Run([this] { mRoad.platform->Registry().FailWrites(true); });
+        for (int round = 0; round < 2; ++round) {
+            in.When(optionsGone).ClickWidget([] { return Menu()->buttons[MainMenu::kOptionsId]; });
+            in.When([optionsOpen] { return optionsOpen() && Menu()->optionsPanel->alpha == 1.0f; })
+                .PressKey(Platform::VK_ESCAPE);
+            if (round == 0) {
+                Look(in);
+                ClickOk(in);
+            }
+        }
+        in.When(optionsGone).Run([this] { mRoad.platform->Registry().FailWrites(false); });
+        Finish(in, optionsGone);
+    });
+    Tandry::ResetSaveTroubleNotices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, Text("OptionsNoSaveText"));
+    EXPECT_FALSE(shown[0].hasCancel);
 }
 
 } // namespace

@@ -75,7 +75,7 @@ TEST_F(ProfileFixturesTest, ADamagedProfileGivesOneNoticeAndIsLeftAsItWas)
     }
     std::vector<Platform::HeadlessDialogs::BoxRecord> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\"");
+    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\" (Ann)");
     EXPECT_EQ(boxes[0].caption, L"Error!");
     EXPECT_EQ(boxes[0].flags, 0x30u);
 

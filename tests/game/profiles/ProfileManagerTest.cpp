@@ -182,7 +182,7 @@ TEST_F(DamagedProfileTest, GivesOneNoticePerSelectionAndIsNeverWritten)
     store.SaveCurrentProfile();
     std::vector<Platform::HeadlessDialogs::BoxRecord> boxes = Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\"");
+    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\" (Ann)");
     EXPECT_EQ(boxes[0].caption, L"Error!");
     EXPECT_EQ(boxes[0].flags, 0x30u);
     EXPECT_EQ(boxes[0].owner, nullptr);
@@ -195,6 +195,24 @@ TEST_F(DamagedProfileTest, GivesOneNoticePerSelectionAndIsNeverWritten)
     EXPECT_EQ(Dialogs().GetBoxes().size(), 2u);
     Restart();
     EXPECT_EQ(ReadFile(Profiles() / "profile0.prf"), damaged);
+}
+
+// Putting the current profile back (as a list refresh does) is no new
+// choice: the damaged file is not checked again and no second notice shows.
+TEST_F(DamagedProfileTest, PuttingTheCurrentProfileBackGivesNoSecondNotice)
+{
+    Tandry::ProfileManager& store = GetProfileManager();
+    EXPECT_FALSE(store.FailedCheck(L"Ann"));
+    EXPECT_FALSE(store.LoadCurrentProfile());
+    EXPECT_TRUE(store.FailedCheck(L"Ann"));
+    EXPECT_FALSE(store.FailedCheck(L"Bo"));
+    EXPECT_FALSE(store.FailedCheck(L"Nobody"));
+    store.SelectProfile(L"Ann");
+    EXPECT_FALSE(store.LoadCurrentProfile());
+    EXPECT_TRUE(store.FailedCheck(L"Ann"));
+    EXPECT_EQ(Dialogs().GetBoxes().size(), 1u);
+    store.SelectProfile(L"Bo");
+    EXPECT_FALSE(store.FailedCheck(L"Ann")) << "another choice checks it again next time";
 }
 
 TEST_F(DamagedProfileTest, RenamingItHoldsForTheRunOnlyAndLeavesTheFile)

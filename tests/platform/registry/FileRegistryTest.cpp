@@ -181,6 +181,37 @@ TEST_F(FileRegistryTest, AFlushThatFailsIsReportedKeepsThePreviousFileAndTriesAg
     EXPECT_NE(ReadFile(mFile).find("x=3:01"), std::string::npos);
 }
 
+// A folder that stays unwritable is tried again and again; the debug output
+// says so once, and once more only after a save has worked in between.
+TEST_F(FileRegistryTest, RepeatedFailedFlushesAreReportedOnceUntilOneWorks)
+{
+    FileRegistry registry(mFile);
+    RegistryKey key;
+    ASSERT_TRUE(registry.CreateKey("SOFTWARE", key));
+    const auto reports = [this] {
+        const std::string all = mPlatform->Debug().GetAll();
+        size_t count = 0;
+        for (size_t at = all.find("cannot save"); at != std::string::npos; at = all.find("cannot save", at + 1))
+            ++count;
+        return count;
+    };
+    uint8_t value[1] = {1};
+    ASSERT_TRUE(registry.SetValue(key, "x", REG_BINARY, value, 1));
+    SafeWrite::SetFaultForTests(SafeWrite::Fault::Write);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(registry.Flush());
+    SafeWrite::SetFaultForTests(SafeWrite::Fault::None);
+    EXPECT_EQ(reports(), 1u);
+    ASSERT_TRUE(registry.Flush());
+    value[0] = 2;
+    ASSERT_TRUE(registry.SetValue(key, "x", REG_BINARY, value, 1));
+    SafeWrite::SetFaultForTests(SafeWrite::Fault::Rename);
+    EXPECT_FALSE(registry.Flush());
+    EXPECT_FALSE(registry.Flush());
+    SafeWrite::SetFaultForTests(SafeWrite::Fault::None);
+    EXPECT_EQ(reports(), 2u);
+}
+
 TEST_F(FileRegistryTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved)
 {
     // A folder where the file should be.

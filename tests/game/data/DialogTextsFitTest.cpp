@@ -1,0 +1,116 @@
+// The sample game's name dialogs with their own texts and fonts: every
+// message, drawn as the dialog draws it, lies inside the dialog's panel and
+// above its name field. The message's ink is what drawing the dialog with the
+// message adds to drawing it without; the screen around the panel shows any
+// of it that runs past the panel.
+#include "game/app/GlobalResources.h"
+#include "game/boards/TPsdEditDialog.h"
+#include "game/controls/TGameButton.h"
+#include "game/layouts/GuiLayout.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
+#include "tests/game/data/GameFolder.h"
+#include "tests/game/data/StartedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using GameDataTest::GameFolderCopy;
+using GameDataTest::StartedGame;
+using Tandry::Rect;
+using Tandry::TPsdEditDialog;
+
+struct Message {
+    const char* textKey;
+    const char* okKey;
+    const char* cancelKey;
+    bool edits;
+};
+
+// Each dialog as the profile screen and the save notices open it.
+const Message kMessages[] = {
+    {"ProfDlgCreateText", "ProfDlgCreateOk", "ProfDlgCreateCancel", true},
+    {"ProfDlgRenameText", "ProfDlgRenameOk", "ProfDlgRenameCancel", true},
+    {"ProfDlgDeleteText", "ProfDlgDeleteYes", "ProfDlgDeleteNo", false},
+    {"ProfDlgExistsText", "ProfDlgExistsOk", "", false},
+    {"ProfDlgNoMoreText", "ProfDlgNoMoreOk", "", false},
+    {"ProfDlgAnyProfileText", "ProfDlgAnyProfileOk", "", false},
+    {"ProfDlgNoSaveText", "ProfDlgNoSaveOk", "", false},
+    {"OptionsNoSaveText", "OptionsNoSaveOk", "", false},
+};
+
+// The dialog drawn at its place on a black screen, as the screen's pixels.
+std::vector<uint32_t> DrawnScreen(TPsdEditDialog& dialog)
+{
+    Tandry::MemoryImage screen;
+    screen.Create(1024, 768);
+    Tandry::Graphics g(&screen);
+    g.SetColor(Tandry::Color(0xFF000000u));
+    g.FillRect(0, 0, 1024, 768);
+    g.Translate(dialog.x, dialog.y);
+    dialog.Draw(&g);
+    std::vector<uint32_t> pixels;
+    pixels.reserve(1024 * 768);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            pixels.push_back(screen.GetPixel(x, y));
+    return pixels;
+}
+
+class DialogTextsFitTest : public ::testing::Test {
+protected:
+    GameFolderCopy mFolder;
+};
+
+TEST_F(DialogTextsFitTest, EveryMessageOfTheNameDialogLiesInsideItsPanelAndAboveTheField)
+{
+    StartedGame started;
+    std::string error;
+    ASSERT_TRUE(started.LoadResources(error)) << error;
+    ASSERT_TRUE(Tandry::BindGlobalResources(started.Resources()));
+    ASSERT_NE(Tandry::FONT_HEAD, nullptr);
+    for (const Message& m : kMessages) {
+        SCOPED_TRACE(m.textKey);
+        std::wstring name = L"Wanderer";
+        const bool twoButtons = m.cancelKey[0] != '\0';
+        TPsdEditDialog dialog(m.okKey, m.cancelKey, m.textKey, m.edits ? &name : nullptr, twoButtons);
+        ASSERT_GT(dialog.width, 0);
+        ASSERT_FALSE(dialog.message.empty());
+        const std::vector<uint32_t> with = DrawnScreen(dialog);
+        const std::wstring text = dialog.message;
+        dialog.message.clear();
+        const std::vector<uint32_t> without = DrawnScreen(dialog);
+        int left = INT_MAX;
+        int top = INT_MAX;
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (with[size_t(y) * 1024 + x] != without[size_t(y) * 1024 + x]) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "the message drew nothing";
+        const Rect panel(dialog.x, dialog.y, dialog.width, dialog.height);
+        EXPECT_GE(left, panel.x);
+        EXPECT_GE(top, panel.y);
+        EXPECT_LT(right, panel.x + panel.width);
+        EXPECT_LT(bottom, panel.y + panel.height);
+        // Nor under the field or the buttons: above everything else drawn on the panel.
+        int below = dialog.okButton->y;
+        if (const Tandry::GuiLayoutEntry* bar = dialog.Layout()->FindEntry("profile_bar"); m.edits && bar != nullptr)
+            below = std::min(below, bar->y);
+        EXPECT_LT(bottom, panel.y + below);
+    }
+    Tandry::ResetGlobalResources();
+}
+
+} // namespace
