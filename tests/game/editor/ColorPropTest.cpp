@@ -40,7 +40,10 @@ protected:
             shown[i] = Sliders(block)[i]->scrollbar->value;
         return shown;
     }
-    static std::array<double, 4> Channels(const Color& c) { return {double(c.red), double(c.green), double(c.blue), double(c.alpha)}; }
+    static std::array<double, 4> Channels(const Color& c)
+    {
+        return {double(c.red), double(c.green), double(c.blue), double(c.alpha)};
+    }
 };
 
 TEST_F(ColorPropTest, ItStartsCollapsedShowingTheColour)

@@ -48,8 +48,9 @@ using HexField = NumProp<uint32_t, 1>;
 constexpr int kMaxSteps = 300;
 constexpr int kEnterKey = 13;
 constexpr int kKeys[] = {8, 46, 35, 36, 37, 39, kEnterKey};
-constexpr wchar_t kCharacters[] = {L'0', L'1', L'2', L'3', L'4', L'5', L'6', L'7', L'8', L'9', L'-', L'.', L'e', L'E', L'a', L'F', L'f', L'x', L' ',
-                                   L'+', 8, 1, 3, 24, 26, 0x130, 0x141, 0x661, 0xFF10};
+constexpr wchar_t kCharacters[] = {L'0', L'1', L'2', L'3', L'4', L'5', L'6', L'7', L'8', L'9',
+                                   L'-', L'.', L'e', L'E', L'a', L'F', L'f', L'x', L' ', L'+',
+                                   8,    1,    3,    24,   26,   0x130, 0x141, 0x661, 0xFF10};
 
 struct Sink {
     void Take(uint32_t v) { values.push_back(v); }
@@ -236,7 +237,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 5: {
                 number = AnyFloat(in);
                 setElsewhere = true;
-                const bool differs = !SameFloat(number, decimal->value);
+                // Compared as numbers: -0 is shown as 0 and not again.
+                const bool differs =
+                    !(number == decimal->value) && !(std::isnan(number) && std::isnan(decimal->value));
                 decimal->Update();
                 if (differs)
                     CheckShownFloat(*decimal);
