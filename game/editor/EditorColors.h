@@ -1,0 +1,15 @@
+// The scene editor's own colours, built from packed 0xAARRGGBB values and
+// shared by its property widgets. Opaque white and black are Color::White and
+// Color::Black.
+#pragma once
+
+#include "graphics/types/Color.h"
+
+namespace Tandry {
+
+// Header band and outline of property blocks, frame of the layer panels' heading.
+inline constexpr Color kEditorGrey{0xFF888888u};
+// Outline of a colour block's swatch.
+inline constexpr Color kEditorSwatchGrey{0xFF999999u};
+
+} // namespace Tandry
