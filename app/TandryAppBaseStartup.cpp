@@ -245,6 +245,10 @@ void TandryAppBase::HandleSecondInstance()
         return;
     if (mNotifyMessage != 0)
         Platform::GetPlatform().GetSingleInstance().BroadcastMessage(mNotifyMessage);
+    // Without this a second start from a terminal would end in silence.
+    Platform::GetPlatform().GetProcess().TellStarter(mProductName +
+                                                     " is already running on this data folder; it was handed over to the "
+                                                     "running copy.");
     DoExit(0);
 }
 

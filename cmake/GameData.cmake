@@ -82,20 +82,26 @@ function(moorglen_data_make kind source name)
 endfunction()
 
 # moorglen_font(<name> <font file> <pixels> [PAGE <WxH>]): bakes the printable
-# Latin-1 characters into data/fonts/<name>.fnt and its one page (512x512
-# unless given).
+# Latin-1 characters, Latin Extended-A and B, Greek and Cyrillic into
+# data/fonts/<name>.fnt and its one page (1024x512 unless given), so that a
+# traveller can be named in those letters.
 function(moorglen_font name face size)
   cmake_parse_arguments(F "" "PAGE" "" ${ARGN})
   if(NOT F_PAGE)
-    set(F_PAGE 512x512)
+    set(F_PAGE 1024x512)
   endif()
+  set(ranges 20-7E A0-24F 370-3FF 400-4FF)
+  set(range_args)
+  foreach(range IN LISTS ranges)
+    list(APPEND range_args --range ${range})
+  endforeach()
   set(target moorglen_font_${name})
   tandry_bake_font(${target} OUTPUT ${MOORGLEN_STAGE_DIR}/data/fonts/${name} FACE ${face} SIZE ${size}
-    RANGES 20-7E A0-FF PAGE ${F_PAGE})
+    RANGES ${ranges} PAGE ${F_PAGE})
   _moorglen_add_output(${MOORGLEN_STAGE_DIR}/data/fonts/${name}.fnt)
   _moorglen_add_output(${MOORGLEN_STAGE_DIR}/data/fonts/${name}_0.png)
   # The baker writes <name>.fnt and <name>_0.png from the one output name.
-  _moorglen_add_recipe(data/fonts/${name} $<TARGET_FILE:bakefont> --range 20-7E --range A0-FF --page ${F_PAGE}
+  _moorglen_add_recipe(data/fonts/${name} $<TARGET_FILE:bakefont> ${range_args} --page ${F_PAGE}
     ${face} ${size} @OUT@)
 endfunction()
 

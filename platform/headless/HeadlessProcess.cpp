@@ -26,6 +26,12 @@ bool HeadlessProcess::AreRuntimesPresent()
     return mRuntimesPresent;
 }
 
+void HeadlessProcess::TellStarter(const std::string& line)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mToldLines.push_back(line);
+}
+
 void HeadlessProcess::PlaySystemSound(const std::string& path)
 {
     std::lock_guard<std::mutex> hold(mLock);
@@ -63,6 +69,12 @@ std::vector<std::string> HeadlessProcess::GetPlayedSounds()
 {
     std::lock_guard<std::mutex> hold(mLock);
     return mSounds;
+}
+
+std::vector<std::string> HeadlessProcess::GetToldLines()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    return mToldLines;
 }
 
 std::optional<int> HeadlessProcess::GetExitCode()

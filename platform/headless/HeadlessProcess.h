@@ -1,5 +1,6 @@
 // The headless process: a settable program path and argument list, runtimes
-// present unless the test says otherwise, system sounds recorded, and Exit
+// present unless the test says otherwise, system sounds and the lines told
+// to the starter recorded, and Exit
 // recording its code and throwing HeadlessExit, which the test catches.
 #pragma once
 
@@ -26,6 +27,8 @@ public:
     std::string GetModuleFileName() override;
     std::string GetCommandLine() override;
     bool AreRuntimesPresent() override;
+    // Recorded.
+    void TellStarter(const std::string& line) override;
     void PlaySystemSound(const std::string& path) override;
     [[noreturn]] void Exit(int code) override;
 
@@ -33,6 +36,7 @@ public:
     void SetArguments(const std::vector<std::string>& arguments);
     void SetRuntimesPresent(bool present);
     std::vector<std::string> GetPlayedSounds();
+    std::vector<std::string> GetToldLines();
     std::optional<int> GetExitCode();
 
 private:
@@ -41,6 +45,7 @@ private:
     std::vector<std::string> mArguments;
     bool mRuntimesPresent = true;
     std::vector<std::string> mSounds;
+    std::vector<std::string> mToldLines;
     std::optional<int> mExitCode;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/instance/SocketSingleInstance.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -14,12 +16,23 @@ constexpr char kNotifyPrefix[] = "tandry-notify\n";
 constexpr size_t kNotifyPrefixLength = sizeof kNotifyPrefix - 1;
 constexpr size_t kMaxDatagram = 512;
 
-socklen_t AddressFor(const std::string& mutexName, sockaddr_un& address)
+// FNV-1a: the folder's path may be longer than a socket name may be.
+uint64_t HashOf(const std::string& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+socklen_t AddressFor(const std::string& scopeTag, const std::string& mutexName, sockaddr_un& address)
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     // A leading NUL makes the name abstract: no file, freed with the last socket.
-    std::string name = "tandry." + std::to_string(getuid()) + "." + mutexName;
+    std::string name = "tandry." + std::to_string(getuid()) + "." + (scopeTag.empty() ? "" : scopeTag + ".") + mutexName;
     size_t room = sizeof address.sun_path - 1;
     if (name.size() > room)
         name.resize(room);
@@ -28,6 +41,15 @@ socklen_t AddressFor(const std::string& mutexName, sockaddr_un& address)
 }
 
 } // namespace
+
+SocketSingleInstance::SocketSingleInstance(std::string scope)
+{
+    if (scope.empty())
+        return;
+    char tag[17];
+    std::snprintf(tag, sizeof tag, "%016llx", static_cast<unsigned long long>(HashOf(scope)));
+    mScopeTag = tag;
+}
 
 SocketSingleInstance::~SocketSingleInstance()
 {
@@ -44,7 +66,7 @@ MutexResult SocketSingleInstance::CreateMutex(const std::string& name)
     if (fd < 0)
         return result;
     sockaddr_un address;
-    socklen_t length = AddressFor(name, address);
+    socklen_t length = AddressFor(mScopeTag, name, address);
     Entry entry;
     entry.name = name;
     if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
@@ -89,7 +111,7 @@ bool SocketSingleInstance::BroadcastMessage(uint32_t message)
         if (entry.socket >= 0)
             continue; // our own mutex: nobody else to tell
         sockaddr_un address;
-        socklen_t length = AddressFor(entry.name, address);
+        socklen_t length = AddressFor(mScopeTag, entry.name, address);
         if (sendto(fd, datagram.data(), datagram.size(), MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&address),
                    length) == static_cast<ssize_t>(datagram.size()))
             sent = true;

@@ -1,5 +1,7 @@
 // The single-instance channel between processes: a named mutex is an abstract
-// UNIX datagram socket named after the user id and the mutex name. Binding it
+// UNIX datagram socket named after the user id, the scope (the data folder the
+// game keeps its travellers in, so that a second install or another user's
+// game runs beside this one) and the mutex name. Binding it
 // is owning the mutex, and the kernel frees the name when the process ends, so
 // a crashed first instance never blocks the next start and nothing is written
 // to disk. A broadcast is one datagram; the owner accepts only the exact
@@ -14,7 +16,9 @@ namespace Platform {
 
 class SocketSingleInstance : public SingleInstance {
 public:
-    SocketSingleInstance() = default;
+    // scope: what sets this instance's mutexes apart from those of the same
+    // name elsewhere on the machine; empty for none.
+    explicit SocketSingleInstance(std::string scope = {});
     ~SocketSingleInstance() override;
     SocketSingleInstance(const SocketSingleInstance&) = delete;
     SocketSingleInstance& operator=(const SocketSingleInstance&) = delete;
@@ -31,6 +35,7 @@ private:
         std::string name;
         int socket = -1; // bound socket when this instance owns the mutex
     };
+    std::string mScopeTag; // the scope's hash in hexadecimal
     std::mutex mLock;
     std::map<MutexHandle, Entry> mEntries;
     MutexHandle mNextHandle = 1;

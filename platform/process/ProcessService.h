@@ -26,6 +26,9 @@ public:
     bool IsVistaOrLater() const { return true; }
     bool IsTabletPc() const { return false; }
 
+    // One line for whoever started the program (its terminal), outside the
+    // debugger output: what a player should read even without a window.
+    virtual void TellStarter(const std::string& line) = 0;
     // Plays a sound file without waiting (the developer-key click).
     virtual void PlaySystemSound(const std::string& path) = 0;
     [[noreturn]] virtual void Exit(int code) = 0;

@@ -1,5 +1,6 @@
 #include "platform/process/SystemProcess.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,6 +21,13 @@ std::string SystemProcess::GetModuleFileName()
 std::string SystemProcess::GetCommandLine()
 {
     return BuildCommandLine(GetModuleFileName(), mArguments);
+}
+
+void SystemProcess::TellStarter(const std::string& line)
+{
+    const std::string whole = line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    std::fflush(stderr);
 }
 
 void SystemProcess::Exit(int code)

@@ -16,6 +16,8 @@ public:
     std::string GetModuleFileName() override;
     std::string GetCommandLine() override;
     bool AreRuntimesPresent() override { return true; }
+    // Standard error.
+    void TellStarter(const std::string& line) override;
     void PlaySystemSound(const std::string&) override {}
     [[noreturn]] void Exit(int code) override;
 

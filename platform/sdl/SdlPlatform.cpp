@@ -36,8 +36,12 @@ public:
         services.threads = std::make_unique<SystemThreadControl>();
         services.process = std::make_unique<SystemProcess>(config.arguments);
         services.debugOutput = std::make_unique<StderrDebugOutput>();
-        services.singleInstance = std::make_unique<SocketSingleInstance>();
         services.folders = std::make_unique<XdgFolders>();
+        // One game per data folder: another install or another user's game is no second copy.
+        std::string dataFolder;
+        if (auto appData = services.folders->GetAppDataFolder())
+            dataFolder = *appData + "/" + config.company + "/" + config.product;
+        services.singleInstance = std::make_unique<SocketSingleInstance>(dataFolder);
         std::string registryFile;
         if (auto settings = services.folders->GetSettingsFolder())
             registryFile = *settings + "/" + config.company + "/" + config.product + "/registry.ini";

@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlTestSupport.h"
 
+#include "platform/Platform.h"
 #include "platform/sdl/SdlKeyTable.h"
+#include "platform/sdl/SdlWindowSystem.h"
 #include "platform/window/WindowObject.h"
 
 #include <SDL.h>
@@ -55,6 +57,32 @@ bool PushText(WindowHandle window, const std::string& utf8)
         return false;
     std::memcpy(event.text.text, utf8.c_str(), utf8.size() + 1);
     return SDL_PushEvent(&event) == 1;
+}
+
+bool PushWindowMoved(WindowHandle window, int x, int y)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SdlIdOf(window);
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    event.window.data1 = x;
+    event.window.data2 = y;
+    return event.window.windowID != 0 && SDL_PushEvent(&event) == 1;
+}
+
+WinPoint NativeWindowPosition(WindowHandle window)
+{
+    if (window == nullptr || window->native == nullptr)
+        return {-1, -1};
+    WinPoint position;
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(window->native), &position.x, &position.y);
+    return position;
+}
+
+void AssumeWindowBorders(const WinRect& borders)
+{
+    if (auto* windows = dynamic_cast<SdlWindowSystem*>(&GetPlatform().GetWindows()))
+        windows->AssumeBorders(borders);
 }
 
 bool PushMouseButton(WindowHandle window, int button, bool down, int clicks, int x, int y)

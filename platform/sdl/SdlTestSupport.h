@@ -22,6 +22,13 @@ bool PushText(WindowHandle window, const std::string& utf8);
 // button: 1 left, 2 middle, 3 right (SDL's numbers).
 bool PushMouseButton(WindowHandle window, int button, bool down, int clicks, int x, int y);
 bool PushMouseMotion(WindowHandle window, int x, int y);
+// The window manager moved the window: (x, y) is where its client area went.
+bool PushWindowMoved(WindowHandle window, int x, int y);
+// Where the SDL window's client area lies on the screen; (-1, -1) without one.
+WinPoint NativeWindowPosition(WindowHandle window);
+// The borders a window manager would report for captioned windows (the dummy
+// driver reports none), on the installed platform's window service.
+void AssumeWindowBorders(const WinRect& borders);
 bool PushQuit();
 
 std::string ReadClipboardUtf8();

@@ -53,9 +53,31 @@ void SdlWindowSystem::LearnBorders(SDL_Window* window)
         mBorders = {left, top, right, bottom};
 }
 
-WinRect SdlWindowSystem::FrameFor(uint32_t style)
+bool SdlWindowSystem::PlaceAfterFrameKnown(WindowObject& window, WinPoint reported)
 {
-    return (style & WS_CAPTION) == WS_CAPTION ? mBorders : WinRect{};
+    auto pending = mPendingPlaces.find(&window);
+    if (pending == mPendingPlaces.end())
+        return false;
+    const WinPoint wanted = pending->second;
+    mPendingPlaces.erase(pending);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const bool framed = SDL_GetWindowBordersSize(AsSdl(window), &top, &left, &bottom, &right) == 0 &&
+                        (top | left | bottom | right) != 0;
+    if (!framed || reported == wanted)
+        return false;
+    // SDL now allows for the frame; the move it makes reports the wanted place.
+    SDL_SetWindowPosition(AsSdl(window), wanted.x, wanted.y);
+    return true;
+}
+
+WinRect SdlWindowSystem::FrameFor(uint32_t /*style*/)
+{
+    // SDL places and reports the client area, and the window manager puts its
+    // frame around it where it likes: a window's place is its client area's.
+    // A frame added here would be learnt only once the window shows, so a
+    // window made again at a place read back before that (the round trip to
+    // full screen) would come back lower by the caption's height each time.
+    return {};
 }
 
 void SdlWindowSystem::NativeCreate(WindowObject& window)
@@ -104,6 +126,7 @@ SDL_Renderer* SdlWindowSystem::NativeRenderer(WindowHandle handle)
 
 void SdlWindowSystem::NativeDestroy(WindowObject& window)
 {
+    mPendingPlaces.erase(&window);
     auto renderer = mRenderers.find(&window);
     if (renderer != mRenderers.end()) {
         if (mRendererGone)
@@ -165,13 +188,22 @@ void SdlWindowSystem::NativeShow(WindowObject& window, int showCommand, bool was
         SDL_HideWindow(native);
         return;
     }
+    const bool wasHidden = (SDL_GetWindowFlags(native) & SDL_WINDOW_HIDDEN) != 0;
     SDL_ShowWindow(native);
     if (wasMinimized && (showCommand == SW_RESTORE || showCommand == SW_SHOWNORMAL))
         SDL_RestoreWindow(native);
     if (showCommand != SW_SHOWNOACTIVATE)
         SDL_RaiseWindow(native);
-    if ((window.style & WS_CAPTION) == WS_CAPTION)
+    if ((window.style & WS_CAPTION) == WS_CAPTION) {
         LearnBorders(native);
+        // A window manager puts its frame, not the client area, where a new
+        // window asks to be, and SDL learns the frame only from the manager's
+        // first answer: the client area is put in its place then. Else each
+        // window made again at its saved place (the way back from full
+        // screen, the next start) would come a caption lower.
+        if (wasHidden)
+            mPendingPlaces[&window] = window.ClientOrigin();
+    }
     FillBlack(window);
 }
 
@@ -390,12 +422,14 @@ void SdlWindowSystem::ConvertWindowEvent(const SDL_WindowEvent& event)
         input.kind = InputEventKind::Restored;
         break;
     case SDL_WINDOWEVENT_MOVED:
-        // SDL reports where the client area went; the window's place is its outer corner.
+        // SDL reports where the client area went, which is the window's place.
         if ((window->style & WS_CAPTION) == WS_CAPTION)
             LearnBorders(AsSdl(*window));
+        if (PlaceAfterFrameKnown(*window, {event.data1, event.data2}))
+            return;
         input.kind = InputEventKind::Moved;
-        input.x = event.data1 - window->frame.left;
-        input.y = event.data2 - window->frame.top;
+        input.x = event.data1;
+        input.y = event.data2;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         FillBlack(*window);

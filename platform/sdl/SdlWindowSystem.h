@@ -1,6 +1,6 @@
 // The SDL window service: a captioned, fixed-size SDL window for a windowed
-// style and a borderless top-most one for the full-screen style, outer and
-// client rectangles converted with the window borders SDL reports, the
+// style and a borderless top-most one for the full-screen style, placed by
+// their client areas (the window manager's frame lies outside them), the
 // client area kept black until something presents into it, and SDL's events
 // turned into translator input. SDL's video code is only ever called on the
 // main thread; other threads get the values the base keeps under its lock.
@@ -36,6 +36,8 @@ public:
     // area black until something is presented); null without an SDL window.
     // It goes with the window, after the hook below has been told.
     SDL_Renderer* NativeRenderer(WindowHandle window);
+    // Borders to assume until SDL reports some (tests: the dummy driver reports none).
+    void AssumeBorders(const WinRect& borders) { mBorders = borders; }
     // Told before a window's renderer is destroyed, so that textures made on it are forgotten.
     void SetRendererGoneHook(std::function<void(WindowHandle)> hook) { mRendererGone = std::move(hook); }
 
@@ -62,13 +64,21 @@ private:
     bool TypesWithAltGr(const SDL_KeyboardEvent& key);
     void FillBlack(WindowObject& window);
     void LearnBorders(SDL_Window* window);
+    // On the first move a window manager reports for a window just shown:
+    // puts its client area where the window was made to be, once the frame
+    // is known. True when the report was such a misplacement, now mended.
+    bool PlaceAfterFrameKnown(WindowObject& window, WinPoint reported);
     // In desktop full screen the window shows its client area scaled to the
     // screen; mouse positions come back to client coordinates.
     void MapMouse(const WindowObject& window, int32_t& x, int32_t& y);
 
-    WinRect mBorders;                     // of a captioned window, once SDL has told them
+    // Of a captioned window, once SDL has told them; only to see whether a
+    // windowed mode fits the desktop.
+    WinRect mBorders;
     std::atomic<uint32_t> mMouseFocus{0}; // SDL id of the window under the pointer
     std::unordered_map<const WindowObject*, SDL_Renderer*> mRenderers;
+    // Client-area places of windows just shown, until the manager's first report.
+    std::unordered_map<const WindowObject*, WinPoint> mPendingPlaces;
     std::function<void(WindowHandle)> mRendererGone;
     bool mRightAltIsAltGr = false;   // learnt from the first right-Alt chord that types its own character
     bool mRightAltDownAsAltGr = false; // so the release matches the press

@@ -170,6 +170,10 @@ TEST_F(AppStartup, ASecondInstanceNotifiesTheFirstAndExits)
     TestApp app;
     EXPECT_EQ(ExitCodeOf([&] { app.Init(); }), 0);
     EXPECT_EQ(first.Instance().TakeNotifications(), std::vector<uint32_t>{notify});
+    // One line for whoever started it, so that the second copy does not end in silence.
+    EXPECT_EQ(mPlatform->Process().GetToldLines(),
+              std::vector<std::string>{
+                  "Moorglen is already running on this data folder; it was handed over to the running copy."});
     EXPECT_TRUE(LogEntriesStartingWith("window ").empty());
     EXPECT_TRUE(LogEntriesStartingWith("class ").empty());
 }

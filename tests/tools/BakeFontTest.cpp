@@ -51,7 +51,7 @@ TEST_F(BakeFontTest, BakesDejaVuSansThatBMFontLoads)
     EXPECT_EQ(NamesIn(mFolder.Path()), (std::vector<std::string>{"dejavu.fnt", "dejavu_0.png"}));
 
     const std::string fnt = ReadFile(mFolder.Path() / "dejavu.fnt");
-    EXPECT_EQ(fnt.rfind("info face=\"DejaVu Sans\" size=16 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+    EXPECT_EQ(fnt.rfind("info face=\"DejaVu Sans\" size=19 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
                         "smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\r\ncommon lineHeight=19 base=15 scaleW=256 "
                         "scaleH=256 pages=1 packed=0\r\npage id=0 file=\"dejavu_0.png\"\r\nchars count=95\r\n",
                         0),
@@ -65,8 +65,18 @@ TEST_F(BakeFontTest, BakesDejaVuSansThatBMFontLoads)
     ASSERT_TRUE(font.IsLoaded());
     EXPECT_EQ(font.Data().glyphs.size(), 95u);
     EXPECT_EQ(font.GetAscent(), 15);
-    EXPECT_EQ(font.GetHeight(), 16);
+    EXPECT_EQ(font.GetHeight(), 19);
+    EXPECT_EQ(font.GetDescent(), 4);
     EXPECT_EQ(font.Data().lineHeight, 19);
+    // A box of the font's height holds the letters whole, descenders too.
+    for (const char letter : std::string("Ggjpqy")) {
+        const BMGlyph& glyph = font.Data().glyphs.at(letter);
+        EXPECT_GE(glyph.yoffset, 0) << letter;
+        EXPECT_LE(glyph.yoffset + glyph.height, font.GetHeight()) << letter;
+        if (letter != 'G') {
+            EXPECT_GT(glyph.yoffset + glyph.height, font.GetAscent()) << letter;
+        }
+    }
     ASSERT_EQ(host.handedOut, 1);
     // The page is white; only the alpha carries the glyphs.
     const DDImage* page = font.Pages()[0];

@@ -253,7 +253,10 @@ int RunBakeFont(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string family = service.FamilyName(font);
     std::replace(family.begin(), family.end(), '"', '\'');
     std::ostringstream info;
-    info << "info face=\"" << family << "\" size=" << o.pixelSize << " bold=" << (o.bold ? 1 : 0)
+    // The game takes the size as the height of a line and the part of it
+    // below the base as the descent; the face's em size would leave no room
+    // under the baseline, and boxes sized from it would cut off g, j, p, q and y.
+    info << "info face=\"" << family << "\" size=" << metrics.height << " bold=" << (o.bold ? 1 : 0)
          << " italic=" << (o.italic ? 1 : 0) << " charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding="
          << o.padding[0] << "," << o.padding[1] << "," << o.padding[2] << "," << o.padding[3] << " spacing="
          << o.spacing[0] << "," << o.spacing[1];

@@ -83,6 +83,29 @@ TEST(SingleInstance, SocketClosingTheMutexFreesTheName)
     EXPECT_FALSE(second.CreateMutex(name).alreadyExisted);
 }
 
+// Two installs, or two users' games, keep their travellers in different data
+// folders: neither is a second copy of the other. The same folder hands over.
+TEST(SingleInstance, SocketInstancesOfDifferentScopesRunSideBySide)
+{
+    const std::string name = UniqueMutexName("Scope");
+    const std::string home = "/home/player/.local/share/Hollowmere/Moorglen";
+    SocketSingleInstance first(home);
+    SocketSingleInstance elsewhere("/tmp/screenshot-test/share/Hollowmere/Moorglen");
+    SocketSingleInstance unscoped;
+    const uint32_t firstNotify = first.RegisterWindowMessage("NotifyMoorglen");
+    // Registered, so that a notification would show below.
+    elsewhere.RegisterWindowMessage("NotifyMoorglen");
+    EXPECT_FALSE(first.CreateMutex(name).alreadyExisted);
+    EXPECT_FALSE(elsewhere.CreateMutex(name).alreadyExisted);
+    EXPECT_FALSE(unscoped.CreateMutex(name).alreadyExisted);
+
+    SocketSingleInstance again(home);
+    EXPECT_TRUE(again.CreateMutex(name).alreadyExisted);
+    EXPECT_TRUE(again.BroadcastMessage(again.RegisterWindowMessage("NotifyMoorglen")));
+    EXPECT_EQ(first.TakeNotifications(), std::vector<uint32_t>{firstNotify});
+    EXPECT_TRUE(elsewhere.TakeNotifications().empty());
+}
+
 TEST(SingleInstance, SocketIgnoresDatagramsThatAreNotTheExactNotifyForm)
 {
     SocketSingleInstance owner;

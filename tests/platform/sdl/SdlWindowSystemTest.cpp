@@ -43,4 +43,34 @@ TEST_F(SdlWindowSystemTest, DesktopFullScreenMapsTheMouseBackToTheClientArea)
     EXPECT_TRUE(seen);
 }
 
+// Under a window manager the place the game saves and makes its window at
+// again (after a round trip to full screen, or at the next start) is where
+// the client area was: the window comes back there, not a caption lower.
+TEST_F(SdlWindowSystemTest, AWindowMadeAgainAtItsSavedPlaceComesBackWhereItWas)
+{
+    WindowHandle first = CreateMain(100, 120, 640, 480);
+    // The manager's frame, learnt once the window showed.
+    Support::AssumeWindowBorders({4, 20, 4, 4});
+    ASSERT_TRUE(Support::PushWindowMoved(first, 300, 200));
+    Drain();
+    WindowPlacement placement;
+    ASSERT_TRUE(mWindows->GetWindowPlacement(first, placement));
+    const WinRect saved = placement.normalPosition;
+    ASSERT_TRUE(mWindows->DestroyWindow(first));
+
+    for (int round = 0; round < 3; ++round) {
+        WindowHandle again = mWindows->CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0,
+                                                    saved.left, saved.top, saved.Width(), saved.Height());
+        mWindows->ShowWindow(again, SW_SHOW);
+        Drain();
+        EXPECT_EQ(Support::NativeWindowPosition(again), (WinPoint{300, 200})) << round;
+        WinRect client;
+        ASSERT_TRUE(mWindows->GetClientRect(again, client));
+        EXPECT_EQ(client, (WinRect{0, 0, 640, 480}));
+        ASSERT_TRUE(mWindows->GetWindowPlacement(again, placement));
+        EXPECT_EQ(placement.normalPosition, saved) << round;
+        ASSERT_TRUE(mWindows->DestroyWindow(again));
+    }
+}
+
 } // namespace
