@@ -6,6 +6,7 @@
 // main thread; other threads get the values the base keeps under its lock.
 #pragma once
 
+#include "platform/sdl/SdlRendererChoice.h"
 #include "platform/window/WindowSystemBase.h"
 
 #include <SDL.h>
@@ -69,6 +70,7 @@ private:
     WinRect mBorders;                     // of a captioned window, once SDL has told them
     std::atomic<uint32_t> mMouseFocus{0}; // SDL id of the window under the pointer
     std::unordered_map<const WindowObject*, SDL_Renderer*> mRenderers;
+    SdlRendererChoice mRendererChoice;
     std::function<void(WindowHandle)> mRendererGone;
     bool mRightAltIsAltGr = false;   // learnt from the first right-Alt chord that types its own character
     bool mRightAltDownAsAltGr = false; // so the release matches the press
