@@ -9,7 +9,9 @@
 
 #include "graphics/display/SurfaceSourceFormat.h"
 #include "graphics/image/BilinearSample.h"
+#include "graphics/image/FixedWeightSample.h"
 #include "graphics/image/RotatedBlitGeometry.h"
+#include "graphics/image/SourceWords.h"
 #include "graphics/types/ClampedColor.h"
 
 #include <cmath>
@@ -73,13 +75,16 @@ struct PackedWhite16 {
     }
 };
 
-// White on 8-bit fields at 16, 8 and 0: red with blue, and green, in two words.
+// White on 8-bit fields at 16, 8 and 0: red with blue, and green, in two
+// words; one pixel or eight. Red's and blue's products stay inside their
+// halves (at most 255 x 256), so they are taken half by half.
 struct PackedWhite32 {
-    uint32_t operator()(uint32_t d, const Sample<uint32_t>& s) const
+    template <class V>
+    TANDRY_LANE_INLINE V operator()(const V& d, const Sample<V>& s) const
     {
-        const uint32_t ia = 256 - s.alpha;
-        const uint32_t rb = ((s.red >> 8) << 16 | (s.blue >> 8)) + ((((d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu);
-        const uint32_t g = (s.green & 0xFF00u) + ((((d & 0xFF00u) * ia) >> 8) & 0xFF00u);
+        const V ia = 256 - s.alpha;
+        const V rb = ((s.red >> 8) << 16 | (s.blue >> 8)) + ((PixelLanes::MulHalves(d & 0xFF00FFu, ia) >> 8) & 0xFF00FFu);
+        const V g = (s.green & 0xFF00u) + ((((d & 0xFF00u) * ia) >> 8) & 0xFF00u);
         return rb | g;
     }
 };
@@ -108,12 +113,76 @@ struct RotateJob {
     uint32_t origin;
     uint32_t srcPitch;
     uint32_t alphaScale;
+    bool unturned;
 };
+
+// A combine written over PixelLanes, which takes eight pixels at once.
+template <class Combine>
+constexpr bool kLaneCombine = requires(const Combine& c, PixelLanes::U32x8 d, Sample<PixelLanes::U32x8> s) {
+    c(d, s);
+};
+
+// One row of the unturned blit: the weights are fixed along it and the
+// samples, taken eight at a time from consecutive words, are combined eight
+// at a time where the combine and the depth allow it, else one by one.
+template <bool Right, bool Down, class Pixel, class Words, class Combine>
+TANDRY_LANE_INLINE void DrawUnturnedRow(const RotateJob& job, const Words& words, const Combine& combine, Pixel* d,
+                                        uint32_t at, int count, const BilinearSampling::RowWeights& w)
+{
+    using BilinearSampling::FixedSample;
+    using PixelLanes::kLanes;
+    using PixelLanes::U32x8;
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const Sample<U32x8> s = FixedSample<Right, Down, U32x8>(words, at + i, job.srcPitch, w, job.alphaScale);
+        if constexpr (kLaneCombine<Combine> && sizeof(Pixel) == 4) {
+            PixelLanes::Store(d + i, combine(PixelLanes::Load(d + i), s));
+        } else {
+            for (int k = 0; k < kLanes; ++k)
+                d[i + k] = static_cast<Pixel>(
+                    combine(uint32_t{d[i + k]}, Sample<uint32_t>{s.alpha[k], s.red[k], s.green[k], s.blue[k]}));
+        }
+    }
+    for (; i < count; ++i)
+        d[i] = static_cast<Pixel>(combine(uint32_t{d[i]}, FixedSample<Right, Down, uint32_t>(words, at + i, job.srcPitch,
+                                                                                             w, job.alphaScale)));
+}
+
+template <class Pixel, class Words, class Combine>
+TANDRY_LANE_INLINE void DrawUnturned(const RotateJob& job, const Words& words, const Combine& combine)
+{
+    using namespace BilinearSampling;
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    RotatedSpan span;
+    for (int r = 0; r < geometry.RowCount(); ++r) {
+        if (!geometry.Row(r, span))
+            continue;
+        Pixel* d = job.target->At<Pixel>(span.destX, span.destY);
+        ForUnturnedRow(span, job.origin, job.srcPitch,
+                       [&]<bool Right, bool Down>(uint32_t at, const RowWeights& w) TANDRY_LAMBDA_INLINE {
+                           DrawUnturnedRow<Right, Down>(job, words, combine, d, at, span.count, w);
+                       });
+    }
+}
+
+// The white blit onto 8-bit fields in display order, unturned: the most
+// common draw of a 2D frame, compiled for AVX2 and for the baseline.
+template <class Words>
+TANDRY_LANE_INLINE void PackedWhite32Unturned(const RotateJob& job, const Words& words)
+{
+    DrawUnturned<uint32_t>(job, words, PackedWhite32());
+}
+
+TANDRY_SOURCE_WORDS_ENTRY(RunPackedWhite32Unturned, RotateJob, PackedWhite32Unturned)
 
 template <class Pixel, class Words, class Combine>
 void DrawRotated(const RotateJob& job, const Words& words, const Combine& combine)
 {
     const RotatedBlitGeometry& geometry = *job.geometry;
+    if (job.unturned) {
+        DrawUnturned<Pixel>(job, words, combine);
+        return;
+    }
     const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
     const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
     RotatedSpan span;
@@ -187,7 +256,8 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
         const RotateJob job{&t, &geometry,
                             static_cast<uint32_t>(srcRect.y) * static_cast<uint32_t>(source->mWidth)
                                 + static_cast<uint32_t>(srcRect.x),
-                            static_cast<uint32_t>(source->mWidth), !additive && !white ? c.alpha : 256u};
+                            static_cast<uint32_t>(source->mWidth), !additive && !white ? c.alpha : 256u,
+                            geometry.Unturned() && UnturnedBlitFastPath().load(std::memory_order_relaxed)};
         const FieldOf r = Field(t.red, display.mRedShift, display.mRedBits);
         const FieldOf g = Field(t.green, display.mGreenShift, display.mGreenBits);
         const FieldOf b = Field(t.blue, display.mBlueShift, display.mBlueBits);
@@ -199,7 +269,10 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
             } else if (!white) {
                 DrawDepth(job, words, GeneralColoured{r, g, b, c.red + 1u, c.green + 1u, c.blue + 1u});
             } else if (ordered && t.bitsPerPixel == 32) {
-                DrawRotated<uint32_t>(job, words, PackedWhite32());
+                if (job.unturned)
+                    RunPackedWhite32Unturned(job, words);
+                else
+                    DrawRotated<uint32_t>(job, words, PackedWhite32());
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen565) {
                 DrawRotated<uint16_t>(job, words, PackedWhite16<kSpread565>());
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen555) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/image/BilinearSample.h"
+#include "graphics/image/FixedWeightSample.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/PixelBlend.h"
 #include "graphics/image/PixelLanes.h"
@@ -35,6 +36,11 @@ template <class V>
 TANDRY_LANE_INLINE V NormalCombine(const V& d, const V& a, const V& r, const V& g, const V& b)
 {
     using namespace PixelLanes;
+    const V opaque = 0xFF000000u | r << 16 | g << 8 | b;
+    const auto nearlyOpaque = IsAbove(a, 250);
+    // The division below is needed only where some sample blends.
+    if (AllSet(nearlyOpaque))
+        return opaque;
     const V da = d >> 24;
     const V rest = 256 - a;
     V n = 256 - (((256 - da) * rest) >> 8);
@@ -42,7 +48,7 @@ TANDRY_LANE_INLINE V NormalCombine(const V& d, const V& a, const V& r, const V& 
     n |= IsZero(n) & 1;
     const V blended = (n - 1) << 24 | BlendChannel(d, r, da, rest, n, 16) | BlendChannel(d, g, da, rest, n, 8)
         | BlendChannel(d, b, da, rest, n, 0);
-    return Select(IsAbove(a, 250), 0xFF000000u | r << 16 | g << 8 | b, blended);
+    return Select(nearlyOpaque, opaque, blended);
 }
 
 struct NormalWhite {
@@ -100,15 +106,64 @@ struct RotateJob {
     RotateKind kind;
     ClampedColor color;
     Saturation saturation;
+    bool unturned;
 };
+
+// With a colour other than white the normal variant scales the weighted
+// alphas by the colour alpha.
+uint32_t AlphaScale(const RotateJob& job)
+{
+    return job.kind == RotateKind::NormalColoured ? job.color.alpha : 256;
+}
+
+// One row of the unturned blit: the weights are fixed along it and the
+// samples read consecutive words. Eight pixels that all take nothing are left
+// as they are, as the general loop leaves each of them.
+template <bool Right, bool Down, class Words, class Combine>
+TANDRY_LANE_INLINE void DrawUnturnedRow(const Words& words, const Combine& combine, uint32_t* d, uint32_t at,
+                                        uint32_t srcPitch, int count, const RowWeights& w, uint32_t alphaScale)
+{
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        const Sample<U32x8> s = FixedSample<Right, Down, U32x8>(words, at + i, srcPitch, w, alphaScale);
+        if (PixelLanes::AllZero(s.alpha))
+            continue;
+        const U32x8 dest = PixelLanes::Load(d + i);
+        PixelLanes::Store(d + i, PixelLanes::Select(PixelLanes::IsZero(s.alpha), dest, combine(dest, s)));
+    }
+    for (; i < count; ++i) {
+        const Sample<uint32_t> s = FixedSample<Right, Down, uint32_t>(words, at + i, srcPitch, w, alphaScale);
+        if (s.alpha != 0)
+            d[i] = combine(d[i], s);
+    }
+}
+
+template <class Words, class Combine>
+TANDRY_LANE_INLINE void DrawUnturned(const RotateJob& job, const Words& words, const Combine& combine)
+{
+    const uint32_t alphaScale = AlphaScale(job);
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    RotatedSpan span;
+    for (int r = 0; r < geometry.RowCount(); ++r) {
+        if (!geometry.Row(r, span))
+            continue;
+        uint32_t* d = job.bits + static_cast<ptrdiff_t>(span.destY) * job.pitch + span.destX;
+        ForUnturnedRow(span, job.origin, job.srcPitch,
+                       [&]<bool Right, bool Down>(uint32_t at, const RowWeights& w) TANDRY_LAMBDA_INLINE {
+                           DrawUnturnedRow<Right, Down>(words, combine, d, at, job.srcPitch, span.count, w, alphaScale);
+                       });
+    }
+}
 
 template <class Words, class Combine>
 TANDRY_LANE_INLINE void DrawRotated(const RotateJob& job, const Words& words, const Combine& combine)
 {
-    // With a colour other than white the normal variant scales the weighted
-    // alphas by the colour alpha.
-    const uint32_t alphaScale = job.kind == RotateKind::NormalColoured ? job.color.alpha : 256;
     const RotatedBlitGeometry& geometry = *job.geometry;
+    if (job.unturned) {
+        DrawUnturned(job, words, combine);
+        return;
+    }
+    const uint32_t alphaScale = AlphaScale(job);
     const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
     const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
     const U32x8 steps{0, 1, 2, 3, 4, 5, 6, 7};
@@ -182,7 +237,8 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
                         &geometry,
                         kind,
                         c,
-                        SaturationOf(mApp)};
+                        SaturationOf(mApp),
+                        geometry.Unturned() && UnturnedBlitFastPath().load(std::memory_order_relaxed)};
     VisitSourceWords(*source, [&job](const auto& words) { RunRotateOf(job, words); });
     MarkBitsChanged();
 }

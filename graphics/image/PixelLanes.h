@@ -24,6 +24,8 @@
 // The lane helpers and every formula built on them are forced inline, so that
 // a loop compiled for AVX2 gets them compiled for AVX2 too.
 #define TANDRY_LANE_INLINE [[gnu::always_inline]] inline
+// The same for a lambda, whose attribute follows its parameters.
+#define TANDRY_LAMBDA_INLINE __attribute__((always_inline))
 
 // Marks a loop over eight-lane values to be compiled for AVX2 and for the
 // baseline (see VectorClones.h). Clang refuses to let AVX2 code call baseline
@@ -87,6 +89,17 @@ TANDRY_LANE_INLINE bool AllZero(const U32x8& v)
     const U64x4 q = reinterpret_cast<U64x4>(v);
     const U64x2 folded = __builtin_shufflevector(q, q, 0, 1) | __builtin_shufflevector(q, q, 2, 3);
     return (folded[0] | folded[1]) == 0;
+}
+
+// For a mask made by the comparisons below: whether every lane is set.
+TANDRY_LANE_INLINE bool AllSet(const U32x8& mask)
+{
+    return AllZero(~mask);
+}
+
+TANDRY_LANE_INLINE bool AllSet(bool condition)
+{
+    return condition;
 }
 
 TANDRY_LANE_INLINE U32x8 IsAbove(const U32x8& v, uint32_t limit)

@@ -1,5 +1,7 @@
 #include "graphics/image/RotatedBlitGeometry.h"
 
+#include "graphics/image/FixedWeightSample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,12 @@ bool Narrow(int64_t p, int64_t step, int64_t size, bool vertical, int64_t& first
 }
 
 } // namespace
+
+std::atomic<bool>& UnturnedBlitFastPath()
+{
+    static std::atomic<bool> on{true};
+    return on;
+}
 
 DoubleRect RotatedBounds(float x, float y, const Rect& srcRect, const Rect& clipRect, double angle, float centerX,
                          float centerY)

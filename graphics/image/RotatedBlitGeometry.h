@@ -41,6 +41,8 @@ public:
 
     int32_t CosStep() const { return mCosStep; }
     int32_t SinStep() const { return mSinStep; }
+    // Each column one whole source pixel to the right of the one before.
+    bool Unturned() const { return mCosStep == 0x10000 && mSinStep == 0; }
 
 private:
     float mX;

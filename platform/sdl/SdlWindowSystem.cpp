@@ -117,8 +117,7 @@ SDL_Renderer* SdlWindowSystem::NativeRenderer(WindowHandle handle)
     auto it = mRenderers.find(window);
     if (it != mRenderers.end())
         return it->second;
-    // No vertical-retrace wait: the main loop paces the frames.
-    SDL_Renderer* renderer = SDL_CreateRenderer(AsSdl(*window), -1, 0);
+    SDL_Renderer* renderer = mRendererChoice.Create(AsSdl(*window));
     if (renderer != nullptr)
         mRenderers[window] = renderer;
     return renderer;

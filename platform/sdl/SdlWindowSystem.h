@@ -6,6 +6,7 @@
 // main thread; other threads get the values the base keeps under its lock.
 #pragma once
 
+#include "platform/sdl/SdlRendererChoice.h"
 #include "platform/window/WindowSystemBase.h"
 
 #include <SDL.h>
@@ -79,6 +80,7 @@ private:
     std::unordered_map<const WindowObject*, SDL_Renderer*> mRenderers;
     // Client-area places of windows just shown, until the manager's first report.
     std::unordered_map<const WindowObject*, WinPoint> mPendingPlaces;
+    SdlRendererChoice mRendererChoice;
     std::function<void(WindowHandle)> mRendererGone;
     bool mRightAltIsAltGr = false;   // learnt from the first right-Alt chord that types its own character
     bool mRightAltDownAsAltGr = false; // so the release matches the press

@@ -2,14 +2,16 @@
 # The game tried as a new user would: started on a virtual X screen from a
 # fresh copy of the built game folder with fresh XDG folders, the pointer
 # moved off its window, Enter pressed once the logos are over, and the window
-# saved after two seconds. The picture must be 1024 x 768 and its free region
-# (no particles, no light spots) must equal the frame the headless end-to-end
-# test wrote. The window is then closed as a window manager would close it,
-# and the game must exit with 0.
+# saved after two seconds. It runs once on each drawing path (the 3D stand-in
+# and the 2D path, chosen through the stored "Is3D" setting, as the options
+# panel stores it): the picture must be 1024 x 768 and its free region (no
+# particles, no light spots) must equal the frame the headless end-to-end
+# test wrote on the same path. The window is then closed as a window manager
+# would close it, and the game must exit with 0.
 #
 # Usage: main_menu_screenshot.sh <built game folder> <screenshots folder>
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 is missing,
-# or when the headless frame has not been written.
+# or when the headless frames have not been written.
 set -euo pipefail
 
 game="$1"
@@ -22,12 +24,13 @@ for tool in Xvfb xdotool import compare identify python3; do
     exit $skip
   fi
 done
-headless="$shots/main-menu-headless.png"
 region_file="$shots/main-menu-free-region.txt"
-if [ ! -f "$headless" ] || [ ! -f "$region_file" ]; then
-  echo "skipped: the headless end-to-end test has not written $headless"
-  exit $skip
-fi
+for path in 3d 2d; do
+  if [ ! -f "$shots/main-menu-headless-$path.png" ] || [ ! -f "$region_file" ]; then
+    echo "skipped: the headless end-to-end test has not written $shots/main-menu-headless-$path.png"
+    exit $skip
+  fi
+done
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/moorglen-screenshot.XXXXXX")"
 xvfb_pid=""
@@ -52,8 +55,7 @@ fail() {
   exit 1
 }
 
-cp -r "$game" "$work/game"
-mkdir -p "$work/config" "$work/data" "$shots"
+mkdir -p "$shots"
 
 # Xvfb picks a free display and writes its number to the descriptor. Without
 # -noreset the server starts over each time its last client leaves, as the
@@ -75,9 +77,19 @@ for _ in $(seq 100); do
 done
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 
+# One run of the game on the given path ("3d" or "2d"), checked against the
+# headless frame of that path.
+check_path() {
+path="$1"
+run="$work/$path"
+mkdir -p "$run"
+cp -r "$game" "$run/game"
+mkdir -p "$run/config/Hollowmere/Moorglen" "$run/data"
+printf '[SOFTWARE\\Hollowmere\\Moorglen]\nIs3D=4:%s000000\n;end\n' "$([ "$path" = 3d ] && echo 01 || echo 00)" \
+  >"$run/config/Hollowmere/Moorglen/registry.ini"
 (
-  cd "$work/game"
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+  cd "$run/game"
+  export XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   # Under the sanitizers, the X11 driver's system libraries (D-Bus, and
   # modules they load and unload) keep blocks to the end, and their stacks
@@ -114,7 +126,7 @@ xdotool mousemove 1279 1023
 # the menu, for at most a minute. Each round presses Enter first, as a new
 # user accepts the proposed name of the first profile; the logos, the menu
 # without a profile screen and the menu after it ignore the key.
-shot="$shots/main-menu.png"
+shot="$shots/main-menu-$path.png"
 # The free region, "x y width height", as the headless test found it.
 read -r rx ry rw rh <"$region_file"
 crop="${rw}x${rh}+${rx}+${ry}"
@@ -132,10 +144,10 @@ for _ in $(seq 60); do
   [ "$size" = "1024x768" ] || fail "the window is $size, not 1024x768"
   # Only this region is compared: the player's name above it is drawn or not,
   # as an Enter made a profile or the menu ignored the key.
-  differing="$(compare -metric AE "$shot[$crop]" "$headless[$crop]" null: 2>&1 || true)"
+  differing="$(compare -metric AE "$shot[$crop]" "$shots/main-menu-headless-$path.png[$crop]" null: 2>&1 || true)"
   [ "$differing" = "0" ] && break
 done
-[ "$differing" = "0" ] || fail "the free region $crop differs from the headless frame in $differing pixels"
+[ "$differing" = "0" ] || fail "on the $path path the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.
 window="$(game_window)"
@@ -188,4 +200,9 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with $status"
-echo "main menu screenshot: $shot"
+echo "main menu screenshot ($path path): $shot"
+}
+
+for path in 3d 2d; do
+  check_path "$path"
+done

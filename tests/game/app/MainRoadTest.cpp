@@ -10,6 +10,7 @@
 #include "game/boards/MainMenu.h"
 #include "game/boards/ProfileScreen.h"
 #include "game/sound/MusicPlaylist.h"
+#include "graphics/display/DDInterface.h"
 #include "graphics/types/Rect.h"
 #include "particles/Particle.h"
 #include "particles/ParticleParams.h"
@@ -493,5 +494,57 @@ TEST_F(MainRoadTest, WithoutAProfileTheMenuOpensTheProfileScreenOnce)
     ASSERT_NE(menuSince, 0u) << "the main menu was not reached";
     EXPECT_EQ(openedHidden, std::vector<bool>{true});
 }
+
+// The menu's frame on each drawing path, kept for the window test, which
+// compares a window on each path with the frame of the same path: a road
+// whose game folder holds the program (the stand-in's driver file, as an
+// installed game does) passes the capability test and draws with the 3D
+// stand-in; without it the test warns and the display stays on the 2D path.
+class MenuFramePathTest : public MainRoadTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenuFramePathTest, TheMenuFrameOfEachPathIsKeptForTheWindowTest)
+{
+    const bool threeD = GetParam();
+    MakeProfile(L"Tester");
+    SkipLogos();
+    const fs::path program = mRoad.game / "moorglen";
+    if (!threeD)
+        fs::remove(program);
+    else if (!fs::exists(program))
+        std::ofstream(program) << "the program\n";
+
+    uint32_t menuSince = 0;
+    bool saved = false;
+    bool quit = false;
+    bool drewIn3D = false;
+    mRoad.onAdvance = [&] {
+        Platform::HeadlessPlatform& platform = *mRoad.platform;
+        if (platform.Presenter().GetPresentCount() == 0)
+            return;
+        const uint32_t now = platform.Clock().GetTickCount();
+        if (menuSince == 0 && CurrentBoardName() == "Menu")
+            menuSince = now;
+        if (menuSince != 0 && !saved && now >= menuSince + 2000) {
+            saved = true;
+            drewIn3D = Tandry::gGameApp->mDDInterface != nullptr && Tandry::gGameApp->mDDInterface->mIs3D;
+            const Frame frame = platform.Presenter().GetLastFrame();
+            const fs::path shots = MOORGLEN_SCREENSHOTS;
+            fs::create_directories(shots);
+            Tandry::SavePngToFile((shots / (threeD ? "main-menu-headless-3d.png" : "main-menu-headless-2d.png")).string(),
+                                  {static_cast<int>(frame.width), static_cast<int>(frame.height), frame.pixels.data()});
+        }
+        if (!quit && (saved || now >= 120000)) {
+            quit = true;
+            Inject(Platform::InputEventKind::Quit, 0, 0);
+        }
+    };
+    EXPECT_EQ(Run(), 0);
+    mRoad.onAdvance = nullptr;
+    ASSERT_TRUE(saved) << "the main menu was not reached";
+    EXPECT_EQ(drewIn3D, threeD);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MenuFramePathTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& path) { return path.param ? "Direct3D" : "TwoD"; });
 
 } // namespace

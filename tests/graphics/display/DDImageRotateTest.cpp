@@ -4,6 +4,7 @@
 #include "graphics/display/DrawnSurfaceReference.h"
 #include "graphics/display/RandomSource.h"
 #include "graphics/display/SurfaceTestSupport.h"
+#include "graphics/image/FixedWeightSample.h"
 #include "graphics/types/Color.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ protected:
     void TearDown() override
     {
         Tandry::gDisplayRGBOrdered = false;
+        Tandry::UnturnedBlitFastPath() = true;
         SurfaceFixture::TearDown();
     }
 
@@ -224,6 +226,49 @@ TEST_F(RotateTest, AgreesWithTheTranscription)
             SurfaceReference::Rotated(model, src.model, x, y, from, clipInside, color, mode, angle, cx, cy, ordered);
             dest->BltRotated(src.image.get(), x, y, from, clipInside, color, mode, angle, cx, cy);
             ASSERT_EQ(StoredWords(dest->mSurface), model.words);
+        }
+    }
+}
+
+// The unturned blit (BltF, and BltRotated at angle 0) against the general
+// loop it replaces, in every surface format: the same words, bit for bit.
+TEST_F(RotateTest, UnturnedBlitsDrawTheWordsOfTheGeneralLoop)
+{
+    const Color colors[] = {kWhite, Color(255, 255, 255, 128), Color(200, 100, 50, 255), Color(30, 220, 140, 77)};
+    constexpr int kWide = 40;
+    for (DDrawFormat format : kFormats) {
+        Up(format);
+        std::mt19937 rng(static_cast<uint32_t>(format) * 31u + 7u);
+        for (int round = 0; round < 60; ++round) {
+            const int sw = 2 + static_cast<int>(rng() % 30), sh = 2 + static_cast<int>(rng() % 7);
+            const DisplayTest::RandomSource src = DisplayTest::MakeRandomSource(rng, sw, sh);
+            const Rect from = DisplayTest::RandomPart(rng, sw, sh);
+            const Rect clip = Rect::Intersection(Rect(static_cast<int>(rng() % 6), static_cast<int>(rng() % 5),
+                                                      10 + static_cast<int>(rng() % 34), 8 + static_cast<int>(rng() % 12)),
+                                                 Rect(0, 0, kWide, kHeight));
+            const bool whole = rng() % 2 == 0;
+            const float x = whole ? static_cast<float>(static_cast<int>(rng() % 30) - 5)
+                                  : static_cast<float>(static_cast<int>(rng() % 400) - 80) / 16.0f;
+            const float y = whole ? static_cast<float>(static_cast<int>(rng() % 20) - 4)
+                                  : static_cast<float>(static_cast<int>(rng() % 320) - 64) / 16.0f;
+            const Color color = colors[rng() % std::size(colors)];
+            const int mode = rng() % 4 == 0 ? 1 : 0;
+            Tandry::gDisplayRGBOrdered = rng() % 2 != 0;
+            const bool viaBltF = rng() % 2 == 0;
+            const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
+
+            std::vector<uint32_t> drawn[2];
+            for (int fast = 0; fast < 2; ++fast) {
+                Tandry::UnturnedBlitFastPath() = fast != 0;
+                auto dest = Destination(words, kWide, kHeight);
+                if (viaBltF)
+                    dest->BltF(src.image.get(), x, y, from, clip, color, mode);
+                else
+                    dest->BltRotated(src.image.get(), x, y, from, clip, color, mode, 0.0, 0.0f, 0.0f);
+                drawn[fast] = StoredWords(dest->mSurface);
+            }
+            ASSERT_EQ(drawn[1], drawn[0]);
         }
     }
 }

@@ -9,7 +9,9 @@
 #include "platform/d3d/D3DConstants.h"
 #include "platform/d3d/D3DInterfaces.h"
 #include "platform/ddraw/DDrawTestSupport.h"
+#include "platform/debug/DebugOutput.h"
 #include "platform/sdl/SdlDesktop.h"
+#include "platform/sdl/SdlRendererChoice.h"
 
 #include <cstring>
 
@@ -267,6 +269,35 @@ TEST_F(SdlPresenterTest, ADirect3DSceneOnThePrimaryIsShownAfterEndScene)
     d3d->Release();
     primary->Release();
     mWindows->DestroyWindow(window);
+}
+
+// The debug output names the way frames are shown; the dummy driver has
+// only SDL's software renderer, which is kept.
+TEST_F(SdlPresenterTest, TheDebugOutputSaysHowFramesAreShown)
+{
+    std::string said;
+    SetDebugSink([&said](const std::string& text) { said += text; });
+    CreateMain(0, 0, 640, 480);
+    SetDebugSink(nullptr);
+    EXPECT_NE(said.find("Presenting through SDL's software renderer"), std::string::npos) << said;
+}
+
+TEST(SdlRendererChoiceTest, TellsTheRasterisersThatRunOnTheProcessor)
+{
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSoftwareGl(c.name), c.software) << c.name;
 }
 
 } // namespace
