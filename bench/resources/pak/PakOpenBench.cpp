@@ -2,6 +2,7 @@
 // records searched first, then the exact-case path on disk) against fopen and
 // fclose of the same path; the goal is within 1.25 times. The layer also
 // checks that the path is not a folder (one fstat), which fopen does not.
+#include "bench/BenchScratch.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakWriter.h"
@@ -18,16 +19,14 @@ class LooseFile {
 public:
     LooseFile()
     {
-        mFolder = std::filesystem::temp_directory_path() / "moorglen-pak-open-bench";
-        std::filesystem::create_directories(mFolder / "Data" / "Sounds");
-        mPath = (mFolder / "Data" / "Sounds" / "Click.wav").string();
+        std::filesystem::create_directories(mFolder.Path() / "Data" / "Sounds");
+        mPath = (mFolder.Path() / "Data" / "Sounds" / "Click.wav").string();
         std::ofstream(mPath) << "riff";
     }
-    ~LooseFile() { std::filesystem::remove_all(mFolder); }
     const std::string& Path() const { return mPath; }
 
 private:
-    std::filesystem::path mFolder;
+    Bench::ScratchFolder mFolder{"moorglen-pak-open-bench"};
     std::string mPath;
 };
 
@@ -82,7 +81,7 @@ void PakOpenCloseRelative(benchmark::State& state)
     Tandry::PakInterface* pak = Tandry::GetSharedPakInterface();
     pak->Reset();
     pak->AddPakMemory("bench.pak", TwoThousandRecords());
-    std::filesystem::current_path(std::filesystem::path(File().Path()).parent_path());
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
     for (auto _ : state) {
         Tandry::PakFileHandle* file = Tandry::PakOpen("Click.wav");
         benchmark::DoNotOptimize(file);
@@ -94,7 +93,7 @@ BENCHMARK(PakOpenCloseRelative);
 
 void FopenFcloseRelativeReference(benchmark::State& state)
 {
-    std::filesystem::current_path(std::filesystem::path(File().Path()).parent_path());
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
     for (auto _ : state) {
         FILE* file = std::fopen("Click.wav", "rb");
         benchmark::DoNotOptimize(file);
