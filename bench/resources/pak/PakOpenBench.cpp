@@ -1,7 +1,8 @@
 // Opening and closing a loose file through the file layer (a pack of 2,000
 // records searched first, then the exact-case path on disk) against fopen and
 // fclose of the same path; the goal is within 1.25 times. The layer also
-// checks that the path is not a folder (one fstat), which fopen does not.
+// checks that the path is not a folder (one fstat), which fopen does not: the
+// rows named WithFstat do that check too, the same job at its least.
 #include "bench/BenchScratch.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakInterface.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +76,23 @@ void FopenFcloseReference(benchmark::State& state)
 }
 BENCHMARK(FopenFcloseReference);
 
+// fopen, the folder check the layer makes (one fstat) and fclose.
+void FopenCheck(benchmark::State& state, const char* path)
+{
+    for (auto _ : state) {
+        FILE* file = std::fopen(path, "rb");
+        struct stat info;
+        benchmark::DoNotOptimize(::fstat(fileno(file), &info));
+        std::fclose(file);
+    }
+}
+
+void FopenFstatFcloseReference(benchmark::State& state)
+{
+    FopenCheck(state, File().Path().c_str());
+}
+BENCHMARK(FopenFstatFcloseReference);
+
 // Data names are relative; an absolute name also costs a getcwd, to drop the
 // current folder from the front of its key.
 void PakOpenCloseRelative(benchmark::State& state)
@@ -101,5 +120,12 @@ void FopenFcloseRelativeReference(benchmark::State& state)
     }
 }
 BENCHMARK(FopenFcloseRelativeReference);
+
+void FopenFstatFcloseRelativeReference(benchmark::State& state)
+{
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
+    FopenCheck(state, "Click.wav");
+}
+BENCHMARK(FopenFstatFcloseRelativeReference);
 
 } // namespace
