@@ -1,6 +1,8 @@
 #include "util/Buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace Tandry {
 
@@ -71,16 +73,28 @@ void Buffer::PutBytes(const void* p, int n)
 uint32_t Buffer::GetBits(int n, bool signExtend)
 {
     n = std::min(n, 32);
-    const int byteCount = static_cast<int>(mData.size());
-    uint32_t result = 0;
-    uint32_t lastBit = 0;
-    for (int i = 0; i < n; ++i) {
-        if (mReadBitPos / 8 >= byteCount)
-            break;
-        lastBit = (mData[mReadBitPos / 8] >> (mReadBitPos % 8)) & 1u;
-        result |= lastBit << i;
-        ++mReadBitPos;
+    const int64_t byteCount = static_cast<int64_t>(mData.size());
+    const int64_t first = mReadBitPos / 8;
+    if (n <= 0 || first >= byteCount)
+        return 0;
+    // The bits that are there, at most n, taken from the bytes that hold them
+    // at once: the first bit read is bit 0 of the result.
+    const int shift = mReadBitPos % 8;
+    const int count = static_cast<int>(std::min<int64_t>(n, (byteCount - first) * 8 - shift));
+    uint64_t word = 0;
+    if (first + 8 <= byteCount) {
+        // At most 7 + 32 bits: one load of eight bytes, least significant first.
+        static_assert(std::endian::native == std::endian::little, "the load below reads bytes as a little-endian word");
+        std::memcpy(&word, mData.data() + first, 8);
+    } else {
+        const int64_t bytes = (shift + count + 7) / 8;
+        for (int64_t k = 0; k < bytes; ++k)
+            word |= static_cast<uint64_t>(mData[static_cast<size_t>(first + k)]) << (8 * k);
     }
+    uint32_t result = static_cast<uint32_t>((word >> shift) & ((uint64_t{1} << count) - 1));
+    mReadBitPos += count;
+    // A read cut short by the end extends the last bit it did read.
+    const uint32_t lastBit = (result >> (count - 1)) & 1u;
     if (signExtend && lastBit != 0 && n < 32)
         result |= ~0u << n;
     return result;

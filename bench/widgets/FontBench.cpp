@@ -1,6 +1,8 @@
 // Text measuring and drawing beside SDL2_ttf on the same DejaVu Sans file at
 // 16 pixels, 40-character lines: SysFont::StringWidth against TTF_SizeUTF8
-// (goal: at least as fast), SysFont::DrawString onto a 1024 x 768 memory
+// (goal: at least as fast; SDL2_ttf here is built with HarfBuzz and shapes the
+// line before it measures it, which SysFont does not, so the reference row is
+// named as the heavier job it is), SysFont::DrawString onto a 1024 x 768 memory
 // image against TTF_RenderUTF8_Blended plus SDL_BlitSurface onto an ARGB
 // surface (goal: at least as fast), and BMFont::DrawString in white with fast
 // stretching against SDL_BlitSurface of the same glyph rectangles from an ARGB
@@ -93,7 +95,7 @@ void SysFontStringWidth(benchmark::State& state)
 }
 BENCHMARK(SysFontStringWidth);
 
-void TtfSizeUtf8(benchmark::State& state)
+void TtfSizeUtf8_ShapesWithHarfBuzz(benchmark::State& state)
 {
     TTF_Font* font = GetTtf().font;
     size_t i = 0;
@@ -105,7 +107,7 @@ void TtfSizeUtf8(benchmark::State& state)
         i = (i + 1) % Lines().size();
     }
 }
-BENCHMARK(TtfSizeUtf8);
+BENCHMARK(TtfSizeUtf8_ShapesWithHarfBuzz);
 
 void SysFontDrawString(benchmark::State& state)
 {

@@ -145,13 +145,52 @@ const std::array<wchar_t, 32>& Windows1252Controls()
 }
 
 #if defined(__x86_64__)
-// Sixteen bytes at a time with a byte shuffle: the 32 units of 0x80..0x9F
-// are looked up as low and high bytes in two halves of 16, and every other
-// byte is widened as it is. Returns how many bytes it did (a multiple of 16).
-__attribute__((target("ssse3"))) size_t DecodeWindows1252Blocks(const unsigned char* bytes, size_t count,
-                                                                 wchar_t* out)
+// Overwrites the units of a widened block whose bytes lie in 0x80..0x9F; bit
+// k of special marks byte k.
+inline void ReplaceControls(const unsigned char* bytes, wchar_t* out, unsigned special,
+                            const std::array<wchar_t, 32>& controls)
+{
+    while (special != 0) {
+        const auto k = static_cast<size_t>(__builtin_ctz(special));
+        out[k] = controls[bytes[k] & 31];
+        special &= special - 1;
+    }
+}
+
+// Sixteen bytes at a time: every byte widened as it is, then the few in
+// 0x80..0x9F (rare in most text) overwritten from the table, one by one.
+// Returns how many bytes it did (a multiple of 16).
+size_t DecodeWindows1252Blocks(const unsigned char* bytes, size_t count, wchar_t* out)
 {
     static_assert(sizeof(wchar_t) == 4, "the stores below write 32-bit units");
+    const std::array<wchar_t, 32>& controls = Windows1252Controls();
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i topThree = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i rangeStart = _mm_set1_epi8(static_cast<char>(0x80));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        const __m128i first = _mm_unpacklo_epi8(v, zero);
+        const __m128i second = _mm_unpackhi_epi8(v, zero);
+        auto* to = reinterpret_cast<__m128i*>(out + i);
+        _mm_storeu_si128(to, _mm_unpacklo_epi16(first, zero));
+        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(first, zero));
+        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(second, zero));
+        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(second, zero));
+        ReplaceControls(bytes + i, out + i, static_cast<unsigned>(_mm_movemask_epi8(
+                                                _mm_cmpeq_epi8(_mm_and_si128(v, topThree), rangeStart))),
+                        controls);
+    }
+    return i;
+}
+
+// Thirty-two bytes at a time, where the processor has 256-bit integer
+// vectors: the 32 units of 0x80..0x9F are looked up as low and high bytes in
+// two tables of 16 with a byte shuffle, without a branch per byte, and every
+// other byte is widened as it is.
+__attribute__((target("avx2"))) size_t DecodeWindows1252BlocksWide(const unsigned char* bytes, size_t count,
+                                                                   wchar_t* out)
+{
     const std::array<wchar_t, 32>& controls = Windows1252Controls();
     alignas(16) uint8_t lowA[16], lowB[16], highA[16], highB[16];
     for (int k = 0; k < 16; ++k) {
@@ -160,43 +199,37 @@ __attribute__((target("ssse3"))) size_t DecodeWindows1252Blocks(const unsigned c
         lowB[k] = static_cast<uint8_t>(controls[16 + k] & 0xFF);
         highB[k] = static_cast<uint8_t>(controls[16 + k] >> 8);
     }
-    const __m128i tableLowA = _mm_load_si128(reinterpret_cast<const __m128i*>(lowA));
-    const __m128i tableLowB = _mm_load_si128(reinterpret_cast<const __m128i*>(lowB));
-    const __m128i tableHighA = _mm_load_si128(reinterpret_cast<const __m128i*>(highA));
-    const __m128i tableHighB = _mm_load_si128(reinterpret_cast<const __m128i*>(highB));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i topThree = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i rangeStart = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i lowNibble = _mm_set1_epi8(0x0F);
-    const __m128i secondHalf = _mm_set1_epi8(0x10);
-    auto select = [](__m128i mask, __m128i yes, __m128i no) {
-        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-    };
+    // Each table in both 128-bit halves, since the shuffle works per half.
+    const __m256i tableLowA = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(lowA)));
+    const __m256i tableLowB = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(lowB)));
+    const __m256i tableHighA = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(highA)));
+    const __m256i tableHighB = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(highB)));
+    const __m256i topThree = _mm256_set1_epi8(static_cast<char>(0xE0));
+    const __m256i rangeStart = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    const __m256i secondHalf = _mm256_set1_epi8(0x10);
     size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        __m128i low = v;
-        __m128i high = zero;
-        __m128i special = _mm_cmpeq_epi8(_mm_and_si128(v, topThree), rangeStart);
-        if (_mm_movemask_epi8(special) != 0) { // rare in most text
-            __m128i index = _mm_and_si128(v, lowNibble);
-            __m128i useB = _mm_cmpeq_epi8(_mm_and_si128(v, secondHalf), secondHalf);
-            __m128i mappedLow =
-                select(useB, _mm_shuffle_epi8(tableLowB, index), _mm_shuffle_epi8(tableLowA, index));
-            __m128i mappedHigh =
-                select(useB, _mm_shuffle_epi8(tableHighB, index), _mm_shuffle_epi8(tableHighA, index));
-            low = select(special, mappedLow, v);
-            high = _mm_and_si128(special, mappedHigh);
-        }
-        __m128i first = _mm_unpacklo_epi8(low, high);
-        __m128i second = _mm_unpackhi_epi8(low, high);
-        auto* to = reinterpret_cast<__m128i*>(out + i);
-        _mm_storeu_si128(to, _mm_unpacklo_epi16(first, zero));
-        _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(first, zero));
-        _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(second, zero));
-        _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(second, zero));
+    for (; i + 32 <= count; i += 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
+        const __m256i special = _mm256_cmpeq_epi8(_mm256_and_si256(v, topThree), rangeStart);
+        const __m256i index = _mm256_and_si256(v, lowNibble);
+        const __m256i useB = _mm256_cmpeq_epi8(_mm256_and_si256(v, secondHalf), secondHalf);
+        const __m256i mappedLow = _mm256_blendv_epi8(_mm256_shuffle_epi8(tableLowA, index),
+                                                     _mm256_shuffle_epi8(tableLowB, index), useB);
+        const __m256i mappedHigh = _mm256_blendv_epi8(_mm256_shuffle_epi8(tableHighA, index),
+                                                      _mm256_shuffle_epi8(tableHighB, index), useB);
+        const __m256i low = _mm256_blendv_epi8(v, mappedLow, special);
+        const __m256i high = _mm256_and_si256(special, mappedHigh);
+        // Units 0..7 and 16..23, then 8..15 and 24..31 (the unpacks work per 128-bit half).
+        const __m256i first = _mm256_unpacklo_epi8(low, high);
+        const __m256i second = _mm256_unpackhi_epi8(low, high);
+        auto* to = reinterpret_cast<__m256i*>(out + i);
+        _mm256_storeu_si256(to, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(first)));
+        _mm256_storeu_si256(to + 1, _mm256_cvtepu16_epi32(_mm256_castsi256_si128(second)));
+        _mm256_storeu_si256(to + 2, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(first, 1)));
+        _mm256_storeu_si256(to + 3, _mm256_cvtepu16_epi32(_mm256_extracti128_si256(second, 1)));
     }
-    return i;
+    return i + DecodeWindows1252Blocks(bytes + i, count - i, out + i);
 }
 #endif
 
@@ -208,9 +241,9 @@ std::wstring DecodeWindows1252(std::string_view text)
     wchar_t* out = wide.data();
     size_t done = 0;
 #if defined(__x86_64__)
-    static const bool shuffle = __builtin_cpu_supports("ssse3");
-    if (shuffle)
-        done = DecodeWindows1252Blocks(bytes, text.size(), out);
+    static const bool wide256 = __builtin_cpu_supports("avx2");
+    done = wide256 ? DecodeWindows1252BlocksWide(bytes, text.size(), out)
+                   : DecodeWindows1252Blocks(bytes, text.size(), out);
 #endif
     for (size_t i = done; i < text.size(); ++i) {
         unsigned byte = bytes[i];

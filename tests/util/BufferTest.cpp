@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,47 @@ TEST(Buffer, SignExtension)
         Buffer buffer;
         buffer.PutBits(c.stored, c.bits);
         EXPECT_EQ(buffer.GetBits(c.bits, c.signExtend), c.expected);
+    }
+}
+
+TEST(Buffer, RandomBitReadsTakeTheStreamBitsInOrder)
+{
+    // Bit j of the stream is bit j % 8 of byte j / 8; a read takes up to n
+    // of them from the read position, the first as bit 0, stops at the last
+    // byte, and with sign extension fills from bit n up when the last bit it
+    // took is set.
+    std::mt19937 rng(80);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(rng() % 24);
+        for (uint8_t& b : bytes)
+            b = static_cast<uint8_t>(rng());
+        Buffer buffer;
+        if (!bytes.empty())
+            buffer.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
+        const int total = static_cast<int>(bytes.size()) * 8;
+        int position = total == 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(total + 1));
+        buffer.SetReadBitPos(position);
+        while (true) {
+            const int n = static_cast<int>(rng() % 40) - 3;
+            const bool signExtend = rng() % 2 == 0;
+            const int wanted = std::min(n, 32);
+            uint32_t expected = 0;
+            uint32_t last = 0;
+            int taken = 0;
+            for (int i = 0; i < wanted && position + i < total; ++i) {
+                last = (bytes[static_cast<size_t>((position + i) / 8)] >> ((position + i) % 8)) & 1u;
+                expected |= last << i;
+                ++taken;
+            }
+            if (signExtend && last != 0 && wanted < 32)
+                expected |= ~0u << wanted;
+            ASSERT_EQ(buffer.GetBits(n, signExtend), expected)
+                << "round " << round << ", position " << position << ", n " << n;
+            position += taken;
+            ASSERT_EQ(buffer.GetReadBitPos(), position);
+            if (position >= total)
+                break;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 // The game's start-up on the sample data, headless: from the game object's
 // Init to the first frame the title screen presents. Beside it, in the same
-// run, the same picture files decoded with bare libpng and the same Ogg files
-// decoded with bare Tremor, from bytes already read into memory. Which files
-// those are is recorded from a first, untimed start-up: every PNG and Ogg
-// file the file layer opened. Goal: at most 1.5 x the bare decoding; the start-up's
-// row carries the ratio, with the bare decoding run once after each start-up.
+// run, the same work done bare from bytes already read into memory: the same
+// picture files decoded with libpng, and the same Ogg files opened with bare
+// Tremor as the start-up opens them (its music is streamed: the headers are
+// read, no sound is decoded yet). Which files those are is recorded from a
+// first, untimed start-up: every PNG and Ogg file the file layer opened.
+// Goal: at most 1.5 x the bare work; the start-up's row carries the ratio,
+// with the bare work run once after each start-up.
 #include "bench/audio/TremorMemory.h"
 #include "bench/game/support/HeadlessGame.h"
 
@@ -150,23 +152,15 @@ bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
     return ok;
 }
 
-// The whole stream into one buffer of its decoded size.
-bool DecodeOgg(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pcm)
+// The stream opened as a music stream opens it: its headers read, its
+// length and format known, nothing decoded.
+bool OpenOgg(const std::vector<uint8_t>& bytes, int64_t& frames)
 {
     BenchTremor::MemoryStream stream{&bytes};
     OggVorbis_File file;
     if (ov_open_callbacks(&stream, &file, nullptr, 0, BenchTremor::kMemoryCallbacks) != 0)
         return false;
-    pcm.resize(static_cast<size_t>(ov_pcm_total(&file, -1)) * static_cast<size_t>(ov_info(&file, -1)->channels) * 2);
-    size_t filled = 0;
-    int section = 0;
-    while (filled < pcm.size()) {
-        const long got = ov_read(&file, reinterpret_cast<char*>(pcm.data() + filled),
-                                 static_cast<int>(std::min<size_t>(pcm.size() - filled, 1 << 20)), &section);
-        if (got <= 0)
-            break;
-        filled += static_cast<size_t>(got);
-    }
+    frames = ov_pcm_total(&file, -1) * ov_info(&file, -1)->channels;
     ov_clear(&file);
     return true;
 }
@@ -177,11 +171,12 @@ struct DecodeTimes {
     bool ok = true;
 };
 
-// Every recorded file decoded once; the seconds each kind took.
+// Every recorded picture decoded and every Ogg file opened once; the seconds
+// each kind took.
 DecodeTimes DecodeAll(const StartFiles& files)
 {
     std::vector<uint32_t> pixels;
-    std::vector<uint8_t> pcm;
+    int64_t frames = 0;
     DecodeTimes times;
     const Clock::time_point start = Clock::now();
     for (const std::vector<uint8_t>& png : files.pngs) {
@@ -190,8 +185,8 @@ DecodeTimes DecodeAll(const StartFiles& files)
     }
     const Clock::time_point pngsDone = Clock::now();
     for (const std::vector<uint8_t>& ogg : files.oggs) {
-        times.ok = DecodeOgg(ogg, pcm) && times.ok;
-        benchmark::DoNotOptimize(pcm.data());
+        times.ok = OpenOgg(ogg, frames) && times.ok;
+        benchmark::DoNotOptimize(frames);
     }
     times.png = std::chrono::duration<double>(pngsDone - start).count();
     times.ogg = std::chrono::duration<double>(Clock::now() - pngsDone).count();
@@ -203,7 +198,7 @@ double Runs(const benchmark::State& state)
     return static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-void BM_Startup_BareDecodeOfTheSameFiles(benchmark::State& state)
+void BM_Startup_BareWorkOnTheSameFiles(benchmark::State& state)
 {
     const StartFiles& files = TheStartFiles();
     if (files.pngs.empty()) {
@@ -234,7 +229,6 @@ void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
     }
     double startSeconds = 0;
     double bareSeconds = 0;
-    double pngSeconds = 0;
     for (auto _ : state) {
         const double seconds = StartUpSeconds();
         if (seconds < 0) {
@@ -246,17 +240,13 @@ void BM_Startup_InitToFirstTitleFrame(benchmark::State& state)
         // Outside the timed part: the bare decoding once per start-up.
         const DecodeTimes bare = DecodeAll(files);
         bareSeconds += bare.png + bare.ogg;
-        pngSeconds += bare.png;
     }
     ReportFiles(state, files);
     state.counters["bare_ms"] = bareSeconds * 1e3 / Runs(state);
     state.counters["ratio_vs_bare"] = bareSeconds > 0 ? startSeconds / bareSeconds : 0;
-    // The start-up opens its music as streams and decodes none of it yet,
-    // so the pictures alone are the nearer measure of its own decoding.
-    state.counters["ratio_vs_png_only"] = pngSeconds > 0 ? startSeconds / pngSeconds : 0;
 }
 
 } // namespace
 
 BENCHMARK(BM_Startup_InitToFirstTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Startup_BareDecodeOfTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_BareWorkOnTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond);

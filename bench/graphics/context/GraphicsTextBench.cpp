@@ -1,7 +1,8 @@
 // Word-wrapped layout against plain measuring of the same paragraph, with a
 // font whose measuring is one addition per character: the layout should cost
 // a small multiple of measuring, and the same multiple for a paragraph four
-// times as long (no quadratic work per line or per character).
+// times as long (no quadratic work per line or per character). Beside them,
+// the per-character width questions alone that the layout must ask.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -87,6 +88,28 @@ void MeasureParagraph(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(MeasureParagraph)->Arg(2000)->Arg(8000);
+
+// The least the layout must do: ask the font for each character's width
+// beside the one before it, as it does to find where lines break. The font's
+// own answer goes through its string measuring of one character, as the
+// fonts' answers do.
+void CharWidthsOfParagraph(benchmark::State& state)
+{
+    const std::wstring text = Paragraph(static_cast<size_t>(state.range(0)));
+    SumFont font;
+    const Font& asked = font;
+    for (auto _ : state) {
+        int64_t width = 0;
+        wchar_t previous = 0;
+        for (const wchar_t c : text) {
+            width += asked.CharWidthKern(c, previous);
+            previous = c;
+        }
+        benchmark::DoNotOptimize(width);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(CharWidthsOfParagraph)->Arg(2000)->Arg(8000);
 
 void WrapParagraph(benchmark::State& state)
 {

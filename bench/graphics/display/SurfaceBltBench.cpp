@@ -8,8 +8,12 @@
 // - the additive blit >= 1.0 against pixman ADD;
 // - the raw path of a volatile source >= 1.0 against SDL2's blended blit;
 // - the copy path of an opaque full frame: 32-bit >= 0.8 of memcpy's
-//   bandwidth, 565 >= 1.0 against pixman SRC a8r8g8b8 -> r5g6b5.
+//   bandwidth, 565 >= 1.0 against pixman SRC r5g6b5 -> r5g6b5 (the surface
+//   image converts its source to the display's format once, before timing, so
+//   pixman gets a source converted once too).
+// Each row of ours checks its picture once against the slow model of the tests.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
@@ -45,15 +49,26 @@ void BM_SurfaceBlt(benchmark::State& state, Blit blit)
     target.Prepare(*source);
     const Rect whole(0, 0, picture.width, picture.height);
     const Color colour = ColourOf(blit);
-    Tandry::DDImage& dest = *target.image;
-    for (auto _ : state) {
+    const auto draw = [&](Tandry::DDImage& dest) {
         ForEachPlacement(content < 0 ? 0 : content, [&](int x, int y) {
             if (blit == Blit::Additive)
                 dest.SurfaceBltAdditive(source.get(), x, y, whole, colour);
             else
                 dest.SurfaceBlt(source.get(), x, y, whole, colour);
         });
-    }
+    };
+    const std::vector<uint32_t> start = ReadWords(*target.image);
+    for (auto _ : state)
+        draw(*target.image);
+    CheckAgainstModel(state, target, start, draw, [&](SurfaceReference::Surface& model) {
+        const SurfaceReference::Source modelSource = ModelSource(*source, picture);
+        ForEachPlacement(content < 0 ? 0 : content, [&](int x, int y) {
+            if (blit == Blit::Additive)
+                SurfaceReference::BltAdditive(model, modelSource, x, y, whole, colour, false);
+            else
+                SurfaceReference::Blt(model, modelSource, x, y, whole, colour, Tandry::gDisplayRGBOrdered);
+        });
+    });
     Label(state, content < 0 ? "opaque frame" : ContentName(content), content < 0 ? kFramePixels
                                                                                     : ContentPixels(content));
 }
@@ -65,13 +80,15 @@ void PixmanBlit(benchmark::State& state, pixman_op_t op, const pixman_color_t* m
     static const Picture backdrop = Backdrop();
     const Picture& picture = content < 0 ? backdrop : Content(content);
     PixmanTarget dest(Is565(state));
-    auto source = PixmanSource(picture);
+    auto source = op == PIXMAN_OP_SRC && Is565(state) ? std::make_unique<PixmanTarget>(true) : nullptr;
+    auto argbSource = source == nullptr ? PixmanSource(picture) : nullptr;
+    pixman_image_t* from = source != nullptr ? source->Get() : argbSource->Get();
     pixman_image_t* mask = maskColour != nullptr ? pixman_image_create_solid_fill(maskColour) : nullptr;
     if (mask != nullptr)
         pixman_image_set_component_alpha(mask, componentAlpha ? 1 : 0);
     for (auto _ : state) {
         ForEachPlacement(content < 0 ? 0 : content, [&](int x, int y) {
-            pixman_image_composite32(op, source->Get(), mask, dest.Get(), 0, 0, 0, 0, x, y, picture.width,
+            pixman_image_composite32(op, from, mask, dest.Get(), 0, 0, 0, 0, x, y, picture.width,
                                      picture.height);
         });
     }

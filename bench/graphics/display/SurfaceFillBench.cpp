@@ -3,6 +3,7 @@
 // fill beside SDL_FillRect, and an alpha-128 fill beside pixman's solid OVER.
 // Goal: a ratio of at least 1.0 against each.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
@@ -19,8 +20,12 @@ void SurfaceFill(benchmark::State& state, const Color& colour)
         state.SkipWithError("the display did not come up");
         return;
     }
+    const std::vector<uint32_t> start = ReadWords(*target.image);
     for (auto _ : state)
         target.image->SurfaceFillRect(Rect(0, 0, kWidth, kHeight), colour);
+    CheckAgainstModel(
+        state, target, start, [&](Tandry::DDImage& dest) { dest.SurfaceFillRect(Rect(0, 0, kWidth, kHeight), colour); },
+        [&](SurfaceReference::Surface& model) { SurfaceReference::FillRect(model, Rect(0, 0, kWidth, kHeight), colour); });
     Label(state, "whole frame", kFramePixels);
 }
 

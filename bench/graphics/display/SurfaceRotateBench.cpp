@@ -3,6 +3,7 @@
 // display, normal and additive, beside pixman's bilinear affine OVER into
 // x8r8g8b8 / r5g6b5, measured in the same run. Goal: a ratio of at least 1.0.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
@@ -40,10 +41,23 @@ void BM_SurfaceRotate30(benchmark::State& state)
     auto source = MakeImage(Sprite());
     const int mode = static_cast<int>(state.range(1));
     const float x = kLeft + (kBox - kSide) / 2.0f, y = kTop + (kBox - kSide) / 2.0f;
+    const std::vector<uint32_t> start = ReadWords(*target.image);
+    const Tandry::Color white(255, 255, 255, 255);
     for (auto _ : state) {
-        target.image->BltRotated(source.get(), x, y, Rect(0, 0, kSide, kSide), Rect(0, 0, kWidth, kHeight),
-                                 Tandry::Color(255, 255, 255, 255), mode, kAngle, kSide / 2.0f, kSide / 2.0f);
+        target.image->BltRotated(source.get(), x, y, Rect(0, 0, kSide, kSide), Rect(0, 0, kWidth, kHeight), white,
+                                 mode, kAngle, kSide / 2.0f, kSide / 2.0f);
     }
+    CheckAgainstModel(
+        state, target, start,
+        [&](Tandry::DDImage& dest) {
+            dest.BltRotated(source.get(), x, y, Rect(0, 0, kSide, kSide), Rect(0, 0, kWidth, kHeight), white, mode,
+                            kAngle, kSide / 2.0f, kSide / 2.0f);
+        },
+        [&](SurfaceReference::Surface& model) {
+            SurfaceReference::Rotated(model, ModelSource(*source, Sprite()), x, y, Rect(0, 0, kSide, kSide),
+                                      Rect(0, 0, kWidth, kHeight), white, mode, kAngle, kSide / 2.0f, kSide / 2.0f,
+                                      Tandry::gDisplayRGBOrdered);
+        });
     state.SetLabel(mode == 0 ? "normal" : "additive");
     CountPixels(state, int64_t{kBox} * kBox);
 }
@@ -53,6 +67,7 @@ void BM_SurfaceRotate30_PixmanBilinear(benchmark::State& state)
     PixmanPicture source(PIXMAN_a8r8g8b8, kSide, kSide, Premultiplied(Sprite()));
     PixmanTarget dest(Is565(state));
     TurnAboutCentre(source.Get(), kSide, kBox, kAngle);
+    ClipToTurnedSquare(dest.Get(), kSide, kLeft, kTop, kBox, kAngle);
     for (auto _ : state) {
         pixman_image_composite32(PIXMAN_OP_OVER, source.Get(), nullptr, dest.Get(), 0, 0, 0, 0, kLeft, kTop, kBox,
                                  kBox);

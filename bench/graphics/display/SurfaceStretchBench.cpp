@@ -3,8 +3,12 @@
 // surface and 1024 x 768 reduced to a quarter of it, opaque and with alpha,
 // beside SDL_BlitScaled into the same format (blend mode none for the opaque
 // source, blend for the one with alpha), measured in the same run.
-// Goal: a ratio of at least 1.0.
+// The opaque source is given to SDL already in the destination's format, as
+// the surface image holds its own in the display's format before timing.
+// Goal: a ratio of at least 1.0. Each row of ours checks its picture once
+// against the slow model of the tests.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
@@ -70,8 +74,18 @@ void BM_SurfaceStretch(benchmark::State& state)
     const Rect to = DestOf(Reduces(state));
     const Rect from(0, 0, picture.width, picture.height);
     const Rect clip(0, 0, kWidth, kHeight);
+    const std::vector<uint32_t> start = ReadWords(*target.image);
+    const Tandry::Color white(255, 255, 255, 255);
     for (auto _ : state)
-        target.image->StretchBlt(source.get(), to, from, clip, Tandry::Color(255, 255, 255, 255), 0, true);
+        target.image->StretchBlt(source.get(), to, from, clip, white, 0, true);
+    CheckAgainstModel(
+        state, target, start, [&](Tandry::DDImage& dest) { dest.StretchBlt(source.get(), to, from, clip, white, 0, true); },
+        [&](SurfaceReference::Surface& model) {
+            Tandry::Rect clipped;
+            Tandry::DoubleRect srcF;
+            if (Tandry::ClipStretchRects(to, from, clip, clipped, srcF))
+                SurfaceReference::Stretch(model, ModelSource(*source, picture), clipped, srcF, white, 0, false);
+        });
     Label(state);
 }
 
@@ -80,13 +94,17 @@ void BM_SurfaceStretch_SdlBlitScaled(benchmark::State& state)
     const Picture& picture = Source(Reduces(state), HasAlpha(state));
     SdlTarget dest(Is565(state));
     SdlPicture source(SDL_PIXELFORMAT_ARGB8888, picture.width, picture.height, picture.px);
-    SDL_SetSurfaceBlendMode(source.Get(), HasAlpha(state) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Surface* converted =
+        HasAlpha(state) ? nullptr : SDL_ConvertSurfaceFormat(source.Get(), dest.Get()->format->format, 0);
+    SDL_Surface* from = converted != nullptr ? converted : source.Get();
+    SDL_SetSurfaceBlendMode(from, HasAlpha(state) ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const Rect to = DestOf(Reduces(state));
     for (auto _ : state) {
         SDL_Rect rect{to.x, to.y, to.width, to.height};
-        SDL_BlitScaled(source.Get(), nullptr, dest.Get(), &rect);
+        SDL_BlitScaled(from, nullptr, dest.Get(), &rect);
         benchmark::DoNotOptimize(dest.Get()->pixels);
     }
+    SDL_FreeSurface(converted);
     Label(state);
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/graphics/image/MemoryImageCheck.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
@@ -55,6 +56,22 @@ void MemoryImageBlit(benchmark::State& state, Path path)
         ForEachPlacement(content, [&](int x, int y) { dest->Blt(source.get(), x, y, srcRect, color, 0); });
         benchmark::DoNotOptimize(dest->mBits.get());
     }
+    static const Picture backdrop = Backdrop();
+    CheckAgainstModel(
+        state, backdrop,
+        [&](Tandry::MemoryImage& fresh) {
+            if (path == Path::White)
+                fresh.ForceAlphaFlags(true, false);
+        },
+        [&](Tandry::MemoryImage& fresh) {
+            ForEachPlacement(content, [&](int x, int y) { fresh.Blt(source.get(), x, y, srcRect, color, 0); });
+        },
+        [&](PixelReference::Picture& expected, const Tandry::MemoryImage& fresh) {
+            const PixelReference::Source model = ModelSource(*source);
+            ForEachPlacement(content, [&](int x, int y) {
+                PixelReference::Blt(expected, fresh.mHasAlpha, fresh.mHasTrans, model, x, y, srcRect, color, 0);
+            });
+        });
     Label(state, content);
 }
 
@@ -146,6 +163,13 @@ void BM_BltAdditive_MemoryImage(benchmark::State& state)
         dest->Blt(source.get(), 0, 0, srcRect, color, 1);
         benchmark::DoNotOptimize(dest->mBits.get());
     }
+    CheckAgainstModel(
+        state, Backdrop(), NoPreparation,
+        [&](Tandry::MemoryImage& fresh) { fresh.Blt(source.get(), 0, 0, srcRect, color, 1); },
+        [&](PixelReference::Picture& expected, const Tandry::MemoryImage& fresh) {
+            PixelReference::Blt(expected, fresh.mHasAlpha, fresh.mHasTrans, ModelSource(*source), 0, 0, srcRect,
+                                color, 1);
+        });
     state.SetLabel(state.range(0) == 0 ? "white" : "coloured");
     CountPixels(state, ContentPixels(0));
 }

@@ -184,6 +184,33 @@ inline void TurnAboutCentre(pixman_image_t* source, int sourceSide, int boxSide,
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
 }
 
+// Clips dest to the pixels of the box at (left, top) whose centres the turn
+// of TurnAboutCentre maps within a pixel of the source, row by row, so that
+// pixman composites the area the turned sprite covers, as the rotated blit
+// does, and not the transparent corners of the box.
+inline void ClipToTurnedSquare(pixman_image_t* dest, int sourceSide, int left, int top, int boxSide, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle), half = boxSide / 2.0, middle = sourceSide / 2.0;
+    const auto inside = [&](double v) { return v > -1.0 && v < sourceSide + 1.0; };
+    std::vector<pixman_box32_t> rows;
+    for (int v = 0; v < boxSide; ++v) {
+        int first = boxSide, last = -1;
+        for (int u = 0; u < boxSide; ++u) {
+            const double dx = u + 0.5 - half, dy = v + 0.5 - half;
+            if (inside(c * dx - s * dy + middle) && inside(s * dx + c * dy + middle)) {
+                first = std::min(first, u);
+                last = u;
+            }
+        }
+        if (last >= first)
+            rows.push_back({left + first, top + v, left + last + 1, top + v + 1});
+    }
+    pixman_region32_t region;
+    pixman_region32_init_rects(&region, rows.data(), static_cast<int>(rows.size()));
+    pixman_image_set_clip_region32(dest, &region);
+    pixman_region32_fini(&region);
+}
+
 // An SDL surface over its own copy of the words.
 class SdlPicture {
 public:

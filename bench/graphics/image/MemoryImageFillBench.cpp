@@ -4,6 +4,7 @@
 // Goal: a ratio of at least 1.0 against each.
 #include <cstdint>
 
+#include "bench/graphics/image/MemoryImageCheck.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
@@ -21,6 +22,7 @@ void BM_FillOpaque_MemoryImage(benchmark::State& state)
         dest->FillRect(Tandry::Rect(0, 0, kWidth, kHeight), Tandry::Color(20, 40, 60), 0);
         benchmark::DoNotOptimize(dest->mBits.get());
     }
+    CheckFill(state, Backdrop(), Tandry::Color(20, 40, 60));
     CountPixels(state, kFrame);
 }
 
@@ -41,6 +43,7 @@ void BM_FillHalfAlpha_MemoryImage(benchmark::State& state)
         dest->FillRect(Tandry::Rect(0, 0, kWidth, kHeight), Tandry::Color(20, 40, 60, 128), 0);
         benchmark::DoNotOptimize(dest->mBits.get());
     }
+    CheckFill(state, Backdrop(), Tandry::Color(20, 40, 60, 128));
     CountPixels(state, kFrame);
 }
 

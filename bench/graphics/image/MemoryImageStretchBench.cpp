@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/graphics/image/MemoryImageCheck.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "bench/graphics/rasterizer/RasterizerBench.h"
 #include "graphics/types/Color.h"
@@ -61,6 +62,7 @@ void BM_StretchNearest_MemoryImage(benchmark::State& state)
         dest->StretchBlt(source.get(), all, Rect(0, 0, kWidth / 2, kHeight / 2), all, Tandry::Color::White, 0, true);
         benchmark::DoNotOptimize(dest->mBits.get());
     }
+    CheckStretch(state, Backdrop(), *source, all, Rect(0, 0, kWidth / 2, kHeight / 2), all, true);
     Label(state, 0);
 }
 
@@ -144,6 +146,8 @@ void BM_StretchFiltered_MemoryImage(benchmark::State& state)
     }
     state.counters["allocs/call"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // After the ratios, whose clock runs to them.
+    CheckStretch(state, Backdrop(), *source, all, from, all, false);
     Label(state, which);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawEntryPoints.h"
 #include "platform/ddraw/DDrawPixelFormat.h"
+#include "platform/ddraw/DDrawRuntime.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -39,6 +41,12 @@ class Frames {
 public:
     Frames(int bits, uint32_t destWidth, uint32_t destHeight)
     {
+        // The stand-in asks the platform for its presenter, so one must be installed.
+        InstallHeadlessPlatform();
+        DDrawRuntime::Get().Reset();
+        DDrawSettings settings;
+        settings.logCalls = false;
+        DDrawRuntime::Get().SetSettings(settings);
         void* out = nullptr;
         DirectDrawCreateEx(nullptr, &out, IID_IDirectDraw7, nullptr);
         mDD = static_cast<IDirectDraw7*>(out);
@@ -62,6 +70,8 @@ public:
         mSource->Release();
         mDest->Release();
         mDD->Release();
+        DDrawRuntime::Get().Reset();
+        ResetPlatform();
     }
     Frames(const Frames&) = delete;
     Frames& operator=(const Frames&) = delete;

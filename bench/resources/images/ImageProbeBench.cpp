@@ -3,6 +3,7 @@
 // extension it knows through the pack (which holds a few hundred other
 // members) and the disk. Beside it, one stat of one missing path, the least
 // a program can spend to learn that a file is not there.
+#include "bench/BenchScratch.h"
 #include "resources/images/ImageLib.h"
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakWriter.h"
@@ -20,13 +21,9 @@ namespace {
 
 const std::string& ProbeFolder()
 {
-    static const std::string folder = [] {
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("moorglen_probe_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
+    static const Bench::ScratchFolder folder("moorglen_probe_bench");
+    static const std::string path = folder.Path().string();
+    return path;
 }
 
 void BM_ImageProbe_MissingThroughLoader(benchmark::State& state)

@@ -3,6 +3,7 @@
 // Debian, libinih, reading the same file and keeping every section, key and
 // value as strings. Both read from disk in the same run; the ratio of the two
 // rows is the figure.
+#include "bench/BenchScratch.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/pak/PakInterface.h"
 
@@ -34,11 +35,9 @@ std::string MakeIniText()
 // The file, written once into a folder of its own.
 const std::string& IniPath()
 {
+    static const Bench::ScratchFolder folder("moorglen_ini_bench");
     static const std::string path = [] {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("moorglen_ini_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path file = folder / "bench.ini";
+        const std::filesystem::path file = folder.Path() / "bench.ini";
         std::ofstream(file, std::ios::binary) << MakeIniText();
         return file.string();
     }();

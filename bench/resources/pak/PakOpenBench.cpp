@@ -1,7 +1,9 @@
 // Opening and closing a loose file through the file layer (a pack of 2,000
 // records searched first, then the exact-case path on disk) against fopen and
 // fclose of the same path; the goal is within 1.25 times. The layer also
-// checks that the path is not a folder (one fstat), which fopen does not.
+// checks that the path is not a folder (one fstat), which fopen does not: the
+// rows named WithFstat do that check too, the same job at its least.
+#include "bench/BenchScratch.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakWriter.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,16 +21,14 @@ class LooseFile {
 public:
     LooseFile()
     {
-        mFolder = std::filesystem::temp_directory_path() / "moorglen-pak-open-bench";
-        std::filesystem::create_directories(mFolder / "Data" / "Sounds");
-        mPath = (mFolder / "Data" / "Sounds" / "Click.wav").string();
+        std::filesystem::create_directories(mFolder.Path() / "Data" / "Sounds");
+        mPath = (mFolder.Path() / "Data" / "Sounds" / "Click.wav").string();
         std::ofstream(mPath) << "riff";
     }
-    ~LooseFile() { std::filesystem::remove_all(mFolder); }
     const std::string& Path() const { return mPath; }
 
 private:
-    std::filesystem::path mFolder;
+    Bench::ScratchFolder mFolder{"moorglen-pak-open-bench"};
     std::string mPath;
 };
 
@@ -75,6 +76,23 @@ void FopenFcloseReference(benchmark::State& state)
 }
 BENCHMARK(FopenFcloseReference);
 
+// fopen, the folder check the layer makes (one fstat) and fclose.
+void FopenCheck(benchmark::State& state, const char* path)
+{
+    for (auto _ : state) {
+        FILE* file = std::fopen(path, "rb");
+        struct stat info;
+        benchmark::DoNotOptimize(::fstat(fileno(file), &info));
+        std::fclose(file);
+    }
+}
+
+void FopenFstatFcloseReference(benchmark::State& state)
+{
+    FopenCheck(state, File().Path().c_str());
+}
+BENCHMARK(FopenFstatFcloseReference);
+
 // Data names are relative; an absolute name also costs a getcwd, to drop the
 // current folder from the front of its key.
 void PakOpenCloseRelative(benchmark::State& state)
@@ -82,7 +100,7 @@ void PakOpenCloseRelative(benchmark::State& state)
     Tandry::PakInterface* pak = Tandry::GetSharedPakInterface();
     pak->Reset();
     pak->AddPakMemory("bench.pak", TwoThousandRecords());
-    std::filesystem::current_path(std::filesystem::path(File().Path()).parent_path());
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
     for (auto _ : state) {
         Tandry::PakFileHandle* file = Tandry::PakOpen("Click.wav");
         benchmark::DoNotOptimize(file);
@@ -94,7 +112,7 @@ BENCHMARK(PakOpenCloseRelative);
 
 void FopenFcloseRelativeReference(benchmark::State& state)
 {
-    std::filesystem::current_path(std::filesystem::path(File().Path()).parent_path());
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
     for (auto _ : state) {
         FILE* file = std::fopen("Click.wav", "rb");
         benchmark::DoNotOptimize(file);
@@ -102,5 +120,12 @@ void FopenFcloseRelativeReference(benchmark::State& state)
     }
 }
 BENCHMARK(FopenFcloseRelativeReference);
+
+void FopenFstatFcloseRelativeReference(benchmark::State& state)
+{
+    const Bench::WorkingFolder inFolder(std::filesystem::path(File().Path()).parent_path());
+    FopenCheck(state, "Click.wav");
+}
+BENCHMARK(FopenFstatFcloseRelativeReference);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -126,6 +127,34 @@ TEST(CodePagesAnsi, LongTextDecodesEveryByteAsAShortTextDoes)
         ASSERT_EQ(wide[i], single[0]) << "byte " << (static_cast<int>(text[i]) & 0xFF) << " at " << i;
     }
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, wide), text);
+}
+
+TEST(CodePagesAnsi, RandomTextsDecodeAsTheCodePageTableSays)
+{
+    // The code page's row 0x80..0x9F; every other byte is its own unit.
+    const uint16_t row[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                              0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::mt19937 rng(1252);
+    for (int round = 0; round < 400; ++round) {
+        // Lengths around the block sizes, and texts from plain ASCII to all high bytes.
+        const size_t length = rng() % 3 == 0 ? rng() % 100 : rng() % 2000;
+        const unsigned highShare = rng() % 5;
+        std::string text;
+        for (size_t i = 0; i < length; ++i) {
+            const unsigned pick = rng() % 4;
+            text.push_back(static_cast<char>(pick < highShare ? 0x80 + rng() % 128 : rng() % 128));
+        }
+        std::wstring expected;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            expected.push_back(static_cast<wchar_t>(byte >= 0x80 && byte < 0xA0 ? row[byte - 0x80] : byte));
+        }
+        const Decoded decoded = Decode(CP_ACP, text);
+        ASSERT_EQ(decoded.text, expected) << "round " << round << ", length " << length;
+        EXPECT_FALSE(decoded.substituted);
+    }
 }
 
 TEST(CodePagesAnsi, CharactersWithoutAByteBecomeQuestionMarks)
