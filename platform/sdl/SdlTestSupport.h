@@ -22,6 +22,12 @@ bool PushText(WindowHandle window, const std::string& utf8);
 // button: 1 left, 2 middle, 3 right (SDL's numbers).
 bool PushMouseButton(WindowHandle window, int button, bool down, int clicks, int x, int y);
 bool PushMouseMotion(WindowHandle window, int x, int y);
+// Notches away from the user are positive, as SDL counts them.
+bool PushWheel(WindowHandle window, int notches);
+// The window was maximised by the user or the window manager.
+bool PushMaximized(WindowHandle window);
+// The window's client area moved to (x, y) on the desktop.
+bool PushMoved(WindowHandle window, int x, int y);
 bool PushQuit();
 
 std::string ReadClipboardUtf8();

@@ -43,4 +43,17 @@ TEST_F(SdlWindowSystemTest, DesktopFullScreenMapsTheMouseBackToTheClientArea)
     EXPECT_TRUE(seen);
 }
 
+TEST_F(SdlWindowSystemTest, FullScreenClientSizeIsTheUsableDesktop)
+{
+    // The dummy driver's one display is 1024 x 768, all of it usable, and it
+    // reports no window borders, so no caption comes off the height: a
+    // window of the game's size does not fit it windowed, a smaller one does.
+    CreateMain(0, 0, 640, 480);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CXFULLSCREEN), 1024);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CYFULLSCREEN), 768);
+    EXPECT_EQ(mWindows->GetWorkArea(), (WinRect{0, 0, 1024, 768}));
+}
+
 } // namespace
