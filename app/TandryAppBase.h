@@ -280,7 +280,6 @@ public:
     void SyncStringWithDemo(std::string& text) override;
     void SyncBoolWithDemo(bool& value) override;
     DemoSeam& GetDemoSeam() { return *mDemoSeam; }
-    void SetDemoSeam(std::unique_ptr<DemoSeam> seam);
 
     uint32_t mRandomSeed = 0;
     std::string mCaptionPrefix;

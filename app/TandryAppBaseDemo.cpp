@@ -7,11 +7,6 @@
 
 namespace Tandry {
 
-void TandryAppBase::SetDemoSeam(std::unique_ptr<DemoSeam> seam)
-{
-    mDemoSeam = std::move(seam);
-}
-
 bool TandryAppBase::ReadDemoFile(std::string& error)
 {
     return mDemoSeam->ReadDemoFile(error);

@@ -136,8 +136,15 @@ void TandryAppBase::Init()
 
     CreateAppWindow();
 
-    if (mPlayingDemo)
+    if (mPlayingDemo) {
         mDemoSeam->ReplayDisplayState();
+        bool active = mActive;
+        SyncBoolWithDemo(active);
+        if (active != mActive) {
+            mActive = active;
+            UpdateFocusState();
+        }
+    }
 
     if (mSoundManager == nullptr)
         mSoundManager = GetAppFactories().soundManager(mNoSound ? nullptr : mMainWindow, mUseFmod);

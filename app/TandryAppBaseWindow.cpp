@@ -114,7 +114,13 @@ void TandryAppBase::CreateAppWindow()
         return;
 
     const bool wasActive = mActive;
-    mActive = windows.GetActiveWindow() == mMainWindow;
+    // The first window's activation goes through the demo, right after the
+    // display state, so that a replay's focus starts as the recorded run's
+    // did: a replay keeps its own until the start-up reads the recorded one.
+    if (!(mPlayingDemo && !mInitDone))
+        mActive = windows.GetActiveWindow() == mMainWindow;
+    if (mRecordingDemo && !mInitDone)
+        SyncBoolWithDemo(mActive);
     mSizeMinimized = false;
     if (mMinimized) {
         Unmute(true);

@@ -15,16 +15,24 @@ namespace Tandry {
 namespace {
 
 // Detaches the widget and its subtree, deepest first, from their manager.
+// A callback that removes the widget itself, or places it anew, decides
+// where it ends up: the detaching stops there.
 void DetachFromManager(Widget* widget)
 {
     WidgetManager* widgetManager = widget->manager;
     if (widgetManager == nullptr)
         return;
+    const unsigned placement = widget->placementCount;
+    const auto untouched = [&] { return widget->manager == widgetManager && widget->placementCount == placement; };
     // A callback may change the list while the children are detached.
     const std::list<Widget*> children = widget->children;
     for (Widget* child : children)
         DetachFromManager(child);
+    if (!untouched())
+        return;
     widgetManager->DisableWidget(widget);
+    if (!untouched())
+        return;
     for (BaseModalEntry& entry : widgetManager->baseModalStack) {
         if (entry.previousBaseModal == widget)
             entry.previousBaseModal = nullptr;
@@ -32,6 +40,8 @@ void DetachFromManager(Widget* widget)
             entry.previousFocus = nullptr;
     }
     widget->RemovedFromManager(widgetManager);
+    if (!untouched())
+        return;
     widget->MarkAreaDirty();
     widget->manager = nullptr;
 }
@@ -116,6 +126,7 @@ void WidgetContainer::AddWidget(Widget* widget)
     InsertByZOrder(widget, children.end());
     widget->manager = manager;
     widget->parent = this;
+    ++widget->placementCount;
     if (manager != nullptr) {
         widget->AddedToManager(manager);
         widget->MarkAreaDirty();
@@ -129,17 +140,18 @@ void WidgetContainer::RemoveWidget(Widget* widget)
     if (!HasWidget(widget))
         return;
     WidgetManager* widgetManager = widget->manager;
+    const unsigned placement = widget->placementCount;
     DetachFromManager(widget);
-    // The detaching callbacks may have changed the list.
-    const auto it = std::find(children.begin(), children.end(), widget);
-    if (it == children.end())
-        return;
-    TakeOut(it);
+    // The detaching callbacks may have taken the widget out themselves or
+    // placed it anew (here or elsewhere); where they left it stands.
+    if (widget->parent == this && widget->placementCount == placement) {
+        TakeOut(std::find(children.begin(), children.end(), widget));
+        widget->parent = nullptr;
+    }
     // While it was being detached it could still be hit, focused or hovered
     // by what the callbacks set off.
-    if (widgetManager != nullptr)
+    if (widgetManager != nullptr && widget->manager != widgetManager)
         widgetManager->ForgetSubtree(widget);
-    widget->parent = nullptr;
 }
 
 bool WidgetContainer::HasWidget(const Widget* widget) const
@@ -308,6 +320,7 @@ void WidgetContainer::AddedToManager(WidgetManager* widgetManager)
 {
     for (Widget* child : children) {
         child->manager = widgetManager;
+        ++child->placementCount;
         child->AddedToManager(widgetManager);
     }
     MarkDirty();

@@ -88,6 +88,9 @@ public:
     // Deferred overlays of a lower priority are drawn before this container.
     int priority = 0;
     int zOrder = 0;
+    // Counts the times this widget was placed in a tree, so that a removal
+    // can tell that its own callbacks placed the widget anew.
+    unsigned placementCount = 0;
 
 private:
     using ChildList = std::list<Widget*>;

@@ -4,6 +4,8 @@
 #include "widgets/Widget.h"
 #include "widgets/WidgetFlag.h"
 
+#include <cstddef>
+
 namespace Tandry {
 
 WidgetManager::WidgetManager(WidgetHost* host) : app(host)
@@ -166,11 +168,16 @@ void WidgetManager::RemoveBaseModal(Widget* widget)
 {
     if (baseModalStack.empty() || baseModalStack.back().widget != widget)
         return;
-    while (!baseModalStack.empty()) {
+    // Only the entries that were there when this began are ended: a layer
+    // that a callback opens or ends on the way stops the walk, so it ends
+    // whatever the callbacks do.
+    std::size_t remaining = baseModalStack.size();
+    while (remaining > 0 && baseModalStack.size() == remaining) {
         // Popped before the callbacks run, so that one that ends a layer
         // itself sees the stack as it now is.
         const BaseModalEntry entry = baseModalStack.back();
         baseModalStack.pop_back();
+        --remaining;
         SetBaseModal(entry.previousBelowModalFlagChange, entry.previousBaseModal);
         if (focusWidget == nullptr && IsAttached(entry.previousFocus)) {
             focusWidget = entry.previousFocus;

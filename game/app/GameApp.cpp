@@ -6,6 +6,7 @@
 #include "game/app/DuplicateImages.h"
 #include "game/app/GlobalResources.h"
 #include "game/app/InternetShortcut.h"
+#include "game/app/ProfileDirSetting.h"
 #include "game/app/ReadImageAliases.h"
 #include "game/app/ShowBoards.h"
 #include "game/boards/BaseBoard.h"
@@ -157,9 +158,7 @@ void GameApp::OnInitDone()
         FindDuplicateImages(this);
     gGameIni.Load("res\\game.ini");
 
-    const std::string profileDir = gGameIni.GetString("ProfileDir", "Game", "");
-    if (!profileDir.empty())
-        gGameDataDir += L"\\" + WidenString(profileDir);
+    gGameDataDir = DataFolderWithProfileDir(gGameDataDir, gGameIni.GetString("ProfileDir", "Game", ""));
     gProfilesDir = gGameDataDir + L"\\profiles\\";
     CreateDirectories(WideToNarrow(gGameDataDir));
     CreateDirectories(WideToNarrow(gProfilesDir));

@@ -114,6 +114,18 @@ void D3DInterface::DrawTriangleList(const TriVertex* triangles, int count, const
     }
 
     const TexturePiece& first = data->mPieces[0];
+    // A corner in the piece's own texture coordinates.
+    const auto inPiece = [&](D3DVertex v, int row, int column) {
+        const TexturePiece& piece = data->mPieces[static_cast<size_t>(row * data->mColumns + column)];
+        v.u -= static_cast<float>(column);
+        v.v -= static_cast<float>(row);
+        // The last row and column hold smaller textures.
+        if (row == data->mRows - 1)
+            v.v *= static_cast<float>(first.height) / static_cast<float>(piece.height);
+        if (column == data->mColumns - 1)
+            v.u *= static_cast<float>(first.width) / static_cast<float>(piece.width);
+        return v;
+    };
     for (int i = 0; i < count; ++i) {
         D3DVertex corners[3];
         if (!toVertices(triangles + 3 * i, corners))
@@ -124,24 +136,26 @@ void D3DInterface::DrawTriangleList(const TriVertex* triangles, int count, const
         const int endColumn = PieceEdge(std::ceil(maxU), data->mColumns);
         const int firstRow = PieceEdge(std::floor(minV), data->mRows);
         const int endRow = PieceEdge(std::ceil(maxV), data->mRows);
+        if (firstRow >= endRow || firstColumn >= endColumn)
+            continue;
+        // A finite coordinate near the float limit can overflow in the last
+        // piece's scaling (the only one that grows it): such a triangle lies
+        // nowhere either.
+        if (!std::all_of(corners, corners + 3, [&](const D3DVertex& corner) {
+                const D3DVertex v = inPiece(corner, endRow - 1, endColumn - 1);
+                return std::isfinite(v.u) && std::isfinite(v.v);
+            }))
+            continue;
         for (int row = firstRow; row < endRow; ++row) {
             for (int column = firstColumn; column < endColumn; ++column) {
-                const TexturePiece& piece = data->mPieces[static_cast<size_t>(row * data->mColumns + column)];
                 VertexList polygon;
-                for (D3DVertex v : corners) {
-                    v.u -= static_cast<float>(column);
-                    v.v -= static_cast<float>(row);
-                    // The last row and column hold smaller textures.
-                    if (row == data->mRows - 1)
-                        v.v *= static_cast<float>(first.height) / static_cast<float>(piece.height);
-                    if (column == data->mColumns - 1)
-                        v.u *= static_cast<float>(first.width) / static_cast<float>(piece.width);
-                    polygon.Add(v);
-                }
+                for (const D3DVertex& corner : corners)
+                    polygon.Add(inPiece(corner, row, column));
                 ClipPolygonToUnitUV(polygon);
                 clipToBox(polygon);
                 if (polygon.Count() > 2) {
-                    SetTexture(piece.texture, "SetTexture gTexture");
+                    SetTexture(data->mPieces[static_cast<size_t>(row * data->mColumns + column)].texture,
+                               "SetTexture gTexture");
                     DrawPrimitive(D3DPT_TRIANGLEFAN, polygon.Data(), polygon.Count(), "DrawPrimitive (Tri) 4");
                 }
             }

@@ -21,23 +21,37 @@ inline int Trunc(double v)
     return static_cast<int>(v);
 }
 
-// Horizontal and vertical lines are rectangles one pixel thick, filled by
-// the image's own FillRect with the line's colour and mode. False for any
-// other line.
-inline bool FillStraightLine(Image& image, double x1, double y1, double x2, double y2, const Color& color,
-                             int drawMode)
+// The one-pixel rectangle of a horizontal or vertical line; false for any
+// other line. Coordinates beyond a billion pixels count as a billion, so the
+// rectangle's sides are always integers.
+inline bool StraightLineRect(double x1, double y1, double x2, double y2, Rect& rect)
 {
+    const auto toInt = [](double v) { return Trunc(std::fmax(std::fmin(v, 1e9), -1e9)); };
     if (y1 == y2) {
-        const int left = Trunc(std::min(x1, x2));
-        image.FillRect(Rect(left, Trunc(y1), Trunc(std::max(x1, x2)) - left + 1, 1), color, drawMode);
+        const int left = toInt(std::min(x1, x2));
+        rect = Rect(left, toInt(y1), toInt(std::max(x1, x2)) - left + 1, 1);
         return true;
     }
     if (x1 == x2) {
-        const int top = Trunc(std::min(y1, y2));
-        image.FillRect(Rect(Trunc(x1), top, 1, Trunc(std::max(y1, y2)) - top + 1), color, drawMode);
+        const int top = toInt(std::min(y1, y2));
+        rect = Rect(toInt(x1), top, 1, toInt(std::max(y1, y2)) - top + 1);
         return true;
     }
     return false;
+}
+
+// Horizontal and vertical lines are rectangles one pixel thick, filled by
+// the image's own FillRect with the line's colour and mode. False for any
+// other line.
+template <class Image>
+inline bool FillStraightLine(Image& image, double x1, double y1, double x2, double y2, const Color& color,
+                             int drawMode)
+{
+    Rect rect;
+    if (!StraightLineRect(x1, y1, x2, y2, rect))
+        return false;
+    image.FillRect(rect, color, drawMode);
+    return true;
 }
 
 // The walk along the major axis with an integer decision variable. The

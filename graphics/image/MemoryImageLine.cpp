@@ -1,5 +1,6 @@
 // DrawLine and DrawLineAA of MemoryImage: straight lines go to FillRect, the
-// others are walked in integers after a set-up in doubles.
+// others are walked in integers after a set-up in doubles. Both keep to the
+// image, whether or not the caller clipped the line.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -17,7 +18,7 @@ namespace Tandry {
 
 namespace {
 
-using LineWalk::FillStraightLine;
+using LineWalk::StraightLineRect;
 using LineWalk::Trunc;
 using LineWalk::WalkLine;
 using LineWalk::WalkLineAA;
@@ -27,7 +28,8 @@ using LineWalk::WalkLineAA;
 // destination scaled by the rest. The result is always opaque.
 class NormalLinePlot {
 public:
-    NormalLinePlot(uint32_t* bits, int pitch, const ClampedColor& c) : mBits(bits), mPitch(pitch)
+    NormalLinePlot(uint32_t* bits, int pitch, int height, const ClampedColor& c)
+        : mBits(bits), mPitch(pitch), mHeight(height)
     {
         const uint32_t a = c.alpha;
         const auto scaled = [a](uint32_t ch) { return a == 255 ? ch : (ch * a + 128) >> 8; };
@@ -39,6 +41,8 @@ public:
 
     void operator()(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= mPitch || y >= mHeight)
+            return;
         uint32_t& p = mBits[static_cast<ptrdiff_t>(y) * mPitch + x];
         if (mOpaque) {
             p = 0xFF000000u | mColor;
@@ -52,6 +56,7 @@ public:
 private:
     uint32_t* mBits;
     int mPitch;
+    int mHeight;
     uint32_t mColor = 0;
     bool mOpaque = false;
     uint32_t mKeep = 0;
@@ -60,14 +65,16 @@ private:
 // Adds the colour scaled by its alpha, saturating; the result is opaque.
 class AdditiveLinePlot {
 public:
-    AdditiveLinePlot(uint32_t* bits, int pitch, const ClampedColor& c, const Saturation& saturation)
-        : mBits(bits), mPitch(pitch), mSaturation(saturation), mRed(c.alpha * c.red / 255),
+    AdditiveLinePlot(uint32_t* bits, int pitch, int height, const ClampedColor& c, const Saturation& saturation)
+        : mBits(bits), mPitch(pitch), mHeight(height), mSaturation(saturation), mRed(c.alpha * c.red / 255),
           mGreen(c.alpha * c.green / 255), mBlue(c.alpha * c.blue / 255)
     {
     }
 
     void operator()(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= mPitch || y >= mHeight)
+            return;
         uint32_t& p = mBits[static_cast<ptrdiff_t>(y) * mPitch + x];
         p = 0xFF000000u | PixelBlend::AddSaturated(p, mRed, mGreen, mBlue, mSaturation);
     }
@@ -75,6 +82,7 @@ public:
 private:
     uint32_t* mBits;
     int mPitch;
+    int mHeight;
     Saturation mSaturation;
     uint32_t mRed;
     uint32_t mGreen;
@@ -113,23 +121,38 @@ private:
     uint32_t mAlphaPlusOne;
 };
 
+// Straight lines are one-pixel rectangles, clipped here to the image: a
+// caller that did not clip first writes nothing outside the pixels. False
+// for any other line.
+bool FillClippedStraightLine(MemoryImage& image, double x1, double y1, double x2, double y2, const Color& color,
+                             int drawMode)
+{
+    Rect rect;
+    if (!StraightLineRect(x1, y1, x2, y2, rect))
+        return false;
+    const Rect inside = Rect::Intersection(rect, Rect(0, 0, image.mWidth, image.mHeight));
+    if (inside.width > 0 && inside.height > 0)
+        image.FillRect(inside, color, drawMode);
+    return true;
+}
+
 } // namespace
 
 void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (FillStraightLine(*this, x1, y1, x2, y2, color, drawMode))
+    if (FillClippedStraightLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     const ClampedColor c(color);
     if (drawMode == 0)
-        WalkLine(x1, y1, x2, y2, true, NormalLinePlot(GetBits(), mWidth, c));
+        WalkLine(x1, y1, x2, y2, true, NormalLinePlot(GetBits(), mWidth, mHeight, c));
     else if (drawMode == 1)
-        WalkLine(x1, y1, x2, y2, false, AdditiveLinePlot(GetBits(), mWidth, c, SaturationOf(mApp)));
+        WalkLine(x1, y1, x2, y2, false, AdditiveLinePlot(GetBits(), mWidth, mHeight, c, SaturationOf(mApp)));
     MarkBitsChanged();
 }
 
 void MemoryImage::DrawLineAA(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
 {
-    if (FillStraightLine(*this, x1, y1, x2, y2, color, drawMode))
+    if (FillClippedStraightLine(*this, x1, y1, x2, y2, color, drawMode))
         return;
     if (drawMode == 0)
         WalkLineAA(x1, y1, x2, y2, CoveragePlot(*this, ClampedColor(color)));

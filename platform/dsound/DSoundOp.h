@@ -21,7 +21,4 @@ enum class DSoundOp {
     SetFrequency,
 };
 
-// The operation's name, for test messages.
-const char* DSoundOpName(DSoundOp op);
-
 } // namespace Platform

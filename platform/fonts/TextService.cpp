@@ -103,14 +103,6 @@ CoverageMask ScaleMask(const CoverageMask& in, float scaleX, float scaleY)
 
 } // namespace
 
-std::vector<uint32_t> DecodeUtf16(const std::wstring& text)
-{
-    std::vector<uint32_t> out;
-    out.reserve(text.size());
-    ForEachCharacter(text, [&out](uint32_t c) { out.push_back(c); });
-    return out;
-}
-
 TextService::TextService() : mId(gNextServiceId++) {}
 
 FontHandle TextService::Open(const std::string& face, int pixelSize, bool bold, bool italic, bool underline)

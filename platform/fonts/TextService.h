@@ -134,8 +134,4 @@ void InstallTextService(std::unique_ptr<TextService> service);
 // Back to FreeType, with every cache dropped.
 void ResetTextService();
 
-// The characters of UTF-16 text: a surrogate pair is one character; an
-// unpaired surrogate is dropped.
-std::vector<uint32_t> DecodeUtf16(const std::wstring& text);
-
 } // namespace Platform

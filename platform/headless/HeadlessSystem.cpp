@@ -4,13 +4,6 @@
 
 namespace Platform {
 
-HeadlessSingleInstance* HeadlessSystem::OwnerOf(const std::string& mutexName)
-{
-    std::lock_guard<std::mutex> hold(mLock);
-    auto found = mOwners.find(mutexName);
-    return found == mOwners.end() ? nullptr : found->second;
-}
-
 bool HeadlessSystem::Claim(const std::string& mutexName, HeadlessSingleInstance* owner)
 {
     std::lock_guard<std::mutex> hold(mLock);

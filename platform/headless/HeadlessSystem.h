@@ -13,8 +13,6 @@ class HeadlessSingleInstance;
 
 class HeadlessSystem {
 public:
-    // The owner of a name, or null.
-    HeadlessSingleInstance* OwnerOf(const std::string& mutexName);
     bool Claim(const std::string& mutexName, HeadlessSingleInstance* owner);
     void Release(const std::string& mutexName, HeadlessSingleInstance* owner);
     // Hands a message name to the owner of a mutex; false when nobody owns it.

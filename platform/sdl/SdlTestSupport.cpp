@@ -20,6 +20,17 @@ uint32_t SdlIdOf(WindowHandle window)
     return SDL_GetWindowID(static_cast<SDL_Window*>(window->native));
 }
 
+bool PushWindowEvent(WindowHandle window, uint8_t what, int data1, int data2)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SdlIdOf(window);
+    event.window.event = what;
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return event.window.windowID != 0 && SDL_PushEvent(&event) == 1;
+}
+
 } // namespace
 
 void UseDummyDrivers()
@@ -61,13 +72,7 @@ bool PushText(WindowHandle window, const std::string& utf8)
 
 bool PushWindowMoved(WindowHandle window, int x, int y)
 {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = SdlIdOf(window);
-    event.window.event = SDL_WINDOWEVENT_MOVED;
-    event.window.data1 = x;
-    event.window.data2 = y;
-    return event.window.windowID != 0 && SDL_PushEvent(&event) == 1;
+    return PushWindowEvent(window, SDL_WINDOWEVENT_MOVED, x, y);
 }
 
 WinPoint NativeWindowPosition(WindowHandle window)
@@ -106,6 +111,22 @@ bool PushMouseMotion(WindowHandle window, int x, int y)
     event.motion.x = x;
     event.motion.y = y;
     return SDL_PushEvent(&event) == 1;
+}
+
+bool PushWheel(WindowHandle window, int notches)
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SdlIdOf(window);
+    event.wheel.y = notches;
+    event.wheel.preciseY = static_cast<float>(notches);
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    return SDL_PushEvent(&event) == 1;
+}
+
+bool PushMaximized(WindowHandle window)
+{
+    return PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED, 0, 0);
 }
 
 bool PushQuit()

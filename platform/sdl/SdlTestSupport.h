@@ -29,6 +29,10 @@ WinPoint NativeWindowPosition(WindowHandle window);
 // The borders a window manager would report for captioned windows (the dummy
 // driver reports none), on the installed platform's window service.
 void AssumeWindowBorders(const WinRect& borders);
+// Notches away from the user are positive, as SDL counts them.
+bool PushWheel(WindowHandle window, int notches);
+// The window was maximised by the user or the window manager.
+bool PushMaximized(WindowHandle window);
 bool PushQuit();
 
 std::string ReadClipboardUtf8();

@@ -63,7 +63,6 @@ public:
     // Timers: a WM_TIMER is made at pump time once the period has passed and
     // nothing else waits; never two are pending.
     virtual bool SetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) = 0;
-    virtual bool KillTimer(WindowHandle window, uintptr_t id) = 0;
 
     // The queue and the pump.
     virtual bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;

@@ -392,12 +392,6 @@ bool WindowSystemBase::SetTimer(WindowHandle window, uintptr_t id, uint32_t peri
     return true;
 }
 
-bool WindowSystemBase::KillTimer(WindowHandle window, uintptr_t id)
-{
-    std::lock_guard<std::mutex> hold(mLock);
-    return std::erase_if(mTimers, [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
-}
-
 bool WindowSystemBase::PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     std::lock_guard<std::mutex> hold(mLock);
@@ -517,12 +511,6 @@ bool WindowSystemBase::GetCursorPos(WinPoint& point)
     std::lock_guard<std::mutex> hold(mLock);
     point = mCursor;
     return true;
-}
-
-void WindowSystemBase::SetCursorScreenPosition(WinPoint point)
-{
-    std::lock_guard<std::mutex> hold(mLock);
-    mCursor = point;
 }
 
 void WindowSystemBase::ForgetHeldInput()

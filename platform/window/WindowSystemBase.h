@@ -59,7 +59,6 @@ public:
     WindowHandle WindowFromPoint(WinPoint point) override;
 
     bool SetTimer(WindowHandle window, uintptr_t id, uint32_t periodMs) override;
-    bool KillTimer(WindowHandle window, uintptr_t id) override;
 
     bool PostMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool PeekMessage(WindowMessage& message) override;
@@ -97,7 +96,6 @@ protected:
 
     // Applies an input event to the window's state and queues its records.
     void FeedInput(const InputEvent& event);
-    void SetCursorScreenPosition(WinPoint point);
     // Forgets held keys and buttons, whose releases went elsewhere (a modal box, another program).
     void ForgetHeldInput();
     // Changes the active window without any record.

@@ -1,6 +1,7 @@
 #include "resources/images/ImageDecoders.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 // The first image of a GIF file, decoded by hand. Every bound is checked
@@ -33,6 +34,9 @@ public:
         mAt += count;
         return true;
     }
+
+    const uint8_t* Rest() const { return mAt; }
+    size_t Left() const { return static_cast<size_t>(mEnd - mAt); }
 
 private:
     const uint8_t* mAt;
@@ -166,6 +170,30 @@ private:
     int mPass = 0;
 };
 
+// The most pixels the image data that follow can give, counted before the
+// pixels are allocated. Each code gives at most one pixel more than the
+// number of codes read since the last reset (a new entry is its previous
+// code and one more), and never more than the output stack holds.
+int64_t MostPixels(const uint8_t* data, size_t size, int minimumCodeSize)
+{
+    Cursor in(data, size);
+    int64_t bytes = 0;
+    uint8_t count = 0;
+    while (in.Byte(count) && count != 0) {
+        const uint8_t* block = nullptr;
+        if (!in.Bytes(count, block)) {
+            bytes += static_cast<int64_t>(in.Left());
+            break;
+        }
+        bytes += count;
+    }
+    const int64_t codes = bytes * 8 / (minimumCodeSize + 1);
+    constexpr int64_t kLongest = kMaxCodes + 1;
+    if (codes <= kLongest)
+        return codes * (codes + 1) / 2;
+    return kLongest * (kLongest + 1) / 2 + (codes - kLongest) * kLongest;
+}
+
 void DecodeLzw(Cursor& in, int minimumCodeSize, PixelSink& sink)
 {
     const int clear = 1 << minimumCodeSize;
@@ -286,6 +314,14 @@ std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size, const std::st
     uint8_t minimumCodeSize = 0;
     if (!in.Byte(minimumCodeSize) || minimumCodeSize > kMaxMinimumCodeSize) {
         ReportImageProblem(label, "GIF code size missing or above 11");
+        return nullptr;
+    }
+    if (!SizeAllowed(width, height)) {
+        ReportImageProblem(label, "GIF image too large");
+        return nullptr;
+    }
+    if (int64_t{width} * height > MostPixels(in.Rest(), in.Left(), minimumCodeSize)) {
+        ReportImageProblem(label, "GIF image data too short for its size");
         return nullptr;
     }
     std::unique_ptr<Image> image = Image::Create(width, height, true);

@@ -22,7 +22,9 @@ struct ByteSource {
 // Only 32-bit images with descriptor 0x28; `fileSize` counts the whole file,
 // header included, so a short file is refused before anything is allocated.
 std::unique_ptr<Image> DecodeTga(const ByteSource& source, uint64_t fileSize, const std::string& label);
-std::unique_ptr<Image> DecodePng(const ByteSource& source, const std::string& label);
+// `fileSize` counts the whole file: image data that cannot fill the declared
+// size is refused before anything is allocated.
+std::unique_ptr<Image> DecodePng(const ByteSource& source, uint64_t fileSize, const std::string& label);
 std::unique_ptr<Image> DecodeJpeg(const uint8_t* data, size_t size, const std::string& label);
 std::unique_ptr<Image> DecodeGif(const uint8_t* data, size_t size, const std::string& label);
 

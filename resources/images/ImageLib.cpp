@@ -22,8 +22,7 @@ namespace ImageLib {
 
 bool SizeAllowed(int64_t width, int64_t height)
 {
-    return width >= 1 && height >= 1 && width <= kMaxPixels && height <= kMaxPixels
-           && width * height <= kMaxPixels;
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
 std::unique_ptr<Image> Image::Create(int width, int height, bool zeroed)

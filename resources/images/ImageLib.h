@@ -18,10 +18,13 @@ void ResetAlphaColor();
 
 namespace ImageLib {
 
-// More pixels than this (256 MiB of them) are refused before anything is
-// allocated, so a tiny file cannot make the loader ask for gigabytes.
-inline constexpr int64_t kMaxPixels = int64_t{1} << 26;
-// True for sizes a reader may allocate: both sides at least 1, at most kMaxPixels in all.
+// The game's pictures are at most a few screens large: a side longer than
+// kMaxSide, or more pixels than kMaxPixels (64 MiB of them), is refused before
+// anything is allocated, so a damaged file cannot make the loader ask for
+// hundreds of megabytes.
+inline constexpr int64_t kMaxSide = 4096;
+inline constexpr int64_t kMaxPixels = int64_t{1} << 24;
+// True for sizes a reader may allocate: both sides 1 to kMaxSide, at most kMaxPixels in all.
 bool SizeAllowed(int64_t width, int64_t height);
 
 // A non-owning view of 32-bit pixels, rows top to bottom, each word 0xAARRGGBB.

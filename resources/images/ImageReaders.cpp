@@ -101,7 +101,7 @@ std::unique_ptr<Image> ReadPng(const std::string& fileName)
     OpenFile file(fileName);
     if (!file)
         return nullptr;
-    return DecodePng(file.Source(), fileName);
+    return DecodePng(file.Source(), file.Length(), fileName);
 }
 
 std::unique_ptr<Image> ReadJpeg(const std::string& fileName)

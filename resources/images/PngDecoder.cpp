@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <vector>
 
 // libpng leaves through longjmp on every error. The frames it skips are its
@@ -18,6 +19,8 @@ namespace {
 struct PngReadState {
     PngMessageTarget messages;
     const ByteSource* source = nullptr;
+    uint64_t fileSize = 0;
+    uint64_t consumed = 0;
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::unique_ptr<Image> image;
@@ -34,6 +37,7 @@ void ReadPngData(png_structp png, png_bytep buffer, png_size_t length)
             png_error(png, "Read Error");
         have += got;
     }
+    state->consumed += length;
 }
 
 // The library call sequence. False when libpng failed or the image is refused.
@@ -52,6 +56,13 @@ bool RunPngRead(PngReadState& state)
     const png_uint_32 height = png_get_image_height(png, info);
     if (!SizeAllowed(width, height))
         png_error(png, "image too large");
+    // Deflate gives at most 1032 bytes for one, so image data (all of it in
+    // what is left of the file) that cannot fill the declared rows is
+    // refused before the pixels are allocated.
+    const uint64_t rawBytes = uint64_t{height} * (png_get_rowbytes(png, info) + 1);
+    const uint64_t left = state.fileSize > state.consumed ? state.fileSize - state.consumed : 0;
+    if (rawBytes > (left + 16) * 1032)
+        png_error(png, "image data too short for its size");
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -88,10 +99,11 @@ bool RunPngRead(PngReadState& state)
 
 } // namespace
 
-std::unique_ptr<Image> DecodePng(const ByteSource& source, const std::string& label)
+std::unique_ptr<Image> DecodePng(const ByteSource& source, uint64_t fileSize, const std::string& label)
 {
     PngReadState state;
     state.source = &source;
+    state.fileSize = fileSize;
     state.messages.label = &label;
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state.messages, &OnPngError, &OnPngWarning);
     if (state.png == nullptr) {

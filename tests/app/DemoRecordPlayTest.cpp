@@ -119,9 +119,6 @@ protected:
         // Shown without activation: a deactivation and activation in one
         // pump reach the live run as one state but the replay as two.
         mPlatform->Windows().ShowWindow(mApp->mMainWindow, Platform::SW_SHOWNOACTIVATE);
-        // Creating the window reads the live activation, which differs
-        // between the two runs of one test process; the traces start after.
-        Inputs().calls.clear();
     }
 
     struct RunResult {
@@ -136,17 +133,15 @@ protected:
     }
 
     // The live run hands the widgets a move with every mouse message, also
-    // to where the mouse already is; the stream keeps only real moves. And
-    // the focus at update 0 follows the activation the window's creation
-    // reads from the system, which the stream does not carry: the replayed
-    // activation that follows can add a change the live run did not have.
+    // to where the mouse already is; the stream keeps only real moves. The
+    // focus is compared from update 0 on: the window's creation reads the
+    // system's activation, which differs between the two runs of one test
+    // process, and the replay must take the recorded one.
     static std::vector<std::string> ComparableTrace(const std::vector<std::string>& calls)
     {
         std::vector<std::string> kept;
         std::string lastPosition = "0,0";
         for (const std::string& call : calls) {
-            if (call == "GotFocus @0" || call == "LostFocus @0")
-                continue;
             if (call.rfind("MouseMove ", 0) == 0) {
                 const std::string position = call.substr(10, call.find(' ', 10) - 10);
                 if (position == lastPosition)

@@ -5,6 +5,9 @@
 // fuzzer's own relative paths (corpus folders, artifacts) keep their meaning.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,6 +24,16 @@ public:
     ~FuzzScratchFolder() { std::filesystem::current_path(mStarted); }
     FuzzScratchFolder(const FuzzScratchFolder&) = delete;
     FuzzScratchFolder& operator=(const FuzzScratchFolder&) = delete;
+
+    // Writes the bytes as the file at path (relative to the current folder).
+    static void Write(const std::string& path, const uint8_t* data, size_t size)
+    {
+        if (FILE* file = std::fopen(path.c_str(), "wb")) {
+            if (size > 0)
+                std::fwrite(data, 1, size, file);
+            std::fclose(file);
+        }
+    }
 
     // The folder, the same one for the life of the program.
     static const std::filesystem::path& Path()

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <string>
 #include <set>
 
 namespace {
@@ -83,6 +85,73 @@ TEST(WidgetContainerZOrder, AWidgetAddedElsewhereLeavesItsOldParent)
     child.AddWidget(&child);
     EXPECT_EQ(second.parent, &tree.manager);
     EXPECT_TRUE(child.children.empty());
+}
+
+// Every widget under the manager has it; no widget elsewhere does, and the
+// manager points at none outside its tree.
+void ExpectConsistent(const Tree& tree)
+{
+    const auto inTree = [&](const Tandry::WidgetContainer* widget) {
+        for (; widget != nullptr; widget = widget->parent) {
+            if (widget == &tree.manager)
+                return true;
+        }
+        return false;
+    };
+    for (const auto& widget : tree.widgets)
+        EXPECT_EQ(widget->manager == &tree.manager, inTree(widget.get())) << widget->name;
+    for (const Widget* held : {tree.manager.overWidget, tree.manager.focusWidget, tree.manager.lastDownWidget,
+                               tree.manager.popupWidget, tree.manager.baseModalWidget})
+        EXPECT_TRUE(held == nullptr || inTree(held));
+}
+
+TEST(WidgetContainerTree, CallbacksDuringARemovalDecideWhereTheWidgetEndsUp)
+{
+    struct Case {
+        const char* what;
+        // What the leaving widget's LostFocus does, given its parent P, a
+        // second top-level widget Q and a detached widget X.
+        std::function<void(Widget& w, Widget& p, Widget& q, Widget& x)> react;
+        const char* endsIn;
+    };
+    const Case cases[] = {
+        {"nothing", [](Widget&, Widget&, Widget&, Widget&) {}, ""},
+        {"placed elsewhere", [](Widget& w, Widget&, Widget& q, Widget&) { q.AddWidget(&w); }, "Q"},
+        {"taken out and put back", [](Widget& w, Widget& p, Widget&, Widget&) {
+             p.RemoveWidget(&w);
+             p.AddWidget(&w);
+         }, "P"},
+        {"taken out", [](Widget& w, Widget& p, Widget&, Widget&) { p.RemoveWidget(&w); }, ""},
+        {"placed outside the tree", [](Widget& w, Widget&, Widget&, Widget& x) { x.AddWidget(&w); }, "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree tree;
+        RecordingWidget& p = tree.Add("P", 0, 0, 100, 100);
+        RecordingWidget& q = tree.Add("Q", 200, 0, 100, 100);
+        RecordingWidget& x = tree.Make("X", 0, 0, 100, 100);
+        RecordingWidget& w = tree.Add("W", 0, 0, 10, 10, &p);
+        RecordingWidget& child = tree.Add("c", 0, 0, 5, 5, &w);
+        tree.manager.MouseMove(2, 2);
+        tree.manager.SetFocus(&child);
+        bool reacted = false;
+        w.on["lostfocus"] = [&] {
+            if (reacted)
+                return;
+            reacted = true;
+            c.react(w, p, q, x);
+        };
+        tree.manager.SetFocus(&w);
+        tree.manager.MouseMove(3, 3);
+        p.RemoveWidget(&w);
+        const std::string endsIn = w.parent == nullptr ? "" : static_cast<RecordingWidget*>(w.parent)->name;
+        EXPECT_EQ(endsIn, c.endsIn);
+        ExpectConsistent(tree);
+        // Once more, without callbacks, out of whatever tree it is in.
+        if (w.parent != nullptr)
+            w.parent->RemoveWidget(&w);
+        ExpectConsistent(tree);
+    }
 }
 
 class UpdatePassTest : public ::testing::Test {

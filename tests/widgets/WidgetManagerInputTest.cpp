@@ -247,6 +247,31 @@ TEST(WidgetManagerInput, ALayerOpenedWithoutABaseLeadsOnToTheOlderOnes)
     EXPECT_EQ(m.belowModalFlagChange, FlagChange{});
 }
 
+TEST(WidgetManagerInput, ALayerOpenedByAFocusCallbackWhileOneEndsStands)
+{
+    Tree tree;
+    RecordingWidget& a = tree.Add("A", 0, 0, 100, 100);
+    RecordingWidget& dialog = tree.Add("D", 200, 200, 100, 100);
+    auto& m = tree.manager;
+    m.SetFocus(&a);
+    m.AddBaseModal(&dialog, {0, 0x30});
+    // Getting the focus back opens the layer again; a bounded number of
+    // times, so that a walk that re-finds it still ends here.
+    int opened = 0;
+    a.on["gotfocus"] = [&] {
+        if (++opened <= 5)
+            m.AddBaseModal(&dialog, {0, 0x30});
+    };
+    m.RemoveBaseModal(&dialog);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(m.baseModalStack.size(), 1u);
+    EXPECT_EQ(m.baseModalWidget, &dialog);
+    a.on.clear();
+    m.RemoveBaseModal(&dialog);
+    EXPECT_TRUE(m.baseModalStack.empty());
+    EXPECT_EQ(m.focusWidget, &a);
+}
+
 TEST(WidgetManagerInput, ControlTabGoesToTheDefaultTabWidget)
 {
     Tree tree;

@@ -16,6 +16,7 @@
 #include "platform/fs/FileOps.h"
 #include "util/StringUtils.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -148,7 +149,9 @@ void RunOptions(const Scratch& scratch, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // A real command line holds no NUL: the input ends at the first.
+    const auto* chars = reinterpret_cast<const char*>(data);
+    const std::string text(chars, std::find(chars, chars + size, '\0'));
     Scratch& scratch = Setup();
     // Left again, whatever the input did, when this goes out of scope.
     const FuzzScratchFolder inside;

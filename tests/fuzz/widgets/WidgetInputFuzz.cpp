@@ -8,7 +8,8 @@
 // and change their values from inside their callbacks; other inputs run as
 // they always did, so the seeds that found faults keep finding them. After
 // every call the over, captured, focus, popup and base-modal widgets are null
-// or attached to this manager, and the slider's and the bar's values are
+// or attached to this manager, every widget in the manager's tree has that
+// manager and none outside it does, and the slider's and the bar's values are
 // numbers in their ranges; ASan sees any touch of a deleted widget.
 #include <algorithm>
 #include <array>
@@ -433,6 +434,18 @@ public:
             CheckAttached(entry.previousBaseModal);
             CheckAttached(entry.previousFocus);
         }
+        // Every widget under the manager has it, and no widget elsewhere does.
+        const auto underManager = [this](const WidgetContainer* widget) {
+            for (; widget != nullptr; widget = widget->parent) {
+                if (widget == &manager)
+                    return true;
+            }
+            return false;
+        };
+        for (const Widget* widget : widgets)
+            FuzzCheck((widget->manager == &manager) == underManager(widget));
+        for (Widget* control : Controls())
+            FuzzCheck((control->manager == &manager) == underManager(control));
         FuzzCheck(slider.value >= 0.0 && slider.value <= 1.0);
         FuzzCheck(!std::isnan(bar.value) && bar.value >= 0.0);
     }

@@ -264,6 +264,26 @@ TEST_F(D3DDrawing, NonFiniteTrianglesDrawNothing)
     }
 }
 
+TEST_F(D3DDrawing, TrianglesThatOverflowInTheLastPieceDrawNothing)
+{
+    // Two pieces each way, the last ones smaller, so their coordinates are
+    // scaled up; a finite value near the float limit overflows there.
+    auto image = TwoPieceImage();
+    image.reset();
+    image = MakeImage(300, 300, std::vector<uint32_t>(300 * 300, 0xFF808080u));
+    ASSERT_TRUE(D3D().PrepareTextures(image.get()));
+    for (float huge : {1.7e38f, -1.7e38f}) {
+        for (int field = 0; field < 2; ++field) {
+            std::vector<TriVertex> triangle = Triangles(1, 10.0f, 10.0f, 0);
+            float* fields[] = {&triangle[1].u, &triangle[1].v};
+            *fields[field] = huge;
+            ClearLog();
+            D3D().BltTriangles(triangle.data(), 1, Color::White, 0, image.get(), 0.0f, 0.0f, false, nullptr);
+            EXPECT_TRUE(Draws().empty()) << huge << " in field " << field;
+        }
+    }
+}
+
 TEST_F(D3DDrawing, PreDrawOpensTheSceneOncePerFrame)
 {
     ClearLog();

@@ -371,6 +371,39 @@ TEST_F(SurfaceBltTest, VolatileSourceTakesTheRawPathOnlyUnderWhite)
     EXPECT_TRUE(src->mRLAlpha);
 }
 
+// A 32-bit display whose channels are not in R, G, B order blends the raw
+// path channel by channel: ((d & m) * (256 - a) + ((c * a) >> 8) * m + m / 2) >> 8,
+// which rounds otherwise than the ordered form and the 16-bit one.
+TEST_F(SurfaceBltTest, RawPathOnA32BitDisplayOutOfRgbOrderGoesByChannel)
+{
+    Up(DDrawFormat::X8R8G8B8);
+    auto src = DisplayTest::MakeImage(1, 1, {0xC0FFFFFFu});
+    src->SetVolatile(true);
+    auto dest = Destination({0x000000u}, 1, 1);
+    // The stand-in has no 32-bit layout out of order; the display's flag is
+    // what the blit goes by.
+    Tandry::gDisplayRGBOrdered = false;
+    dest->SurfaceBlt(src.get(), 0, 0, Rect(0, 0, 1, 1), Color(255, 255, 255));
+    // Each channel: ((255 * 192) >> 8) * m = 191 * m, plus m / 2, >> 8, masked:
+    // 0xBE (the ordered form gives (255 * 192) >> 8 = 0xBF).
+    EXPECT_EQ(StoredWords(dest->mSurface)[0], 0xBEBEBEu);
+
+    std::mt19937 rng(32);
+    const std::vector<uint32_t> pixels = RandomSource(rng, 17, 3, true, true);
+    auto many = std::make_unique<MemoryImage>();
+    many->SetBits(pixels.data(), 17, 3, true);
+    many->SetVolatile(true);
+    const std::vector<uint32_t> words = RandomWords(rng, size_t{kWidth} * kHeight);
+    auto wide = Destination(words);
+    Tandry::gDisplayRGBOrdered = false;
+    many->ScanAlpha();
+    SurfaceReference::Surface model{Layout(), kWidth, kHeight, words};
+    wide->SurfaceBlt(many.get(), 5, 2, Rect(0, 0, 17, 3), Color(255, 255, 255));
+    SurfaceReference::Blt(model, ModelOf(*many, pixels), 5, 2, Rect(0, 0, 17, 3), Color(255, 255, 255), false);
+    EXPECT_EQ(StoredWords(wide->mSurface), model.words);
+    Tandry::gDisplayRGBOrdered = true;
+}
+
 TEST_F(SurfaceBltTest, BGR565UsesTheMaskFormulasAndIsNotOrdered)
 {
     Up(DDrawFormat::BGR565);

@@ -206,6 +206,44 @@ TEST_F(MemoryImageLineTest, AntiAliasedLinesAtTheEdgesStayInside)
     }
 }
 
+TEST_F(MemoryImageLineTest, LinesTheCallerDidNotClipStayInsideThePicture)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+        Points expected;
+    };
+    Points column;
+    for (int y = 0; y < 16; ++y)
+        column.insert({15, y});
+    const Case cases[] = {
+        {-5.0, 3.0, 30.0, 3.0, Row(3, 0, 15)},
+        {15.0, -20.0, 15.0, 40.0, column},
+        {-3.0, 2.0, -3.0, 9.0, {}},   // left of the picture: would wrap onto the row above
+        {16.0, 2.0, 16.0, 9.0, {}},   // right of it: would wrap onto the next row
+        {2.0, -1.0, 9.0, -1.0, {}},   // above it
+        {2.0, 16.0, 9.0, 16.0, {}},   // below it
+        {-4.0e12, 5.0, 4.0e12, 5.0, Row(5, 0, 15)},
+    };
+    for (const Case& c : cases) {
+        for (int mode : {0, 1}) {
+            EXPECT_EQ(Plotted(c.x1, c.y1, c.x2, c.y2, mode), c.expected)
+                << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(MemoryImageLineTest, SlantedLinesThatLeaveThePictureWriteNothingOutside)
+{
+    // Run under the address checker: the part outside must not be written
+    // before or after the pixel array, nor wrap onto a neighbouring row.
+    for (int mode : {0, 1}) {
+        const Points got = Plotted(-4.0, -2.0, 30.0, 15.0, mode);
+        EXPECT_FALSE(got.empty());
+        EXPECT_EQ(Plotted(18.0, 1.0, 40.0, 9.0, mode), Points{}) << "wholly right of the picture";
+        EXPECT_EQ(Plotted(-20.0, 1.0, -2.0, 9.0, mode), Points{}) << "wholly left of it";
+    }
+}
+
 TEST_F(MemoryImageLineTest, LineInsideOnePixelPlotsItTwice)
 {
     auto image = Filled(4, 4, Argb(0, 0, 0, 255));

@@ -93,6 +93,30 @@ TEST_F(TextServiceRenderTest, AMaskRenderedIntoUsedStorageEqualsAFreshOne)
     EXPECT_TRUE(reused.pixels == scaled.pixels);
 }
 
+TEST_F(TextServiceRenderTest, GlyphsDrawTheSameAfterTheCacheStartsAgain)
+{
+    TextService& service = GetTextService();
+    const FontHandle font = service.Open(kDejaVuFile, 9, false, false, false);
+    const std::wstring probe = L"Wj_\u00e9\u0416";
+    const CoverageMask before = service.Render(font, probe, 1, 1);
+    GlyphBitmap letter;
+    ASSERT_TRUE(service.Glyph(font, 'W', letter));
+    // More characters than the cache keeps, found or not, in one request;
+    // the next request finds the cache over its bound and empties it.
+    std::wstring many;
+    for (wchar_t c = 0x100; c < 0x100 + 9000; ++c)
+        many += c;
+    EXPECT_GT(service.Measure(font, many).width, 0);
+    const CoverageMask after = service.Render(font, probe, 1, 1);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_TRUE(after.pixels == before.pixels);
+    GlyphBitmap again;
+    ASSERT_TRUE(service.Glyph(font, 'W', again));
+    EXPECT_EQ(again.advance, letter.advance);
+    EXPECT_TRUE(again.pixels == letter.pixels);
+}
+
 TEST_F(TextServiceRenderTest, LineBreaks)
 {
     InstallTextService(std::make_unique<BoxTextService>());

@@ -31,6 +31,7 @@ std::vector<uint8_t> Fixture(const std::string& name)
 struct MemoryFile {
     std::vector<uint8_t> bytes;
     size_t at = 0;
+    size_t bytesRead = 0;
     int unusedCalls = 0;
 
     static size_t Read(void* buffer, size_t size, void* self)
@@ -39,6 +40,7 @@ struct MemoryFile {
         size_t n = std::min(size, file->bytes.size() - file->at);
         std::copy_n(file->bytes.begin() + static_cast<long>(file->at), n, static_cast<uint8_t*>(buffer));
         file->at += n;
+        file->bytesRead += n;
         return n;
     }
     static int Seek(void* self, uint64_t offset)
@@ -106,6 +108,41 @@ TEST(J2kCodec, LosslessFixturesDecodeToTheirExactSamples)
         EXPECT_EQ(wrong, 0) << c.file;
         EXPECT_EQ(file.unusedCalls, 0);
     }
+}
+
+TEST(J2kCodec, ABoxLargerThanTheReadBufferIsSkippedThroughTheFile)
+{
+    // rgb.jp2 with a 200 kB XML box before the code stream: the decoder
+    // steps over it by the stream's skip, not by reading it.
+    const std::vector<uint8_t> plain = Fixture("rgb.jp2");
+    ASSERT_GT(plain.size(), 40u);
+    size_t codeStream = 0;
+    for (size_t at = 0; at + 8 <= plain.size();) {
+        const uint32_t length = uint32_t{plain[at]} << 24 | uint32_t{plain[at + 1]} << 16 |
+                                uint32_t{plain[at + 2]} << 8 | plain[at + 3];
+        if (std::string(plain.begin() + static_cast<long>(at) + 4, plain.begin() + static_cast<long>(at) + 8) ==
+            "jp2c") {
+            codeStream = at;
+            break;
+        }
+        ASSERT_GE(length, 8u);
+        at += length;
+    }
+    ASSERT_GT(codeStream, 0u);
+    constexpr uint32_t kBoxLength = 200 * 1024;
+    std::vector<uint8_t> box = {static_cast<uint8_t>(kBoxLength >> 24), static_cast<uint8_t>(kBoxLength >> 16),
+                                static_cast<uint8_t>(kBoxLength >> 8), static_cast<uint8_t>(kBoxLength), 'x', 'm',
+                                'l', ' '};
+    box.resize(kBoxLength, ' ');
+    MemoryFile file{plain};
+    file.bytes.insert(file.bytes.begin() + static_cast<long>(codeStream), box.begin(), box.end());
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> withBox = DecodeAll(file, width, height);
+    ASSERT_EQ(withBox.size(), 24u * 16u) << J2kGetLastError();
+    MemoryFile reference{plain};
+    EXPECT_EQ(withBox, DecodeAll(reference, width, height));
+    EXPECT_LT(file.bytesRead, plain.size() + kBoxLength / 2) << "the box was read, not skipped";
 }
 
 TEST(J2kCodec, InfoReportsTheHeader)

@@ -153,6 +153,94 @@ TEST_F(SdlPlatformTest, PushedKeyAndClickComeOutOfThePumpAsWindowsRecords)
         EXPECT_EQ(record.hwnd, main);
 }
 
+TEST_F(SdlPlatformTest, EditingNavigationKeypadAndPunctuationKeysBecomeTheirKeysAndCharacters)
+{
+    WindowHandle main = CreateMain(0, 0);
+    mWindows->ShowWindow(main, SW_SHOW);
+    Drain();
+    struct Case {
+        const char* key;
+        // What SDL types for the key, pushed as its text event; null for none.
+        const char* text;
+        uint32_t vk;
+        // The WM_CHAR that follows the key-down, 0 for none.
+        uint32_t character;
+    };
+    const Case cases[] = {
+        {"Backspace", nullptr, VK_BACK, 8},   {"Tab", nullptr, VK_TAB, 9},
+        {"Return", nullptr, VK_RETURN, 13},   {"Escape", nullptr, VK_ESCAPE, 27},
+        {"Space", " ", VK_SPACE, ' '},        {"Left", nullptr, VK_LEFT, 0},
+        {"Up", nullptr, VK_UP, 0},            {"Right", nullptr, VK_RIGHT, 0},
+        {"Down", nullptr, VK_DOWN, 0},        {"Home", nullptr, VK_HOME, 0},
+        {"End", nullptr, VK_END, 0},          {"PageUp", nullptr, VK_PRIOR, 0},
+        {"PageDown", nullptr, VK_NEXT, 0},    {"Insert", nullptr, VK_INSERT, 0},
+        {"Delete", nullptr, VK_DELETE, 0},    {"Keypad 0", "0", VK_NUMPAD0, '0'},
+        {"Keypad 5", "5", VK_NUMPAD0 + 5, '5'}, {"Keypad 9", "9", VK_NUMPAD9, '9'},
+        {"Keypad *", "*", VK_MULTIPLY, '*'},  {"Keypad +", "+", VK_ADD, '+'},
+        {"Keypad -", "-", VK_SUBTRACT, '-'},  {"Keypad .", ".", VK_DECIMAL, '.'},
+        {"Keypad /", "/", VK_DIVIDE, '/'},    {"Keypad Enter", nullptr, VK_RETURN, 13},
+        {";", ";", VK_OEM_1, ';'},            {"=", "=", VK_OEM_PLUS, '='},
+        {",", ",", VK_OEM_COMMA, ','},        {"-", "-", VK_OEM_MINUS, '-'},
+        {".", ".", VK_OEM_PERIOD, '.'},       {"/", "/", VK_OEM_2, '/'},
+        {"`", "`", VK_OEM_3, '`'},            {"[", "[", VK_OEM_4, '['},
+        {"\\", "\\", VK_OEM_5, '\\'},       {"]", "]", VK_OEM_6, ']'},
+        {"'", "'", VK_OEM_7, '\''},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Support::PushKey(main, c.key, true)) << c.key;
+        if (c.text != nullptr) {
+            ASSERT_TRUE(Support::PushText(main, c.text)) << c.key;
+        }
+        ASSERT_TRUE(Support::PushKey(main, c.key, false)) << c.key;
+        const std::vector<WindowMessage> records = Only(Drain(), {WM_KEYDOWN, WM_KEYUP, WM_CHAR});
+        ASSERT_EQ(records.size(), c.character != 0 ? 3u : 2u) << c.key;
+        EXPECT_EQ(records[0].message, WM_KEYDOWN) << c.key;
+        EXPECT_EQ(records[0].wParam, c.vk) << c.key;
+        if (c.character != 0) {
+            EXPECT_EQ(records[1].message, WM_CHAR) << c.key;
+            EXPECT_EQ(records[1].wParam, c.character) << c.key;
+        }
+        EXPECT_EQ(records.back().message, WM_KEYUP) << c.key;
+        EXPECT_EQ(records.back().wParam, c.vk) << c.key;
+    }
+}
+
+TEST_F(SdlPlatformTest, MaximiseMoveWheelAndMiddleButtonBecomeTheirRecords)
+{
+    WindowHandle main = CreateMain(40, 30);
+    mWindows->ShowWindow(main, SW_SHOW);
+    Drain();
+    ASSERT_TRUE(Support::PushWheel(main, 2));
+    ASSERT_TRUE(Support::PushWheel(main, -1));
+    ASSERT_TRUE(Support::PushMouseButton(main, 2, true, 1, 7, 9));
+    ASSERT_TRUE(Support::PushMouseButton(main, 2, false, 1, 7, 9));
+    std::vector<WindowMessage> records = Only(Drain(), {WM_MOUSEWHEEL, WM_MBUTTONDOWN, WM_MBUTTONUP});
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].message, WM_MOUSEWHEEL);
+    EXPECT_EQ(static_cast<int16_t>(records[0].wParam >> 16), 240) << "two notches of 120";
+    EXPECT_EQ(static_cast<int16_t>(records[1].wParam >> 16), -120);
+    EXPECT_EQ(records[2].message, WM_MBUTTONDOWN);
+    EXPECT_EQ(records[2].lParam, 0x00090007);
+    EXPECT_EQ(records[2].wParam & MK_MBUTTON, MK_MBUTTON);
+    EXPECT_EQ(records[3].message, WM_MBUTTONUP);
+
+    ASSERT_TRUE(Support::PushMaximized(main));
+    records = Only(Drain(), {WM_SIZE});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].wParam, SIZE_MAXIMIZED);
+    WinRect client;
+    ASSERT_TRUE(mWindows->GetClientRect(main, client));
+    EXPECT_EQ(records[0].lParam, MakeLParam(client.Width(), client.Height()));
+
+    ASSERT_TRUE(Support::PushWindowMoved(main, 200, 150));
+    records = Only(Drain(), {WM_MOVE});
+    ASSERT_EQ(records.size(), 1u);
+    WinPoint origin{0, 0};
+    ASSERT_TRUE(mWindows->ClientToScreen(main, origin));
+    EXPECT_EQ(records[0].lParam, MakeLParam(origin.x, origin.y));
+    EXPECT_EQ(records[0].hwnd, main);
+}
+
 TEST_F(SdlPlatformTest, ModeSwitchKeyTypesTheLayoutsCharacterAsAnOrdinaryKey)
 {
     WindowHandle main = CreateMain(0, 0);

@@ -73,4 +73,23 @@ TEST_F(SdlWindowSystemTest, AWindowMadeAgainAtItsSavedPlaceComesBackWhereItWas)
     }
 }
 
+TEST_F(SdlWindowSystemTest, FullScreenClientSizeIsTheUsableDesktop)
+{
+    // The dummy driver's one display is 1024 x 768, all of it usable, and it
+    // reports no window borders, so no caption comes off the height: a
+    // window of the game's size does not fit it windowed, a smaller one does.
+    CreateMain(0, 0, 640, 480);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CXFULLSCREEN), 1024);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CYFULLSCREEN), 768);
+    EXPECT_EQ(mWindows->GetWorkArea(), (WinRect{0, 0, 1024, 768}));
+
+    // Under a window manager the caption (the top border beyond the bottom
+    // one) comes off the height a windowed mode may use.
+    Support::AssumeWindowBorders({4, 20, 4, 4});
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CXFULLSCREEN), 1024);
+    EXPECT_EQ(mWindows->GetSystemMetrics(SM_CYFULLSCREEN), 768 - 16);
+}
+
 } // namespace

@@ -142,6 +142,11 @@ TEST(GifDecoder, RefusesFilesWithoutAUsableImage)
     cases.push_back({"code size 12", Simple(2, 1, {0, 1})});
     cases.back().layout.minimumCodeSize = 12;
     cases.push_back({"more pixels than allowed", Simple(65535, 65535, {0})});
+    // Under the old cap of 2^26 pixels, far over a picture of this game.
+    cases.push_back({"a side longer than allowed", Simple(4846, 9987, {0, 1, 2, 3, 0, 1})});
+    // Allowed sizes, but the few codes that follow cannot fill them.
+    cases.push_back({"data too short for the size", Simple(4000, 4000, std::vector<int>(40, 1))});
+    cases.push_back({"data too short for one row", Simple(4096, 1, std::vector<int>(8, 1))});
     for (const Case& c : cases)
         EXPECT_EQ(Decode(MakeGif(c.layout)), nullptr) << c.name;
 

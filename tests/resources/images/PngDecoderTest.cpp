@@ -17,7 +17,7 @@ using namespace ImageTest;
 std::unique_ptr<Image> Decode(const Bytes& bytes, size_t piece = 4096)
 {
     MemoryInput input(bytes, piece);
-    return DecodePng(input.Source(), "test.png");
+    return DecodePng(input.Source(), bytes.size(), "test.png");
 }
 
 PngLayout Layout(int width, int height, int colorType, int bitDepth, std::vector<uint16_t> samples)
@@ -169,21 +169,36 @@ TEST(PngDecoder, RefusesDamagedFiles)
         EXPECT_EQ(Decode(c.file), nullptr) << c.name;
 }
 
-TEST(PngDecoder, RefusesImagesAboveThePixelLimitBeforeAllocating)
+// One grey pixel's file whose header claims width x height (sides below 2^16).
+Bytes GreyPixelClaiming(int width, int height)
 {
-    // A valid header claiming 2^14 x 2^13 pixels (twice the limit) and almost no data.
     Bytes file = MakePng(Layout(1, 1, PNG_COLOR_TYPE_GRAY, 8, {0}));
     const size_t ihdr = ChunkData(file, "IHDR");
-    file[ihdr + 2] = 0x40; // width 0x4000
-    file[ihdr + 3] = 0x00;
-    file[ihdr + 6] = 0x20; // height 0x2000
-    file[ihdr + 7] = 0x00;
-    uint32_t crc = static_cast<uint32_t>(crc32(0, file.data() + ihdr - 4, 17));
+    file[ihdr + 2] = static_cast<uint8_t>(width >> 8);
+    file[ihdr + 3] = static_cast<uint8_t>(width);
+    file[ihdr + 6] = static_cast<uint8_t>(height >> 8);
+    file[ihdr + 7] = static_cast<uint8_t>(height);
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, file.data() + ihdr - 4, 17));
     for (int i = 0; i < 4; ++i)
         file[ihdr + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return file;
+}
+
+TEST(PngDecoder, RefusesImagesAboveThePixelLimitBeforeAllocating)
+{
+    // A valid header claiming 2^14 x 2^13 pixels and almost no data.
     DebugCapture debug;
-    EXPECT_EQ(Decode(file), nullptr);
+    EXPECT_EQ(Decode(GreyPixelClaiming(0x4000, 0x2000)), nullptr);
     EXPECT_NE(debug.Text().find("too large"), std::string::npos) << debug.Text();
+}
+
+TEST(PngDecoder, RefusesImagesWhoseDataCannotFillThemBeforeAllocating)
+{
+    // 4000 x 4000 grey pixels need 16 MB of rows; a few bytes of image data
+    // cannot give them at deflate's best ratio.
+    DebugCapture debug;
+    EXPECT_EQ(Decode(GreyPixelClaiming(4000, 4000)), nullptr);
+    EXPECT_NE(debug.Text().find("too short"), std::string::npos) << debug.Text();
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/widgets/FakeWidgetHost.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,11 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)installed;
     FuzzScratchFolder scratch;
     std::filesystem::create_directories("data/gui/fuzz");
-    if (FILE* file = std::fopen("data/gui/fuzz/layers.ini", "wb")) {
-        if (size > 0)
-            std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    FuzzScratchFolder::Write("data/gui/fuzz/layers.ini", data, size);
     Tandry::FakeWidgetHost host;
     int refused = 0;
     host.make = [&refused](const std::string& path, Tandry::DDImage& image) {
@@ -68,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzCheck(layout->FindEntry(name) != nullptr);
         layout->GetEntryRect(name, false);
     }
-    FuzzCheck(layout->FindEntry("\x01missing") == nullptr);
+    // Longer than the whole input, so no entry of it can bear this name.
+    FuzzCheck(layout->FindEntry(std::string(size + 1, 'm')) == nullptr);
     layout->ShowEntries(names.empty() ? std::string("/") : names.front().substr(0, 2), false);
     layout->Offset(7, -5);
     Tandry::GuiLayout* clone = layout->Clone();

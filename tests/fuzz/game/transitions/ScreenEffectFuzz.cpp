@@ -57,8 +57,10 @@ float Bound(const Tandry::BoardTransformer& t)
 {
     auto within = [](float total) { return total <= kLongest ? total : -1.0f; };
     if (const auto* movie = dynamic_cast<const Tandry::BoardTransformerToMovie*>(&t))
-        return movie->firstPhase <= kLongest && movie->secondPhase <= kLongest ? movie->firstPhase + movie->secondPhase
-                                                                               : -1.0f;
+        // The two phases run one after the other: their sum must fit the run.
+        return movie->firstPhase <= kLongest && movie->secondPhase <= kLongest
+                   ? within(movie->firstPhase + movie->secondPhase)
+                   : -1.0f;
     if (const auto* fade = dynamic_cast<const Tandry::BoardTransformerFade*>(&t))
         return within(fade->duration);
     if (const auto* slide = dynamic_cast<const Tandry::BoardTransformerSlide*>(&t))

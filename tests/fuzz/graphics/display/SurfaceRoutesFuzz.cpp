@@ -284,8 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (((slot >> 1) % 13) == 2) {
                 dest->DrawLine(x1, y1, x2, y2, color, drawMode);
             } else {
-                // The anti-aliased line's partner pixels lie one pixel beyond the box.
-                area = Rect(area.x - 1, area.y - 1, area.width + 2, area.height + 2);
+                // The anti-aliased walk rounds its ends outwards and puts a
+                // partner pixel beside each step: up to two pixels beyond the box.
+                area = Rect(area.x - 2, area.y - 2, area.width + 4, area.height + 4);
                 dest->DrawLineAA(x1, y1, x2, y2, color, drawMode);
             }
             break;
