@@ -1,18 +1,14 @@
 #include "game/sound/AmbientRange.h"
 
 #include "util/RandomGenerator.h"
-
-#include <clocale>
-#include <cstdlib>
-#include <locale.h>
+#include "util/StringUtils.h"
 
 namespace Tandry {
 namespace {
 
 float ReadNumber(const std::string& text)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return static_cast<float>(strtod_l(text.c_str(), nullptr, cLocale));
+    return static_cast<float>(ParseLeadingDouble(text.c_str()));
 }
 
 } // namespace

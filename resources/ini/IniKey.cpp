@@ -3,9 +3,6 @@
 #include "resources/ini/ReadHex.h"
 #include "util/StringUtils.h"
 
-#include <cstdlib>
-#include <locale.h>
-
 namespace Tandry {
 
 namespace {
@@ -16,13 +13,6 @@ int ReadInt(const std::string& item)
     std::vector<int> read;
     ParseIntList(read, item);  // an item holds no comma, so at most one number
     return read.empty() ? 0 : read.front();
-}
-
-// atof in the "C" locale, whatever locale the process has set.
-double ReadDouble(const std::string& item)
-{
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return strtod_l(item.c_str(), nullptr, cLocale);
 }
 
 } // namespace
@@ -54,7 +44,7 @@ int IniKey::NextInt(int defaultValue)
 
 float IniKey::NextFloat(float defaultValue)
 {
-    return HasItems(1) ? float(ReadDouble(Take())) : defaultValue;
+    return HasItems(1) ? float(ParseLeadingDouble(Take().c_str())) : defaultValue;
 }
 
 int IniKey::NextHex(int defaultValue)

@@ -1,0 +1,9 @@
+#include "game/quest/QstAction.h"
+
+namespace Tandry {
+
+void QstAction::Update(float)
+{
+}
+
+} // namespace Tandry

@@ -1,0 +1,118 @@
+// One location of the quest: a widget the game board shows, a level the scene
+// controller creates, loads and saves, and the listener through which items,
+// states and actions reach their scene. It reads its scene file
+// "data\scenes\<name>.xml" and its picture folder, owns its fields, items,
+// action data and running actions, and runs named action groups.
+#pragma once
+
+#include "game/profiles/LevelBase.h"
+#include "game/quest/QstExpansionPath.h"
+#include "game/quest/QstItemListener.h"
+#include "game/quest/QstScenePicture.h"
+#include "game/quest/XmlElement.h"
+#include "graphics/types/Color.h"
+#include "widgets/BoundCall.h"
+#include "widgets/Widget.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+class TiXmlElement;
+
+namespace Tandry {
+
+class AmbientSet;
+class Avatar;
+class QstAction;
+class QstActionContext;
+class QstActionData;
+class QstDistortion;
+class QstField;
+class QstFieldLayer;
+class QstItem;
+class QstPoolData;
+class QstTutorial;
+
+class QstScene : public Widget, public LevelBase, public QstItemListener {
+public:
+    explicit QstScene(const std::string& levelName);
+    ~QstScene() override;
+
+    // Reads the scene file and the picture folder; false after a reported
+    // error. (LevelBase::Load, which returns nothing, is the controller's.)
+    bool LoadSceneFile();
+    // The scene file's reporter: a debugger line and a box naming the file
+    // and, for an error on an element, the element's path. Always false.
+    bool ReportXmlError(const std::string& message, const TiXmlElement* node);
+    XmlReporter GetXmlReporter();
+
+    // LevelBase
+    void SaveState() override;
+    void LoadState() override;
+
+    // QstItemListener
+    bool AddActionsGroup(QstActionData* data) override;
+    bool RenameItem(QstItem* item, const std::string& oldName, const std::string& newName) override;
+    bool IsItemNameFree(const std::string& name) override;
+    QstAction* RunActionsGroup(QstItem* owner, const std::string& name, bool keep, bool start) override;
+    QstHintKind GetGroupHintKind(QstItem* owner, const std::string& name, std::string* target,
+                                 std::string* sceneTarget) override;
+    const std::string& GetSceneName() override;
+    QstScene* GetScene() override;
+
+    QstActionData* FindActionsGroup(const std::string& name);
+    // Every registered action data by name.
+    const std::map<std::string, QstActionData*>& GetActionsGroups() const { return mActionsGroups; }
+    QstItem* FindItem(const std::string& name);
+    // "scene:item" or a plain item name of scene; null for an empty reference.
+    static QstItem* FindItemByPath(const std::string& reference, QstScene* scene);
+
+    // The guard every expansion of an action name goes through.
+    QstExpansionPath& GetExpansionPath() { return mExpansionPath; }
+    const std::string& GetFilePath() const { return mFilePath; }
+    const QstScenePicture& GetPicture() const { return mPicture; }
+    QstActionContext* GetActionContext() { return mActionContext; }
+    std::list<QstAction*>& GetRunningActions() { return mRunningActions; }
+    const Color& GetSceneColor() const { return mColor; }
+    float GetSparkleCountdown() const { return mSparkleCountdown; }
+
+protected:
+    // What the scene reads from the root of its file once the file parsed
+    // and the picture layers are known.
+    virtual bool LoadRoot(XmlElement& root);
+
+private:
+    AmbientSet* mAmbientSet = nullptr;
+    bool mImagesLoaded = false;
+    std::string mFilePath;
+    std::map<std::string, QstField*> mFields;
+    // On screen, bottom first.
+    std::vector<QstField*> mDrawnFields;
+    std::map<std::string, QstItem*> mItems;
+    std::map<std::string, QstActionData*> mActionsGroups;
+    std::list<QstAction*> mRunningActions;
+    QstActionContext* mActionContext = nullptr;
+    QstPoolData* mPool = nullptr;
+    Avatar* mPortrait = nullptr;
+    std::vector<QstFieldLayer*> mLeftoverLayers;
+    QstScenePicture mPicture;
+    std::string mClusterName;
+    BoundCall<void(const std::wstring&, float)> mBubbleCall;
+    BoundCall<void()> mBookCall;
+    Color mColor = Color::White;
+    // Handed unchanged to every backdrop the scene makes.
+    std::intptr_t mBackdropTag = 0;
+    float mSparkleCountdown = 0.0f;
+    QstDistortion* mDistortion = nullptr;
+    QstTutorial* mTutorial = nullptr;
+
+    // Data whose name was taken when it was handed over: never found by name,
+    // still pointed to by its parent's entry, deleted with the scene.
+    std::vector<QstActionData*> mRefusedActions;
+    QstExpansionPath mExpansionPath;
+};
+
+} // namespace Tandry
