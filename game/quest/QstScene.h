@@ -64,6 +64,8 @@ public:
     QstScene* GetScene() override;
 
     QstActionData* FindActionsGroup(const std::string& name);
+    // Every registered action data by name.
+    const std::map<std::string, QstActionData*>& GetActionsGroups() const { return mActionsGroups; }
     QstItem* FindItem(const std::string& name);
     // "scene:item" or a plain item name of scene; null for an empty reference.
     static QstItem* FindItemByPath(const std::string& reference, QstScene* scene);

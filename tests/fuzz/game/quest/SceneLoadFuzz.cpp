@@ -1,0 +1,164 @@
+// Arbitrary bytes as a scene file in a pack held in memory, beside a fixed
+// "layers.ini", read the way the game reads a scene: on success every element
+// is read through the XML handle's readers and loaded as an actions group
+// registered with the scene, then every registered name is asked for its
+// hint kind and hint text and run for ten updates. Every report must be one
+// box and one debugger line, in the same order.
+#include "game/quest/QstAction.h"
+#include "game/quest/QstActionData.h"
+#include "game/quest/QstActionsGroupData.h"
+#include "game/quest/QstScene.h"
+#include "game/quest/XmlElement.h"
+#include "resources/pak/PakInterface.h"
+#include "util/StringUtils.h"
+
+#include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
+#include "tests/fuzz/ImageFuzzPack.h"
+
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kLayers[] = "[fuzz]\n"
+                       "back=0 0 0 0 0 0 1\n"
+                       "Door/Open=10 20 0 0 0 0 3\n"
+                       "lamp=5 6 0 0 0 0 2\n"
+                       "deep=0 0 0 0 0 0 99999999\n";
+
+FuzzHeadlessPlatform& Installed()
+{
+    static FuzzHeadlessPlatform* platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        Platform::InstallPlatform(std::move(made));
+        return kept;
+    }();
+    return *platform;
+}
+
+// Reads every element through the handle and loads each as a group.
+class FuzzScene : public Tandry::QstScene {
+public:
+    FuzzScene() : QstScene("fuzz") {}
+
+protected:
+    bool LoadRoot(Tandry::XmlElement& root) override
+    {
+        Visit(root);
+        return true;
+    }
+
+private:
+    void Visit(Tandry::XmlElement& element)
+    {
+        Tandry::XmlElementPath(element.node);
+        for (const char* attribute : {"name", "x"}) {
+            element.GetAttribute(attribute, false);
+            element.GetStringAttribute(attribute, "");
+            element.GetStringAttributeOr(attribute, "???");
+            element.GetBoolAttribute(attribute, true);
+            element.GetIntAttribute(attribute, -1);
+            element.GetFloatAttribute(attribute, -1.0f);
+            std::string text;
+            bool flag = false;
+            int number = 0;
+            float real = 0.0f;
+            element.ReadStringAttribute(attribute, text);
+            element.ReadBoolAttribute(attribute, flag);
+            element.ReadIntAttribute(attribute, number);
+            element.ReadFloatAttribute(attribute, real);
+        }
+        element.GetColorAttribute(Tandry::Color::White);
+        Tandry::QstActionsGroupData* group = Tandry::QstActionsGroupData::LoadNew(element, element.node->Value());
+        // The scene keeps every data handed to it, names taken or not.
+        group->ForEach(Tandry::QstActionData::Visitor(this, &Tandry::QstItemListener::AddActionsGroup));
+        for (TiXmlElement* child = element.node->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            Tandry::XmlElement handle = Tandry::XmlElement::MakeChild(child, element);
+            Visit(handle);
+        }
+    }
+};
+
+// The box text is the message, or the message, a line feed and the path;
+// the line names the file, then the path after "; " when there is one.
+bool LineMatchesBox(const std::wstring& line, const std::wstring& box)
+{
+    const std::wstring file = L"(file: \"data\\scenes\\fuzz.xml";
+    if (line == file + L"\"): " + box + L"\n")
+        return true;
+    for (size_t cut = box.find(L'\n'); cut != std::wstring::npos; cut = box.find(L'\n', cut + 1))
+        if (line == file + L"; \"" + box.substr(cut + 1) + L"): " + box.substr(0, cut) + L"\n")
+            return true;
+    return false;
+}
+
+// ForgetRecords replaces the recording services, so they are reached through
+// the platform's current ones.
+void CheckEveryBoxHasItsLine()
+{
+    auto& debug = static_cast<Platform::HeadlessDebugOutput&>(Platform::GetPlatform().GetDebugOutput());
+    auto& dialogs = static_cast<Platform::HeadlessDialogs&>(Platform::GetPlatform().GetDialogs());
+    std::vector<std::wstring> reportLines;
+    for (const std::string& line : debug.GetTexts())
+        if (line.rfind("(file: \"", 0) == 0)
+            reportLines.push_back(Tandry::NarrowToWideAnsi(line));
+    const auto boxes = dialogs.GetBoxes();
+    FuzzCheck(reportLines.size() == boxes.size());
+    for (size_t i = 0; i < boxes.size() && i < reportLines.size(); ++i) {
+        FuzzCheck(boxes[i].caption == L"Xml error (\"data\\scenes\\fuzz.xml\")!");
+        FuzzCheck(LineMatchesBox(reportLines[i], boxes[i].text));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Installed().ForgetRecords();
+    FuzzScratchFolder scratch;
+    std::vector<Tandry::PakWriteEntry> members;
+    members.push_back(Tandry::PakWriteEntry::FromBytes("data\\scenes\\fuzz.xml", std::vector<uint8_t>(data, data + size)));
+    members.push_back(Tandry::PakWriteEntry::FromBytes("data\\scenes\\fuzz\\layers.ini",
+                                                       std::vector<uint8_t>(kLayers, kLayers + sizeof kLayers - 1)));
+    if (!AddMemoryPack(std::move(members)))
+        return 0;
+
+    auto* scene = new FuzzScene;
+    if (scene->LoadSceneFile()) {
+        FuzzCheck(scene->GetPicture().layers.size() == 4);
+        std::vector<std::string> names;
+        for (const auto& [name, action] : scene->GetActionsGroups())
+            names.push_back(name);
+        for (const std::string& name : names) {
+            std::string target;
+            std::string sceneTarget;
+            scene->GetGroupHintKind(nullptr, name, &target, &sceneTarget);
+            scene->FindActionsGroup(name)->NeedsHintText(scene->GetActionContext(), nullptr, nullptr);
+            scene->RunActionsGroup(nullptr, name, true, true);
+        }
+        auto& running = scene->GetRunningActions();
+        for (int update = 0; update < 10; ++update)
+            for (auto it = running.begin(); it != running.end();) {
+                if ((*it)->done) {
+                    delete *it;
+                    it = running.erase(it);
+                } else {
+                    (*it)->Update(0.1f);
+                    ++it;
+                }
+            }
+    }
+    delete scene;
+    CheckEveryBoxHasItsLine();
+    Tandry::GetSharedPakInterface()->Reset();
+    return 0;
+}
