@@ -7,7 +7,7 @@ namespace Tandry {
 
 // atoi's reading (leading whitespace, a sign, digits), but clamped to the int
 // range, as the original runtime's atoi does, instead of overflowing.
-int ParseLeadingInt(const std::string& piece)
+int ParseLeadingInt(std::string_view piece)
 {
     size_t i = 0;
     while (i < piece.size() && (piece[i] == ' ' || (piece[i] >= '\t' && piece[i] <= '\r')))

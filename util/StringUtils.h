@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tandry {
@@ -28,7 +29,7 @@ void TrimRightBlanks(std::wstring& text);              // unchanged when all bla
 
 // atoi's reading (leading white space, a sign, digits; 0 when there is no
 // number), clamped to the int range instead of overflowing.
-int ParseLeadingInt(const std::string& text);
+int ParseLeadingInt(std::string_view text);
 // atof's reading in the "C" locale, whatever locale the process has set:
 // leading white space, then the longest prefix strtod takes ("1.5x" is 1.5,
 // "inf" and "1e999" are infinite, "nan" is NaN); 0 when nothing converts.

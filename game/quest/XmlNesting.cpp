@@ -18,16 +18,19 @@ const char* SkipPast(const char* p, const char* end)
 const char* SkipTag(const char* p, bool& selfClosing)
 {
     selfClosing = false;
-    while (*p != '\0' && *p != '>') {
-        if (*p == '"' || *p == '\'') {
-            const char* close = std::strchr(p + 1, *p);
-            if (close == nullptr)
-                return p + std::strlen(p);
-            p = close + 1;
-            continue;
-        }
-        selfClosing = *p == '/';
-        ++p;
+    for (;;) {
+        // The tag's next stretch outside quotes, found a block at a time; the
+        // last character of the last stretch tells whether the tag closes itself.
+        const char* stop = p + std::strcspn(p, "\"'>");
+        if (stop != p)
+            selfClosing = stop[-1] == '/';
+        p = stop;
+        if (*p != '"' && *p != '\'')
+            break;
+        const char* close = std::strchr(p + 1, *p);
+        if (close == nullptr)
+            return p + std::strlen(p);
+        p = close + 1;
     }
     if (*p == '>')
         ++p;

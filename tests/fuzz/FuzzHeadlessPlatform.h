@@ -8,19 +8,30 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/registry/FileRegistry.h"
 
+#include <new>
 #include <string>
 
 class FuzzHeadlessPlatform : public Platform::HeadlessPlatform {
 public:
+    // Fresh recorders at the same addresses: the services and the typed
+    // accessors (Dialogs(), Debug()) keep pointing at live objects.
     void ForgetRecords()
     {
-        Platform::FillService<Platform::DialogService, Platform::HeadlessDialogs>(MutableServices().dialogs);
-        Platform::FillService<Platform::DebugOutput, Platform::HeadlessDebugOutput>(MutableServices().debugOutput);
+        Renew(Dialogs());
+        Renew(Debug());
     }
 
     // A new file store that loads the file at path, in place of the registry.
     void UseFileRegistry(const std::string& path)
     {
         Platform::FillService<Platform::Registry, Platform::FileRegistry>(MutableServices().registry, path);
+    }
+
+private:
+    template <typename Recorder>
+    static void Renew(Recorder& recorder)
+    {
+        recorder.~Recorder();
+        new (&recorder) Recorder();
     }
 };

@@ -184,12 +184,10 @@ bool LineMatchesBox(const std::wstring& line, const std::wstring& box)
     return false;
 }
 
-// ForgetRecords replaces the recording services, so they are reached through
-// the platform's current ones.
 void CheckEveryBoxHasItsLine()
 {
-    auto& debug = static_cast<Platform::HeadlessDebugOutput&>(Platform::GetPlatform().GetDebugOutput());
-    auto& dialogs = static_cast<Platform::HeadlessDialogs&>(Platform::GetPlatform().GetDialogs());
+    Platform::HeadlessDebugOutput& debug = Installed().Debug();
+    Platform::HeadlessDialogs& dialogs = Installed().Dialogs();
     std::vector<std::wstring> reportLines;
     for (const std::string& line : debug.GetTexts())
         if (line.rfind("(file: \"", 0) == 0)
