@@ -205,11 +205,14 @@ TEST_F(QstImageLayerTest, EveryTagMakesItsKindOwningItsData)
     for (const auto& c : cases) {
         std::unique_ptr<Tandry::QstLayer> layer(Tandry::MakeLayerForTag(c.tag));
         ASSERT_NE(layer, nullptr) << c.tag;
-        EXPECT_EQ(typeid(*layer), c.layer) << c.tag;
+        // typeid of a plain reference: clang warns when the operand calls a function.
+        const Tandry::QstLayer& made = *layer;
+        EXPECT_EQ(typeid(made), c.layer) << c.tag;
         EXPECT_TRUE(layer->ownsData);
     }
     std::unique_ptr<Tandry::QstLayer> sea(Tandry::MakeLayerForTag("SeaBack"));
-    EXPECT_EQ(typeid(*sea->data), typeid(QstImageLayerData));
+    const Tandry::QstLayerData& seaData = *sea->data;
+    EXPECT_EQ(typeid(seaData), typeid(QstImageLayerData));
     for (const char* other : {"image", "OnClick", "Chain", ""})
         EXPECT_EQ(Tandry::MakeLayerForTag(other), nullptr) << other;
 }
