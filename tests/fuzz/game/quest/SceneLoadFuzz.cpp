@@ -2,13 +2,24 @@
 // "layers.ini", read the way the game reads a scene: on success every element
 // is read through the XML handle's readers and loaded as an actions group
 // registered with the scene, then every registered name is asked for its
-// hint kind and hint text and run for ten updates. Every report must be one
-// box and one debugger line, in the same order.
+// hint kind and hint text and run for ten updates. Every element whose tag
+// is a layer kind is also loaded as that kind against the fixed picture,
+// whose pictures a fake host paints; it is restarted, updated, drawn with
+// and without a distortion and turned, hit-tested beyond its box, then
+// copied, and the copy and the layer deleted. Every report must be one box
+// and one debugger line, in the same order; alphas stay within 0..1.
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstActionsGroupData.h"
+#include "game/quest/QstDistortion.h"
+#include "game/quest/QstLayer.h"
+#include "game/quest/QstLayerData.h"
+#include "game/quest/QstLayerMaker.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/XmlElement.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
+#include "graphics/types/Transform.h"
 #include "resources/pak/PakInterface.h"
 #include "util/StringUtils.h"
 
@@ -16,9 +27,11 @@
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/fuzz/ImageFuzzPack.h"
+#include "tests/widgets/FakeWidgetHost.h"
 
 #include <tinyxml.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,6 +55,53 @@ FuzzHeadlessPlatform& Installed()
         return kept;
     }();
     return *platform;
+}
+
+// A picture for every path: its size and its alphas (0x00, 0x20, 0x21 and
+// up) follow from the path.
+bool PaintPicture(const std::string& path, Tandry::DDImage& image)
+{
+    const int width = 3 + static_cast<int>(path.size() % 9);
+    const int height = 2 + static_cast<int>(path.size() % 7);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    const uint32_t alphas[] = {0x00, 0x20, 0x21, 0x80, 0xFF};
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = alphas[i % 5] << 24 | static_cast<uint32_t>(i * 0x10305u & 0xFFFFFFu);
+    image.SetBits(pixels.data(), width, height, true);
+    return true;
+}
+
+void CheckAlpha(const Tandry::QstLayer& layer)
+{
+    FuzzCheck(layer.alpha >= 0.0f && layer.alpha <= 1.0f);
+}
+
+// Updated with 0.01 s and 0 s, drawn three ways, hit on a grid that reaches
+// beyond its box.
+void ExerciseLayer(Tandry::QstLayer& layer)
+{
+    layer.Update(0.01f);
+    CheckAlpha(layer);
+    layer.Update(0.0f);
+    CheckAlpha(layer);
+    Tandry::MemoryImage canvas;
+    canvas.Create(64, 64);
+    Tandry::Graphics g(&canvas);
+    Tandry::Transform placement;
+    placement.Translate(layer.x + layer.data->width * 0.5f, layer.y + layer.data->height * 0.5f);
+    layer.DrawLayer(&g, placement, nullptr);
+    Tandry::QstDistortion distortion(64, 64);
+    distortion.time = 0.7f;
+    layer.DrawLayer(&g, placement, &distortion);
+    Tandry::Transform turned = placement;
+    turned.Rotate(0.3f);
+    layer.DrawLayer(&g, turned, nullptr);
+    for (int y = -20; y <= 40; y += 3)
+        for (int x = -20; x <= 40; x += 3)
+            layer.HitTest(x, y);
+    layer.HitTest(INT_MIN, INT_MAX);
+    layer.HitTest(INT_MAX, INT_MIN);
+    layer.InRect(INT_MAX, INT_MAX);
 }
 
 // Reads every element through the handle and loads each as a group.
@@ -80,11 +140,34 @@ private:
         Tandry::QstActionsGroupData* group = Tandry::QstActionsGroupData::LoadNew(element, element.node->Value());
         // The scene keeps every data handed to it, names taken or not.
         group->ForEach(Tandry::QstActionData::Visitor(this, &Tandry::QstItemListener::AddActionsGroup));
+        LoadAsLayer(element);
         for (TiXmlElement* child = element.node->FirstChildElement(); child != nullptr;
              child = child->NextSiblingElement()) {
             Tandry::XmlElement handle = Tandry::XmlElement::MakeChild(child, element);
             Visit(handle);
         }
+    }
+
+    void LoadAsLayer(Tandry::XmlElement& element)
+    {
+        std::unique_ptr<Tandry::QstLayer> layer(Tandry::MakeLayerForTag(element.node->Value()));
+        if (layer == nullptr)
+            return;
+        // Each element binds a fresh copy of the picture's records.
+        Tandry::QstScenePicture picture = GetPicture();
+        static char placeholder;
+        float position[2] = {};
+        if (!layer->data->Load(element, picture, position, reinterpret_cast<Tandry::QstFieldLayer*>(&placeholder)))
+            return;
+        layer->x = position[0];
+        layer->y = position[1];
+        layer->Restart();
+        layer->data->EnsureLoaded();
+        ExerciseLayer(*layer);
+        std::unique_ptr<Tandry::QstLayer> copy(layer->Clone());
+        ExerciseLayer(*copy);
+        copy.reset();
+        layer.reset();
     }
 };
 
@@ -130,6 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!AddMemoryPack(std::move(members)))
         return 0;
 
+    Tandry::FakeWidgetHost host;
+    host.make = PaintPicture;
     auto* scene = new FuzzScene;
     if (scene->LoadSceneFile()) {
         FuzzCheck(scene->GetPicture().layers.size() == 4);
@@ -156,6 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
     }
     delete scene;
+    FuzzCheck(host.handedOut == *host.deleted);
     CheckEveryBoxHasItsLine();
     Tandry::GetSharedPakInterface()->Reset();
     return 0;

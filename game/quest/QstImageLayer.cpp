@@ -1,0 +1,33 @@
+#include "game/quest/QstImageLayer.h"
+
+#include "game/controls/PictureHit.h"
+#include "game/quest/QstImageLayerData.h"
+#include "game/quest/QstPictureDrawing.h"
+#include "graphics/display/DDImage.h"
+
+namespace Tandry {
+
+QstImageLayer::QstImageLayer(QstImageLayerData* layerData) : QstLayer(layerData), imageData(layerData)
+{
+}
+
+QstLayer* QstImageLayer::Clone()
+{
+    return new QstImageLayer(*this);
+}
+
+void QstImageLayer::DrawLayer(Graphics* g, const Transform& placement, QstDistortion* distortion)
+{
+    LayerPictureBox box;
+    box.width = imageData->width;
+    box.height = imageData->height;
+    box.meshScales = true;
+    DrawLayerPicture(g, imageData->image, box, imageData->color, placement, distortion);
+}
+
+bool QstImageLayer::HitTest(int px, int py)
+{
+    return imageData->image != nullptr && PictureHitAt(imageData->image, px, py);
+}
+
+} // namespace Tandry

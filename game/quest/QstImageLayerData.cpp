@@ -1,0 +1,61 @@
+#include "game/quest/QstImageLayerData.h"
+
+#include "game/quest/QstLayerBinding.h"
+#include "game/quest/QstLayerPicture.h"
+#include "game/quest/QstScenePicture.h"
+#include "game/quest/XmlElement.h"
+#include "graphics/display/DDImage.h"
+
+namespace Tandry {
+
+QstImageLayerData::~QstImageLayerData()
+{
+    FreeIfLoaded();
+}
+
+bool QstImageLayerData::Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner)
+{
+    folder = picture.folder;
+    QstLayerData::Load(element, picture, position, owner);
+    if (!BindImageAttribute(element, picture, *this, name, position, owner))
+        return false;
+    return true;
+}
+
+void QstImageLayerData::LoadResources()
+{
+    image = LoadSizedLayerPicture(*this, folder + name);
+}
+
+void QstImageLayerData::FreeResources()
+{
+    delete image;
+    image = nullptr;
+}
+
+bool QstImageLayerData::IsNamed(const std::string&, const std::string& second)
+{
+    return name.compare(0, second.size(), second) == 0;
+}
+
+std::string QstImageLayerData::GetPoolIconPath(int& iconWidth, int& iconHeight)
+{
+    EnsureLoaded();
+    if (image == nullptr)
+        return std::string();
+    return WritePoolIcon(*image, folder + name, iconWidth, iconHeight);
+}
+
+void QstImageLayerData::SetNames(const std::string& pictureFolder, const std::string& layerName)
+{
+    SetFolderAndName(pictureFolder, layerName);
+    ApplyNameRule(layerName);
+}
+
+void QstImageLayerData::SetFolderAndName(const std::string& pictureFolder, const std::string& layerName)
+{
+    folder = pictureFolder;
+    name = layerName;
+}
+
+} // namespace Tandry
