@@ -27,7 +27,8 @@ int32_t ToFixed(double v)
 // and the one after it lie inside 0 .. size - 1. False when the whole row
 // lies outside. The quotients truncate toward zero, as the original rules
 // were written; they are worked in 64 bits so that no term can overflow.
-bool Narrow(int64_t p, int64_t step, int64_t size, bool vertical, int64_t& first, int64_t& last)
+[[gnu::always_inline]] inline bool Narrow(int64_t p, int64_t step, int64_t size, bool vertical, int64_t& first,
+                                          int64_t& last)
 {
     if (step >= 1) {
         if ((p >> 16) >= size - 1)
@@ -99,8 +100,13 @@ bool RotatedBlitGeometry::Row(int r, RotatedSpan& span) const
 
     int64_t first = 0;
     int64_t last = mLastColumn;
-    if (!Narrow(u, mCosStep, mSrcWidth, false, first, last) || !Narrow(v, mSinStep, mSrcHeight, true, first, last)
-        || first > last)
+    // Unturned, the steps are constants the compiler folds in: the quotients
+    // by 0x10000 become shifts (with the same truncation) instead of 64-bit divisions.
+    const bool across = Unturned() ? Narrow(u, 0x10000, mSrcWidth, false, first, last) &&
+                                         Narrow(v, 0, mSrcHeight, true, first, last)
+                                   : Narrow(u, mCosStep, mSrcWidth, false, first, last) &&
+                                         Narrow(v, mSinStep, mSrcHeight, true, first, last);
+    if (!across || first > last)
         return false;
     span.destX = mDestX0 + static_cast<int>(first);
     span.destY = mDestY0 + r;

@@ -116,12 +116,15 @@ __attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m
 
 // Eight texels (| `white`) over the eight target pixels they belong to:
 // opaque ones blend to themselves, (s 255 + 127) / 255 = s, so a group of
-// them is copied.
+// them is copied; transparent ones leave the target's colour, (d 255 + 127)
+// / 255 = d, so a group of them keeps it (alpha 0 as every result).
 __attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m256i dest, const OverConstantsAvx2& k)
 {
     const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
     if (_mm256_movemask_epi8(opaque) == -1)
         return _mm256_and_si256(source, k.colourMask);
+    if (_mm256_testc_si256(k.colourMask, source)) // no alpha bit set outside the colour mask
+        return _mm256_and_si256(dest, k.colourMask);
     return OverEightAvx2(source, dest, k);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ddraw/DDrawConstants.h"
 
 #include <bit>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -19,12 +20,6 @@ D3DChannel ChannelOf(uint32_t mask)
         for (uint32_t value = 0; value < (1u << channel.bits); ++value)
             channel.widened[value] = static_cast<uint8_t>(WidenChannel(value, channel.bits));
     return channel;
-}
-
-uint32_t Read(const D3DChannel& channel, uint32_t raw)
-{
-    const uint32_t field = (raw & channel.mask) >> channel.shift;
-    return channel.bits <= 8 ? channel.widened[field] : WidenChannel(field, channel.bits);
 }
 
 uint32_t Write(const D3DChannel& channel, uint32_t value)
@@ -63,6 +58,28 @@ uint32_t NarrowChannel(uint32_t value, uint32_t bits)
 
 D3DPixelLayout D3DPixelLayout::FromFormat(const DDPIXELFORMAT& format)
 {
+    // Every draw asks for its target's and textures' layouts, of a handful of
+    // formats: the widening tables are built once per format and thread.
+    struct Known {
+        std::array<uint32_t, 5> key;
+        D3DPixelLayout layout;
+    };
+    thread_local std::vector<Known> known;
+    const uint32_t alphaMask = (format.dwFlags & DDPF_ALPHAPIXELS) ? format.dwRGBAlphaBitMask : 0u;
+    const std::array<uint32_t, 5> key = {format.dwRGBBitCount, format.dwRBitMask, format.dwGBitMask,
+                                         format.dwBBitMask, alphaMask};
+    for (const Known& entry : known)
+        if (entry.key == key)
+            return entry.layout;
+    constexpr size_t kKnownFormats = 16;
+    if (known.size() == kKnownFormats)
+        known.erase(known.begin());
+    known.push_back(Known{key, Build(format)});
+    return known.back().layout;
+}
+
+D3DPixelLayout D3DPixelLayout::Build(const DDPIXELFORMAT& format)
+{
     D3DPixelLayout layout;
     layout.mBytes = format.dwRGBBitCount / 8;
     layout.mRed = ChannelOf(format.dwRBitMask);
@@ -75,14 +92,6 @@ D3DPixelLayout D3DPixelLayout::FromFormat(const DDPIXELFORMAT& format)
     layout.mRgb565 = layout.mBytes == 2 && format.dwRBitMask == 0xF800 && format.dwGBitMask == 0x7E0 &&
                      format.dwBBitMask == 0x1F && layout.mAlpha.mask == 0;
     return layout;
-}
-
-uint32_t D3DPixelLayout::Decode(uint32_t raw) const
-{
-    if (mArgb8888)
-        return mAlpha.mask != 0 ? raw : (raw | 0xFF000000u);
-    const uint32_t alpha = mAlpha.mask != 0 ? Read(mAlpha, raw) : 0xFF;
-    return (alpha << 24) | (Read(mRed, raw) << 16) | (Read(mGreen, raw) << 8) | Read(mBlue, raw);
 }
 
 uint32_t D3DPixelLayout::Encode(uint32_t argb, bool withAlpha) const

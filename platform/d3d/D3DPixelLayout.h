@@ -13,6 +13,10 @@
 
 namespace Platform {
 
+// A field of `bits` bits widened to 8 by repeating its bits; fields of more
+// than 8 bits keep their top 8.
+uint32_t WidenChannel(uint32_t value, uint32_t bits);
+
 struct D3DChannel {
     uint32_t mask = 0;
     uint32_t shift = 0; // of the mask's lowest bit
@@ -37,8 +41,14 @@ public:
     }
     void Store(uint8_t* pixel, uint32_t raw) const { std::memcpy(pixel, &raw, mBytes); }
 
-    // A stored value as 0xAARRGGBB.
-    uint32_t Decode(uint32_t raw) const;
+    // A stored value as 0xAARRGGBB. Inline: the span loops decode every texel of a 16-bit texture.
+    uint32_t Decode(uint32_t raw) const
+    {
+        if (mArgb8888)
+            return mAlpha.mask != 0 ? raw : (raw | 0xFF000000u);
+        const uint32_t alpha = mAlpha.mask != 0 ? Read(mAlpha, raw) : 0xFF;
+        return (alpha << 24) | (Read(mRed, raw) << 16) | (Read(mGreen, raw) << 8) | Read(mBlue, raw);
+    }
     // 0xAARRGGBB as a stored value; alpha goes to the alpha field when `withAlpha`.
     uint32_t Encode(uint32_t argb, bool withAlpha = false) const;
 
@@ -48,6 +58,13 @@ public:
     bool IsRgb565() const { return mRgb565; }
 
 private:
+    static D3DPixelLayout Build(const DDPIXELFORMAT& format);
+    static uint32_t Read(const D3DChannel& channel, uint32_t raw)
+    {
+        const uint32_t field = (raw & channel.mask) >> channel.shift;
+        return channel.bits <= 8 ? channel.widened[field] : WidenChannel(field, channel.bits);
+    }
+
     uint32_t mBytes = 4;
     D3DChannel mRed;
     D3DChannel mGreen;
@@ -57,9 +74,6 @@ private:
     bool mRgb565 = false;
 };
 
-// A field of `bits` bits widened to 8 by repeating its bits; fields of more
-// than 8 bits keep their top 8.
-uint32_t WidenChannel(uint32_t value, uint32_t bits);
 // An 8-bit channel narrowed to `bits` bits (its top bits), or widened by repetition above 8.
 uint32_t NarrowChannel(uint32_t value, uint32_t bits);
 

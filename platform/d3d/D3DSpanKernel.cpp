@@ -625,6 +625,10 @@ void PickTexture(const D3DSpanKernel::Context& context, D3DSpanKernel::Loop& poi
         PickBlend<Target, NoTexture>(*context.pipeline, point, linear);
     else if (context.sampler->IsArgb8888())
         PickBlend<Target, TextureArgb8888>(*context.pipeline, point, linear);
+    else if (context.sampler->IsPalettised())
+        PickBlend<Target, TexturePalette8>(*context.pipeline, point, linear);
+    else if (context.sampler->IsRgb16())
+        PickBlend<Target, TextureRgb16>(*context.pipeline, point, linear);
     else
         PickBlend<Target, TextureAny>(*context.pipeline, point, linear);
 }

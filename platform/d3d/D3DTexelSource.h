@@ -15,6 +15,8 @@ namespace Platform::D3DDetail {
 // alias anything, do not reload them every pixel.
 struct TexelSource {
     const D3DTextureSampler* sampler = nullptr;
+    const D3DPixelLayout* layout = nullptr;
+    const uint32_t* palette = nullptr;
     const uint8_t* pixels = nullptr;
     int64_t pitch = 0;
     uint64_t width = 0;
@@ -29,6 +31,8 @@ struct TexelSource {
         if (from == nullptr)
             return;
         sampler = from;
+        layout = &from->Layout();
+        palette = from->Palette().data();
         pixels = from->Row(0);
         pitch = from->Pitch();
         width = from->Width();
@@ -74,6 +78,44 @@ struct TextureArgb8888 {
         return AddressedTexel(*source.sampler, x, y);
     }
 };
+
+// Texels read straight from memory by `Read`, for formats the sampler decodes
+// the same way; those outside go through the sampler's addressing.
+template <class Read>
+struct TextureDirect {
+    static constexpr bool kSamples = true;
+    static constexpr bool kDirect = true;
+    [[gnu::always_inline]] static uint32_t FetchInside(const TexelSource& source, int64_t x, int64_t y)
+    {
+        return Read::At(source, x, y);
+    }
+    [[gnu::always_inline]] static uint32_t Fetch(const TexelSource& source, int64_t x, int64_t y)
+    {
+        if (static_cast<uint64_t>(x) < source.width && static_cast<uint64_t>(y) < source.height)
+            return Read::At(source, x, y);
+        return AddressedTexel(*source.sampler, x, y);
+    }
+};
+
+// 16-bit RGB words decoded by the layout's widening tables.
+struct Rgb16Texel {
+    [[gnu::always_inline]] static uint32_t At(const TexelSource& source, int64_t x, int64_t y)
+    {
+        uint16_t raw;
+        std::memcpy(&raw, source.pixels + y * source.pitch + 2 * x, sizeof raw);
+        return source.layout->Decode(raw);
+    }
+};
+using TextureRgb16 = TextureDirect<Rgb16Texel>;
+
+// 8-bit indices looked up in the palette.
+struct Palette8Texel {
+    [[gnu::always_inline]] static uint32_t At(const TexelSource& source, int64_t x, int64_t y)
+    {
+        return source.palette[source.pixels[y * source.pitch + x]];
+    }
+};
+using TexturePalette8 = TextureDirect<Palette8Texel>;
 
 struct TextureAny {
     static constexpr bool kSamples = true;

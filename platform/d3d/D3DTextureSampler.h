@@ -87,6 +87,12 @@ public:
     // (alpha 255 without HasAlpha).
     bool IsArgb8888() const { return !mPalettised && mLayout.IsArgb8888(); }
     bool HasAlpha() const { return mPalettised || mLayout.HasAlpha(); }
+    // Whether texels are 16-bit RGB words, decoded by the layout's tables.
+    bool IsRgb16() const { return !mPalettised && mLayout.Bytes() == 2; }
+    const D3DPixelLayout& Layout() const { return mLayout; }
+    // Whether texels are 8-bit indices into Palette().
+    bool IsPalettised() const { return mPalettised; }
+    const std::array<uint32_t, 256>& Palette() const { return mPalette; }
     // The stored texels of row `y` (in range).
     const uint8_t* Row(int64_t y) const { return mPixels + y * int64_t{mPitch}; }
     int32_t Pitch() const { return mPitch; }

@@ -42,6 +42,9 @@ std::vector<uint8_t> Noisy(size_t size, uint32_t seed)
 {
     std::vector<uint8_t> bytes(size);
     Noise noise{seed};
+    std::array<uint32_t, 256> palette;
+    for (uint32_t& colour : palette)
+        colour = noise.Next() * 2654435761u;
     for (uint8_t& byte : bytes)
         byte = static_cast<uint8_t>(noise.Next() >> 7);
     return bytes;
@@ -76,7 +79,8 @@ void AddSprite(std::vector<Vertex>& vertices, Noise& noise, const RECT& area, ui
         vertices.insert(vertices.end(), quad, quad + 4);
 }
 
-TEST(D3DDrawerPropertyTest, RandomDrawsMatchTheGeneralLoop)
+// Random scenes with textures of `textureFormat` through both loops, byte for byte.
+void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed)
 {
     const D3DVertexLayout layout = D3DVertexLayout::Of(kTLFormat);
     const Target targets[] = {{DDrawFormat::X8R8G8B8, 150, 90, {0, 0, 150, 90}},
@@ -89,13 +93,16 @@ TEST(D3DDrawerPropertyTest, RandomDrawsMatchTheGeneralLoop)
                             D3DTA_DIFFUSE};
     D3DPixelPipeline pipeline;
     ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
-    const DDPIXELFORMAT textureFormat = MakePixelFormat(DDrawFormat::A8R8G8B8);
-    Noise noise{41};
+    const DDPIXELFORMAT textureFormat = MakePixelFormat(textureKind);
+    Noise noise{seed};
+    std::array<uint32_t, 256> palette;
+    for (uint32_t& colour : palette)
+        colour = noise.Next() * 2654435761u;
     for (int scene = 0; scene < 120; ++scene) {
         const Target& target = targets[scene % 3];
         const uint32_t textureWidth = 1 + noise.Next() % 48;
         const uint32_t textureHeight = 1 + noise.Next() % 48;
-        const int32_t texturePitch = int32_t(textureWidth * 4 + 8);
+        const int32_t texturePitch = int32_t(textureWidth * BytesPerPixel(textureFormat) + 8);
         const std::vector<uint8_t> texture = Noisy(size_t(texturePitch) * textureHeight, uint32_t(scene) + 100);
         const uint32_t address = scene % 2 ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
         const bool linear = scene % 4 == 3;
@@ -120,8 +127,11 @@ TEST(D3DDrawerPropertyTest, RandomDrawsMatchTheGeneralLoop)
         const std::vector<uint8_t> before = Noisy(size_t(pitch) * target.height, uint32_t(scene) + 7);
         const auto draw = [&](bool specialised, std::vector<uint8_t>& bytes) {
             std::vector<std::optional<D3DTextureSampler>> samplers(1);
-            samplers[0].emplace(texture.data(), texturePitch, textureWidth, textureHeight,
-                                D3DPixelLayout::FromFormat(textureFormat));
+            if (textureKind == DDrawFormat::P8)
+                samplers[0].emplace(texture.data(), texturePitch, textureWidth, textureHeight, palette);
+            else
+                samplers[0].emplace(texture.data(), texturePitch, textureWidth, textureHeight,
+                                    D3DPixelLayout::FromFormat(textureFormat));
             samplers[0]->SetAddressing(address, address, 0);
             samplers[0]->SetFilters(linear, linear);
             D3DRenderTarget renderTarget;
@@ -147,6 +157,22 @@ TEST(D3DDrawerPropertyTest, RandomDrawsMatchTheGeneralLoop)
         EXPECT_EQ(fastChanged.bottom, generalChanged.bottom);
         for (size_t i = 0; i < fast.size(); ++i)
             ASSERT_EQ(fast[i], general[i]) << "byte " << i << " (row " << i / size_t(pitch) << ")";
+    }
+}
+
+TEST(D3DDrawerPropertyTest, RandomDrawsMatchTheGeneralLoop)
+{
+    ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::A8R8G8B8, 41);
+}
+
+// 16-bit and palette textures are read straight from memory by the
+// specialised loops and decoded texel by texel by the general one.
+TEST(D3DDrawerPropertyTest, RandomDrawsWith16BitAndPaletteTexturesMatchTheGeneralLoop)
+{
+    for (const DDrawFormat kind : {DDrawFormat::P8, DDrawFormat::A4R4G4B4, DDrawFormat::R5G6B5, DDrawFormat::A1R5G5B5,
+                                   DDrawFormat::X1R5G5B5, DDrawFormat::BGR565}) {
+        SCOPED_TRACE(testing::Message() << "texture format " << int(kind));
+        ExpectRandomDrawsMatchTheGeneralLoop(kind, 43 + uint32_t(kind));
     }
 }
 
