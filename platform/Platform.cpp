@@ -23,9 +23,19 @@ ServiceBundle::ServiceBundle(std::string company, std::string product)
 ServiceBundle::~ServiceBundle()
 {
     // The window service goes first: its windows may still send to the others.
-    mServices.windows.reset();
+    CloseWindowService();
     mServices.cursors.reset();
     mServices.dialogs.reset();
+}
+
+void ServiceBundle::CloseWindowService()
+{
+    // A platform that ends with the program is still the current one: its
+    // windows' procedures reach the window service through it as they close,
+    // so they close before the service leaves.
+    if (mServices.windows)
+        mServices.windows->DestroyAllWindows();
+    mServices.windows.reset();
 }
 
 ServiceBundle& GetPlatform()

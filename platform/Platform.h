@@ -76,6 +76,8 @@ public:
 protected:
     // Back ends fill every service before the platform is installed.
     Services& MutableServices() { return mServices; }
+    // Closes every window, then destroys the window service; first of all in a back end's teardown.
+    void CloseWindowService();
 
 private:
     std::string mCompany;

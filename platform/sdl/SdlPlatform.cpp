@@ -63,7 +63,7 @@ public:
     {
         // Everything that holds SDL objects goes before SDL itself.
         Services& services = MutableServices();
-        services.windows.reset();
+        CloseWindowService();
         services.cursors.reset();
         services.dialogs.reset();
         services.clipboard.reset();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -130,6 +131,21 @@ TEST(Platform, WindowsCloseWhileTheirPlatformIsStillTheCurrentOne)
     ResetPlatform();
     EXPECT_EQ(gSeenAtDestroy, &platform);
     EXPECT_EQ(TryGetPlatform(), nullptr); // no platform was made on the way down
+}
+
+// A program that ends by exit (a second copy handing over, a fatal resource
+// error) never resets its platform: the platform goes with the statics, and
+// its windows' procedures must still reach a whole one as they close.
+TEST(Platform, WindowsCloseWithTheirPlatformWhenTheProgramExits)
+{
+    EXPECT_EXIT(
+        {
+            HeadlessPlatform& platform = InstallHeadlessPlatform();
+            platform.Windows().RegisterWindowClass({"MainWindow", CS_DBLCLKS, AskingProc, 0});
+            platform.Windows().CreateWindow("MainWindow", L"", WS_POPUP, 0, 0, 0, 10, 10);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/app/GameApp.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
+#include "platform/instance/SocketSingleInstance.h"
 #include "platform/registry/FileRegistry.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTestSupport.h"
@@ -77,6 +78,11 @@ TEST(RunGame, TheGameRunsUntilItsWindowIsClosed)
     Platform::SdlTestSupport::UseDummyDrivers();
     const std::filesystem::path folder = std::filesystem::current_path();
     Platform::ResetPlatform();
+    // A copy running on another data folder, as another checkout's test run
+    // would: the game is no second copy of it, so it must not hand over and
+    // end the whole program while its window is awaited.
+    Platform::SocketSingleInstance otherCopy((scratch.Path() / "other/Hollowmere/Moorglen").string());
+    ASSERT_FALSE(otherCopy.CreateMutex("MoorglenMutex").alreadyExisted);
 
     std::thread closer(CloseTheGameWindowWhenItAppears);
     EXPECT_EQ(Tandry::RunGame(Platform::GetBackendTable(), {}), 0);
