@@ -91,6 +91,11 @@ Road* CurrentRoad()
 GameRoadTest::GameRoadTest()
 {
     mRoad.game = mFolder.Path();
+    // The 3D device names the program file as its driver, and the capability
+    // test trusts a driver by that file's year: where the build folder holds
+    // no game program, the game would take the 2D path and draw other pixels.
+    if (!fs::exists(mRoad.game / "moorglen"))
+        std::ofstream(mRoad.game / "moorglen").put('\n');
     mRoad.xdg = mScratch.Path();
     fs::create_directories(mRoad.xdg / "data");
     fs::create_directories(mRoad.xdg / "config");
