@@ -17,6 +17,7 @@
 #include "platform/fonts/BoxTextService.h"
 #include "platform/fonts/TextService.h"
 #include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzWidgetScreen.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "widgets/EditListener.h"
 #include "widgets/EditWidget.h"
@@ -67,11 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Platform::InstallTextService(std::make_unique<Platform::BoxTextService>());
     {
         FuzzBytes in(data, size);
-        FakeWidgetHost host;
-        WidgetManager manager(&host);
-        host.widgetManager = &manager;
-        manager.width = 1024;
-        manager.height = 768;
+        FuzzWidgetScreen screen;
+        FakeWidgetHost& host = screen.host;
+        WidgetManager& manager = screen.manager;
         PickyListener listener;
         EditWidget edit(&listener);
         SysFont small("Arial Unicode MS", 10, 0);
