@@ -25,6 +25,10 @@ public:
     // deferred deletion (deleted after the current update).
     void Finish();
 
+    // The owner is going away: from now on the widget neither reads its
+    // tint nor leaves its list, and draws untinted.
+    void ForgetOwner() { mOwner = nullptr; }
+
     ParticlesCommon* Effect() const { return mEffect; }
     bool IsFinishing() const { return mFinishedFlag; }
 

@@ -84,6 +84,32 @@ TEST_F(ParticlesWidgetTest, DestructorTakesOnlyItselfOutOfTheOwnersList)
     EXPECT_TRUE(mOwner.widgets.empty());
 }
 
+TEST_F(ParticlesWidgetTest, AWidgetThatForgotItsOwnerNeverReachesItAgain)
+{
+    bool deleted = false;
+    auto* effect = new FakeEffect(&deleted);
+    // Final, so it may be deleted through its own type.
+    class GoneOwner final : public FakeOwner {};
+    auto* owner = new GoneOwner;
+    owner->fade = 0.5f;
+    auto* w = new ParticlesWidget(effect, owner);
+    mParent.AddWidget(w);
+    owner->widgets.push_back(w);
+
+    // The owner detaches the widget and goes; a finish and the deferred
+    // delete afterwards must not write into it (ASan sees any such write).
+    w->ForgetOwner();
+    delete owner;
+    Graphics g;
+    w->Draw(&g);
+    EXPECT_EQ(effect->drawColor, Color::White);
+    effect->finished = true;
+    w->Update();
+    EXPECT_EQ(mDeferred, std::vector<Widget*>{w});
+    mHost.DeleteDeferred();
+    EXPECT_TRUE(deleted);
+}
+
 TEST_F(ParticlesWidgetTest, DrawsTintedByTheSceneAndTheFadeInScreenCoordinates)
 {
     auto* effect = new FakeEffect;
