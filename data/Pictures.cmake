@@ -120,6 +120,16 @@ foreach(button ok close)
   moorglen_picture(${gui}/dialog/buttons/${button}/${button}_ac.png plate_ac.svg 150 50)
 endforeach()
 
+# The close-up field's frame, its plates and its close and skip buttons.
+moorglen_picture(${gui}/ramka/frame.png field_border.svg 96 96)
+moorglen_picture(${gui}/ramka/up.png field_plate.svg 240 48)
+moorglen_picture(${gui}/ramka/bottom.png field_plate.svg 240 48)
+foreach(button close skip)
+  foreach(look in ac dn)
+    moorglen_picture(${gui}/ramka/${button}/${button}_${look}.png plate_${look}.svg 200 36)
+  endforeach()
+endforeach()
+
 set(hud ${gui}/interface)
 moorglen_picture(${hud}/interface.png hud.svg 1024 120)
 moorglen_picture(${hud}/bubble.png bubble.svg 360 140)

@@ -121,6 +121,8 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "Interface", "OptionsBack"},
     {Kind::Lang, nullptr, "Interface", "MovieSkip"},
     {Kind::Lang, nullptr, "Interface", "MovieFast"},
+    {Kind::Lang, nullptr, "Interface", "FieldClose"},
+    {Kind::Lang, nullptr, "Interface", "FieldSkip"},
     {Kind::Lang, nullptr, "Interface", "DefaultProfileName"},
     {Kind::Lang, nullptr, "Interface", "EmptyProfileText"},
     {Kind::Lang, nullptr, "Interface", "ProfileHead"},
@@ -308,6 +310,15 @@ const Row kRows[] = {
     ENTRY("interface", "compass/dot"),
     ENTRY("interface", "compass/innercircle"),
     ENTRY("interface", "compass/outercircle"),
+    ENTRY("ramka", "frame"),
+    ENTRY("ramka", "up"),
+    ENTRY("ramka", "bottom"),
+    ENTRY("ramka", "close/close_in"),
+    ENTRY("ramka", "close/close_ac"),
+    ENTRY("ramka", "close/close_dn"),
+    ENTRY("ramka", "skip/skip_in"),
+    ENTRY("ramka", "skip/skip_ac"),
+    ENTRY("ramka", "skip/skip_dn"),
 };
 
 #undef ENTRY
