@@ -71,8 +71,7 @@ QstItemState* QstFieldItemLayer::GetExitState(std::string* key)
     if (!IsHittable() || state->onClickGroup.empty())
         return nullptr;
     std::string sceneTarget;
-    QstItem* owner = state->owner;
-    if (owner->GetGroupHintKind(owner, state->onClickGroup, nullptr, &sceneTarget) != QstHintKind::Leave)
+    if (state->GroupKind(state->onClickGroup, nullptr, &sceneTarget) != QstHintKind::Leave)
         return nullptr;
     if (key != nullptr)
         *key = sceneTarget;

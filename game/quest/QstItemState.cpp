@@ -228,7 +228,9 @@ void QstItemState::PrepareHint()
     if (!qualifies && scene != nullptr) {
         if (QstActionData* data = scene->FindActionsGroup(onClickGroup)) {
             bool found = false;
-            data->GetHintKind(scene->GetActionContext(), nullptr, &found, nullptr);
+            std::string target;
+            std::string sceneTarget;
+            data->GetHintKind(scene->GetActionContext(), &target, &found, &sceneTarget);
             qualifies = found || data->NeedsHintText(scene->GetActionContext(), owner, this);
         }
     }
@@ -269,7 +271,7 @@ void QstItemState::Click()
         QstScene* scene = GetScene();
         QstActionData* data = scene != nullptr ? scene->FindActionsGroup(onClickGroup) : nullptr;
         if (data != nullptr)
-            hint = owner->GetGroupHintKind(owner, onClickGroup, nullptr, nullptr) == QstHintKind::None ||
+            hint = GroupKind(onClickGroup) == QstHintKind::None ||
                    data->NeedsHintText(scene->GetActionContext(), owner, this);
         owner->RunActionsGroup(owner, onClickGroup, true, true);
     }
@@ -286,7 +288,7 @@ bool QstItemState::RunUse(const std::string& targetItem, const std::string& targ
             continue;
         if (!entry.targetItemState.empty() && entry.targetItemState != targetState)
             continue;
-        if (owner->GetGroupHintKind(owner, entry.groupName, nullptr, nullptr) == QstHintKind::None)
+        if (GroupKind(entry.groupName) == QstHintKind::None)
             continue;
         owner->RunActionsGroup(owner, entry.groupName, true, true);
         return true;
@@ -297,7 +299,7 @@ bool QstItemState::RunUse(const std::string& targetItem, const std::string& targ
 QstHintKind QstItemState::GetClickKind(std::string* text)
 {
     if (!onClickGroup.empty()) {
-        const QstHintKind kind = owner->GetGroupHintKind(owner, onClickGroup, text, nullptr);
+        const QstHintKind kind = GroupKind(onClickGroup, text);
         if (kind != QstHintKind::None)
             return kind;
     }
@@ -312,7 +314,7 @@ void QstItemState::CollectUseTargets(std::vector<QstUseTarget>& targets)
         if (entry.groupName.empty() || entry.targetItem.empty())
             continue;
         std::string text;
-        const QstHintKind kind = owner->GetGroupHintKind(owner, entry.groupName, &text, nullptr);
+        const QstHintKind kind = GroupKind(entry.groupName, &text);
         if (kind != QstHintKind::None && kind != QstHintKind::HintText)
             targets.push_back(QstUseTarget{entry.targetItem, entry.targetItemState, text, entry.noHint});
     }
@@ -325,6 +327,15 @@ void QstItemState::DiscardLayers(std::vector<PsdLayerInfo>& records)
         delete itemLayer;
     layers.clear();
     exitLayer = nullptr;
+}
+
+QstHintKind QstItemState::GroupKind(const std::string& groupName, std::string* text, std::string* sceneTarget)
+{
+    // Kinds write their targets without asking, so every caller hands them a place.
+    std::string targetPlace;
+    std::string sceneTargetPlace;
+    return owner->GetGroupHintKind(owner, groupName, text != nullptr ? text : &targetPlace,
+                                   sceneTarget != nullptr ? sceneTarget : &sceneTargetPlace);
 }
 
 QstScene* QstItemState::GetScene()

@@ -52,6 +52,10 @@ public:
     // The entries with a group and a target whose group's kind is neither
     // None nor HintText.
     void CollectUseTargets(std::vector<QstUseTarget>& targets);
+    // The group's hint kind through the item; the targets go to text and
+    // sceneTarget when given.
+    QstHintKind GroupKind(const std::string& groupName, std::string* text = nullptr,
+                          std::string* sceneTarget = nullptr);
 
     // Takes every field layer the state made off the records and deletes it.
     void DiscardLayers(std::vector<PsdLayerInfo>& records);
