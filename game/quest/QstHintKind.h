@@ -10,6 +10,7 @@ enum class QstHintKind : int {
     Leave = 1,      // leads to another scene
     Hog = 3,        // starts a hidden-object game
     Change = 4,     // changes something in place
+    HintText = 5,   // a state with a hint text whose click does nothing else
     OpenField = 6,  // opens a close-up field (the target is the field's name)
 };
 

@@ -3,6 +3,9 @@
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionContext.h"
 #include "game/quest/QstActionData.h"
+#include "game/quest/QstDistortion.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstTutorial.h"
 #include "game/quest/XmlErrorBox.h"
 #include "game/quest/XmlNesting.h"
 #include "game/sound/AmbientSounds.h"
@@ -33,15 +36,20 @@ QstScene::QstScene(const std::string& levelName)
 
 QstScene::~QstScene()
 {
-    // TODO: delete the distortion record and the tutorial, take the drawn
-    // fields off the scene, delete the fields, the items and the leftover
-    // layers.
+    delete mDistortion;
+    delete mTutorial;
+    // TODO: take the drawn fields off the scene, delete the fields.
+    // Items go before the action data: nothing of an item reaches the data
+    // once loaded, and the data never points back to items.
+    for (const auto& [itemName, item] : mItems)
+        delete item;
     for (QstAction* action : mRunningActions)
         delete action;
     for (const auto& [groupName, data] : mActionsGroups)
         delete data;
     for (QstActionData* data : mRefusedActions)
         delete data;
+    // TODO: delete the leftover layers.
     if (mAmbientSet != nullptr)
         AmbientSounds::Release(mAmbientSet);
     delete mActionContext;
@@ -75,6 +83,41 @@ bool QstScene::LoadRoot(XmlElement&)
     // TODO: the ambient set, the distortion record, the items, the fields,
     // the tutorial, linking the field layers and gathering the leftover ones.
     return true;
+}
+
+bool QstScene::LoadItems(XmlElement& element, QstScenePicture& picture, const std::string& mask)
+{
+    TiXmlElement* first = element.node != nullptr ? element.node->FirstChildElement("Item") : nullptr;
+    for (TiXmlElement* node = first; node != nullptr; node = node->NextSiblingElement("Item")) {
+        XmlElement handle = XmlElement::MakeChild(node, element);
+        auto* item = new QstItem(this, "");
+        // A failed item has taken its layers back already.
+        if (!item->Load(handle, picture, mask)) {
+            delete item;
+            return false;
+        }
+        if (!mItems.emplace(item->name, item).second) {
+            handle.ReportError("Item \"" + item->name + "\" already exists");
+            item->DiscardLayers(picture.layers);
+            delete item;
+            return false;
+        }
+    }
+    return true;
+}
+
+void QstScene::ShowBubble(const std::wstring& text, float seconds)
+{
+    if (text.empty() || mBubbleCall.IsEmpty())
+        return;
+    mBubbleCall.CallWithText(text, seconds);
+}
+
+void QstScene::SetDistortion(QstDistortion* distortion)
+{
+    if (distortion != mDistortion)
+        delete mDistortion;
+    mDistortion = distortion;
 }
 
 bool QstScene::ReportXmlError(const std::string& message, const TiXmlElement* node)

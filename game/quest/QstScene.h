@@ -63,6 +63,23 @@ public:
     const std::string& GetSceneName() override;
     QstScene* GetScene() override;
 
+    // Loads every "Item" child of element into the item map (mask empty for
+    // the root). An item that fails, or whose name is taken ("Item \"<name>\"
+    // already exists"), is deleted with the field layers it made, and the
+    // load stops with false.
+    bool LoadItems(XmlElement& element, QstScenePicture& picture, const std::string& mask);
+    // Nothing for an empty text or before the bubble call is set; -1 seconds
+    // asks for the bubble's own reading time.
+    void ShowBubble(const std::wstring& text, float seconds);
+    void SetBubbleCall(const BoundCall<void(const std::wstring&, float)>& call) { mBubbleCall = call; }
+    // Null when the scene has none or it is over.
+    QstTutorial* GetTutorial() { return mTutorial; }
+    // Null when off.
+    QstDistortion* GetDistortion() { return mDistortion; }
+    // Owned; replaces (and deletes) the one before.
+    void SetDistortion(QstDistortion* distortion);
+    const std::map<std::string, QstItem*>& GetItems() const { return mItems; }
+
     QstActionData* FindActionsGroup(const std::string& name);
     // Every registered action data by name.
     const std::map<std::string, QstActionData*>& GetActionsGroups() const { return mActionsGroups; }

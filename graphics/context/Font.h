@@ -21,6 +21,16 @@ struct FloatRect {
     float height = 0.0f;
 };
 
+// The smallest rectangle holding both, empty ones included by their corner.
+inline FloatRect UnionFloatRect(const FloatRect& a, const FloatRect& b)
+{
+    const float left = a.x < b.x ? a.x : b.x;
+    const float top = a.y < b.y ? a.y : b.y;
+    const float right = a.x + a.width > b.x + b.width ? a.x + a.width : b.x + b.width;
+    const float bottom = a.y + a.height > b.y + b.height ? a.y + a.height : b.y + b.height;
+    return FloatRect{left, top, right - left, bottom - top};
+}
+
 // What the x handed to measuring and drawing is.
 inline constexpr int kAlignLeft = 0;
 inline constexpr int kAlignRight = 2;

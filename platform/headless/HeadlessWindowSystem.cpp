@@ -18,7 +18,20 @@ HeadlessWindowSystem::~HeadlessWindowSystem()
 
 void HeadlessWindowSystem::Inject(const InputEvent& event)
 {
+    if (event.kind == InputEventKind::KeyDown || event.kind == InputEventKind::KeyUp)
+        SetKeyHeldForTest(event.virtualKey, event.kind == InputEventKind::KeyDown);
     FeedInput(event);
+}
+
+void HeadlessWindowSystem::SetKeyHeldForTest(uint32_t virtualKey, bool held)
+{
+    if (virtualKey < mHeldKeys.size())
+        mHeldKeys.set(virtualKey, held);
+}
+
+bool HeadlessWindowSystem::IsKeyHeld(uint32_t virtualKey)
+{
+    return virtualKey < mHeldKeys.size() && mHeldKeys.test(virtualKey);
 }
 
 void HeadlessWindowSystem::SetPumpHook(std::function<void()> hook)

@@ -5,10 +5,12 @@
 // (capture calls, focus). Showing a window activates it as a desktop would.
 // A pump hook lets a test feed input at the moment the queue is read, also
 // from loops the test does not drive itself, such as a dialog's modal wait.
+// A key is held from an injected key-down to its key-up, or as a test sets it.
 #pragma once
 
 #include "platform/window/WindowSystemBase.h"
 
+#include <bitset>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -34,6 +36,9 @@ public:
     // Changes the active window without any message, as another program taking focus would.
     void SetActiveWindowForTest(WindowHandle window);
     void SetScreenSaverAnswers(uint32_t timeoutSeconds, bool active, std::optional<bool> running);
+    // Holds or releases a key without any record, as a key pressed while
+    // another program had the focus would be.
+    void SetKeyHeldForTest(uint32_t virtualKey, bool held);
 
     // Every SetCapture (the window) and ReleaseCapture (null), in order.
     std::vector<WindowHandle> GetCaptureCalls() const { return mCaptureCalls; }
@@ -44,6 +49,7 @@ public:
     bool IsScreenSaveActive() override { return mSaverActive; }
     bool GetScreenSaverRunning(bool& running) override;
     void SetScreenSaverRunning(bool running) override { mRunningSet = running; }
+    bool IsKeyHeld(uint32_t virtualKey) override;
 
 protected:
     void NativeCreate(WindowObject&) override {}
@@ -69,6 +75,7 @@ private:
     std::optional<bool> mRunningSet;
     std::vector<WindowHandle> mCaptureCalls;
     std::function<void()> mPumpHook;
+    std::bitset<256> mHeldKeys;
 };
 
 } // namespace Platform

@@ -101,4 +101,18 @@ uint32_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode)
     return vk != 0 ? vk : FromKeycode(UsKeycode(scancode));
 }
 
+bool VirtualKeyHeldIn(const Uint8* keyState, int count, uint32_t virtualKey)
+{
+    if (keyState == nullptr || virtualKey == 0)
+        return false;
+    for (int code = 0; code < count; ++code) {
+        if (keyState[code] == 0)
+            continue;
+        const auto scancode = static_cast<SDL_Scancode>(code);
+        if (VirtualKeyFromSdl(SDL_GetKeyFromScancode(scancode), scancode) == virtualKey)
+            return true;
+    }
+    return false;
+}
+
 } // namespace Platform

@@ -12,4 +12,9 @@ namespace Platform {
 
 uint32_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
 
+// Whether a scancode held in a keyboard state array laid out as
+// SDL_GetKeyboardState's (count entries, non-zero when held) translates to
+// the virtual key through the table above; never for the code 0.
+bool VirtualKeyHeldIn(const Uint8* keyState, int count, uint32_t virtualKey);
+
 } // namespace Platform

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace Platform::SdlTestSupport {
 namespace {
@@ -45,6 +46,17 @@ uint32_t VirtualKeyForKeyName(const char* keyName)
     if (key == SDLK_UNKNOWN)
         return 0;
     return VirtualKeyFromSdl(key, SDL_GetScancodeFromKey(key));
+}
+
+bool VirtualKeyHeldWithKeys(const std::vector<std::string>& heldKeyNames, uint32_t virtualKey)
+{
+    std::vector<Uint8> state(SDL_NUM_SCANCODES, 0);
+    for (const std::string& name : heldKeyNames) {
+        const SDL_Scancode scancode = SDL_GetScancodeFromKey(SDL_GetKeyFromName(name.c_str()));
+        if (scancode != SDL_SCANCODE_UNKNOWN)
+            state[scancode] = 1;
+    }
+    return VirtualKeyHeldIn(state.data(), static_cast<int>(state.size()), virtualKey);
 }
 
 bool PushKey(WindowHandle window, const char* keyName, bool down, bool repeat)

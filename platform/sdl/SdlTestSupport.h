@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform::SdlTestSupport {
 
@@ -16,6 +17,10 @@ void UseDummyDrivers();
 
 // The virtual key of an SDL key name ("A", "Keypad +", "Right Alt"), 0 when unknown.
 uint32_t VirtualKeyForKeyName(const char* keyName);
+// Whether the virtual key counts as held in a keyboard state where exactly
+// the physical keys of these SDL key names are down (SDL's own state only
+// follows real devices, which the dummy driver has none of).
+bool VirtualKeyHeldWithKeys(const std::vector<std::string>& heldKeyNames, uint32_t virtualKey);
 
 bool PushKey(WindowHandle window, const char* keyName, bool down, bool repeat = false);
 bool PushText(WindowHandle window, const std::string& utf8);

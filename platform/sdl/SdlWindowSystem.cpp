@@ -264,6 +264,13 @@ bool SdlWindowSystem::GetScreenSaverRunning(bool& running)
     return true;
 }
 
+bool SdlWindowSystem::IsKeyHeld(uint32_t virtualKey)
+{
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    return VirtualKeyHeldIn(state, count, virtualKey);
+}
+
 bool SdlWindowSystem::PointerMayBeOver(const WindowObject& window)
 {
     return window.native != nullptr && SDL_GetWindowID(AsSdl(window)) == mMouseFocus.load();

@@ -27,6 +27,8 @@ public:
     bool IsScreenSaveActive() override { return false; }
     bool GetScreenSaverRunning(bool& running) override;
     void SetScreenSaverRunning(bool) override {}
+    // SDL's keyboard state, as of the last pump, through the one key table.
+    bool IsKeyHeld(uint32_t virtualKey) override;
 
     // The SDL window of a handle, or null (the invisible window has none).
     SDL_Window* NativeWindow(WindowHandle window);

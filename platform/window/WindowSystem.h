@@ -81,6 +81,10 @@ public:
     virtual void ReleaseCapture() = 0;
     virtual WindowHandle GetCapture() = 0;
     virtual bool GetCursorPos(WinPoint& point) = 0;
+    // The keyboard's state now, not the messages: whether the key of this
+    // virtual-key code is held down, whichever window has the focus and
+    // whether or not its records have been read yet. Main thread only.
+    virtual bool IsKeyHeld(uint32_t virtualKey) = 0;
 
     // The system screen saver.
     virtual uint32_t GetScreenSaveTimeout() = 0; // seconds

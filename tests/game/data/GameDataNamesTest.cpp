@@ -42,6 +42,7 @@ const char* const kSoundsIni = "res\\sounds.ini";
 
 // Layout rows: one per entry.
 #define ENTRY(folder, entry) {Kind::Entry, "data/gui/" folder "/", nullptr, entry}
+#define SCENE_ENTRY(scene, entry) {Kind::Entry, "data/scenes/" scene "/", nullptr, entry}
 
 const Row kRows[] = {
     // Files read by name.
@@ -199,6 +200,56 @@ const Row kRows[] = {
     {Kind::Effect, nullptr, nullptr, "clock_small"},
     {Kind::Effect, nullptr, nullptr, "Hint"},
 
+    // The sample's scenes: their files, the picture of every layer, and the
+    // sounds, effect and texts their items and actions name.
+    {Kind::File, "data\\scenes\\lamphouse.xml", nullptr, nullptr},
+    {Kind::File, "data\\scenes\\millrace.xml", nullptr, nullptr},
+    SCENE_ENTRY("lamphouse", "main/back"),
+    SCENE_ENTRY("lamphouse", "main/hearth"),
+    SCENE_ENTRY("lamphouse", "main/dresser"),
+    SCENE_ENTRY("lamphouse", "main/door_shut"),
+    SCENE_ENTRY("lamphouse", "main/door_open"),
+    SCENE_ENTRY("lamphouse", "main/door_exit"),
+    SCENE_ENTRY("lamphouse", "dresser/back"),
+    SCENE_ENTRY("lamphouse", "dresser/key"),
+    SCENE_ENTRY("lamphouse", "dresser/drawer_front"),
+    SCENE_ENTRY("lamphouse", "dresser/latch"),
+    SCENE_ENTRY("lamphouse", "dresser/latch_pulled"),
+    SCENE_ENTRY("lamphouse", "inv/key"),
+    SCENE_ENTRY("millrace", "main/back"),
+    SCENE_ENTRY("millrace", "main/mist"),
+    SCENE_ENTRY("millrace", "main/lamphouse_door"),
+    SCENE_ENTRY("millrace", "main/lamphouse_exit"),
+    SCENE_ENTRY("millrace", "main/signboard"),
+    SCENE_ENTRY("millrace", "main/sign_text"),
+    SCENE_ENTRY("millrace", "main/lantern_dark"),
+    SCENE_ENTRY("millrace", "main/lantern_lit"),
+    SCENE_ENTRY("millrace", "main/flame/1"),
+    SCENE_ENTRY("millrace", "main/flame/2"),
+    SCENE_ENTRY("millrace", "main/flame/3"),
+    SCENE_ENTRY("millrace", "main/gate_shut"),
+    SCENE_ENTRY("millrace", "main/gate_open"),
+    {Kind::Sound, nullptr, nullptr, "latch"},
+    {Kind::Sound, nullptr, nullptr, "door"},
+    {Kind::Effect, nullptr, nullptr, "embers"},
+    {Kind::Lang, nullptr, "Hint", "lamphouse.main/hearth"},
+    {Kind::Lang, nullptr, "Hint", "lamphouse.main/door_shut"},
+    {Kind::Lang, nullptr, "Hint", "lamphouse.dresser/latch_pulled"},
+    {Kind::Lang, nullptr, "Hint", "lamphouse.inv/key"},
+    {Kind::Lang, nullptr, "Hint", "millrace.main/sign_text"},
+    {Kind::Lang, nullptr, "Hint", "millrace.main/lantern_lit"},
+    {Kind::Lang, nullptr, "Hint", "millrace.main/gate_shut"},
+    {Kind::Lang, nullptr, "Hint", "millrace.main/gate_open"},
+    {Kind::Lang, nullptr, "TextLayers", "millrace_sign"},
+    {Kind::Lang, nullptr, "MsgBubble", "lantern_lit"},
+    {Kind::Lang, nullptr, "Scenes", "scene_millrace"},
+    {Kind::Lang, nullptr, "Scenes", "scene_lamphouse"},
+    {Kind::Lang, nullptr, "book_new", "head01"},
+    {Kind::Lang, nullptr, "book_new", "rec01"},
+    {Kind::Lang, nullptr, "book_new", "head02"},
+    {Kind::Lang, nullptr, "book_new", "rec02"},
+    {Kind::Lang, nullptr, "book_new", "rec02_1"},
+
     // Layouts.
     ENTRY("loading", "lamp"),
     ENTRY("loading", "line"),
@@ -322,6 +373,7 @@ const Row kRows[] = {
 };
 
 #undef ENTRY
+#undef SCENE_ENTRY
 
 // Keys the shell reads that the sample data leaves out, so that they keep
 // their default 0: no hint ids are generated and only three extra items hide

@@ -1,7 +1,8 @@
 // Action kinds for the framework's tests, registered in code under the tags
 // "Instant" and "Timed": each reads its hint kind ("hint"), whether it sets
 // the found flag ("found") and whether it needs the state's hint text
-// ("needs_text"); a timed one takes "time" seconds. Starts are logged with
+// ("needs_text") and the scene it leads to ("scene_target"); a timed one
+// takes "time" seconds. Starts are logged with
 // the action's name and owner; live actions are counted.
 #pragma once
 
@@ -35,11 +36,14 @@ public:
         found = element.GetBoolAttribute("found", false);
         needsText = element.GetBoolAttribute("needs_text", false);
         time = element.GetFloatAttribute("time", 0.0f);
+        sceneTarget = element.GetStringAttribute("scene_target", "");
         return true;
     }
     Tandry::QstHintKind GetHintKind(Tandry::QstActionContext*, std::string* target, bool* foundOut,
-                                    std::string*) override
+                                    std::string* sceneTargetOut) override
     {
+        if (sceneTargetOut != nullptr && !sceneTarget.empty())
+            *sceneTargetOut = sceneTarget;
         if (foundOut != nullptr)
             *foundOut = found;
         if (target != nullptr && hint == Tandry::QstHintKind::OpenField)
@@ -57,6 +61,7 @@ public:
     bool found = false;
     bool needsText = false;
     float time = 0.0f;
+    std::string sceneTarget;
 };
 
 class TestAction : public Tandry::QstAction {

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Platform;
 namespace Support = Platform::SdlTestSupport;
@@ -93,6 +95,47 @@ TEST(SdlKeyTable, MapsSdlKeysToUsLayoutVirtualKeys)
                           {"ModeSwitch", 0x12}};
     for (const Case& c : cases)
         EXPECT_EQ(Support::VirtualKeyForKeyName(c.name), c.vk) << c.name;
+}
+
+// A key counts as held when a held physical key translates to it, so the
+// keypad's own keys are told from the main block's and both Shift keys are Shift.
+TEST(SdlKeyTable, HeldKeysAreReadThroughTheSameTranslation)
+{
+    auto platform = MakeSdlPlatform();
+    ASSERT_NE(platform, nullptr);
+    struct Case {
+        std::vector<std::string> held;
+        uint32_t vk;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"Keypad +"}, VK_ADD, true},
+        {{"="}, VK_ADD, false}, // the main block's "+" is VK_OEM_PLUS
+        {{"Keypad 0"}, VK_NUMPAD0, true},
+        {{"Keypad 8"}, VK_NUMPAD0 + 8, true},
+        {{"Keypad 8"}, VK_NUMPAD0 + 7, false},
+        {{"8"}, VK_NUMPAD0 + 8, false},
+        {{"Right Shift"}, VK_SHIFT, true},
+        {{"A", "Keypad +"}, 0x41, true},
+        {{}, VK_ADD, false},
+        {{"Application"}, 0, false}, // a key without a code holds nothing
+    };
+    for (const Case& c : cases) {
+        std::string names;
+        for (const std::string& name : c.held)
+            names += name + ";";
+        EXPECT_EQ(Support::VirtualKeyHeldWithKeys(c.held, c.vk), c.expected) << names << " vk " << c.vk;
+    }
+}
+
+TEST_F(SdlPlatformTest, NoKeyIsHeldWithoutAKeyboard)
+{
+    CreateMain(0, 0);
+    ASSERT_TRUE(Support::PushKey(nullptr, "Keypad +", true));
+    Drain();
+    // Pushed events are records, not the keyboard: the state stays empty.
+    EXPECT_FALSE(mWindows->IsKeyHeld(VK_ADD));
+    EXPECT_FALSE(mWindows->IsKeyHeld(0));
 }
 
 TEST_F(SdlPlatformTest, MainWindowPlacementShowHideAndTimer)

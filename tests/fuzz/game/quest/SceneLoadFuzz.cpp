@@ -6,12 +6,26 @@
 // is a layer kind is also loaded as that kind against the fixed picture,
 // whose pictures a fake host paints; it is restarted, updated, drawn with
 // and without a distortion and turned, hit-tested beyond its box, then
-// copied, and the copy and the layer deleted. Every report must be one box
-// and one debugger line, in the same order; alphas stay within 0..1.
+// copied, and the copy and the layer deleted. The "Item" children of every
+// element are loaded as the scene's items against one copy of the picture;
+// the records must then list exactly the layers of the loaded items' states
+// (an item that failed or was refused took its own back). Each item is set
+// to each state, immediately and not, pictured in it, and its hints
+// prepared; every item layer, in a least field at (30, 40), is clicked,
+// dropped on, and asked its click kind, exit state and hint targets. Every
+// report must be one box and one debugger line, in the same order; alphas
+// stay within 0..1.
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/QstDistortion.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstFieldItemLayer.h"
+#include "game/quest/QstHintTarget.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemCandidate.h"
+#include "game/quest/QstItemImage.h"
+#include "game/quest/QstItemState.h"
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstLayerMaker.h"
@@ -20,6 +34,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/Transform.h"
+#include "resources/ini/LangTable.h"
 #include "resources/pak/PakInterface.h"
 #include "util/StringUtils.h"
 
@@ -35,6 +50,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,10 +129,26 @@ protected:
     bool LoadRoot(Tandry::XmlElement& root) override
     {
         Visit(root);
+        itemPicture = GetPicture();
+        LoadEveryItem(root);
         return true;
     }
 
+public:
+    // The records the items are loaded against.
+    Tandry::QstScenePicture itemPicture;
+
 private:
+    void LoadEveryItem(Tandry::XmlElement& element)
+    {
+        LoadItems(element, itemPicture, "");
+        for (TiXmlElement* child = element.node->FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            Tandry::XmlElement handle = Tandry::XmlElement::MakeChild(child, element);
+            LoadEveryItem(handle);
+        }
+    }
+
     void Visit(Tandry::XmlElement& element)
     {
         Tandry::XmlElementPath(element.node);
@@ -200,6 +232,62 @@ void CheckEveryBoxHasItsLine()
     }
 }
 
+struct Bubbles {
+    void Show(const std::wstring& text, float) { FuzzCheck(!text.empty()); }
+};
+
+// Every layer the records list belongs to a state of a loaded item, and
+// every layer of a loaded item's state is listed.
+void CheckRecordsListTheItemsLayers(FuzzScene& scene)
+{
+    std::multiset<Tandry::QstFieldLayer*> listed;
+    for (const Tandry::PsdLayerInfo& record : scene.itemPicture.layers)
+        listed.insert(record.attachedLayers.begin(), record.attachedLayers.end());
+    std::multiset<Tandry::QstFieldLayer*> owned;
+    for (const auto& [name, item] : scene.GetItems())
+        for (const auto& [stateName, state] : item->states)
+            owned.insert(state->layers.begin(), state->layers.end());
+    FuzzCheck(listed == owned);
+}
+
+void ExerciseItems(FuzzScene& scene, Tandry::QstField& field)
+{
+    std::vector<Tandry::QstItemCandidate> candidates;
+    for (const auto& [name, item] : scene.GetItems()) {
+        for (const auto& [stateName, state] : item->states) {
+            const std::string current = stateName;
+            FuzzCheck(item->SetState(current, true));
+            FuzzCheck(item->SetState("off", false));
+            FuzzCheck(item->SetState(current, false));
+            Tandry::QstItemImage image(item, current);
+            FuzzCheck(image.state == state);
+            image.UpdateBounds();
+            FuzzCheck(image.copies.size() == state->layers.size());
+        }
+        item->PrepareHints();
+        candidates.push_back(Tandry::QstItemCandidate{nullptr, item->currentState, item});
+    }
+    for (const auto& [name, item] : scene.GetItems())
+        for (const auto& [stateName, state] : item->states)
+            for (Tandry::QstFieldItemLayer* layer : state->layers) {
+                layer->field = &field;
+                layer->OnClick(3, 4);
+                for (const Tandry::QstOnUseEntry& entry : state->onUseEntries)
+                    state->RunUse(entry.targetItem, entry.targetItemState);
+                std::string text;
+                const int kind = layer->GetClickKind(&text);
+                FuzzCheck(kind >= 0 && kind <= 6);
+                std::string key;
+                Tandry::QstItemState* exit = layer->GetExitState(&key);
+                FuzzCheck(exit == nullptr || exit == state);
+                std::vector<Tandry::QstHintTarget> clicks;
+                std::vector<Tandry::QstHintTarget> uses;
+                layer->CollectHintTargets(candidates, clicks, uses);
+                for (const Tandry::QstHintTarget& target : clicks)
+                    FuzzCheck(target.item == item && target.state == item->currentState);
+            }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -216,7 +304,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tandry::FakeWidgetHost host;
     host.make = PaintPicture;
     auto* scene = new FuzzScene;
+    Bubbles bubbles;
+    scene->SetBubbleCall(Tandry::BoundCall<void(const std::wstring&, float)>(&bubbles, &Bubbles::Show));
+    auto field = std::make_unique<Tandry::QstField>(scene, &scene->itemPicture);
+    field->x = 30;
+    field->y = 40;
     if (scene->LoadSceneFile()) {
+        CheckRecordsListTheItemsLayers(*scene);
+        ExerciseItems(*scene, *field);
         FuzzCheck(scene->GetPicture().layers.size() == 4);
         std::vector<std::string> names;
         for (const auto& [name, action] : scene->GetActionsGroups())
@@ -240,7 +335,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
     }
+    // No field takes the layers yet: they are left in the records.
+    std::set<Tandry::QstFieldLayer*> left;
+    for (Tandry::PsdLayerInfo& record : scene->itemPicture.layers)
+        left.insert(record.attachedLayers.begin(), record.attachedLayers.end());
+    for (Tandry::QstFieldLayer* layer : left)
+        delete layer;
+    field.reset();
     delete scene;
+    Tandry::ResetLangTableForTests();
     FuzzCheck(host.handedOut == *host.deleted);
     CheckEveryBoxHasItsLine();
     Tandry::GetSharedPakInterface()->Reset();

@@ -1,0 +1,32 @@
+// What a cut-scene started by a quest action does when it ends: the scene to
+// go on to, the actions group to run for the item that started it, and the
+// scene it was started from. The movie board keeps it, and the profile keeps
+// its text form in [Main] "LastScene" so that a movie resumes after a restart.
+#pragma once
+
+#include <string>
+
+namespace Tandry {
+
+class QstItem;
+
+struct MovieRequest {
+    std::string nextScene;
+    std::string doneGroup;
+    std::string returnScene;
+    // Null when the action had no owner item.
+    QstItem* item = nullptr;
+
+    // next scene, done group and return scene joined by ",", then "," and the
+    // item's full reference when there is an item. Nothing is escaped, so the
+    // names must hold no ",".
+    std::string ToString() const;
+    // The reverse, from any text: the first three pieces between commas (a
+    // missing one is empty), and the item a fourth, non-empty piece names
+    // (null when none does).
+    static MovieRequest FromString(const std::string& text);
+
+    bool operator==(const MovieRequest&) const = default;
+};
+
+} // namespace Tandry

@@ -1,0 +1,476 @@
+// The sample's scenes, read from the built game folder as files, before any
+// scene object loads them: every scene file parses and has its picture
+// layout, every picture the file names is a layer of that layout and is
+// written as the layout's lower-case reader gives it, item pictures lie in
+// their field, the masks of one scene are apart, every scene is reachable
+// through its cluster, and every state the hint search can point at has its
+// text. The one scene file test over the sample: later checks of the same
+// data belong here.
+#include "tests/game/data/GameFolder.h"
+#include "tests/game/data/StartedGame.h"
+
+#include "game/layouts/GuiLayout.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "resources/ini/IniDocument.h"
+#include "resources/ini/IniFile.h"
+#include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace GameDataTest;
+
+// One scene file with its picture layout, as the scene loader reads them.
+struct SampleScene {
+    std::string name;
+    std::unique_ptr<TiXmlDocument> document = std::make_unique<TiXmlDocument>();
+    bool parsed = false;
+    // The layout's record names, in its order.
+    std::vector<std::string> records;
+
+    const TiXmlElement* Root() const { return parsed ? document->RootElement() : nullptr; }
+    bool HasRecord(const std::string& record) const
+    {
+        return std::find(records.begin(), records.end(), record) != records.end();
+    }
+    bool HasRecordBeginningWith(const std::string& prefix) const
+    {
+        return std::any_of(records.begin(), records.end(),
+                           [&](const std::string& record) { return record.compare(0, prefix.size(), prefix) == 0; });
+    }
+};
+
+std::vector<std::string> SceneNames()
+{
+    std::vector<std::string> names;
+    for (const std::string& file : FilesBelow(BuiltGameFolder() / "data" / "scenes")) {
+        const size_t dot = file.size() >= 4 ? file.size() - 4 : std::string::npos;
+        if (file.find('/') == std::string::npos && dot != std::string::npos && file.compare(dot, 4, ".xml") == 0)
+            names.push_back(file.substr(0, dot));
+    }
+    return names;
+}
+
+std::string PictureFolder(const std::string& scene)
+{
+    return "data\\scenes\\" + scene + "\\";
+}
+
+SampleScene ReadScene(const std::string& name)
+{
+    SampleScene scene;
+    scene.name = name;
+    const std::string text = TestSupport::ReadFile(BuiltGameFolder() / "data" / "scenes" / (name + ".xml"));
+    scene.document->Parse(text.c_str());
+    scene.parsed = !scene.document->Error();
+    Tandry::GuiLayout layout(PictureFolder(name), false);
+    for (const auto& entry : layout.Entries())
+        scene.records.push_back(entry->name);
+    return scene;
+}
+
+bool Has(const TiXmlElement& element, const char* attribute)
+{
+    return element.Attribute(attribute) != nullptr;
+}
+
+std::string Value(const TiXmlElement& element, const char* attribute)
+{
+    const char* value = element.Attribute(attribute);
+    return value != nullptr ? value : "";
+}
+
+// Every element below and including the given one, in document order.
+void ForEachElement(const TiXmlElement& element, const std::function<void(const TiXmlElement&)>& visit)
+{
+    visit(element);
+    for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+        ForEachElement(*child, visit);
+}
+
+bool IsLowerCase(const std::string& text)
+{
+    return std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::isupper(c) != 0; });
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// An animation's mask as the layer reads it: one trailing '/' goes.
+std::string AnimMask(const std::string& value)
+{
+    return !value.empty() && value.back() == '/' ? value.substr(0, value.size() - 1) : value;
+}
+
+const char* const kLayerTags[] = {"Image", "Anim", "Particles", "Text", "SeaBack"};
+
+bool IsLayerTag(const std::string& tag)
+{
+    return std::find(std::begin(kLayerTags), std::end(kLayerTags), tag) != std::end(kLayerTags);
+}
+
+class GameScenesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const std::string& name : SceneNames())
+            mScenes.push_back(ReadScene(name));
+    }
+
+    GameFolderCopy mFolder;
+    StartedGame mStarted;
+    std::vector<SampleScene> mScenes;
+};
+
+TEST_F(GameScenesTest, EverySceneParsesAndHasItsPictureLayout)
+{
+    // The sample has at least its two first scenes.
+    std::vector<std::string> names;
+    for (const SampleScene& scene : mScenes)
+        names.push_back(scene.name);
+    for (const char* expected : {"lamphouse", "millrace"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_TRUE(scene.parsed) << scene.document->ErrorDesc();
+        ASSERT_NE(scene.Root(), nullptr);
+        EXPECT_STREQ(scene.Root()->Value(), "Scene");
+
+        // The layout takes the keys of the section current at the end, so
+        // the file's first line must open one.
+        const fs::path layers = BuiltGameFolder() / "data" / "scenes" / scene.name / "layers.ini";
+        ASSERT_TRUE(fs::exists(layers));
+        const std::string text = TestSupport::ReadFile(layers);
+        EXPECT_EQ(text.substr(0, 1), "[") << "the file begins with its section line";
+        EXPECT_FALSE(scene.records.empty());
+        for (const std::string& record : scene.records) {
+            const fs::path picture = BuiltGameFolder() / "data" / "scenes" / scene.name / (record + ".png");
+            EXPECT_TRUE(fs::exists(picture)) << record << " has no picture";
+        }
+    }
+}
+
+// The records are lower case, and the scene file's picture names are compared
+// with them byte for byte: any other spelling never finds its picture.
+TEST_F(GameScenesTest, EveryPictureTheScenesNameIsALowerCaseLayer)
+{
+    const char* const exactNames[] = {"image", "exit", "insert_after", "insert_before", "align_layer", "arrow",
+                                      "dialog_center"};
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            const std::string tag = element.Value();
+            for (const char* attribute : exactNames) {
+                if (!Has(element, attribute))
+                    continue;
+                const std::string value = Value(element, attribute);
+                EXPECT_TRUE(IsLowerCase(value)) << tag << " " << attribute << "=" << value;
+                // A state's "image" may be empty: the state then has no picture of its own.
+                if (!(value.empty() && tag == "State")) {
+                    EXPECT_TRUE(scene.HasRecord(value)) << tag << " " << attribute << "=" << value;
+                }
+            }
+            for (const char* attribute : {"mask", "anim_mask"}) {
+                if (!Has(element, attribute))
+                    continue;
+                const std::string value = Value(element, attribute);
+                EXPECT_TRUE(IsLowerCase(value)) << tag << " " << attribute << "=" << value;
+                const std::string prefix = std::string(attribute) == "anim_mask" ? AnimMask(value) : value;
+                EXPECT_TRUE(scene.HasRecordBeginningWith(prefix)) << tag << " " << attribute << "=" << value;
+            }
+        });
+    }
+}
+
+// A field takes over only the item layers of pictures under its mask; the
+// others stay the scene's own, which only the inventory draws.
+TEST_F(GameScenesTest, ItemPicturesLieInTheirFieldExceptInventoryPictures)
+{
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            const std::string mask = Value(*field, "mask");
+            for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item")) {
+                std::vector<std::string> pictures;
+                for (const TiXmlElement* state = item->FirstChildElement("State"); state != nullptr;
+                     state = state->NextSiblingElement("State")) {
+                    for (const char* attribute : {"image", "exit"})
+                        if (!Value(*state, attribute).empty())
+                            pictures.push_back(Value(*state, attribute));
+                    for (const TiXmlElement* layer = state->FirstChildElement(); layer != nullptr;
+                         layer = layer->NextSiblingElement()) {
+                        if (!IsLayerTag(layer->Value()))
+                            continue;
+                        for (const char* attribute : {"image", "insert_after", "insert_before"})
+                            if (Has(*layer, attribute))
+                                pictures.push_back(Value(*layer, attribute));
+                        if (Has(*layer, "anim_mask"))
+                            pictures.push_back(AnimMask(Value(*layer, "anim_mask")));
+                    }
+                }
+                for (const std::string& picture : pictures) {
+                    EXPECT_TRUE(StartsWith(picture, mask) || StartsWith(picture, "inv/"))
+                        << "item " << Value(*item, "name") << ": " << picture << " is outside the mask " << mask;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GameScenesTest, EverySceneHasItsMainFieldClusterAndAmbientSet)
+{
+    Tandry::IniFile gameIni;
+    gameIni.Load("res\\game.ini");
+    std::vector<std::string> clusters;
+    gameIni.GetKeyNames("clusters", clusters);
+    std::set<std::string> clustered;
+    for (const std::string& cluster : clusters) {
+        std::vector<std::string> members;
+        gameIni.GetValueList(members, cluster, "clusters");
+        for (const std::string& member : members)
+            clustered.insert(Tandry::TrimSpaces(member));
+    }
+
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        EXPECT_EQ(clustered.count(scene.name), 1u) << "listed in [Clusters]";
+        const std::string ambient = Value(*scene.Root(), "ambient_sounds");
+        EXPECT_TRUE(fs::exists(BuiltGameFolder() / "data" / "ambient" / (ambient + ".ini")))
+            << "ambient_sounds=" << ambient;
+
+        std::vector<std::string> fieldNames;
+        std::vector<std::string> masks;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            fieldNames.push_back(Value(*field, "name"));
+            masks.push_back(Value(*field, "mask"));
+        }
+        EXPECT_NE(std::find(fieldNames.begin(), fieldNames.end(), "main"), fieldNames.end()) << "a field \"main\"";
+        // One picture belongs to one field at most.
+        for (size_t i = 0; i < masks.size(); ++i)
+            for (size_t j = 0; j < masks.size(); ++j)
+                if (i != j) {
+                    EXPECT_FALSE(StartsWith(masks[j], masks[i])) << masks[i] << " overlaps " << masks[j];
+                }
+    }
+}
+
+// Colours are AARRGGBB: a shorter text reads with alpha 0, an invisible layer.
+// Names go into the movie request's text form, which does not escape commas.
+TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
+{
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        EXPECT_EQ(scene.name.find(','), std::string::npos);
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            if (Has(element, "color")) {
+                const std::string colour = Value(element, "color");
+                EXPECT_TRUE(colour.size() == 8 && std::all_of(colour.begin(), colour.end(), [](unsigned char c) {
+                                return std::isxdigit(c) != 0;
+                            }))
+                    << element.Value() << " color=" << colour;
+            }
+            for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+                 attribute = attribute->Next()) {
+                const std::string key = attribute->Name();
+                const bool naming = key == "name" || key == "next_scene" || key == "target_item" ||
+                                    (key.size() > 5 && key.compare(key.size() - 5, 5, "_name") == 0);
+                if (naming) {
+                    EXPECT_EQ(std::string(attribute->Value()).find(','), std::string::npos)
+                        << element.Value() << " " << key << "=" << attribute->Value();
+                }
+            }
+        });
+    }
+}
+
+// The scenes draw both of the layer kinds' special paths.
+TEST_F(GameScenesTest, TheScenesHoldASeaLayerAndADistortedScene)
+{
+    int seaLayers = 0;
+    int distorted = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        if (Value(*scene.Root(), "distortion") == "1")
+            ++distorted;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            if (std::string(element.Value()) == "SeaBack")
+                ++seaLayers;
+        });
+    }
+    EXPECT_GE(seaLayers, 1);
+    EXPECT_GE(distorted, 1);
+}
+
+// What the hint preparation of a state finds, judged from the file alone.
+class HintJudge {
+public:
+    explicit HintJudge(const std::vector<SampleScene>& scenes)
+    {
+        for (const SampleScene& scene : scenes) {
+            if (scene.Root() == nullptr)
+                continue;
+            ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+                if (Has(element, "name") && IsActionElement(element))
+                    mNamedActions[{scene.name, Value(element, "name")}] = &element;
+            });
+            CollectUses(scene);
+        }
+    }
+
+    // The [Hint] key of a state, or empty when the state gets no hint.
+    std::string HintKey(const std::string& scene, const std::string& item, const TiXmlElement& state) const
+    {
+        const std::string noHint = Has(state, "no_hint") ? Value(state, "no_hint") : "unchecked";
+        if (noHint != "unchecked" || !Qualifies(scene, item, state))
+            return "";
+        const std::string layer = FirstHitLayer(state);
+        return layer.empty() ? "" : scene + "." + layer;
+    }
+
+private:
+    static bool IsActionElement(const TiXmlElement& element)
+    {
+        const std::string tag = element.Value();
+        return tag != "Scene" && tag != "Field" && tag != "Item" && tag != "State" && tag != "VisibleGroup" &&
+               !IsLayerTag(tag) && tag != "Tutorial";
+    }
+
+    // The incoming uses: OnUse entries naming an item ("<scene>:<item>") and a state.
+    void CollectUses(const SampleScene& scene)
+    {
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            if (std::string(element.Value()) != "OnUse")
+                return;
+            std::string target = Value(element, "target_item");
+            if (target.find(':') == std::string::npos)
+                target = scene.name + ":" + target;
+            mUsedStates.insert(target + "|" + Value(element, "target_item_state"));
+        });
+    }
+
+    bool Qualifies(const std::string& scene, const std::string& item, const TiXmlElement& state) const
+    {
+        const TiXmlElement* onClick = state.FirstChildElement("OnClick");
+        if (onClick == nullptr)
+            return true;
+        bool found = false;
+        bool needsText = false;
+        WalkGroup(scene, *onClick, found, needsText, 0);
+        return found || needsText || mUsedStates.count(scene + ":" + item + "|" + Value(state, "name")) != 0;
+    }
+
+    // A group's children: a condition anywhere in the group tree sets the
+    // found flag; a bubble without text asks the state's own hint text.
+    // Nested groups of "Wait", "ToHOG" and "ToMovie" count for neither.
+    void WalkGroup(const std::string& scene, const TiXmlElement& group, bool& found, bool& needsText, int depth) const
+    {
+        if (depth > 32)
+            return;
+        for (const TiXmlElement* child = group.FirstChildElement(); child != nullptr;
+             child = child->NextSiblingElement()) {
+            const std::string tag = child->Value();
+            const TiXmlElement* groupElement = child;
+            if (tag == "UseAction") {
+                const auto named = mNamedActions.find({scene, Value(*child, "name")});
+                if (named == mNamedActions.end())
+                    continue;
+                groupElement = named->second;
+            }
+            const std::string kind = groupElement->Value();
+            if (kind == "CheckState")
+                found = true;
+            if (kind == "MsgBubble" && Value(*groupElement, "text").empty())
+                needsText = true;
+            if (kind == "Action" || kind == "CheckState" || kind == "OnClick" || kind == "OnUse")
+                WalkGroup(scene, *groupElement, found, needsText, depth + 1);
+        }
+    }
+
+    // The name of the first layer of the state that is enabled and can be
+    // hit: its own picture, its exit picture, then its layer elements.
+    static std::string FirstHitLayer(const TiXmlElement& state)
+    {
+        if (!Value(state, "image").empty())
+            return Value(state, "image");
+        if (!Value(state, "exit").empty())
+            return Value(state, "exit");
+        for (const TiXmlElement* layer = state.FirstChildElement(); layer != nullptr;
+             layer = layer->NextSiblingElement()) {
+            const std::string tag = layer->Value();
+            if (!IsLayerTag(tag) || tag == "Particles")
+                continue;
+            const std::string name = tag == "Anim" ? AnimMask(Value(*layer, "anim_mask")) : Value(*layer, "image");
+            // The common attributes first: true exactly for "1", unchanged when absent.
+            bool mouseVisible = !Has(*layer, "mouse_visible") || Value(*layer, "mouse_visible") == "1";
+            bool disabled = Value(*layer, "disabled") == "1";
+            if (tag == "Anim") {
+                // Then the picture-name rule of animation masks.
+                if (name.size() >= 3 && name.compare(name.size() - 3, 3, "_fx") == 0)
+                    mouseVisible = false;
+                const size_t slash = name.rfind('/');
+                if (slash != std::string::npos && slash + 1 < name.size() && name[slash + 1] == '_')
+                    disabled = true;
+            }
+            if (mouseVisible && !disabled)
+                return name;
+        }
+        return "";
+    }
+
+    std::map<std::pair<std::string, std::string>, const TiXmlElement*> mNamedActions;
+    std::set<std::string> mUsedStates;
+};
+
+// A text reload prepares every state's hint, and a key missing from the
+// language table would be written into it: every state that qualifies has
+// its text. (A use whose target state is left empty, meaning the target's
+// state at link time, is not judged here.)
+TEST_F(GameScenesTest, EveryStateThatQualifiesForAHintHasItsText)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    const HintJudge judge(mScenes);
+    int hinted = 0;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& item) {
+            if (std::string(item.Value()) != "Item")
+                return;
+            for (const TiXmlElement* state = item.FirstChildElement("State"); state != nullptr;
+                 state = state->NextSiblingElement("State")) {
+                const std::string key = judge.HintKey(scene.name, Value(item, "name"), *state);
+                if (key.empty())
+                    continue;
+                ++hinted;
+                const auto found = lang.FindKey(L"Hint", Tandry::WidenString(key));
+                ASSERT_NE(found, Tandry::WideIniDocument::NotFound()) << "[Hint] " << key;
+                EXPECT_FALSE(found.GetValue().empty()) << "[Hint] " << key;
+            }
+        });
+    }
+    EXPECT_GT(hinted, 0);
+}
+
+} // namespace
