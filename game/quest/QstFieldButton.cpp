@@ -4,6 +4,7 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/layouts/GuiLayoutEntry.h"
+#include "game/quest/SaturateInt32.h"
 #include "graphics/context/Font.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
@@ -76,16 +77,15 @@ QstFieldButton::QstFieldButton(ButtonListener* buttonListener, int buttonId, con
         bottom = any ? std::max(bottom, b) : b;
         any = true;
     }
-    const auto clamp32 = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    x = clamp32(left);
-    y = clamp32(top);
-    width = clamp32(right - left);
-    height = clamp32(bottom - top);
+    x = SaturateInt32(left);
+    y = SaturateInt32(top);
+    width = SaturateInt32(right - left);
+    height = SaturateInt32(bottom - top);
     for (const auto& [entry, picture] : parts) {
         if (picture->image == nullptr)
             continue;
-        picture->x = clamp32(entry->x - left);
-        picture->y = clamp32(entry->y - top);
+        picture->x = SaturateInt32(entry->x - left);
+        picture->y = SaturateInt32(entry->y - top);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/quest/QstFrameImage.h"
 
+#include "game/quest/SaturateInt32.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"
@@ -12,11 +13,6 @@
 namespace Tandry {
 
 namespace {
-
-int32_t Clamp32(int64_t value)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
 
 // The context's clip in its own unscaled coordinates along one axis: the
 // pieces are placed there and the scale (about its origin) moves them.
@@ -62,8 +58,8 @@ Graphics Band(const Graphics& g, int64_t x, int64_t y, int64_t width, int64_t he
     const double bottom = top + static_cast<double>(std::max<int64_t>(height, 0));
     const int32_t l = TruncToInt(left);
     const int32_t t = TruncToInt(top);
-    const Rect band(l, t, Clamp32(static_cast<int64_t>(TruncToInt(right)) - l),
-                    Clamp32(static_cast<int64_t>(TruncToInt(bottom)) - t));
+    const Rect band(l, t, SaturateInt32(static_cast<int64_t>(TruncToInt(right)) - l),
+                    SaturateInt32(static_cast<int64_t>(TruncToInt(bottom)) - t));
     copy.mClipRect = Rect::Intersection(g.mClipRect, band);
     return copy;
 }
@@ -99,10 +95,10 @@ void PlaceBoxCells(Graphics& g, const Rect& dst, const Rect& src, bool withMiddl
     const int mwi = static_cast<int>(mw);
     const int mhi = static_cast<int>(mh);
 
-    draw(g, Clamp32(left), Clamp32(top), Rect(sx0, sy0, cwi, chi));
-    draw(g, Clamp32(right), Clamp32(top), Rect(sx2, sy0, cwi, chi));
-    draw(g, Clamp32(left), Clamp32(bottom), Rect(sx0, sy2, cwi, chi));
-    draw(g, Clamp32(right), Clamp32(bottom), Rect(sx2, sy2, cwi, chi));
+    draw(g, SaturateInt32(left), SaturateInt32(top), Rect(sx0, sy0, cwi, chi));
+    draw(g, SaturateInt32(right), SaturateInt32(top), Rect(sx2, sy0, cwi, chi));
+    draw(g, SaturateInt32(left), SaturateInt32(bottom), Rect(sx0, sy2, cwi, chi));
+    draw(g, SaturateInt32(right), SaturateInt32(bottom), Rect(sx2, sy2, cwi, chi));
 
     double low = 0.0;
     double high = 0.0;
@@ -118,22 +114,22 @@ void PlaceBoxCells(Graphics& g, const Rect& dst, const Rect& src, bool withMiddl
     // The last tile of a band is cut where the band ends.
     Graphics edges = Band(g, left + cw, top, bandWidth, dst.height);
     for (int64_t k = firstColumn; k < lastColumn; ++k) {
-        const int32_t x = Clamp32(left + cw + k * mw);
-        draw(edges, x, Clamp32(top), Rect(sx1, sy0, mwi, chi));
-        draw(edges, x, Clamp32(bottom), Rect(sx1, sy2, mwi, chi));
+        const int32_t x = SaturateInt32(left + cw + k * mw);
+        draw(edges, x, SaturateInt32(top), Rect(sx1, sy0, mwi, chi));
+        draw(edges, x, SaturateInt32(bottom), Rect(sx1, sy2, mwi, chi));
     }
     Graphics sides = Band(g, left, top + ch, dst.width, bandHeight);
     for (int64_t k = firstRow; k < lastRow; ++k) {
-        const int32_t y = Clamp32(top + ch + k * mh);
-        draw(sides, Clamp32(left), y, Rect(sx0, sy1, cwi, mhi));
-        draw(sides, Clamp32(right), y, Rect(sx2, sy1, cwi, mhi));
+        const int32_t y = SaturateInt32(top + ch + k * mh);
+        draw(sides, SaturateInt32(left), y, Rect(sx0, sy1, cwi, mhi));
+        draw(sides, SaturateInt32(right), y, Rect(sx2, sy1, cwi, mhi));
     }
     if (!withMiddle)
         return;
     Graphics middle = Band(g, left + cw, top + ch, bandWidth, bandHeight);
     for (int64_t k = firstColumn; k < lastColumn; ++k)
         for (int64_t j = firstRow; j < lastRow; ++j)
-            draw(middle, Clamp32(left + cw + k * mw), Clamp32(top + ch + j * mh), Rect(sx1, sy1, mwi, mhi));
+            draw(middle, SaturateInt32(left + cw + k * mw), SaturateInt32(top + ch + j * mh), Rect(sx1, sy1, mwi, mhi));
 }
 
 void DrawImagePartF(Graphics* g, Image* image, float x, float y, const Rect& src)

@@ -4,6 +4,7 @@
 #include "game/quest/QstActionContext.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstDistortion.h"
+#include "game/quest/QstField.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/QstTutorial.h"
 #include "game/quest/XmlErrorBox.h"
@@ -38,7 +39,13 @@ QstScene::~QstScene()
 {
     delete mDistortion;
     delete mTutorial;
-    // TODO: take the drawn fields off the scene, delete the fields.
+    for (QstField* field : mDrawnFields) {
+        if (HasWidget(field))
+            RemoveWidget(field);
+    }
+    mDrawnFields.clear();
+    for (const auto& [fieldName, field] : mFields)
+        delete field;
     // Items go before the action data: nothing of an item reaches the data
     // once loaded, and the data never points back to items.
     for (const auto& [itemName, item] : mItems)
@@ -83,6 +90,18 @@ bool QstScene::LoadRoot(XmlElement&)
     // TODO: the ambient set, the distortion record, the items, the fields,
     // the tutorial, linking the field layers and gathering the leftover ones.
     return true;
+}
+
+void QstScene::ShowField(QstField* field)
+{
+    field->Show();
+}
+
+void QstScene::OnFieldClosed(QstField* field)
+{
+    field->OnClosed();
+    if (HasWidget(field))
+        RemoveWidget(field);
 }
 
 bool QstScene::LoadItems(XmlElement& element, QstScenePicture& picture, const std::string& mask)

@@ -80,6 +80,16 @@ public:
     void SetDistortion(QstDistortion* distortion);
     const std::map<std::string, QstItem*>& GetItems() const { return mItems; }
 
+    // QstField::Show.
+    virtual void ShowField(QstField* field);
+    // QstField::OnClosed, then the field leaves the scene's children.
+    virtual void OnFieldClosed(QstField* field);
+    // Not owned; the game board lends the scene's pool and portrait.
+    QstPoolData* GetPool() { return mPool; }
+    void SetPool(QstPoolData* pool) { mPool = pool; }
+    Avatar* GetPortrait() { return mPortrait; }
+    void SetPortrait(Avatar* portrait) { mPortrait = portrait; }
+
     QstActionData* FindActionsGroup(const std::string& name);
     // Every registered action data by name.
     const std::map<std::string, QstActionData*>& GetActionsGroups() const { return mActionsGroups; }

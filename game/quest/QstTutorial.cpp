@@ -23,4 +23,18 @@ bool QstTutorial::AllowsItem(const std::string&, const std::string&)
     return true;
 }
 
+bool QstTutorial::BlocksFieldClose()
+{
+    return false;
+}
+
+void QstTutorial::OnFieldClosed()
+{
+}
+
+bool QstTutorial::MatchAndAdvance(const std::string&, const std::string&, const std::string&, const std::string&)
+{
+    return true;
+}
+
 } // namespace Tandry

@@ -17,6 +17,17 @@ public:
     bool OnItemClicked(const std::string& itemReference, const std::string& stateName);
     // Whether the item in that state may show a click cursor.
     bool AllowsItem(const std::string& itemReference, const std::string& stateName);
+    // Whether a close-up field may not be closed now.
+    // TODO: true while the tutorial is not over and its step forbids closing fields.
+    bool BlocksFieldClose();
+    // A field was closed.
+    // TODO: advance a current step of kind "CloseClick".
+    void OnFieldClosed();
+    // A drop of the held item on the target: true lets the use run.
+    // TODO: true when over; otherwise only for the current use step on that
+    // target with that held item (and state), which it then advances.
+    bool MatchAndAdvance(const std::string& targetItem, const std::string& targetState,
+                         const std::string& heldItem, const std::string& heldState);
 };
 
 } // namespace Tandry

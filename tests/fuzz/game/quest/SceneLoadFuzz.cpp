@@ -14,12 +14,18 @@
 // prepared; every item layer, in a least field at (30, 40), is clicked,
 // dropped on, and asked its click kind, exit state and hint targets. Every
 // report must be one box and one debugger line, in the same order; alphas
-// stay within 0..1.
+// stay within 0..1. Last, every "Field" element is built as a close-up field
+// of the scene against its own copy of the picture, loaded, linked, laid out
+// with the host's pictures, shown, updated and drawn into a 256 x 256 image;
+// the mouse moves, presses and releases on a grid with and without an item
+// in hand; then it is closed and updated until closed (it must leave the
+// scene), saved into a document and restored from it.
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/QstDistortion.h"
 #include "game/quest/QstField.h"
+#include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstFieldItemLayer.h"
 #include "game/quest/QstHintTarget.h"
 #include "game/quest/QstItem.h"
@@ -29,6 +35,7 @@
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstLayerMaker.h"
+#include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/XmlElement.h"
 #include "graphics/context/Graphics.h"
@@ -131,12 +138,15 @@ protected:
         Visit(root);
         itemPicture = GetPicture();
         LoadEveryItem(root);
+        document.reset(static_cast<TiXmlElement*>(root.node->Clone()));
         return true;
     }
 
 public:
     // The records the items are loaded against.
     Tandry::QstScenePicture itemPicture;
+    // The file's elements, for the fields built once the rest is done.
+    std::unique_ptr<TiXmlElement> document;
 
 private:
     void LoadEveryItem(Tandry::XmlElement& element)
@@ -288,6 +298,73 @@ void ExerciseItems(FuzzScene& scene, Tandry::QstField& field)
             }
 }
 
+void ExerciseField(FuzzScene& scene, Tandry::XmlElement& element)
+{
+    Tandry::QstScenePicture picture = scene.GetPicture();
+    auto field = std::make_unique<Tandry::QstField>(&scene, &picture);
+    // The loader keeps a field with whatever it loaded.
+    field->Load(element, picture);
+    field->LinkLayers(picture);
+    field->LinkVisibleGroups();
+    field->LoadImages();
+    scene.AddWidget(field.get());
+    field->Show();
+    for (int update = 0; update < 3; ++update)
+        field->UpdateField(0.01f);
+    Tandry::MemoryImage canvas;
+    canvas.Create(256, 256);
+    Tandry::Graphics g(&canvas);
+    field->Draw(&g);
+    field->DrawOverlay(&g);
+
+    Tandry::QstPoolData pool;
+    scene.SetPool(&pool);
+    Tandry::QstItem* held = scene.GetItems().empty() ? nullptr : scene.GetItems().begin()->second;
+    for (Tandry::QstItem* inHand : {static_cast<Tandry::QstItem*>(nullptr), held}) {
+        for (int y = -8; y < 264; y += 24) {
+            for (int x = -8; x < 264; x += 24) {
+                pool.draggedItem = inHand;
+                pool.items.assign(inHand != nullptr ? 1 : 0, inHand);
+                field->MouseMove(x, y);
+                field->MouseDown(x, y, (x + y) % 3, 1);
+                field->MouseDrag(x + 1, y + 1);
+                field->MouseUp(x, y, (x + y) % 3, 1);
+                FuzzCheck(field->cursorKind >= 0 && field->cursorKind <= 6);
+            }
+        }
+    }
+    field->MouseLeave();
+    scene.SetPool(nullptr);
+
+    field->Close(true);
+    for (int update = 0; update < 100 && !field->closed; ++update)
+        field->UpdateField(0.01f);
+    FuzzCheck(field->closed);
+    FuzzCheck(!scene.HasWidget(field.get()));
+    TiXmlElement saved("Field");
+    Tandry::XmlElement state = Tandry::XmlElement::MakeRoot(scene.GetXmlReporter(), &saved);
+    FuzzCheck(field->SaveState(state));
+    FuzzCheck(field->LoadState(state));
+    field.reset();
+    // Layers of the field's items outside its mask were never taken.
+    std::set<Tandry::QstFieldLayer*> left;
+    for (Tandry::PsdLayerInfo& record : picture.layers)
+        left.insert(record.attachedLayers.begin(), record.attachedLayers.end());
+    for (Tandry::QstFieldLayer* layer : left)
+        delete layer;
+}
+
+void ExerciseFields(FuzzScene& scene, Tandry::XmlElement& element)
+{
+    if (std::string(element.node->Value()) == "Field")
+        ExerciseField(scene, element);
+    for (TiXmlElement* child = element.node->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        Tandry::XmlElement handle = Tandry::XmlElement::MakeChild(child, element);
+        ExerciseFields(scene, handle);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -335,7 +412,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 }
             }
     }
-    // No field takes the layers yet: they are left in the records.
+    if (scene->document != nullptr) {
+        Tandry::XmlElement root = Tandry::XmlElement::MakeRoot(scene->GetXmlReporter(), scene->document.get());
+        ExerciseFields(*scene, root);
+    }
+    // No field takes these layers: they are left in the records.
     std::set<Tandry::QstFieldLayer*> left;
     for (Tandry::PsdLayerInfo& record : scene->itemPicture.layers)
         left.insert(record.attachedLayers.begin(), record.attachedLayers.end());
