@@ -3,9 +3,10 @@
 // within 1.1 times): the main field (an opaque full-screen layer and 40
 // translucent 200 x 200 ones) and a 600 x 500 popup at fade 0.5 with its
 // frame, both buttons and two exit labels. pixman compositing the same
-// pictures with OVER through a constant mask, and a memcpy of the frame, are
-// reported beside. The field row first checks once that it draws the pixels
-// of its direct row.
+// pictures with OVER through a constant mask is reported beside, and the
+// memcpy of the frame is BM_LayerDraw_FrameMemcpy of the same program. The
+// field row first checks once that it draws the pixels of its direct row.
+// The exit labels' texts are not drawn: no font is bound here.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -287,21 +288,8 @@ void BM_FieldDraw_PixmanOverMask(benchmark::State& state)
     CountPixels(state, kFrame);
 }
 
-void BM_FieldDraw_FrameMemcpy(benchmark::State& state)
-{
-    const Picture backdrop = Backdrop();
-    std::vector<uint32_t> frame(static_cast<size_t>(kFrame));
-    for (auto _ : state) {
-        std::memcpy(frame.data(), backdrop.px.data(), static_cast<size_t>(kFrame) * 4);
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-    CountPixels(state, kFrame);
-}
-
 } // namespace
 
 BENCHMARK(BM_FieldDraw_Fields);
 BENCHMARK(BM_FieldDraw_FieldsDirectCalls);
 BENCHMARK(BM_FieldDraw_PixmanOverMask);
-BENCHMARK(BM_FieldDraw_FrameMemcpy);
