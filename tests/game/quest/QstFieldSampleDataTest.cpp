@@ -43,7 +43,8 @@ TEST(QstFieldSampleDataTest, TheBuiltFrameLayoutGivesInsetsAndButtonsWithTranspa
             ASSERT_NE(button->plate.image, nullptr);
             const int w = picture->mWidth;
             const int h = picture->mHeight;
-            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
+            for (const auto& [x, y] :
+                 {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
                 EXPECT_EQ(picture->GetPixel(x, y) >> 24, 0u) << x << "," << y;
             EXPECT_EQ(picture->GetPixel(w / 2, h / 2) >> 24, 255u) << "the middle is opaque";
             // Each button's pictures lie on its plate.
