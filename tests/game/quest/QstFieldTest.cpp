@@ -436,3 +436,38 @@ TEST_F(QstFieldTest, SaveThenRestoreGivesTheSameState)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the end of its closing fades.
+class CountingField : public Tandry::QstField {
+public:
+    using QstField::QstField;
+    void OnClosed() override { ++closings; }
+    int closings = 0;
+};
+
+TEST_F(QstFieldTest, OnClosedRunsOncePerClosingBeforeTheFieldLeavesTheScene)
+{
+    CountingField counting(scene.get(), &picture);
+    scene->AddWidget(&counting);
+    counting.fade = 0.06f;
+    counting.Close(false);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 0);
+    counting.UpdateField(0.01f);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 1);
+    EXPECT_FALSE(scene->HasWidget(&counting));
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 1);
+    // Opened and closed again: once more.
+    scene->AddWidget(&counting);
+    scene->ShowField(&counting);
+    counting.Close(true);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 2);
+    EXPECT_FALSE(scene->HasWidget(&counting));
+}
+
+} // namespace
