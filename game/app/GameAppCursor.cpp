@@ -1,5 +1,5 @@
 // The game's cursor kinds: the system cursor picture and the overlay drawn
-// over it, and the lock the quest scenes hold while an item is dragged.
+// over it, and the lock a close-up field holds from a mouse press to its release.
 #include "game/app/GameApp.h"
 
 #include "game/app/GlobalResources.h"

@@ -23,7 +23,7 @@
 #include "game/quest/QstTutorial.h"
 #include "game/quest/QstUseTarget.h"
 #include "game/quest/XmlElement.h"
-#include "game/quest/SaturateInt32.h"
+#include "util/SaturateInt32.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/display/DDImage.h"

@@ -4,7 +4,7 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/layouts/GuiLayoutEntry.h"
-#include "game/quest/SaturateInt32.h"
+#include "util/SaturateInt32.h"
 #include "graphics/context/Font.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"

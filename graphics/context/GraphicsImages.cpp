@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "graphics/context/BoxCells.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"
@@ -163,53 +164,11 @@ void Graphics::DrawImageBox(const Rect& dest, Image* image)
 
 void Graphics::DrawImageBoxPart(const Rect& dest, const Rect& src, Image* image)
 {
-    if (image == nullptr || src.width < 1 || src.height < 1)
+    if (image == nullptr)
         return;
-    // Corners a third of the source; the middle piece takes the rest, so it
-    // is never empty and the tile loops below always advance.
-    const int cw = src.width / 3;
-    const int ch = src.height / 3;
-    const int mw = src.width - 2 * cw;
-    const int mh = src.height - 2 * ch;
-    const int right = dest.x + dest.width - cw;
-    const int bottom = dest.y + dest.height - ch;
-    const int columns = (dest.width - 2 * cw + mw - 1) / mw;
-    const int rows = (dest.height - 2 * ch + mh - 1) / mh;
-
-    DrawImagePart(image, dest.x, dest.y, Rect(src.x, src.y, cw, ch));
-    DrawImagePart(image, right, dest.y, Rect(src.x + cw + mw, src.y, cw, ch));
-    DrawImagePart(image, dest.x, bottom, Rect(src.x, src.y + ch + mh, cw, ch));
-    DrawImagePart(image, right, bottom, Rect(src.x + cw + mw, src.y + ch + mh, cw, ch));
-
-    // The tiled pieces go through copies clipped to their band, so the last
-    // tile of a row or column is cut where the band ends.
-    const auto band = [this](float left, float top, int width, int height) {
-        Graphics copy(*this);
-        copy.mClipRect = Rect::Intersection(mClipRect, Rect(TruncToInt(left), TruncToInt(top), width, height));
-        return copy;
-    };
-
-    Graphics edges = band(mTransX + dest.x + cw, mTransY + dest.y, dest.width - 2 * cw, dest.height);
-    for (int k = 0; k < columns; ++k) {
-        const int x = dest.x + cw + k * mw;
-        edges.DrawImagePart(image, x, dest.y, Rect(src.x + cw, src.y, mw, ch));
-        edges.DrawImagePart(image, x, bottom, Rect(src.x + cw, src.y + ch + mh, mw, ch));
-    }
-
-    Graphics sides = band(mTransX + dest.x, mTransY + dest.y + ch, dest.width, dest.height - 2 * ch);
-    for (int k = 0; k < rows; ++k) {
-        const int y = dest.y + ch + k * mh;
-        sides.DrawImagePart(image, dest.x, y, Rect(src.x, src.y + ch, cw, mh));
-        sides.DrawImagePart(image, right, y, Rect(src.x + cw + mw, src.y + ch, cw, mh));
-    }
-
-    Graphics middle =
-        band(mTransX + dest.x + cw, mTransY + dest.y + ch, dest.width - 2 * cw, dest.height - 2 * ch);
-    for (int k = 0; k < columns; ++k) {
-        for (int j = 0; j < rows; ++j)
-            middle.DrawImagePart(image, dest.x + cw + k * mw, dest.y + ch + j * mh,
-                                 Rect(src.x + cw, src.y + ch, mw, mh));
-    }
+    PlaceBoxCells(*this, dest, src, true, [image](Graphics& g, int x, int y, const Rect& piece) {
+        g.DrawImagePart(image, x, y, piece);
+    });
 }
 
 } // namespace Tandry
