@@ -39,9 +39,10 @@ void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t t
     const TexelSource source = texels; // a local copy: the stores below may alias anything
     int64_t first = 0;
 #if defined(__x86_64__)
-    if constexpr (kLinear && kInside && std::is_same_v<Texture, TextureArgb8888>) {
+    constexpr bool kPalette = std::is_same_v<Texture, TexturePalette8>;
+    if constexpr (kLinear && kInside && (std::is_same_v<Texture, TextureArgb8888> || kPalette)) {
         if (source.wideBilinear) {
-            first = BilinearInsideAvx2(source, along, across, colours, count);
+            first = BilinearInsideAvx2<kPalette>(source, along, across, colours, count);
             along.Skip(first);
             across.Skip(first);
             for (int64_t j = 0; j < first; ++j)
