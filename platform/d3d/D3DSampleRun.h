@@ -65,8 +65,11 @@ void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t t
     }
 }
 
-// SampleRun over texels known to lie inside the texture when the run's ends
-// say so, else with every texel addressed.
+// SampleRun over texels known to lie inside the texture where the run's ends
+// say so, else with every texel addressed. A run whose first or last few
+// pixels reach over the texture's edge, as every row of a whole filtered
+// sprite does, addresses those alone: the indices move one way along the
+// run, so the pixels inside form one stretch, bounded by its ends.
 template <class Texture, bool kLinear, class Along, class Across>
 void SampleRunChecked(const TexelSource& texels, Along along, Across across, uint32_t textureWhite, uint32_t diffuse,
                       bool textureOnly, uint32_t* colours, int64_t count)
@@ -79,11 +82,39 @@ void SampleRunChecked(const TexelSource& texels, Along along, Across across, uin
         const int64_t reach = kLinear ? 1 : 0;
         return std::min(first, last) >= 0 && static_cast<uint64_t>(std::max(first, last) + reach) < size;
     };
-    if (Texture::kDirect && along.Finite() && across.Finite() && inside(along.At(0), along.At(count - 1), texels.width) &&
-        inside(across.At(0), across.At(count - 1), texels.height))
-        SampleRun<Texture, kLinear, true>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
-    else
+    const auto insideAt = [&](int64_t j) {
+        return inside(along.At(j), along.At(j), texels.width) && inside(across.At(j), across.At(j), texels.height);
+    };
+    if (!Texture::kDirect || !along.Finite() || !across.Finite()) {
         SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
+        return;
+    }
+    if (inside(along.At(0), along.At(count - 1), texels.width) &&
+        inside(across.At(0), across.At(count - 1), texels.height)) {
+        SampleRun<Texture, kLinear, true>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
+        return;
+    }
+    // At most this many pixels at each end are looked at one by one.
+    constexpr int64_t kEdge = 16;
+    int64_t head = 0;
+    while (head < std::min(count, kEdge) && !insideAt(head))
+        ++head;
+    int64_t end = count;
+    while (end > head && count - end < kEdge && !insideAt(end - 1))
+        --end;
+    if (head == count || !insideAt(head) || !insideAt(end - 1)) {
+        SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
+        return;
+    }
+    SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours, head);
+    along.Skip(head);
+    across.Skip(head);
+    SampleRun<Texture, kLinear, true>(texels, along, across, textureWhite, diffuse, textureOnly, colours + head,
+                                      end - head);
+    along.Skip(end - head);
+    across.Skip(end - head);
+    SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly, colours + end,
+                                       count - end);
 }
 
 } // namespace
