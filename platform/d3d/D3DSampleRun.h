@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Platform::D3DDetail {
 // Internal linkage: only the span kernel includes this, and its loops rely
 // on the inlining the compiler gives to functions local to one file.
@@ -31,6 +35,36 @@ inline uint32_t Shade(uint32_t texture, uint32_t diffuse)
     return result;
 }
 
+// Shade of `count` colours in place under one diffuse colour: each channel
+// (t d + 127) / 255, as Shade's modulation, with the special cases falling
+// out of the formula ((x 255 + 127) / 255 = x). Four pixels at a time in
+// 16-bit lanes, where t d + 127 <= 65152 and x / 255 = (x * 0x8081) >> 23
+// for every such x.
+inline void ShadeBlock(uint32_t* colours, int64_t count, uint32_t diffuse)
+{
+    if (diffuse == 0xFFFFFFFFu)
+        return;
+    int64_t j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(diffuse)), zero);
+    const __m128i rounding = _mm_set1_epi16(127);
+    const __m128i divisor = _mm_set1_epi16(static_cast<short>(0x8081));
+    const auto modulate = [&](__m128i channels) {
+        const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(channels, tint), rounding);
+        return _mm_srli_epi16(_mm_mulhi_epu16(sum, divisor), 7);
+    };
+    for (; j + 4 <= count; j += 4) {
+        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + j));
+        const __m128i low = modulate(_mm_unpacklo_epi8(texels, zero));
+        const __m128i high = modulate(_mm_unpackhi_epi8(texels, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + j), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; j < count; ++j)
+        colours[j] = Shade(colours[j], diffuse);
+}
+
 // Shaded colours of `count` pixels of one run into `colours`.
 template <class Texture, bool kLinear, bool kInside, class Along, class Across>
 void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t textureWhite, uint32_t diffuse,
@@ -46,23 +80,16 @@ void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t t
             along.Skip(first);
             across.Skip(first);
             for (int64_t j = 0; j < first; ++j)
-                colours[j] = textureOnly ? colours[j] | textureWhite : Shade(colours[j] | textureWhite, diffuse);
+                colours[j] |= textureWhite;
         }
     }
 #endif
-    if (textureOnly) {
-        for (int64_t j = first; j < count; ++j) {
-            const int64_t x = along.template Next<kInside>();
-            colours[j] = SampleAt<Texture, kLinear, kInside>(source, x, across.template Next<kInside>()) | textureWhite;
-        }
-        return;
-    }
     for (int64_t j = first; j < count; ++j) {
         const int64_t x = along.template Next<kInside>();
-        colours[j] =
-            Shade(SampleAt<Texture, kLinear, kInside>(source, x, across.template Next<kInside>()) | textureWhite,
-                  diffuse);
+        colours[j] = SampleAt<Texture, kLinear, kInside>(source, x, across.template Next<kInside>()) | textureWhite;
     }
+    if (!textureOnly)
+        ShadeBlock(colours, count, diffuse);
 }
 
 // SampleRun over texels known to lie inside the texture where the run's ends

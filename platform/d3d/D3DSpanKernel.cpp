@@ -117,12 +117,10 @@ void WholeTexelRun(const D3DSpanKernel::Context& context, const TexelSource& tex
     const uint32_t bytes = Target::Bytes(context.target);
     for (int32_t done = 0; done < count;) {
         const int32_t block = std::min(kBlock, count - done);
-        if (textureOnly)
-            for (int32_t j = 0; j < block; ++j)
-                colours[j] = Texture::FetchInside(source, x + j, y) | textureWhite;
-        else
-            for (int32_t j = 0; j < block; ++j)
-                colours[j] = Shade(Texture::FetchInside(source, x + j, y) | textureWhite, diffuse);
+        for (int32_t j = 0; j < block; ++j)
+            colours[j] = Texture::FetchInside(source, x + j, y) | textureWhite;
+        if (!textureOnly)
+            ShadeBlock(colours, block, diffuse);
         TexelRun<Target, Blender>(context, reinterpret_cast<const uint8_t*>(colours), 0, pixel, block);
         pixel += int64_t{block} * bytes;
         x += block;
