@@ -34,6 +34,7 @@ set(TANDRY_UNITY_ALONE
   tests/platform/d3d/D3DPointRowsTest.cpp
   tests/platform/d3d/D3DRasterizerRowsTest.cpp
   tests/platform/d3d/D3DRowWalkTest.cpp
+  tests/platform/d3d/D3DShadeBlockTest.cpp
   tests/platform/d3d/D3DSpanKernelTest.cpp
   tests/platform/ddraw/DDrawFailureInjectorTest.cpp
   tests/platform/ddraw/DDrawSurfaceTest.cpp

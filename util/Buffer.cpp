@@ -70,7 +70,7 @@ void Buffer::PutBytes(const void* p, int n)
         PutByte(bytes[i]);
 }
 
-uint32_t Buffer::GetBits(int n, bool signExtend)
+uint32_t Buffer::GetBitsNearEnd(int n, bool signExtend)
 {
     n = std::min(n, 32);
     const int64_t byteCount = static_cast<int64_t>(mData.size());

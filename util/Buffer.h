@@ -5,7 +5,9 @@
 // the end never fail: missing bits read as 0; callers test IsAtEnd.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,23 @@ public:
     void PutBytes(const void* p, int n);
 
     // With signExtend, a last bit read of 1 sets bits n..31 of the result.
-    uint32_t GetBits(int n, bool signExtend);
+    // A read with eight bytes ahead of it, as nearly every read of a demo's
+    // events has, takes them in one load here, without a call.
+    uint32_t GetBits(int n, bool signExtend)
+    {
+        const auto position = static_cast<uint32_t>(mReadBitPos);
+        const size_t first = position / 8;
+        if (n <= 0 || n > 32 || first + 8 > mData.size())
+            return GetBitsNearEnd(n, signExtend);
+        static_assert(std::endian::native == std::endian::little, "the load below reads bytes as a little-endian word");
+        uint64_t word;
+        std::memcpy(&word, mData.data() + first, sizeof word);
+        uint32_t result = static_cast<uint32_t>((word >> (position % 8)) & ((uint64_t{1} << n) - 1));
+        mReadBitPos += n;
+        if (signExtend && n < 32 && ((result >> (n - 1)) & 1u) != 0)
+            result |= ~0u << n;
+        return result;
+    }
     // 0, without moving, when fewer than 8 bits are left in the stored bytes.
     uint8_t GetByte();
     uint16_t GetShort();
@@ -55,6 +73,8 @@ public:
     void SetReadBitPos(int pos);
 
 private:
+    // GetBits for any n and near the end of the data.
+    uint32_t GetBitsNearEnd(int n, bool signExtend);
     void AdvanceWrite(int bits);
     // Whole bytes still readable from the read position.
     int BytesLeft() const;

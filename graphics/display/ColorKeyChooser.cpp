@@ -38,10 +38,21 @@ uint32_t ColorKeyChooser::Choose16(const uint32_t* pixels, const uint16_t* words
     return key;
 }
 
-uint32_t ColorKeyChooser::Choose32(const SurfaceConverter& converter, const uint32_t* pixels, size_t count)
+uint32_t ColorKeyChooser::Candidate16(const SurfaceConverter& converter, const uint32_t* pixels, size_t count)
 {
     const uint32_t* first = FirstNotOpaque(pixels, count);
-    const uint32_t candidate = first != pixels + count ? *first : 0;
+    return first != pixels + count ? converter.ToSurface(*first) & 0xFFFFu : 0;
+}
+
+uint32_t ColorKeyChooser::Candidate32(const uint32_t* pixels, size_t count)
+{
+    const uint32_t* first = FirstNotOpaque(pixels, count);
+    return first != pixels + count ? *first : 0;
+}
+
+uint32_t ColorKeyChooser::Choose32(const SurfaceConverter& converter, const uint32_t* pixels, size_t count)
+{
+    const uint32_t candidate = Candidate32(pixels, count);
     uint32_t key = candidate;
     if (converter.AnyOpaqueConvertsTo(pixels, count, candidate, 0xFFFFFF))
         FindFree24(converter, pixels, count, key);

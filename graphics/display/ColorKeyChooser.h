@@ -21,6 +21,9 @@ public:
     // 16 bits: words[i] is the stored value of pixels[i].
     static uint32_t Choose16(const uint32_t* pixels, const uint16_t* words, size_t count);
     static uint32_t Choose32(const SurfaceConverter& converter, const uint32_t* pixels, size_t count);
+    // The candidates alone, for a writer that tests them as it writes.
+    static uint32_t Candidate16(const SurfaceConverter& converter, const uint32_t* pixels, size_t count);
+    static uint32_t Candidate32(const uint32_t* pixels, size_t count);
 
     // The searches, over the stored values of every pixel with alpha 1 or
     // more; false when every value is taken. 16 bits: the lowest free value

@@ -104,6 +104,36 @@ bool AnyOpaqueMatch(PackFields convert, const uint32_t* __restrict src, size_t c
     return found != 0;
 }
 
+// WriteRow with a key, and whether an opaque pixel's word cut to valueMask is the key.
+template <class Word>
+inline bool WriteRowKeyedMatch(PackFields convert, const uint32_t* __restrict src, Word* __restrict dst, int count,
+                               uint32_t key, uint32_t valueMask)
+{
+    uint32_t found = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = src[i];
+        const uint32_t stored = convert(p);
+        const uint32_t opaque = static_cast<uint32_t>((p >> 24) == 255u);
+        found |= opaque & static_cast<uint32_t>((stored & valueMask) == key);
+        dst[i] = static_cast<Word>(opaque != 0 ? stored : key);
+    }
+    return found != 0;
+}
+
+TANDRY_VECTOR_CLONES
+bool WriteRowKeyedMatch16(PackFields convert, const uint32_t* __restrict src, uint16_t* __restrict dst, int count,
+                          uint32_t key, uint32_t valueMask)
+{
+    return WriteRowKeyedMatch(convert, src, dst, count, key, valueMask);
+}
+
+TANDRY_VECTOR_CLONES
+bool WriteRowKeyedMatch32(PackFields convert, const uint32_t* __restrict src, uint32_t* __restrict dst, int count,
+                          uint32_t key, uint32_t valueMask)
+{
+    return WriteRowKeyedMatch(convert, src, dst, count, key, valueMask);
+}
+
 TANDRY_VECTOR_CLONES
 void ReadRow16(UnpackFields convert, const uint16_t* __restrict src, uint32_t* __restrict dst, int count, uint32_t key,
                bool keyed)
@@ -160,6 +190,26 @@ void SurfaceConverter::Write(const uint32_t* pixels, size_t stride, const Surfac
         else if (surface.bitsPerPixel == 32)
             WriteRow32(convert, src, reinterpret_cast<uint32_t*>(row), rect.width, key, keyed);
     }
+}
+
+bool SurfaceConverter::WriteRectKeyedFindingClash(const uint32_t* pixels, size_t stride, const SurfaceMemory& surface,
+                                                  const Rect& rect, uint32_t key, uint32_t valueMask) const
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return false;
+    const PackFields convert = Forward(mRed, mGreen, mBlue);
+    bool found = false;
+    for (int y = 0; y < rect.height; ++y) {
+        const uint32_t* src = pixels + static_cast<size_t>(y) * stride;
+        uint8_t* row = RowStart(surface, rect, y);
+        if (surface.bitsPerPixel == 16)
+            found = WriteRowKeyedMatch16(convert, src, reinterpret_cast<uint16_t*>(row), rect.width, key, valueMask) ||
+                    found;
+        else if (surface.bitsPerPixel == 32)
+            found = WriteRowKeyedMatch32(convert, src, reinterpret_cast<uint32_t*>(row), rect.width, key, valueMask) ||
+                    found;
+    }
+    return found;
 }
 
 // Rows of a surface have int widths; an array may be longer.

@@ -48,6 +48,11 @@ public:
     // The same, but every pixel whose alpha is below 255 is written as key.
     void WriteRectKeyed(const uint32_t* pixels, size_t stride, const SurfaceMemory& surface, const Rect& rect,
                         uint32_t key) const;
+    // WriteRectKeyed, and in the same pass whether
+    // some opaque pixel's surface word, cut to valueMask, equals the key
+    // (AnyOpaqueConvertsTo of the rectangle's pixels).
+    bool WriteRectKeyedFindingClash(const uint32_t* pixels, size_t stride, const SurfaceMemory& surface,
+                                    const Rect& rect, uint32_t key, uint32_t valueMask) const;
     // The rectangle of the surface into pixels laid out as WriteRect reads
     // them. With a key, a stored word equal to *key reads as 0x00000000.
     void ReadRect(const SurfaceMemory& surface, const Rect& rect, uint32_t* pixels, size_t stride,

@@ -30,22 +30,29 @@ uint32_t SurfacePictureWriter::Write(const SurfaceConverter& converter, const ui
     const Rect whole(0, 0, width, height);
     const size_t stride = static_cast<size_t>(width);
     const size_t count = stride * static_cast<size_t>(height);
+    if (surface.bitsPerPixel != 32 && surface.bitsPerPixel != 16)
+        return 0;
+    if (!keyed) {
+        converter.WriteRect(pixels, stride, surface, whole);
+        return 0;
+    }
+    // The candidate is written and tested for a clash in one pass; only a
+    // clash, which a picture seldom has, searches and writes again.
     if (surface.bitsPerPixel == 32) {
-        if (!keyed) {
-            converter.WriteRect(pixels, stride, surface, whole);
-            return 0;
+        uint32_t key = ColorKeyChooser::Candidate32(pixels, count);
+        if (converter.WriteRectKeyedFindingClash(pixels, stride, surface, whole, key, 0xFFFFFF)) {
+            ColorKeyChooser::FindFree24(converter, pixels, count, key);
+            converter.WriteRectKeyed(pixels, stride, surface, whole, key);
         }
-        const uint32_t key = ColorKeyChooser::Choose32(converter, pixels, count);
-        converter.WriteRectKeyed(pixels, stride, surface, whole, key);
         return key;
     }
-    if (surface.bitsPerPixel != 16)
-        return 0;
-    // Converted once: the key's candidate, its clash test, its search and the
-    // writing all read the stored values.
+    const uint32_t candidate = ColorKeyChooser::Candidate16(converter, pixels, count);
+    if (!converter.WriteRectKeyedFindingClash(pixels, stride, surface, whole, candidate, 0xFFFF))
+        return candidate;
+    // The search and the writing read the stored values, converted once.
     auto words = std::make_unique_for_overwrite<uint16_t[]>(count);
     converter.ToSurface(pixels, words.get(), count);
-    const uint32_t key = keyed ? ColorKeyChooser::Choose16(pixels, words.get(), count) : 0;
+    const uint32_t key = ColorKeyChooser::Choose16(pixels, words.get(), count);
     for (int y = 0; y < height; ++y) {
         const size_t start = static_cast<size_t>(y) * stride;
         WriteRow(pixels + start, words.get() + start,

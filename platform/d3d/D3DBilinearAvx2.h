@@ -1,5 +1,5 @@
 // Bilinear filtering of four pixels at once with AVX2, for runs whose
-// texels all lie inside a 32-bit texture; compiled for AVX2 per function and
+// texels all lie inside a 32-bit or palette texture; compiled for AVX2 per function and
 // run only where the processor has it. Used by D3DSampleRun.
 #pragma once
 
@@ -59,16 +59,39 @@ __attribute__((target("avx2"))) inline __m256i FilterPairs(__m256i top, __m256i 
     return _mm256_srli_epi32(sum, 16);
 }
 
+// The colours of the texel pairs (x, y), (x + 1, y) of four pixels, pixel
+// i's pair in 64-bit lane i with the left texel low, from the byte offsets of
+// their left texels: 32-bit texels read as one 64-bit word each; palette
+// indices read as a 32-bit word that ends with the pair (or starts the
+// texture, which holds at least four bytes when a pair lies inside it), so
+// that no read passes the pair's last byte, then looked up eight at a time.
+template <bool kPalette>
+__attribute__((target("avx2"))) inline __m256i TexelPairLanes(const TexelSource& texels, __m128i offsets)
+{
+    if constexpr (!kPalette) {
+        return _mm256_i32gather_epi64(reinterpret_cast<const long long*>(texels.pixels), offsets, 1);
+    } else {
+        const __m128i back = _mm_min_epu32(offsets, _mm_set1_epi32(2));
+        const __m128i words = _mm_srlv_epi32(
+            _mm_i32gather_epi32(reinterpret_cast<const int*>(texels.pixels), _mm_sub_epi32(offsets, back), 1),
+            _mm_slli_epi32(back, 3));
+        const __m128i indices =
+            _mm_shuffle_epi8(words, _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1));
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(texels.palette), _mm256_cvtepu8_epi32(indices), 4);
+    }
+}
+
 // The bilinear colours (texels | fill) of the first `count` rounded down to
-// four pixels of a run whose texels all lie inside the texture; returns how
-// many it wrote. Each channel is the sum of texel * weight of D3DBilinear,
-// regrouped exactly as (256 - wy) (left (256 - wx) + right wx) + wy (...):
-// each row's pair in one multiply-add of 16-bit lanes, the rows in 32 bits.
-template <class Along, class Across>
+// four pixels of a run whose texels all lie inside the texture (32-bit or
+// palette texels); returns how many it wrote. Each channel is the sum of
+// texel * weight of D3DBilinear, regrouped exactly as (256 - wy) (left
+// (256 - wx) + right wx) + wy (...): each row's pair in one multiply-add of
+// 16-bit lanes, the rows in 32 bits.
+template <bool kPalette, class Along, class Across>
 __attribute__((target("avx2"))) int64_t BilinearInsideAvx2(const TexelSource& texels, const Along& along,
                                                            const Across& across, uint32_t* colours, int64_t count)
 {
-    const auto* base = reinterpret_cast<const long long*>(texels.pixels);
+    constexpr int kTexelShift = kPalette ? 0 : 2; // log2 of a texel's bytes
     const double width = double(texels.width);
     const double height = double(texels.height);
     const __m128i pitch = _mm_set1_epi32(static_cast<int32_t>(texels.pitch));
@@ -87,16 +110,16 @@ __attribute__((target("avx2"))) int64_t BilinearInsideAvx2(const TexelSource& te
         const __m128i x = FixedLanes(CoordinateLanes(along, j), width);
         const __m128i y = FixedLanes(CoordinateLanes(across, j), height);
         const __m128i offsets =
-            _mm_add_epi32(_mm_mullo_epi32(_mm_srli_epi32(y, 8), pitch), _mm_slli_epi32(_mm_srli_epi32(x, 8), 2));
+            _mm_add_epi32(_mm_mullo_epi32(_mm_srli_epi32(y, 8), pitch), _mm_slli_epi32(_mm_srli_epi32(x, 8), kTexelShift));
         // (256 - wx) in the low word, wx in the high, to pair with left and right texels.
         const __m128i wx = _mm_and_si128(x, fractions);
         const __m256i horizontal =
             _mm256_castsi128_si256(_mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(256), wx)));
         const __m256i vertical = _mm256_castsi128_si256(_mm_and_si128(y, fractions));
-        const __m256i top = _mm256_shuffle_epi8(
-            _mm256_or_si256(_mm256_i32gather_epi64(base, offsets, 1), fill), interleave);
+        const __m256i top =
+            _mm256_shuffle_epi8(_mm256_or_si256(TexelPairLanes<kPalette>(texels, offsets), fill), interleave);
         const __m256i bottom = _mm256_shuffle_epi8(
-            _mm256_or_si256(_mm256_i32gather_epi64(base, _mm_add_epi32(offsets, pitch), 1), fill), interleave);
+            _mm256_or_si256(TexelPairLanes<kPalette>(texels, _mm_add_epi32(offsets, pitch)), fill), interleave);
         const __m256i even = FilterPairs(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
                                          _mm256_permutevar8x32_epi32(horizontal, evenPixels),
                                          _mm256_permutevar8x32_epi32(vertical, evenPixels));

@@ -103,6 +103,31 @@ void TexelRun(const D3DSpanKernel::Context& context, const uint8_t* texels, uint
     }
 }
 
+// A run of whole texels one per pixel from texel (x, y) on, all inside the
+// texture, shaded under a flat diffuse colour: decoded and shaded a block at
+// a time, then written as a texel run.
+template <class Target, class Texture, class Blender>
+void WholeTexelRun(const D3DSpanKernel::Context& context, const TexelSource& texels, int64_t x, int64_t y,
+                   uint32_t diffuse, bool textureOnly, uint8_t* pixel, int32_t count)
+{
+    constexpr int32_t kBlock = 256;
+    uint32_t colours[kBlock];
+    const TexelSource source = texels; // a local copy: the stores below may alias anything
+    const uint32_t textureWhite = context.textureWhite;
+    const uint32_t bytes = Target::Bytes(context.target);
+    for (int32_t done = 0; done < count;) {
+        const int32_t block = std::min(kBlock, count - done);
+        for (int32_t j = 0; j < block; ++j)
+            colours[j] = Texture::FetchInside(source, x + j, y) | textureWhite;
+        if (!textureOnly)
+            ShadeBlock(colours, block, diffuse);
+        TexelRun<Target, Blender>(context, reinterpret_cast<const uint8_t*>(colours), 0, pixel, block);
+        pixel += int64_t{block} * bytes;
+        x += block;
+        done += block;
+    }
+}
+
 // Where a span whose coordinates do not step exactly in fixed point has got
 // to: its next pixel, and the runs of sums that hold that pixel's coordinates.
 struct TurnedRow {
@@ -512,11 +537,16 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 const int64_t first = along.value >> along.shift;
                 const int64_t last = (along.value + (count - 1) * along.step) >> along.shift;
                 const int64_t row = across.value >> across.shift;
-                if (std::is_same_v<Texture, TextureArgb8888> && textureOnly && across.step == 0 &&
-                    along.step == (kUnit << along.shift) && first % kUnit == 0 && row % kUnit == 0 && first >= 0 &&
-                    last / kUnit < sampler.Width() && row >= 0 && row / kUnit < sampler.Height()) {
-                    TexelRun<Target, Blender>(context, sampler.Row(row / kUnit) + 4 * (first / kUnit),
-                                              textureWhite | texels.fill, pixel, count);
+                if (Texture::kDirect && flat && across.step == 0 && along.step == (kUnit << along.shift) &&
+                    first % kUnit == 0 && row % kUnit == 0 && first >= 0 && last / kUnit < sampler.Width() &&
+                    row >= 0 && row / kUnit < sampler.Height()) {
+                    if (std::is_same_v<Texture, TextureArgb8888> && textureOnly)
+                        TexelRun<Target, Blender>(context, sampler.Row(row / kUnit) + 4 * (first / kUnit),
+                                                  textureWhite | texels.fill, pixel, count);
+                    else
+                        WholeTexelRun<Target, Texture, Blender>(context, texels, first / kUnit, row / kUnit,
+                                                                flatDiffuse | diffuseWhite, textureOnly, pixel,
+                                                                count);
                     continue;
                 }
                 for (int32_t i = 0; i < count; ++i) {

@@ -22,8 +22,8 @@ struct TexelSource {
     uint64_t width = 0;
     uint64_t height = 0;
     uint32_t fill = 0; // the alpha of a texture without an alpha field
-    // Whether AVX2 may filter four pixels at once: 32-bit texels whose byte
-    // offsets and fixed positions all fit 32-bit lanes.
+    // Whether AVX2 may filter four pixels at once: 32-bit or palette texels
+    // whose byte offsets and fixed positions all fit 32-bit lanes.
     bool wideBilinear = false;
 
     TexelSource(const D3DTextureSampler* from, bool avx2)
@@ -39,7 +39,7 @@ struct TexelSource {
         height = from->Height();
         fill = from->HasAlpha() ? 0u : 0xFF000000u;
         constexpr uint64_t kLanes = uint64_t{1} << 31;
-        wideBilinear = avx2 && from->IsArgb8888() && pitch > 0 && height * uint64_t(pitch) < kLanes &&
+        wideBilinear = avx2 && (from->IsArgb8888() || from->IsPalettised()) && pitch > 0 && height * uint64_t(pitch) < kLanes &&
                        width * 256 < kLanes && height * 256 < kLanes;
     }
 };

@@ -8,11 +8,17 @@
 // unturned blit replaces, for the figure before; every row first checks once
 // that both loops give the same frame. The fractional rows place the sprites
 // a fraction off the pixel grid; their pixman reference stays at whole places.
+// A second pixman reference composites the same pictures with every alpha
+// held at 254 at most: the filtered draw's weights at a whole place sum to
+// 65534 / 65536, so no pixel of it is ever opaque and each one blends with
+// the target, while pixman copies an opaque pixel; that reference blends
+// every pixel too (the ratio ratio_vs_pixman_alpha254).
 #include "bench/graphics/display/SurfaceBench.h"
 #include "graphics/context/Graphics.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "graphics/image/FixedWeightSample.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -75,11 +81,23 @@ private:
     std::vector<Place> mPlaces;
 };
 
+// The picture with its alpha held at 254 at most.
+Picture NeverOpaque(Picture picture)
+{
+    for (uint32_t& p : picture.px)
+        p = std::min(p >> 24, 254u) << 24 | (p & 0xFFFFFFu);
+    return picture;
+}
+
 class PixmanScene {
 public:
-    explicit PixmanScene(bool is565)
-        : mTarget(is565), mBackground(PIXMAN_a8r8g8b8, kWidth, kHeight, Premultiplied(Backdrop())),
-          mSprite(PIXMAN_a8r8g8b8, kSide, kSide, Premultiplied(SceneSprite())), mPlaces(ScenePlaces())
+    PixmanScene(bool is565, bool neverOpaque)
+        : mTarget(is565),
+          mBackground(PIXMAN_a8r8g8b8, kWidth, kHeight,
+                      Premultiplied(neverOpaque ? NeverOpaque(Backdrop()) : Backdrop())),
+          mSprite(PIXMAN_a8r8g8b8, kSide, kSide,
+                  Premultiplied(neverOpaque ? NeverOpaque(SceneSprite()) : SceneSprite())),
+          mPlaces(ScenePlaces())
     {
     }
 
@@ -116,15 +134,19 @@ void TimeAgainstPixman(benchmark::State& state, bool is565, const DrawOurs& draw
     for (auto _ : state)
         drawOurs();
     const double oursMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const PixmanScene reference(is565);
-    const auto pixmanStart = std::chrono::steady_clock::now();
-    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-        reference.Draw();
-    const double pixmanMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pixmanStart).count();
+    const auto timePixman = [&](bool neverOpaque) {
+        const PixmanScene reference(is565, neverOpaque);
+        const auto pixmanStart = std::chrono::steady_clock::now();
+        for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
+            reference.Draw();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pixmanStart).count();
+    };
+    const double pixmanMs = timePixman(false);
+    const double blendingMs = timePixman(true);
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["pixman_ms"] = pixmanMs / frames;
     state.counters["ratio_vs_pixman"] = pixmanMs > 0 ? oursMs / pixmanMs : 0;
+    state.counters["ratio_vs_pixman_alpha254"] = blendingMs > 0 ? oursMs / blendingMs : 0;
     CountPixels(state, kFramePixels + int64_t{kSprites} * kSide * kSide);
 }
 

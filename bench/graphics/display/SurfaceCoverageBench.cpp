@@ -1,8 +1,11 @@
 // The coverage fill of a surface image: one colour through a full-screen
 // coverage mask into the locked 1024 x 768 surface of a 32-bit and a 565
 // display, beside pixman's solid OVER through an a8 mask into x8r8g8b8 /
-// r5g6b5, measured in the same run. Goal: a ratio of at least 1.0.
+// r5g6b5, measured in the same run. Goal: a ratio of at least 1.0. After
+// timing, the fill is made once more and compared with the slow model of the
+// surface tests.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Span.h"
 
@@ -39,9 +42,15 @@ void BM_SurfaceCoverageFill(benchmark::State& state)
     for (int y = 0; y < kHeight; ++y)
         spans.push_back({y, 0, kWidth});
     const Tandry::Color colour(200, 100, 50, 230);
-    for (auto _ : state) {
-        target.image->FillScanLinesWithCoverage(spans.data(), kHeight, colour, 0, Mask().data(), 0, 0, kWidth, 0);
-    }
+    const auto fill = [&](Tandry::DDImage& dest) {
+        dest.FillScanLinesWithCoverage(spans.data(), kHeight, colour, 0, Mask().data(), 0, 0, kWidth, 0);
+    };
+    const std::vector<uint32_t> start = ReadWords(*target.image);
+    for (auto _ : state)
+        fill(*target.image);
+    CheckAgainstModel(state, target, start, fill, [&](SurfaceReference::Surface& model) {
+        SurfaceReference::CoverageFill(model, spans, colour, Mask().data(), 0, 0, kWidth);
+    });
     CountPixels(state, kFramePixels);
 }
 

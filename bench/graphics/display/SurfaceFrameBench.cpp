@@ -2,7 +2,10 @@
 // surface image on a 32-bit and a 565 display, in ms per frame: an opaque
 // background, 100 sprites of 64 x 64 with alpha, 20 translucent fills and
 // 2,000 glyph-sized blits of 8 x 12 in a text colour. Goal: under 2 ms.
+// After timing, the frame is drawn once more and compared with the slow
+// model of the surface tests.
 #include "bench/graphics/display/SurfaceBench.h"
+#include "bench/graphics/display/SurfaceCheck.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
 
@@ -32,26 +35,51 @@ void BM_SurfaceFrame_Graphics(benchmark::State& state)
         state.SkipWithError("the display did not come up");
         return;
     }
-    auto background = MakeImage(Backdrop());
-    auto sprite = MakeImage(Content(2));
-    auto glyph = MakeImage(Glyph());
+    const Picture backdrop = Backdrop();
+    const Picture content = Content(2);
+    const Picture glyphPicture = Glyph();
+    auto background = MakeImage(backdrop);
+    auto sprite = MakeImage(content);
+    auto glyph = MakeImage(glyphPicture);
     for (Tandry::MemoryImage* image : {background.get(), sprite.get(), glyph.get()})
         target.Prepare(*image);
     const std::vector<SDL_Point> places = SpritePlaces();
-    for (auto _ : state) {
-        Tandry::Graphics g(target.image.get());
+    const auto fillColour = [](int i) { return Color(40 * (i % 6), 90, 200, 128); };
+    const auto fillRect = [](int i) { return Tandry::Rect(30 + (i % 5) * 190, 40 + (i / 5) * 170, 160, 120); };
+    const Color textColour(230, 220, 120);
+    const auto glyphAt = [](int i) { return SDL_Point{8 + (i % 100) * 10, 100 + (i / 100) * 14}; };
+    const auto frame = [&](Tandry::DDImage& dest) {
+        Tandry::Graphics g(&dest);
         g.DrawImage(background.get(), 0, 0);
         for (int i = 0; i < 100; ++i)
             g.DrawImage(sprite.get(), places[static_cast<size_t>(i)].x, places[static_cast<size_t>(i)].y);
         for (int i = 0; i < 20; ++i) {
-            g.SetColor(Color(40 * (i % 6), 90, 200, 128));
-            g.FillRect(30 + (i % 5) * 190, 40 + (i / 5) * 170, 160, 120);
+            g.SetColor(fillColour(i));
+            g.FillRect(fillRect(i));
         }
         g.SetColorizeImages(true);
-        g.SetColor(Color(230, 220, 120));
+        g.SetColor(textColour);
         for (int i = 0; i < 2000; ++i)
-            g.DrawImage(glyph.get(), 8 + (i % 100) * 10, 100 + (i / 100) * 14);
-    }
+            g.DrawImage(glyph.get(), glyphAt(i).x, glyphAt(i).y);
+    };
+    const std::vector<uint32_t> start = ReadWords(*target.image);
+    for (auto _ : state)
+        frame(*target.image);
+    CheckAgainstModel(state, target, start, frame, [&](SurfaceReference::Surface& model) {
+        const bool ordered = Tandry::gDisplayRGBOrdered;
+        const Color white(255, 255, 255);
+        SurfaceReference::Blt(model, ModelSource(*background, backdrop), 0, 0,
+                              Tandry::Rect(0, 0, backdrop.width, backdrop.height), white, ordered);
+        for (int i = 0; i < 100; ++i)
+            SurfaceReference::Blt(model, ModelSource(*sprite, content), places[static_cast<size_t>(i)].x,
+                                  places[static_cast<size_t>(i)].y, Tandry::Rect(0, 0, content.width, content.height),
+                                  white, ordered);
+        for (int i = 0; i < 20; ++i)
+            SurfaceReference::FillRect(model, fillRect(i), fillColour(i));
+        for (int i = 0; i < 2000; ++i)
+            SurfaceReference::Blt(model, ModelSource(*glyph, glyphPicture), glyphAt(i).x, glyphAt(i).y,
+                                  Tandry::Rect(0, 0, glyphPicture.width, glyphPicture.height), textColour, ordered);
+    });
     state.SetLabel("background, 100 sprites, 20 fills, 2000 glyphs");
 }
 

@@ -2,7 +2,8 @@
 // reference in the same run: the plain copy against memcpy of the same bytes
 // (goal: at least 0.8 of its bandwidth), the keyed copy against SDL_BlitSurface
 // with a colour key, and the stretch to 1440 x 1080 against SDL_BlitScaled
-// (goal for both: at least as fast).
+// (goal for both: at least as fast). After timing, each of the stand-in's
+// rows compares its destination with the blit worked out pixel by pixel.
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawEntryPoints.h"
 #include "platform/ddraw/DDrawPixelFormat.h"
@@ -78,7 +79,29 @@ public:
 
     HRESULT Blt(uint32_t flags) { return mDest->Blt(nullptr, mSource, nullptr, flags, nullptr); }
 
+    // The surfaces' words, row after row.
+    std::vector<uint32_t> SourceWords() { return Words(mSource); }
+    std::vector<uint32_t> DestWords() { return Words(mDest); }
+
 private:
+    static std::vector<uint32_t> Words(IDirectDrawSurface7* surface)
+    {
+        std::vector<uint32_t> words;
+        DDSURFACEDESC2 desc;
+        desc.dwSize = sizeof(desc);
+        if (surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+            return words;
+        const uint32_t bytes = desc.ddpfPixelFormat.dwRGBBitCount / 8;
+        for (uint32_t y = 0; y < desc.dwHeight; ++y)
+            for (uint32_t x = 0; x < desc.dwWidth; ++x) {
+                uint32_t v = 0;
+                std::memcpy(&v, static_cast<const uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, bytes);
+                words.push_back(v);
+            }
+        surface->Unlock(nullptr);
+        return words;
+    }
+
     IDirectDrawSurface7* Make(uint32_t width, uint32_t height, int bits)
     {
         DDSURFACEDESC2 desc;
@@ -127,6 +150,25 @@ public:
     SDL_Surface* mDest = nullptr;
 };
 
+// The destination after the row's blits against the blit worked out pixel
+// by pixel from the source and the destination's words before them: each
+// pixel from source pixel (x * source width / width, y * source height /
+// height), and under a key the old pixel where that source pixel is the key.
+void CheckBlit(benchmark::State& state, Frames& frames, const std::vector<uint32_t>& before, uint32_t width,
+               uint32_t height, bool keyed, int bits)
+{
+    const std::vector<uint32_t> source = frames.SourceWords();
+    std::vector<uint32_t> expected = before;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t from = source[size_t{y * kHeight / height} * kWidth + x * kWidth / width];
+            if (!keyed || from != KeyOf(bits))
+                expected[size_t{y} * width + x] = from;
+        }
+    if (frames.DestWords() != expected)
+        state.SkipWithError("the blit differs from the pixels worked out one by one");
+}
+
 void SetBytes(benchmark::State& state, uint32_t width, uint32_t height, int bits)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * (bits / 8));
@@ -136,8 +178,10 @@ void BM_DDrawBltCopy(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(0));
     Frames frames(bits, kWidth, kHeight);
+    const std::vector<uint32_t> before = frames.DestWords();
     for (auto _ : state)
         benchmark::DoNotOptimize(frames.Blt(DDBLT_WAIT));
+    CheckBlit(state, frames, before, kWidth, kHeight, false, bits);
     SetBytes(state, kWidth, kHeight, bits);
 }
 
@@ -157,8 +201,10 @@ void BM_DDrawBltKeyed(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(0));
     Frames frames(bits, kWidth, kHeight);
+    const std::vector<uint32_t> before = frames.DestWords();
     for (auto _ : state)
         benchmark::DoNotOptimize(frames.Blt(DDBLT_WAIT | DDBLT_KEYSRC));
+    CheckBlit(state, frames, before, kWidth, kHeight, true, bits);
     SetBytes(state, kWidth, kHeight, bits);
 }
 
@@ -176,8 +222,10 @@ void BM_DDrawBltStretch(benchmark::State& state)
 {
     const int bits = static_cast<int>(state.range(0));
     Frames frames(bits, kStretchWidth, kStretchHeight);
+    const std::vector<uint32_t> before = frames.DestWords();
     for (auto _ : state)
         benchmark::DoNotOptimize(frames.Blt(DDBLT_WAIT));
+    CheckBlit(state, frames, before, kStretchWidth, kStretchHeight, false, bits);
     SetBytes(state, kStretchWidth, kStretchHeight, bits);
 }
 

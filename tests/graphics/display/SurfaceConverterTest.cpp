@@ -154,4 +154,63 @@ TEST(SurfaceConverter, OpaqueMatch)
     EXPECT_FALSE(converter.AnyOpaqueConvertsTo(pixels, 2, 2, 0xFFFFFF));
 }
 
+// The keyed write that tests its key as it goes: random rectangles of
+// random pictures on every format, keys that one of the opaque pixels
+// stores (in the rectangle or only outside it), that only a transparent one
+// would, or that none does; the words from the formulas, the clash from the
+// opaque pixels inside the rectangle, the surface around it untouched.
+TEST(SurfaceConverter, KeyedWriteFindsTheClashAsItWrites)
+{
+    std::mt19937 random(11);
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.name);
+        const NativeDisplay d = Display(f);
+        const SurfaceConverter converter(d, f.red, f.green, f.blue);
+        const int bytes = f.bits / 8;
+        for (int round = 0; round < 300; ++round) {
+            const int width = 1 + static_cast<int>(random() % 70);
+            const int height = 1 + static_cast<int>(random() % 6);
+            const int pitch = width * bytes + 4 * static_cast<int>(random() % 3);
+            const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+            const int left = below(width);
+            const int top = below(height);
+            const Rect inside(left, top, 1 + below(width - left), 1 + below(height - top));
+            std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+            for (uint32_t& p : pixels) {
+                const auto alpha = static_cast<uint32_t>(random() % 3 == 0 ? random() % 256 : 255);
+                p = alpha << 24 | static_cast<uint32_t>(random() % 4 == 0 ? random() % 8 : random() & 0xFFFFFF);
+            }
+            const uint32_t valueMask = bytes == 4 ? 0xFFFFFFu : 0xFFFFu;
+            const uint32_t chosen = pixels[static_cast<size_t>(random() % pixels.size())];
+            const uint32_t keys[] = {ReferenceToSurface(d, f, chosen) & valueMask, chosen,
+                                     static_cast<uint32_t>(random() % 8), static_cast<uint32_t>(random() & 0xFFFFFF)};
+            const uint32_t key = keys[random() % 4];
+            std::vector<uint8_t> memory(static_cast<size_t>(pitch) * height, 0xCD);
+            const SurfaceMemory surface{memory.data(), pitch, f.bits};
+            const bool clash = converter.WriteRectKeyedFindingClash(
+                pixels.data() + static_cast<size_t>(inside.y) * width + inside.x, static_cast<size_t>(width), surface,
+                inside, key, valueMask);
+            bool expectedClash = false;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < pitch / bytes; ++x) {
+                    uint32_t word = 0;
+                    std::memcpy(&word, memory.data() + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * bytes,
+                                static_cast<size_t>(bytes));
+                    const bool in = x >= inside.x && x < inside.x + inside.width && y >= inside.y &&
+                                    y < inside.y + inside.height;
+                    if (!in) {
+                        ASSERT_EQ(word, bytes == 4 ? 0xCDCDCDCDu : 0xCDCDu) << x << "," << y;
+                        continue;
+                    }
+                    const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+                    const bool opaque = (p >> 24) == 255;
+                    const uint32_t stored = ReferenceToSurface(d, f, p);
+                    expectedClash = expectedClash || (opaque && (stored & valueMask) == key);
+                    ASSERT_EQ(word, (opaque ? stored : key) & (bytes == 4 ? 0xFFFFFFFFu : 0xFFFFu)) << x << "," << y;
+                }
+            ASSERT_EQ(clash, expectedClash) << "round " << round;
+        }
+    }
+}
+
 } // namespace

@@ -339,11 +339,13 @@ TEST(D3DSpanKernelTest, LongAndShortTurnedSpansMatchTheGeneralLoop)
             }
 }
 
-// Bilinear spans from 32-bit textures, which may be filtered four pixels at
-// a time: texels at the ends of their range under every fraction a turn
-// reaches, runs of every length modulo four, with and without the texture's
-// alpha, written straight and shaded.
-TEST(D3DSpanKernelTest, BilinearTurnedSpansOf32BitTexturesMatchTheGeneralLoop)
+// Bilinear spans from 32-bit and palette textures, which may be filtered
+// four pixels at a time: texels at the ends of their range under every
+// fraction a turn reaches, runs of every length modulo four, with and without
+// the texture's alpha, written straight and shaded; palette textures also as
+// small as a pair of rows, whose first texels are read from the texture's
+// first bytes.
+TEST(D3DSpanKernelTest, BilinearTurnedSpansOf32BitAndPaletteTexturesMatchTheGeneralLoop)
 {
     std::vector<std::vector<Vertex>> scenes;
     for (const double angle : {0.5236, -0.2, 1.9})
@@ -352,17 +354,25 @@ TEST(D3DSpanKernelTest, BilinearTurnedSpansOf32BitTexturesMatchTheGeneralLoop)
             for (int width = 5; width <= 12; ++width)
                 scenes.push_back(TurnedQuad(20.0 * width - 90.0, 12.5, width, 14, angle, 0.1f, 0.2f, 0.9f, 0.7f,
                                             tinted ? kTint : kWhite));
+            // Within the middle texels of a 2 x 2 texture throughout.
+            scenes.push_back(TurnedQuad(200.5, 12.3, 60, 9, angle, 0.3f, 0.3f, 0.7f, 0.7f, tinted ? kTint : kWhite));
         }
-    for (const DDrawFormat texture : {DDrawFormat::A8R8G8B8, DDrawFormat::X8R8G8B8})
+    struct Texture {
+        DDrawFormat format;
+        uint32_t width, height;
+    };
+    for (const Texture texture : {Texture{DDrawFormat::A8R8G8B8, 37, 29}, Texture{DDrawFormat::X8R8G8B8, 37, 29},
+                                  Texture{DDrawFormat::P8Texture, 37, 29}, Texture{DDrawFormat::P8Texture, 2, 2},
+                                  Texture{DDrawFormat::P8Texture, 3, 2}})
         for (const bool extreme : {true, false})
             for (const bool blend : {false, true}) {
                 Draw draw;
                 draw.targetWidth = 320;
                 draw.targetHeight = 24;
                 draw.viewport = RECT{0, 0, 320, 24};
-                draw.textureFormat = texture;
-                draw.textureWidth = 37;
-                draw.textureHeight = 29;
+                draw.textureFormat = texture.format;
+                draw.textureWidth = texture.width;
+                draw.textureHeight = texture.height;
                 draw.extremeTexels = extreme;
                 draw.linearMagnify = draw.linearMinify = true;
                 draw.blend = blend;
