@@ -84,8 +84,8 @@ QstField::QstField(QstScene* owningScene, QstScenePicture* loadingPicture)
     if (frame != nullptr && up != nullptr)
         topInset = SaturateInt32(static_cast<int64_t>(frame->y) - up->y);
     if (frame != nullptr && bottom != nullptr)
-        bottomInset =
-            SaturateInt32((static_cast<int64_t>(bottom->y) + PictureHeight(bottom)) - (frame->y + PictureHeight(frame)));
+        bottomInset = SaturateInt32((static_cast<int64_t>(bottom->y) + PictureHeight(bottom)) -
+                                    (frame->y + PictureHeight(frame)));
     buttons.push_back(new QstFieldButton(this, QstFieldButton::kCloseId, bottom, FrameEntry("close/close_in"),
                                          FrameEntry("close/close_ac"), FrameEntry("close/close_dn"),
                                          InterfaceText("FieldClose")));
@@ -282,7 +282,8 @@ void QstField::LoadImages()
     bounds.height += 50.0f;
     bounds.y -= static_cast<float>(topInset);
     bounds.height += static_cast<float>(topInset + bottomInset);
-    Resize(TruncToInt(bounds.x), TruncToInt(bounds.y), SaturateInt32(static_cast<int64_t>(TruncToInt(bounds.width)) + 1),
+    Resize(TruncToInt(bounds.x), TruncToInt(bounds.y),
+           SaturateInt32(static_cast<int64_t>(TruncToInt(bounds.width)) + 1),
            SaturateInt32(static_cast<int64_t>(TruncToInt(bounds.height)) + 1));
     for (QstFieldLayer* layer : layers) {
         layer->layer->x -= bounds.x;
@@ -417,8 +418,8 @@ void QstField::DrawOverlay(Graphics* g)
         g->mClipRect = Rect(0, 0, g->mDestImage != nullptr ? g->mDestImage->mWidth : 0,
                             g->mDestImage != nullptr ? g->mDestImage->mHeight : 0);
         DrawFrameImage(Rect(0, 0, frameImage->mWidth, frameImage->mHeight),
-                       Rect(0, topInset, width, SaturateInt32(static_cast<int64_t>(height) - bottomInset - topInset)), g,
-                       frameImage);
+                       Rect(0, topInset, width, SaturateInt32(static_cast<int64_t>(height) - bottomInset - topInset)),
+                       g, frameImage);
         g->SetColorizeImages(false);
     }
     for (QstFieldButton* button : buttons) {

@@ -26,8 +26,8 @@ public:
     }
     void OnFieldClick(int px, int py, int button, int clicks) override
     {
-        hooks.push_back("click " + std::to_string(px) + "," + std::to_string(py) + " " + std::to_string(button) +
-                        " " + std::to_string(clicks));
+        hooks.push_back("click " + std::to_string(px) + "," + std::to_string(py) + " " + std::to_string(button) + " " +
+                        std::to_string(clicks));
     }
     void MouseLeaveHook() override { hooks.push_back("leave"); }
     std::vector<std::string> hooks;
@@ -50,8 +50,8 @@ TEST_F(QstFieldMouseTest, ALayerIsHoveredTwoPixelsAwayButNotThree)
     const auto [cx, cy] = At(*desk, 50, 50);
     for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -3; dx <= 3; ++dx) {
-            const bool near = std::abs(dx) <= 2 && std::abs(dy) <= 2 &&
-                              (dx == 0 || std::abs(dx) == 2) && (dy == 0 || std::abs(dy) == 2);
+            const bool near = std::abs(dx) <= 2 && std::abs(dy) <= 2 && (dx == 0 || std::abs(dx) == 2) &&
+                              (dy == 0 || std::abs(dy) == 2);
             QstFieldLayer* found = desk->FindLayerAt(cx + dx, cy + dy);
             if (near) {
                 EXPECT_EQ(found, desk->layers[1]) << dx << "," << dy;
@@ -166,7 +166,8 @@ protected:
         QstField* desk = MakeField(R"(<Field name="desk" mask="desk/">
             <Item name="door" start_state="closed"><State name="closed" image="desk/door"/></Item>
             <Item name="key" start_state="normal"><State name="normal" image="desk/key">
-            <OnUse target_item="door" target_item_state="closed">)" + use + R"(</OnUse></State></Item></Field>)");
+            <OnUse target_item="door" target_item_state="closed">)" +
+                                   use + R"(</OnUse></State></Item></Field>)");
         pool.items = {Item("key")};
         pool.draggedItem = Item("key");
         return desk;
@@ -231,15 +232,13 @@ TEST_F(QstFieldDropTest, ShowsUseTargetOneTable)
         QstField* desk;
         bool shows;
     } cases[] = {
-        {{"hall:door", "closed", "", false}, desk, true},
-        {{"door", "", "", false}, desk, true},
-        {{"hall:door", "open", "", false}, desk, false},
-        {{"cellar:door", "", "", false}, desk, false},
-        {{"hall:nothing", "", "", false}, desk, false},
-        {{"hall:door", "", "", false}, other, false},
+        {{"hall:door", "closed", "", false}, desk, true}, {{"door", "", "", false}, desk, true},
+        {{"hall:door", "open", "", false}, desk, false},  {{"cellar:door", "", "", false}, desk, false},
+        {{"hall:nothing", "", "", false}, desk, false},   {{"hall:door", "", "", false}, other, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.desk->ShowsUseTarget({c.target}), c.shows) << c.target.targetItem << " " << c.target.targetItemState;
+        EXPECT_EQ(c.desk->ShowsUseTarget({c.target}), c.shows)
+            << c.target.targetItem << " " << c.target.targetItemState;
 
     QstFieldLayer* door = State("door", "closed")->layers.at(0);
     door->SetEnabled(true, false);

@@ -81,7 +81,8 @@ TEST_F(QstFieldScreenTest, TheScreenShowsLayersFrameAndCloseButton)
     EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(350, 350), 0x204060u));
     EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(280, 275), 0xC08040u)) << "the frame's corner";
     const QstFieldButton& close = *field->buttons[0];
-    EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(280 + close.x + close.inactive.x + 1, 267 + close.y + close.inactive.y + 1), 0x0000FFu));
+    EXPECT_TRUE(GameWidgetTest::ChannelsNear(
+        ScreenPixel(280 + close.x + close.inactive.x + 1, 267 + close.y + close.inactive.y + 1), 0x0000FFu));
 }
 
 TEST_F(QstFieldScreenTest, EscapeThroughTheLoopClosesThePopup)

@@ -42,18 +42,15 @@ protected:
         XmlElement element = Element(xml);
         return desk.LoadState(element);
     }
-    static std::vector<int> RectOf(const QstField& desk)
-    {
-        return {desk.x, desk.y, desk.width, desk.height};
-    }
+    static std::vector<int> RectOf(const QstField& desk) { return {desk.x, desk.y, desk.width, desk.height}; }
 };
 
 TEST_F(QstFieldTest, ConstructionTakesInsetsButtonsAndCaptionsFromTheFrameLayout)
 {
     UseStandardFrame();
     QstField desk(scene.get(), &picture);
-    EXPECT_EQ(desk.topInset, 8);     // 100 - 92
-    EXPECT_EQ(desk.bottomInset, 4);  // (106 + 10) - (100 + 12)
+    EXPECT_EQ(desk.topInset, 8);    // 100 - 92
+    EXPECT_EQ(desk.bottomInset, 4); // (106 + 10) - (100 + 12)
     ASSERT_NE(desk.frameImage, nullptr);
     EXPECT_EQ(desk.frameImage->mWidth, 12);
     ASSERT_EQ(desk.buttons.size(), 2u);
@@ -105,8 +102,7 @@ TEST_F(QstFieldTest, LoadReportsMissingNamesAndKeepsEqualGroupsInOrder)
         {R"(<Field name="desk"/>)", false, "Attribute \"mask\" not found"},
         {R"(<Field name="desk" mask="desk/"><VisibleGroup name="" mask="a"/></Field>)", false,
          "Name must not be empty"},
-        {R"(<Field name="desk" mask="desk/"><VisibleGroup name="g"/></Field>)", false,
-         "Attribute \"mask\" not found"},
+        {R"(<Field name="desk" mask="desk/"><VisibleGroup name="g"/></Field>)", false, "Attribute \"mask\" not found"},
         {R"(<Field name="desk" mask="desk/"><VisibleGroup name="g" mask="a"/></Field>)", true, nullptr},
     };
     for (const auto& c : cases) {
@@ -325,7 +321,7 @@ TEST_F(QstFieldTest, ButtonsAreLaidOutOnTheEdgesAndTheCloseButtonCloses)
     UseStandardFrame();
     QstField* desk = MakeField(R"(<Field name="desk" mask="desk/"/>)");
     desk->Resize(5, 6, 101, 80);
-    EXPECT_EQ(desk->buttons[0]->x, 30);  // trunc(50.5 - 20)
+    EXPECT_EQ(desk->buttons[0]->x, 30); // trunc(50.5 - 20)
     EXPECT_EQ(desk->buttons[0]->y, 70);
     EXPECT_EQ(desk->buttons[1]->x, 30);
     EXPECT_EQ(desk->buttons[1]->y, 0);
@@ -393,7 +389,8 @@ TEST_F(QstFieldTest, RestoringAppliesGroupsExceptionsAndCloseHidden)
     AddRecord("desk/c", 0, 0, 100);
     QstField* desk = MakeField(R"(<Field name="desk" mask="desk/">
         <VisibleGroup name="all" mask="desk/"/><VisibleGroup name="second" mask="desk/c"/></Field>)");
-    ASSERT_TRUE(Restore(*desk, R"(<Field><VisibleGroup name="all" is_visible="0" exception="desk/a,,desk/b"/></Field>)"));
+    ASSERT_TRUE(
+        Restore(*desk, R"(<Field><VisibleGroup name="all" is_visible="0" exception="desk/a,,desk/b"/></Field>)"));
     EXPECT_TRUE(desk->layers[0]->layer->data->enabled);
     EXPECT_TRUE(desk->layers[1]->layer->data->enabled);
     EXPECT_FALSE(desk->layers[2]->layer->data->enabled);
@@ -405,8 +402,7 @@ TEST_F(QstFieldTest, RestoringAppliesGroupsExceptionsAndCloseHidden)
     EXPECT_FALSE(Restore(*desk, R"(<Field><VisibleGroup name="second" is_visible="0" exception=""/>
         <VisibleGroup name="x" is_visible="1" exception=""/><VisibleGroup name="all" is_visible="1" exception=""/>
         </Field>)"));
-    EXPECT_EQ(reports,
-              std::vector<std::string>{"Try to load from profile visible group that does not exists: \"x\""});
+    EXPECT_EQ(reports, std::vector<std::string>{"Try to load from profile visible group that does not exists: \"x\""});
     EXPECT_FALSE(desk->visibleGroups.find("second")->second.visible);
     EXPECT_FALSE(desk->visibleGroups.find("all")->second.visible);
 
@@ -437,6 +433,41 @@ TEST_F(QstFieldTest, SaveThenRestoreGivesTheSameState)
     EXPECT_EQ(Saved(*second), saved);
     for (size_t i = 0; i < first->layers.size(); ++i)
         EXPECT_EQ(second->layers[i]->layer->data->enabled, first->layers[i]->layer->data->enabled) << i;
+}
+
+} // namespace
+
+namespace {
+
+// Counts the end of its closing fades.
+class CountingField : public Tandry::QstField {
+public:
+    using QstField::QstField;
+    void OnClosed() override { ++closings; }
+    int closings = 0;
+};
+
+TEST_F(QstFieldTest, OnClosedRunsOncePerClosingBeforeTheFieldLeavesTheScene)
+{
+    CountingField counting(scene.get(), &picture);
+    scene->AddWidget(&counting);
+    counting.fade = 0.06f;
+    counting.Close(false);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 0);
+    counting.UpdateField(0.01f);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 1);
+    EXPECT_FALSE(scene->HasWidget(&counting));
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 1);
+    // Opened and closed again: once more.
+    scene->AddWidget(&counting);
+    scene->ShowField(&counting);
+    counting.Close(true);
+    counting.UpdateField(0.01f);
+    EXPECT_EQ(counting.closings, 2);
+    EXPECT_FALSE(scene->HasWidget(&counting));
 }
 
 } // namespace
