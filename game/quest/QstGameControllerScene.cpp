@@ -22,6 +22,11 @@ constexpr char kPools[] = "Pools";
 
 } // namespace
 
+void QstPoolDeleter::operator()(QstPoolData* pool) const
+{
+    QstPoolData::Delete(pool);
+}
+
 QstGameControllerScene::QstGameControllerScene() = default;
 
 QstGameControllerScene::~QstGameControllerScene()
@@ -74,9 +79,9 @@ void QstGameControllerScene::StoreAll()
 
 QstPoolData* QstGameControllerScene::GetPool(const std::string& poolName)
 {
-    std::unique_ptr<QstPoolData>& slot = mPools[poolName];
+    QstPoolPtr& slot = mPools[poolName];
     if (slot == nullptr)
-        slot = std::make_unique<QstPoolData>();
+        slot.reset(new QstPoolData());
     return slot.get();
 }
 
@@ -90,8 +95,7 @@ void QstGameControllerScene::SavePools()
             list += ',';
         first = false;
         list += poolName;
-        // TODO: the pool's own text (QstPoolData::Save) once the pool saves.
-        const std::string text;
+        const std::string text = pool->Save();
         if (!text.empty() || profile.HasKey(kPools, poolName))
             profile.SetValue(kPools, poolName, text);
     }
@@ -109,8 +113,7 @@ void QstGameControllerScene::LoadPools()
         const std::string text = profile.GetString(kPools, poolName);
         if (text.empty())
             continue;
-        // TODO: QstPoolData::Load(text) once the pool loads.
-        GetPool(poolName);
+        GetPool(poolName)->Load(text);
     }
 }
 

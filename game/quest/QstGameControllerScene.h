@@ -17,6 +17,12 @@ namespace Tandry {
 
 class QstPoolData;
 
+// Pools go through their own release.
+struct QstPoolDeleter {
+    void operator()(QstPoolData* pool) const;
+};
+using QstPoolPtr = std::unique_ptr<QstPoolData, QstPoolDeleter>;
+
 class QstGameControllerScene : public GameControllerDer<QstScene, GameControllerCommon, StoreAll> {
 public:
     QstGameControllerScene();
@@ -39,14 +45,14 @@ public:
     // [Pools] <name> per pool with content, and [Main] Pools, the names by ",".
     void SavePools();
     void LoadPools();
-    const std::map<std::string, std::unique_ptr<QstPoolData>>& Pools() const { return mPools; }
+    const std::map<std::string, QstPoolPtr>& Pools() const { return mPools; }
     // Most recent first.
     const std::list<std::string>& RecentScenes() const { return mRecent; }
 
 private:
     void DeleteScenesThenPools();
 
-    std::map<std::string, std::unique_ptr<QstPoolData>> mPools;
+    std::map<std::string, QstPoolPtr> mPools;
     std::list<std::string> mRecent;
 };
 

@@ -195,12 +195,11 @@ void QstScene::LoadTutorial(XmlElement& root)
         return;
     XmlElement handle = XmlElement::MakeChild(node, root);
     mTutorial = new QstTutorial();
-    std::vector<QstTutorialStep> steps;
-    const bool complete = ReadTutorialSteps(handle, mPicture, steps);
-    // TODO: hand the steps to the tutorial; when complete with at least one
-    // step, it takes the frame layout, sets its index to the player's current
-    // step and shows that step.
-    (void)complete;
+    if (ReadTutorialSteps(handle, mPicture, mTutorial->steps) && !mTutorial->steps.empty()) {
+        mTutorial->TakeFrameLayout();
+        mTutorial->SetStepIndex(GetGameControllerCommon().GetPlayerInfo().currentTutorial);
+        mTutorial->ShowCurrentStep();
+    }
     if (mTutorial->IsOver()) {
         delete mTutorial;
         mTutorial = nullptr;
@@ -268,6 +267,15 @@ XmlReporter QstScene::GetXmlReporter()
 
 void QstScene::SaveState()
 {
+    const std::string text = SaveStateText();
+    // Without a profile store there is no profile to write into.
+    ProfileManager* profile = FindProfileManager();
+    if (profile != nullptr && (!text.empty() || profile->HasKey(kScenesSection, name)))
+        profile->SetValue(kScenesSection, name, text);
+}
+
+std::string QstScene::SaveStateText()
+{
     XmlElement root = XmlElement::MakeRoot(GetXmlReporter(), nullptr);
     root.tag = "Scene";
     for (const auto& [fieldName, field] : mFields) {
@@ -301,16 +309,18 @@ void QstScene::SaveState()
         document.Accept(&printer);
         text = printer.CStr();
     }
-    // Without a profile store there is no profile to write into.
-    ProfileManager* profile = FindProfileManager();
-    if (profile != nullptr && (!text.empty() || profile->HasKey(kScenesSection, name)))
-        profile->SetValue(kScenesSection, name, text);
+    return text;
 }
 
 void QstScene::LoadState()
 {
     ProfileManager* profile = FindProfileManager();
-    const std::string text = profile != nullptr ? profile->GetString(kScenesSection, name) : std::string();
+    if (profile != nullptr)
+        LoadStateText(profile->GetString(kScenesSection, name));
+}
+
+void QstScene::LoadStateText(const std::string& text)
+{
     if (text.empty())
         return;
     TiXmlDocument document;
@@ -575,21 +585,7 @@ void QstScene::CloseUpperFieldsAtOnce()
     while (mDrawnFields.size() > 1) {
         QstField* field = mDrawnFields.back();
         mDrawnFields.pop_back();
-        DarkBack* back = field->darkBack;
-        field->Close(true);
-        if (back != nullptr && HasWidget(back)) {
-            RemoveWidget(back);
-            delete back;
-        }
-        // TODO: the field's own close-at-once operation; until then its last
-        // closing step runs from a fade one step above 0.
-        if (!field->closed) {
-            field->fade = 0.0f;
-            field->fadeTarget = 0.03f;
-            field->UpdateField(0.0f);
-            field->fadeTarget = 0.0f;
-            field->UpdateField(0.0f);
-        }
+        field->CloseAtOnce();
         if (HasWidget(field))
             RemoveWidget(field);
     }

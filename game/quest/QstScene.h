@@ -59,6 +59,10 @@ public:
     // A text that does not parse restores nothing; a field, item or group the
     // scene lacks is reported and ends the restore.
     void LoadState() override;
+    // The printed state document; empty for a scene at its start.
+    std::string SaveStateText();
+    // Restores what SaveStateText wrote, from any text.
+    void LoadStateText(const std::string& text);
 
     // Widget
     // The parent first, with the scene-wide key flag cleared during its call,

@@ -14,7 +14,14 @@
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstPoolData.h"
 #include "game/quest/SceneRefs.h"
+#include "game/app/GameApp.h"
+#include "game/app/RegisterBoards.h"
+#include "game/app/SceneService.h"
 #include "game/quest/QstDistortion.h"
+#include "game/quest/QstSceneService.h"
+#include "game/app/BoardRegistry.h"
+#include "game/app/SceneStarter.h"
+#include "platform/fs/ScratchFolder.h"
 #include "platform/window/VirtualKeys.h"
 #include "tests/game/quest/TestActionKinds.h"
 #include "tests/game/support/SampleSceneFixture.h"
@@ -437,6 +444,46 @@ TEST_F(QstSceneSampleTest, TheLayerClockRunsInAManagerAndKeysGoToTheParentFirst)
     EXPECT_EQ(manager.focusWidget, scene);
     parent.RemoveWidget(scene);
     manager.RemoveWidget(&parent);
+}
+
+const char kSavedLamphouse[] = "<Scene draw_fields=\"dresser\">\n"
+                               "    <Item state=\"open\" name=\"door\" />\n"
+                               "</Scene>\n";
+
+TEST_F(QstSceneSampleTest, AProfileLoadRestoresAndLinksEveryClusterSceneOnce)
+{
+    Tandry::RegisterBoards();
+    EXPECT_EQ(Tandry::GetSceneService(), &Tandry::GetQstSceneService());
+    Tandry::GetProfileManager().SetValue("Scenes", "lamphouse", kSavedLamphouse);
+    Tandry::GetGameControllerCommon().Load();
+    std::vector<std::string> loaded;
+    for (const auto& [sceneName, scene] : Controller().Levels())
+        loaded.push_back(sceneName);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"lamphouse", "millrace"}));
+    QstScene* lamphouse = Scene("lamphouse");
+    EXPECT_EQ(DrawnNames(*lamphouse), (std::vector<std::string>{"main", "dresser"}));
+    EXPECT_EQ(lamphouse->FindItem("door")->currentState->name, "open");
+    EXPECT_EQ(lamphouse->FindItem("door")->FindState("shut")->incomingUses.size(), 1u);
+    Tandry::ReloadLanguageTexts();
+    EXPECT_TRUE(Boxes().empty());
+    Tandry::ResetBoardRegistry();
+    Tandry::ResetSceneStarter();
+}
+
+TEST_F(QstSceneSampleTest, TheStartActionRunsKeptAndStartedWhenTheSceneHasOne)
+{
+    QuestTest::TestKindsInstalled kinds;
+    TestSupport::WriteFile(folder.Path() / "data" / "scenes" / "opening.xml",
+                           "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\">"
+                           "<Item name=\"lamp\"><State name=\"normal\"><OnClick name=\"StartAction\">"
+                           "<Timed time=\"5\"/></OnClick></State></Item></Field></Scene>");
+    Tandry::QstSceneService& service = Tandry::GetQstSceneService();
+    EXPECT_FALSE(service.RunStartAction("lamphouse"));
+    EXPECT_TRUE(Scene("lamphouse")->GetRunningActions().empty());
+    EXPECT_TRUE(service.RunStartAction("opening"));
+    ASSERT_EQ(Scene("opening")->GetRunningActions().size(), 1u);
+    EXPECT_EQ(QuestTest::ActionLog::Get().started.size(), 1u);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/app/GlobalResources.h"
+#include "game/app/SceneService.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
@@ -50,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        Tandry::SetSceneService(nullptr);
         Tandry::ResetQstGameControllerScene();
         // Released sets wait in the list for an update that never comes.
         Tandry::AmbientSounds::FreeAll();
