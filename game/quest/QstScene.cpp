@@ -152,20 +152,21 @@ bool QstScene::LoadRoot(XmlElement& root)
     if (root.GetBoolAttribute("distortion", false))
         SetDistortion(new QstDistortion(gApplication != nullptr ? gApplication->mWidth : 0,
                                         gApplication != nullptr ? gApplication->mHeight : 0));
-    if (!LoadItems(root, mPicture, ""))
-        return false;
-    if (!LoadFields(root))
-        return false;
-    LoadTutorial(root);
-    for (const auto& [fieldName, field] : mFields) {
-        field->LinkLayers(mPicture);
-        field->LinkVisibleGroups();
+    const bool loaded = LoadItems(root, mPicture, "") && LoadFields(root);
+    if (loaded) {
+        LoadTutorial(root);
+        for (const auto& [fieldName, field] : mFields) {
+            field->LinkLayers(mPicture);
+            field->LinkVisibleGroups();
+        }
     }
+    // What no field took, also after a load that stopped early, is the
+    // scene's to delete.
     for (PsdLayerInfo& record : mPicture.layers) {
         mLeftoverLayers.insert(mLeftoverLayers.end(), record.attachedLayers.begin(), record.attachedLayers.end());
         record.attachedLayers.clear();
     }
-    return true;
+    return loaded;
 }
 
 bool QstScene::LoadFields(XmlElement& root)

@@ -9,13 +9,27 @@
 #include "game/sound/AmbientSounds.h"
 #include "resources/pak/PakInterface.h"
 
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
 #include "tests/fuzz/ImageFuzzPack.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace FuzzQuest {
+
+// Installed on first use, for the life of the program.
+inline FuzzHeadlessPlatform& InstalledPlatform()
+{
+    static FuzzHeadlessPlatform* platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        Platform::InstallPlatform(std::move(made));
+        return kept;
+    }();
+    return *platform;
+}
 
 inline const char kLamphouseXml[] = R"(<Scene ambient_sounds="moor">
   <Field name="main" mask="main/">

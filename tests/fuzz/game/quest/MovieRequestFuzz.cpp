@@ -5,33 +5,16 @@
 #include "game/quest/MovieRequest.h"
 
 #include "tests/fuzz/FuzzBytes.h"
-#include "tests/fuzz/FuzzHeadlessPlatform.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/fuzz/game/quest/FuzzLamphouse.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-
-namespace {
-
-FuzzHeadlessPlatform& Installed()
-{
-    static FuzzHeadlessPlatform* platform = [] {
-        auto made = std::make_unique<FuzzHeadlessPlatform>();
-        FuzzHeadlessPlatform* kept = made.get();
-        Platform::InstallPlatform(std::move(made));
-        return kept;
-    }();
-    return *platform;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Installed().ForgetRecords();
+    FuzzQuest::InstalledPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     if (!FuzzQuest::AddLamphousePack())
         return 0;
