@@ -6,6 +6,7 @@
 #include "game/boards/AboutScreen.h"
 #include "game/boards/MainMenu.h"
 #include "game/boards/TitleScreen.h"
+#include "game/quest/QstSceneService.h"
 
 namespace Tandry {
 
@@ -17,6 +18,9 @@ void RegisterBoards()
     GetBoardRegistry().mainMenu = [](bool openProfiles) { return new MainMenu(openProfiles); };
     GetBoardRegistry().credits = [] { return new AboutScreen(); };
     SetSceneStarter(ShowQuestScene);
+    // A service registered before (a test's recorder) stays.
+    if (GetSceneService() == nullptr)
+        SetSceneService(&GetQstSceneService());
 }
 
 } // namespace Tandry

@@ -5,6 +5,7 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
+#include "game/quest/QstGameControllerScene.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -24,9 +25,10 @@ int RunGame(std::span<const Platform::PlatformBootstrap* const> backends, const 
     }
     Platform::InstallPlatform(std::move(platform));
 
-    // Both exist before the game's start-up hook runs.
+    // All exist before the game's start-up hook runs.
     GetGameControllerCommon();
     GetScenario();
+    GetQstGameControllerScene();
     RegisterBoards();
     {
         std::unique_ptr<GameApp> game = std::make_unique<GameApp>();

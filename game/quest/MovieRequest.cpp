@@ -1,6 +1,7 @@
 #include "game/quest/MovieRequest.h"
 
 #include "game/profiles/StringTokenizer.h"
+#include "game/quest/QstItem.h"
 #include "game/quest/SceneRefs.h"
 
 namespace Tandry {
@@ -8,8 +9,8 @@ namespace Tandry {
 std::string MovieRequest::ToString() const
 {
     std::string text = nextScene + "," + doneGroup + "," + returnScene;
-    // TODO: with an item, append "," and its full reference ("<scene>:<item>")
-    // once the items of a scene exist; until then no request holds one.
+    if (item != nullptr)
+        text += "," + item->reference;
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "game/quest/QstActionContext.h"
 
+#include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstScene.h"
 
 namespace Tandry {
@@ -11,8 +12,8 @@ QstItem* QstActionContext::FindItem(const std::string& name)
 
 QstPoolData* QstActionContext::GetPool()
 {
-    // TODO: while null, take the scene controller's pool of the scene's
-    // cluster (QstGameControllerScene::GetPool of QstScene::GetClusterName).
+    if (pool == nullptr && scene != nullptr)
+        pool = GetQstGameControllerScene().GetPool(scene->GetClusterName());
     return pool;
 }
 

@@ -17,7 +17,8 @@ public:
     // "scene:item" names an item of another scene, a plain name one of this
     // scene; null when there is no such item.
     QstItem* FindItem(const std::string& name);
-    // The pool the game board set; null until it does.
+    // The pool the game board set; until then the controller's pool of the
+    // scene's cluster.
     QstPoolData* GetPool();
 
     QstScene* scene = nullptr;

@@ -41,7 +41,7 @@ bool QstAnimLayerData::Load(XmlElement& element, QstScenePicture& picture, float
         frames.push_back({record.name, nullptr, record.x, record.y});
     }
     if (frames.empty())
-        return false;
+        return element.ReportError("No picture layer for animation \"" + mask + "\" found");
     float left = frames.front().x;
     float top = frames.front().y;
     for (const QstAnimFrame& frame : frames) {

@@ -301,19 +301,8 @@ void QstField::FreeImages()
 void QstField::UpdateField(float dt)
 {
     // Per call, not per second: a full fade takes 34 updates.
-    if (MoveTowards(&fade, 0.03f, fadeTarget) && fadeTarget == 0.0f && !closed) {
-        // Once per closing: the scene never updates a closed field again.
-        closed = true;
-        if (scene != nullptr)
-            scene->OnFieldClosed(this);
-        std::list<ParticlesWidget*> widgets;
-        widgets.swap(particleWidgets);
-        for (ParticlesWidget* widget : widgets) {
-            widget->Finish();
-            // Out of the list, it must not reach the field when deleted.
-            widget->ForgetOwner();
-        }
-    }
+    if (MoveTowards(&fade, 0.03f, fadeTarget) && fadeTarget == 0.0f && !closed)
+        FinishClosing();
     for (QstFieldLayer* layer : layers)
         layer->Update(dt);
     for (QstFieldButton* button : buttons)
@@ -322,6 +311,35 @@ void QstField::UpdateField(float dt)
     std::vector<QstExitLabelList::Exit> exits;
     CollectExits(exits);
     exitLabels.Sync(exits);
+}
+
+void QstField::FinishClosing()
+{
+    // Once per closing: the scene never updates a closed field again.
+    closed = true;
+    if (scene != nullptr)
+        scene->OnFieldClosed(this);
+    std::list<ParticlesWidget*> widgets;
+    widgets.swap(particleWidgets);
+    for (ParticlesWidget* widget : widgets) {
+        widget->Finish();
+        // Out of the list, it must not reach the field when deleted.
+        widget->ForgetOwner();
+    }
+}
+
+void QstField::CloseAtOnce()
+{
+    DarkBack* back = darkBack;
+    Close(true);
+    if (back != nullptr) {
+        if (back->parent != nullptr)
+            back->parent->RemoveWidget(back);
+        delete back;
+    }
+    fade = 0.0f;
+    if (!closed)
+        FinishClosing();
 }
 
 void QstField::Show()

@@ -114,6 +114,8 @@ public:
     void LinkVisibleGroups();
     // Unless forced, a tutorial may keep the field open.
     void Close(bool forced);
+    // Forced, with its dark back gone and the end of the closing fade run now.
+    void CloseAtOnce();
     void OnBackClicked();
     void DisableClose();
     // Reaches the first group loaded under that name; nothing for other names.
@@ -165,6 +167,8 @@ public:
     bool closeHidden = false;
 
 private:
+    // The end of the closing fade: closed, the scene told, the flashes ended.
+    void FinishClosing();
     // Stores the kind and sets the cursor when it changed.
     void SetCursorKind(int kind);
     // The scene portrait's reaction, when there is a portrait.

@@ -4,6 +4,22 @@
 
 namespace Tandry {
 
+QstPoolData::QstPoolData() = default;
+
+void QstPoolData::Delete(QstPoolData* pool)
+{
+    delete pool;
+}
+
+std::string QstPoolData::Save() const
+{
+    return std::string();
+}
+
+void QstPoolData::Load(const std::string&)
+{
+}
+
 void QstPoolData::EndDrag(bool /*dropped*/)
 {
     draggedItem = nullptr;

@@ -6,6 +6,7 @@
 // with the inventory pool's own work.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace Tandry {
@@ -14,6 +15,18 @@ class QstItem;
 
 class QstPoolData {
 public:
+    // An empty pool.
+    // TODO: the slide distance, hide phase, idle times and scales of a new pool.
+    QstPoolData();
+    // Frees the pool.
+    // TODO: destroy the places first once the pool has them.
+    static void Delete(QstPoolData* pool);
+    // The saved content; empty for an empty pool.
+    // TODO: the printed "Pool" document of the places.
+    std::string Save() const;
+    // TODO: read the "PoolPlace" children of a "Pool" document into the slots.
+    void Load(const std::string& text);
+
     // The item in the hand, or null.
     // TODO: the item of the drag picture once drags are pictures.
     QstItem* GetDraggedItem() const { return draggedItem; }

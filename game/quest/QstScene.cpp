@@ -1,5 +1,7 @@
 #include "game/quest/QstScene.h"
 
+#include "game/minigames/MinigameFactory.h"
+#include "game/minigames/QstFieldMinigame.h"
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionContext.h"
 #include "game/quest/QstActionData.h"
@@ -7,18 +9,66 @@
 #include "game/quest/QstField.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/QstTutorial.h"
+#include "game/quest/QstTutorialStep.h"
 #include "game/quest/XmlErrorBox.h"
 #include "game/quest/XmlNesting.h"
+#include "app/TandryAppBase.h"
+#include "game/controls/DarkBack.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/profiles/StringTokenizer.h"
+#include "game/quest/QstFieldLayer.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstItemState.h"
+#include "game/quest/QstLayerClock.h"
+#include "game/quest/QstSceneGlobals.h"
 #include "game/sound/AmbientSounds.h"
+#include "platform/Platform.h"
+#include "platform/debug/DebugOutput.h"
+#include "platform/dialog/DialogService.h"
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/WindowSystem.h"
+#include "resources/ini/GameIni.h"
+#include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
+#include "widgets/WidgetManager.h"
 #include "resources/pak/PakFile.h"
 #include "util/Format.h"
 #include "util/RandomGenerator.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace Tandry {
 
 namespace {
+
+constexpr char kScenesSection[] = "Scenes";
+constexpr uint32_t kVirtualKeyAdd = Platform::VK_ADD;
+
+// Deletes the actions done before, updates the others; actions appended
+// meanwhile wait for the next frame.
+void UpdateRunningActions(std::list<QstAction*>& actions, float dt)
+{
+    if (actions.empty())
+        return;
+    const auto last = std::prev(actions.end());
+    for (auto entry = actions.begin();;) {
+        const bool atLast = entry == last;
+        if ((*entry)->done) {
+            delete *entry;
+            entry = actions.erase(entry);
+        } else {
+            (*entry)->Update(dt);
+            ++entry;
+        }
+        if (atLast)
+            break;
+    }
+}
 
 bool ReportToScene(void* scene, const std::string& message, const TiXmlElement* node)
 {
@@ -44,19 +94,27 @@ QstScene::~QstScene()
             RemoveWidget(field);
     }
     mDrawnFields.clear();
-    for (const auto& [fieldName, field] : mFields)
+    // Running actions point to the items and the data below them.
+    for (QstAction* action : mRunningActions)
+        delete action;
+    mRunningActions.clear();
+    for (const auto& [fieldName, field] : mFields) {
+        if (HasWidget(field))
+            RemoveWidget(field);
         delete field;
+    }
     // Items go before the action data: nothing of an item reaches the data
     // once loaded, and the data never points back to items.
     for (const auto& [itemName, item] : mItems)
         delete item;
-    for (QstAction* action : mRunningActions)
-        delete action;
     for (const auto& [groupName, data] : mActionsGroups)
         delete data;
     for (QstActionData* data : mRefusedActions)
         delete data;
-    // TODO: delete the leftover layers.
+    for (QstFieldLayer* layer : mLeftoverLayers)
+        delete layer;
+    // The dark backs of open popups are the scene's alone.
+    RemoveAllWidgets(true);
     if (mAmbientSet != nullptr)
         AmbientSounds::Release(mAmbientSet);
     delete mActionContext;
@@ -85,11 +143,68 @@ bool QstScene::LoadSceneFile()
     return LoadRoot(root);
 }
 
-bool QstScene::LoadRoot(XmlElement&)
+bool QstScene::LoadRoot(XmlElement& root)
 {
-    // TODO: the ambient set, the distortion record, the items, the fields,
-    // the tutorial, linking the field layers and gathering the leftover ones.
+    std::string ambientName;
+    if (!root.ReadStringAttribute("ambient_sounds", ambientName))
+        return false;
+    mAmbientSet = AmbientSounds::Load(ambientName);
+    if (root.GetBoolAttribute("distortion", false))
+        SetDistortion(new QstDistortion(gApplication != nullptr ? gApplication->mWidth : 0,
+                                        gApplication != nullptr ? gApplication->mHeight : 0));
+    const bool loaded = LoadItems(root, mPicture, "") && LoadFields(root);
+    if (loaded) {
+        LoadTutorial(root);
+        for (const auto& [fieldName, field] : mFields) {
+            field->LinkLayers(mPicture);
+            field->LinkVisibleGroups();
+        }
+    }
+    // What no field took, also after a load that stopped early, is the
+    // scene's to delete.
+    for (PsdLayerInfo& record : mPicture.layers) {
+        mLeftoverLayers.insert(mLeftoverLayers.end(), record.attachedLayers.begin(), record.attachedLayers.end());
+        record.attachedLayers.clear();
+    }
+    return loaded;
+}
+
+bool QstScene::LoadFields(XmlElement& root)
+{
+    for (TiXmlElement* node = root.node->FirstChildElement("Field"); node != nullptr;
+         node = node->NextSiblingElement("Field")) {
+        XmlElement handle = XmlElement::MakeChild(node, root);
+        QstField* field = CreateMinigameField(mPicture, handle, this);
+        if (field == nullptr)
+            field = new QstField(this, &mPicture);
+        // A field that failed part-way is kept with what it loaded.
+        field->Load(handle, mPicture);
+        if (mFields.count(field->name) != 0) {
+            const std::string fieldName = field->name;
+            delete field;
+            return handle.ReportError("Field \"" + fieldName + "\" already exists");
+        }
+        mFields[field->name] = field;
+    }
     return true;
+}
+
+void QstScene::LoadTutorial(XmlElement& root)
+{
+    TiXmlElement* node = root.node->FirstChildElement("Tutorial");
+    if (node == nullptr)
+        return;
+    XmlElement handle = XmlElement::MakeChild(node, root);
+    mTutorial = new QstTutorial();
+    if (ReadTutorialSteps(handle, mPicture, mTutorial->steps) && !mTutorial->steps.empty()) {
+        mTutorial->TakeFrameLayout();
+        mTutorial->SetStepIndex(GetGameControllerCommon().GetPlayerInfo().currentTutorial);
+        mTutorial->ShowCurrentStep();
+    }
+    if (mTutorial->IsOver()) {
+        delete mTutorial;
+        mTutorial = nullptr;
+    }
 }
 
 void QstScene::ShowField(QstField* field)
@@ -153,12 +268,106 @@ XmlReporter QstScene::GetXmlReporter()
 
 void QstScene::SaveState()
 {
-    // TODO: write the scene's state into the profile's "Scenes" section.
+    const std::string text = SaveStateText();
+    // Without a profile store there is no profile to write into.
+    ProfileManager* profile = FindProfileManager();
+    if (profile != nullptr && (!text.empty() || profile->HasKey(kScenesSection, name)))
+        profile->SetValue(kScenesSection, name, text);
+}
+
+std::string QstScene::SaveStateText()
+{
+    XmlElement root = XmlElement::MakeRoot(GetXmlReporter(), nullptr);
+    root.tag = "Scene";
+    for (const auto& [fieldName, field] : mFields) {
+        XmlElement child = XmlElement::MakeChild(nullptr, root);
+        child.parent = &root;
+        child.tag = "Field";
+        field->SaveState(child);
+        if (child.node != nullptr)
+            child.SetStringAttribute(fieldName, "name");
+    }
+    for (const auto& [itemName, item] : mItems) {
+        if (item->currentState == nullptr || item->currentState->name == item->startState)
+            continue;
+        XmlElement child = XmlElement::MakeChild(nullptr, root);
+        child.parent = &root;
+        child.tag = "Item";
+        child.SetStringAttribute(item->currentState->name, "state");
+        child.SetStringAttribute(itemName, "name");
+    }
+    if (mDrawnFields.size() >= 2) {
+        std::string drawn;
+        for (size_t index = 1; index < mDrawnFields.size(); ++index)
+            drawn += (index > 1 ? "," : "") + mDrawnFields[index]->name;
+        root.SetStringAttribute(drawn, "draw_fields");
+    }
+    std::string text;
+    if (root.node != nullptr) {
+        TiXmlDocument document;
+        document.LinkEndChild(root.node);
+        TiXmlPrinter printer;
+        document.Accept(&printer);
+        text = printer.CStr();
+    }
+    return text;
 }
 
 void QstScene::LoadState()
 {
-    // TODO: read the scene's state back from the profile's "Scenes" section.
+    ProfileManager* profile = FindProfileManager();
+    if (profile != nullptr)
+        LoadStateText(profile->GetString(kScenesSection, name));
+}
+
+void QstScene::LoadStateText(const std::string& text)
+{
+    if (text.empty())
+        return;
+    TiXmlDocument document;
+    // TinyXML recurses once per level while parsing and deleting.
+    if (XmlNestsDeeperThan(text.c_str(), kMaxXmlNesting))
+        return;
+    document.Parse(text.c_str());
+    TiXmlElement* rootNode = document.Error() ? nullptr : document.FirstChildElement("Scene");
+    if (rootNode == nullptr)
+        return;
+    XmlElement root = XmlElement::MakeRoot(GetXmlReporter(), rootNode);
+    for (TiXmlElement* node = rootNode->FirstChildElement("Field"); node != nullptr;
+         node = node->NextSiblingElement("Field")) {
+        XmlElement child = XmlElement::MakeChild(node, root);
+        std::string fieldName;
+        if (!child.ReadStringAttribute("name", fieldName))
+            return;
+        QstField* field = FindField(fieldName);
+        if (field == nullptr) {
+            child.ReportError(
+                FormatString("Try to load from profile field that does not exists: \"%s\"", fieldName.c_str()));
+            return;
+        }
+        field->LoadState(child);
+    }
+    for (TiXmlElement* node = rootNode->FirstChildElement("Item"); node != nullptr;
+         node = node->NextSiblingElement("Item")) {
+        XmlElement child = XmlElement::MakeChild(node, root);
+        std::string itemName;
+        if (!child.ReadStringAttribute("name", itemName))
+            return;
+        QstItem* item = FindItem(itemName);
+        if (item == nullptr) {
+            child.ReportError(
+                FormatString("Try to load from profile item that does not exists: \"%s\"", itemName.c_str()));
+            return;
+        }
+        item->SetState(child.GetStringAttribute("state", item->startState), true);
+    }
+    CloseUpperFieldsAtOnce();
+    StringTokenizer drawn(root.GetStringAttributeOr("draw_fields", ""), ',');
+    std::string fieldName;
+    while (drawn.Next(fieldName)) {
+        if (!fieldName.empty())
+            OpenField(fieldName, true);
+    }
 }
 
 bool QstScene::AddActionsGroup(QstActionData* data)
@@ -249,8 +458,289 @@ QstItem* QstScene::FindItemByPath(const std::string& reference, QstScene* scene)
     if (colon == std::string::npos)
         return scene->FindItem(reference);
     if (reference.compare(0, colon, scene->name) != 0)
-        return nullptr;  // TODO: take that scene from the scene controller, loading it when needed.
+        scene = GetQstGameControllerScene().GetSceneByName(reference.substr(0, colon));
     return scene->FindItem(reference.substr(colon + 1));
+}
+
+} // namespace Tandry
+
+namespace Tandry {
+
+void QstScene::Load()
+{
+    LoadSceneFile();
+    if (mFields.count("main") == 0)
+        return;
+    if (QstField* field = OpenField("main", false))
+        field->frameDrawn = false;
+}
+
+void QstScene::LinkItems()
+{
+    for (const auto& [itemName, item] : mItems)
+        LinkItemUses(*item);
+}
+
+void QstScene::LinkItemUses(QstItem& item)
+{
+    for (const auto& [stateName, state] : item.states) {
+        for (const QstOnUseEntry& entry : state->onUseEntries) {
+            if (entry.groupName.empty() || entry.targetItem.empty())
+                continue;
+            QstItem* target = FindItemByPath(entry.targetItem, this);
+            if (target == nullptr) {
+                ReportXmlError("OnUse target item \"" + entry.targetItem + "\" of \"" + item.reference + "\" not found",
+                               nullptr);
+                continue;
+            }
+            QstItemState* targetState = target->FindState(entry.targetItemState);
+            if (targetState == nullptr) {
+                ReportXmlError("OnUse target state \"" + entry.targetItemState + "\" of \"" + entry.targetItem +
+                                   "\" not found",
+                               nullptr);
+                continue;
+            }
+            targetState->incomingUses.emplace_back(item.reference, stateName);
+        }
+    }
+}
+
+void QstScene::ReloadTexts()
+{
+    // TODO: the tutorial box's text of the current step comes with the tutorial.
+    for (const auto& [itemName, item] : mItems)
+        item->RefreshHints();
+    for (const auto& [fieldName, field] : mFields)
+        field->ReloadTexts();
+}
+
+void QstScene::ReplaceId(QstFieldLayer* oldLayer, QstFieldLayer* newLayer)
+{
+    std::replace(mLeftoverLayers.begin(), mLeftoverLayers.end(), oldLayer, newLayer);
+}
+
+QstField* QstScene::FindField(const std::string& fieldName)
+{
+    const auto found = mFields.find(fieldName);
+    return found != mFields.end() ? found->second : nullptr;
+}
+
+QstField* QstScene::OpenField(const std::string& fieldName, bool popup)
+{
+    QstField* field = FindField(fieldName);
+    if (field == nullptr) {
+        ReportXmlError("Field \"" + fieldName + "\" not found", nullptr);
+        return nullptr;
+    }
+    if (std::find(mDrawnFields.begin(), mDrawnFields.end(), field) != mDrawnFields.end()) {
+        Platform::GetPlatform().GetDialogs().MessageBoxA(
+            nullptr, "Try to add field \"" + fieldName + "\", thats already on screen", "Error", Platform::MB_OK);
+        return field;
+    }
+    field->closeEnabled = popup;
+    if (!popup) {
+        field->fade = 1.0f;
+        field->fadeTarget = 1.0f;
+    }
+    mDrawnFields.push_back(field);
+    if (popup) {
+        const BoundCall<void()> onClick(field, &QstField::OnBackClicked);
+        auto* back = new DarkBack(&onClick, mBackdropTag);
+        field->SetDarkBack(back);
+        AddWidget(back);
+    }
+    AddWidget(field);
+    ShowField(field);
+    EnableTopFieldOnly();
+    return field;
+}
+
+void QstScene::EnableTopFieldOnly()
+{
+    // Written directly: no disable notification reaches the fields.
+    for (QstField* field : mDrawnFields)
+        field->disabled = true;
+    if (!mDrawnFields.empty())
+        mDrawnFields.back()->disabled = false;
+}
+
+void QstScene::DisableFieldClose(const std::string& fieldName)
+{
+    QstField* field = FindField(fieldName);
+    if (field == nullptr) {
+        ReportXmlError("Field \"" + fieldName + "\" not found", nullptr);
+        return;
+    }
+    field->DisableClose();
+}
+
+void QstScene::CloseTopField()
+{
+    // The bottom field stays: key, pick-up and hint search read the top.
+    if (mDrawnFields.size() > 1)
+        mDrawnFields.back()->Close(true);
+}
+
+void QstScene::CloseUpperFieldsAtOnce()
+{
+    while (mDrawnFields.size() > 1) {
+        QstField* field = mDrawnFields.back();
+        mDrawnFields.pop_back();
+        field->CloseAtOnce();
+        if (HasWidget(field))
+            RemoveWidget(field);
+    }
+    EnableTopFieldOnly();
+}
+
+void QstScene::ShowVisibleGroup(const std::string& groupName, bool show, bool immediately)
+{
+    for (const auto& [fieldName, field] : mFields)
+        field->ShowVisibleGroup(groupName, show, immediately);
+}
+
+bool QstScene::OnPoolItemPicked(QstItem* item, const std::string& state)
+{
+    QstField* top = GetTopField();
+    return top != nullptr && top->CanTakePoolItem(item, state);
+}
+
+void QstScene::KeyDown(int key)
+{
+    if (auto* parentWidget = dynamic_cast<Widget*>(parent)) {
+        gQstSceneKeyFlag = false;
+        parentWidget->KeyDown(key);
+        gQstSceneKeyFlag = true;
+    }
+    if (QstField* top = GetTopField())
+        top->KeyDown(key);
+}
+
+void QstScene::AddedToManager(WidgetManager* widgetManager)
+{
+    Widget::AddedToManager(widgetManager);
+    if (manager != nullptr)
+        manager->focusWidget = this;
+}
+
+void QstScene::UpdateScene(float dt)
+{
+    for (size_t index = 0; index < mDrawnFields.size();) {
+        QstField* field = mDrawnFields[index];
+        field->UpdateField(dt);
+        if (field->closed) {
+            mDrawnFields.erase(mDrawnFields.begin() + static_cast<std::ptrdiff_t>(index));
+            EnableTopFieldOnly();
+            continue;
+        }
+        ++index;
+    }
+    if (QstGameControllerScene* controller = FindQstGameControllerScene(); controller != nullptr) {
+        // Scenes loaded and actions appended meanwhile break nothing; an
+        // appended action is first updated in the next frame.
+        for (const auto& [sceneName, scene] : controller->Levels())
+            UpdateRunningActions(scene->GetRunningActions(), dt);
+    }
+    if (mDistortion != nullptr)
+        mDistortion->time += dt;
+    if (manager != nullptr && gQstSceneKeyFlag)
+        manager->focusWidget = this;
+    UpdateIdleSparkle(dt);
+    if (manager != nullptr)
+        gQstLayerClock += 0.01f;
+    ++gQstSceneUpdateCount;
+    if (gQstSceneUpdateCount % 50 == 0 && Platform::GetPlatform().GetWindows().IsKeyHeld(kVirtualKeyAdd))
+        ShowAllHints();
+    MarkDirty();
+}
+
+void QstScene::UpdateIdleSparkle(float)
+{
+    // TODO: count down, then flash one small hint target at random.
+}
+
+void QstScene::ShowAllHints()
+{
+    // TODO: flash every click and use target, restarting the places' highlights.
+}
+
+void QstScene::PrepareHints()
+{
+    for (const auto& [itemName, item] : mItems)
+        item->PrepareHints();
+}
+
+void QstScene::NotifyBookRecord()
+{
+    if (!mBookCall.IsEmpty())
+        mBookCall();
+}
+
+void QstScene::AddBookRecord(const std::string& recordId)
+{
+    QstGameControllerScene& controller = GetQstGameControllerScene();
+    QstScene* current = controller.GetCurrentName().empty() ? this : controller.GetCurrent();
+    NotebookEntry& entry = GetGameControllerCommon().GetPlayerInfo().notebooks[current->GetClusterName()];
+    int sum = 1;
+    for (const NotebookRecord& record : entry.records) {
+        if (record.name == recordId)
+            return;
+        sum += record.number;
+    }
+    const std::wstring book = current->GetClusterName() == "boat" ? L"book_old" : L"book_new";
+    const int number = std::atoi(recordId.c_str());
+    int lines = 1;
+    while (GetLangTable().HasKey(book, WidenString(FormatString("rec%02d_%d", number, lines))))
+        ++lines;
+    entry.records.push_back(NotebookRecord{recordId, lines});
+    entry.page = sum > 2 ? (sum % 2 != 0 ? sum - 1 : sum - 2) : 0;
+    entry.newRecord = true;
+    current->NotifyBookRecord();
+}
+
+void QstScene::LoadImages()
+{
+    if (mImagesLoaded)
+        return;
+    mImagesLoaded = true;
+    for (const auto& [fieldName, field] : mFields)
+        field->LoadImages();
+    for (QstFieldLayer* layer : mLeftoverLayers)
+        layer->EnsureLoaded();
+    if (mAmbientSet != nullptr)
+        AmbientSet::Preload(mAmbientSet);
+}
+
+void QstScene::FreeImages()
+{
+    if (!mImagesLoaded)
+        return;
+    mImagesLoaded = false;
+    for (const auto& [fieldName, field] : mFields)
+        field->FreeImages();
+    for (QstFieldLayer* layer : mLeftoverLayers)
+        layer->Unload();
+}
+
+const std::string& QstScene::GetClusterName()
+{
+    if (!mClusterName.empty())
+        return mClusterName;
+    std::vector<std::string> clusters;
+    gGameIni.GetKeyNames("Clusters", clusters);
+    for (const std::string& cluster : clusters) {
+        std::vector<std::string> scenes;
+        gGameIni.GetValueList(scenes, cluster, "Clusters");
+        if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) {
+            mClusterName = cluster;
+            return mClusterName;
+        }
+    }
+    if (!mClusterMissLogged) {
+        mClusterMissLogged = true;
+        Platform::OutputDebugStringA(("Scene \"" + name + "\" is in no cluster\n").c_str());
+    }
+    return mClusterName;
 }
 
 } // namespace Tandry

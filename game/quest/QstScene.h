@@ -26,6 +26,7 @@ namespace Tandry {
 
 class AmbientSet;
 class Avatar;
+class WidgetManager;
 class QstAction;
 class QstActionContext;
 class QstActionData;
@@ -49,9 +50,78 @@ public:
     bool ReportXmlError(const std::string& message, const TiXmlElement* node);
     XmlReporter GetXmlReporter();
 
-    // LevelBase
+    // LevelBase: the scene file, then "main" opened as the base field
+    // without frame (a scene without "main" has no drawn field).
+    void Load() override;
+    // [Scenes] <name>: the printed state, or an empty value over an old key
+    // once the scene is back at its start.
     void SaveState() override;
+    // A text that does not parse restores nothing; a field, item or group the
+    // scene lacks is reported and ends the restore.
     void LoadState() override;
+    // The printed state document; empty for a scene at its start.
+    std::string SaveStateText();
+    // Restores what SaveStateText wrote, from any text.
+    void LoadStateText(const std::string& text);
+
+    // Widget
+    // The parent first, with the scene-wide key flag cleared during its call,
+    // then the topmost drawn field.
+    void KeyDown(int key) override;
+    // The scene takes the manager's focus at once.
+    void AddedToManager(WidgetManager* widgetManager) override;
+
+    // Registers every "OnUse" entry with its target state, which may belong
+    // to another scene; a missing target item or state is reported and its
+    // entry skipped.
+    virtual void LinkItems();
+    // Items' hints, then the fields' texts, after a language change.
+    virtual void ReloadTexts();
+    // Swaps a leftover layer object for another.
+    virtual void ReplaceId(QstFieldLayer* oldLayer, QstFieldLayer* newLayer);
+
+    // Puts the field on screen: as the base field, or as a popup over a dark
+    // back. An unknown name is reported and answers null; a field already
+    // drawn is reported and answered without stacking it again.
+    QstField* OpenField(const std::string& fieldName, bool popup);
+    // An unknown name is reported.
+    void DisableFieldClose(const std::string& fieldName);
+    // The topmost drawn field closes, forced; nothing while at most one is drawn.
+    void CloseTopField();
+    // The group of that name in every field that has one.
+    void ShowVisibleGroup(const std::string& groupName, bool show, bool immediately);
+    // The drawn fields, bottom first.
+    const std::vector<QstField*>& GetDrawnFields() const { return mDrawnFields; }
+    // Null when no field is drawn.
+    QstField* GetTopField() const { return mDrawnFields.empty() ? nullptr : mDrawnFields.back(); }
+    QstField* FindField(const std::string& fieldName);
+    const std::map<std::string, QstField*>& GetFields() const { return mFields; }
+    const std::vector<QstFieldLayer*>& GetLeftoverLayers() const { return mLeftoverLayers; }
+    // The topmost drawn field's answer; false without one.
+    bool OnPoolItemPicked(QstItem* item, const std::string& state);
+
+    // Fields, running actions of every loaded scene, distortion, focus, the
+    // layer clock, the developer's show-all key, redraw.
+    void UpdateScene(float dt);
+    void PrepareHints();
+    // TODO: flash every hint target and restart the highlights of their places.
+    void ShowAllHints();
+    // TODO: every few seconds, flash one small hint target at random.
+    void UpdateIdleSparkle(float dt);
+
+    void SetBookCall(const BoundCall<void()>& call) { mBookCall = call; }
+    void NotifyBookRecord();
+    // Adds the record to the current scene's cluster notebook.
+    void AddBookRecord(const std::string& recordId);
+
+    void LoadImages();
+    void FreeImages();
+    bool ImagesLoaded() const { return mImagesLoaded; }
+    // The [Clusters] key of "res\game.ini" whose list holds this scene;
+    // empty when none does.
+    const std::string& GetClusterName();
+    AmbientSet* GetAmbientSet() { return mAmbientSet; }
+    void SetBackdropTag(std::intptr_t tag) { mBackdropTag = tag; }
 
     // QstItemListener
     bool AddActionsGroup(QstActionData* data) override;
@@ -135,6 +205,15 @@ private:
     float mSparkleCountdown = 0.0f;
     QstDistortion* mDistortion = nullptr;
     QstTutorial* mTutorial = nullptr;
+    // The one debug line of a scene no cluster lists.
+    bool mClusterMissLogged = false;
+
+    void EnableTopFieldOnly();
+    bool LoadFields(XmlElement& root);
+    void LoadTutorial(XmlElement& root);
+    void LinkItemUses(QstItem& item);
+    // Every drawn field above the bottom one leaves the screen at once.
+    void CloseUpperFieldsAtOnce();
 
     // Data whose name was taken when it was handed over: never found by name,
     // still pointed to by its parent's entry, deleted with the scene.

@@ -37,4 +37,12 @@ bool QstTutorial::MatchAndAdvance(const std::string&, const std::string&, const 
     return true;
 }
 
+void QstTutorial::TakeFrameLayout()
+{
+}
+
+void QstTutorial::ShowCurrentStep()
+{
+}
+
 } // namespace Tandry

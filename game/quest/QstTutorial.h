@@ -4,7 +4,10 @@
 // player act on.
 #pragma once
 
+#include "game/quest/QstTutorialStep.h"
+
 #include <string>
+#include <vector>
 
 namespace Tandry {
 
@@ -28,6 +31,18 @@ public:
     // target with that held item (and state), which it then advances.
     bool MatchAndAdvance(const std::string& targetItem, const std::string& targetState,
                          const std::string& heldItem, const std::string& heldState);
+
+    // What the scene loader calls once the steps are read.
+    // TODO: keep the shared tutorial frame layout for the boxes.
+    void TakeFrameLayout();
+    // TODO: also leave a box of another step.
+    void SetStepIndex(int index) { stepIndex = index; }
+    // TODO: the arrow, the box with the step's text, and the time-out.
+    void ShowCurrentStep();
+
+    std::vector<QstTutorialStep> steps;
+    // The step shown now.
+    int stepIndex = 0;
 };
 
 } // namespace Tandry

@@ -1,15 +1,25 @@
 #include "game/quest/SceneRefs.h"
 
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstScene.h"
+
 namespace Tandry {
 
 QstItem* ResolveItemRef(const std::string& reference)
 {
-    if (reference.empty() || reference.find(':') == std::string::npos)
+    std::string itemName = reference;
+    QstScene* scene = SplitSceneRef(itemName);
+    return scene != nullptr ? scene->FindItem(itemName) : nullptr;
+}
+
+QstScene* SplitSceneRef(std::string& reference)
+{
+    const size_t colon = reference.find(':');
+    if (reference.empty() || colon == std::string::npos)
         return nullptr;
-    // TODO: take the scene named before the first colon from the scene
-    // controller (loaded when needed) and look the text after it up with
-    // QstScene::FindItem; no scene can be loaded by name yet.
-    return nullptr;
+    QstScene* scene = GetQstGameControllerScene().GetSceneByName(reference.substr(0, colon));
+    reference.erase(0, colon + 1);
+    return scene;
 }
 
 } // namespace Tandry

@@ -130,10 +130,20 @@ public:
     std::string sceneText;
 };
 
+// The file's reading up to the root handle: what the reference does. The
+// root's own loading (ambient set, items, fields) is not timed here.
+class FileOnlyScene : public Tandry::QstScene {
+public:
+    using QstScene::QstScene;
+
+protected:
+    bool LoadRoot(Tandry::XmlElement&) override { return true; }
+};
+
 void BM_SceneLoad_Scene(benchmark::State& state)
 {
     Rig rig;
-    Tandry::QstScene scene(kSceneName);
+    FileOnlyScene scene(kSceneName);
     if (!rig.ready || !scene.LoadSceneFile() || scene.GetPicture().layers.size() != kLayers) {
         state.SkipWithError("the scene did not load");
         return;

@@ -9,7 +9,16 @@
 #include "tests/game/data/GameFolder.h"
 #include "tests/game/data/StartedGame.h"
 
+#include "game/app/GlobalResources.h"
 #include "game/layouts/GuiLayout.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/sound/AmbientSounds.h"
+#include "game/quest/QstScene.h"
+#include "resources/ini/GameIni.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessDialogs.h"
 #include "game/layouts/GuiLayoutEntry.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/IniFile.h"
@@ -129,6 +138,15 @@ protected:
     {
         for (const std::string& name : SceneNames())
             mScenes.push_back(ReadScene(name));
+    }
+    // Scenes a test loaded go while the game object still stands.
+    void TearDown() override
+    {
+        Tandry::ResetQstGameControllerScene();
+        // Released sets wait in the list for an update that never comes.
+        Tandry::AmbientSounds::FreeAll();
+        Tandry::ResetGameControllerCommon();
+        Tandry::ResetGameIni();
     }
 
     GameFolderCopy mFolder;
@@ -321,6 +339,31 @@ TEST_F(GameScenesTest, TheScenesHoldASeaLayerAndADistortedScene)
     }
     EXPECT_GE(seaLayers, 1);
     EXPECT_GE(distorted, 1);
+}
+
+// Every layer element, item, field and tutorial step of the sample loads,
+// and every use links, without a single report.
+TEST_F(GameScenesTest, EverySceneLoadsAndLinksWithNoReport)
+{
+    std::string error;
+    ASSERT_TRUE(mStarted.LoadResources(error)) << error;
+    ASSERT_TRUE(Tandry::BindGlobalResources(mStarted.Resources()));
+    Tandry::gGameIni.Load("res\\game.ini");
+    auto& dialogs = dynamic_cast<Platform::HeadlessDialogs&>(Platform::GetPlatform().GetDialogs());
+    Tandry::QstGameControllerScene& controller = Tandry::GetQstGameControllerScene();
+    for (const SampleScene& sample : mScenes)
+        controller.GetSceneByName(sample.name);
+    for (const SampleScene& sample : mScenes) {
+        Tandry::QstScene* scene = controller.GetSceneByName(sample.name);
+        scene->LinkItems();
+        scene->PrepareHints();
+        scene->LoadImages();
+        ASSERT_NE(scene->GetTopField(), nullptr) << sample.name;
+        EXPECT_EQ(scene->GetTopField()->name, "main");
+        EXPECT_FALSE(scene->GetClusterName().empty()) << sample.name;
+    }
+    for (const auto& box : dialogs.GetBoxes())
+        ADD_FAILURE() << Tandry::WideToNarrow(box.caption) << ": " << Tandry::WideToNarrow(box.text);
 }
 
 // What the hint preparation of a state finds, judged from the file alone.

@@ -2,12 +2,16 @@
 // places, lowest layer first, into one picture per screen under the build
 // tree ("layout_review/<folder>.png") for a person to review. The test also
 // holds each layout to what the screens need of it: every entry has its
-// picture and lies on the 1024 x 768 screen.
+// picture and lies on the 1024 x 768 screen. Each close-up field of every
+// scene is drawn the same way from its scene's layout, the pictures of its
+// mask at their places ("layout_review/scenes/<scene>-<field>.png").
 #include "tests/game/data/GameFolder.h"
 
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniFile.h"
+
+#include <tinyxml.h>
 
 #include <sstream>
 
@@ -60,6 +64,38 @@ uint32_t Over(uint32_t under, uint32_t over)
     return out;
 }
 
+// The entries' pictures at their places over a grey checkerboard, which
+// shows what no picture covers. A screen's pictures must lie on it; a
+// scene's may reach beyond (the sea layer's band rocks).
+std::vector<uint32_t> DrawEntries(const std::string& base, const std::vector<Placed>& entries, bool onScreen)
+{
+    std::vector<uint32_t> screen(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            screen[y * kWidth + x] = ((x / 16 + y / 16) % 2) != 0 ? 0xFF505050u : 0xFF606060u;
+    for (const Placed& entry : entries) {
+        std::unique_ptr<Tandry::ImageLib::Image> picture = Tandry::ImageLib::GetImage(base + entry.name, true);
+        if (picture == nullptr) {
+            ADD_FAILURE() << entry.name;
+            continue;
+        }
+        EXPECT_TRUE(!onScreen || (entry.x >= 0 && entry.y >= 0 && entry.x + picture->width <= kWidth &&
+                                  entry.y + picture->height <= kHeight))
+            << entry.name << " at " << entry.x << "," << entry.y << " leaves the screen";
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = 0; x < picture->width; ++x) {
+                const int sx = entry.x + x;
+                const int sy = entry.y + y;
+                if (sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight)
+                    continue;
+                uint32_t& pixel = screen[sy * kWidth + sx];
+                pixel = Over(pixel, picture->bits[y * picture->width + x]);
+            }
+        }
+    }
+    return screen;
+}
+
 TEST(LayoutReview, EveryLayoutIsDrawnForReviewWithAllItsPicturesOnTheScreen)
 {
     GameFolderCopy folder;
@@ -73,31 +109,42 @@ TEST(LayoutReview, EveryLayoutIsDrawnForReviewWithAllItsPicturesOnTheScreen)
         SCOPED_TRACE(name);
         const std::vector<Placed> entries = ReadLayout(base);
         EXPECT_FALSE(entries.empty());
-
-        // A grey checkerboard shows what no picture covers.
-        std::vector<uint32_t> screen(kWidth * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                screen[y * kWidth + x] = ((x / 16 + y / 16) % 2) != 0 ? 0xFF505050u : 0xFF606060u;
-        for (const Placed& entry : entries) {
-            std::unique_ptr<Tandry::ImageLib::Image> picture = Tandry::ImageLib::GetImage(base + entry.name, true);
-            ASSERT_NE(picture, nullptr) << entry.name;
-            EXPECT_TRUE(entry.x >= 0 && entry.y >= 0 && entry.x + picture->width <= kWidth &&
-                        entry.y + picture->height <= kHeight)
-                << entry.name << " at " << entry.x << "," << entry.y << " leaves the screen";
-            for (int y = 0; y < picture->height; ++y) {
-                for (int x = 0; x < picture->width; ++x) {
-                    const int sx = entry.x + x;
-                    const int sy = entry.y + y;
-                    if (sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight)
-                        continue;
-                    uint32_t& pixel = screen[sy * kWidth + sx];
-                    pixel = Over(pixel, picture->bits[y * picture->width + x]);
-                }
-            }
-        }
+        const std::vector<uint32_t> screen = DrawEntries(base, entries, true);
         EXPECT_TRUE(Tandry::SavePngToFile((review / (name + ".png")).string(), {kWidth, kHeight, screen.data()}));
     }
+}
+
+TEST(LayoutReview, EveryFieldOfEverySceneIsDrawnForReview)
+{
+    GameFolderCopy folder;
+    const fs::path review = fs::path(MOORGLEN_LAYOUT_REVIEW) / "scenes";
+    fs::create_directories(review);
+    int fields = 0;
+    for (const std::string& file : FilesBelow(folder.Path() / "data/scenes")) {
+        if (file.find('/') != std::string::npos || fs::path(file).extension() != ".xml")
+            continue;
+        const std::string scene = fs::path(file).stem().string();
+        const std::string base = "data/scenes/" + scene + "/";
+        const std::vector<Placed> entries = ReadLayout(base);
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(("data/scenes/" + file).c_str())) << file;
+        for (const TiXmlElement* field = document.RootElement()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            const std::string name = field->Attribute("name") != nullptr ? field->Attribute("name") : "";
+            const std::string mask = field->Attribute("mask") != nullptr ? field->Attribute("mask") : "";
+            SCOPED_TRACE(scene + "-" + name);
+            std::vector<Placed> shown;
+            for (const Placed& entry : entries)
+                if (entry.name.compare(0, mask.size(), mask) == 0)
+                    shown.push_back(entry);
+            EXPECT_FALSE(shown.empty());
+            const std::vector<uint32_t> screen = DrawEntries(base, shown, false);
+            EXPECT_TRUE(Tandry::SavePngToFile((review / (scene + "-" + name + ".png")).string(),
+                                              {kWidth, kHeight, screen.data()}));
+            ++fields;
+        }
+    }
+    EXPECT_GE(fields, 3);
 }
 
 } // namespace

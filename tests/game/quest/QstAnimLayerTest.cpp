@@ -83,7 +83,7 @@ TEST_F(QstAnimLayerTest, FramesByMaskInPictureOrderWithTheirUnionBox)
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(QstAnimLayerTest, AnEmptyMaskIsReportedAndAMaskMatchingNothingFailsQuietly)
+TEST_F(QstAnimLayerTest, AnEmptyMaskAndAMaskMatchingNothingAreReported)
 {
     QstAnimLayerData data;
     float position[2] = {};
@@ -97,7 +97,8 @@ TEST_F(QstAnimLayerTest, AnEmptyMaskIsReportedAndAMaskMatchingNothingFailsQuietl
     reports.clear();
     QstAnimLayerData none;
     EXPECT_FALSE(Load(none, "<Anim anim_mask=\"main/smoke\"/>", position));
-    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(reports, std::vector<std::string>{"No picture layer for animation \"main/smoke\" found"});
+    reports.clear();
     EXPECT_FALSE(Load(none, "<Anim/>", position));
     EXPECT_EQ(reports, std::vector<std::string>{"Attribute \"anim_mask\" not found"});
 }

@@ -2,7 +2,14 @@
 // picture folder's "layers.ini" and the root, each failure reported once
 // through the scene's reporter; files written into a scratch game folder or
 // packed in memory, on the headless platform.
+#include "game/profiles/GameControllerCommon.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/sound/AmbientSounds.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemState.h"
 #include "game/quest/QstScene.h"
+#include "game/quest/QstTutorialStep.h"
 #include "game/quest/XmlElement.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
@@ -47,6 +54,11 @@ protected:
     void SetUp() override { platform = &Platform::InstallHeadlessPlatform(); }
     void TearDown() override
     {
+        // A reference to another scene loads it through the controller.
+        Tandry::ResetQstGameControllerScene();
+        // Released sets wait in the list for an update that never comes.
+        Tandry::AmbientSounds::FreeAll();
+        Tandry::ResetGameControllerCommon();
         Tandry::GetSharedPakInterface()->Reset();
         Platform::ResetPlatform();
     }
@@ -184,7 +196,7 @@ TEST_F(QstSceneLoadTest, TheSceneReporterNamesTheFileAndThePath)
 
 TEST_F(QstSceneLoadTest, PictureLayersComeSortedWithLowerCaseNames)
 {
-    WriteScene("hall", "<Scene/>");
+    WriteScene("hall", "<Scene ambient_sounds=\"moor\"/>");
     WriteLayers("hall", "[hall]\n"
                         "Main/Door=10 20 0 0 0 0 3\n"
                         "sky=-4 7 0 0 0 0 1\n"
@@ -218,7 +230,7 @@ TEST_F(QstSceneLoadTest, PictureLayersComeSortedWithLowerCaseNames)
 
 TEST_F(QstSceneLoadTest, AMissingLayoutGivesNoRecords)
 {
-    WriteScene("hall", "<Scene/>");
+    WriteScene("hall", "<Scene ambient_sounds=\"moor\"/>");
     QstScene scene("hall");
     EXPECT_TRUE(scene.LoadSceneFile());
     EXPECT_EQ(scene.GetPicture().folder, "data\\scenes\\hall\\");
@@ -234,6 +246,151 @@ TEST_F(QstSceneLoadTest, FirstMatchingRecordIsFound)
     records[2].name = "b";
     EXPECT_EQ(Tandry::FindPsdLayer(records, "b"), &records[1]);
     EXPECT_EQ(Tandry::FindPsdLayer(records, ""), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The root's steps: each failure one box on its element, the load's answer,
+// and what stays in the scene.
+TEST_F(QstSceneLoadTest, RootFailuresAreReportedOnTheirElement)
+{
+    struct RootCase {
+        const char* title;
+        const char* xml;
+        bool loads;
+        std::wstring box;  // empty: none
+        size_t fields;
+    };
+    const RootCase cases[] = {
+        {"no ambient set", "<Scene/>", false, L"Attribute \"ambient_sounds\" not found\nScene", 0},
+        {"item at the root and in a field",
+         "<Scene ambient_sounds=\"moor\"><Item name=\"key\"/>"
+         "<Field name=\"main\" mask=\"main/\"><Item name=\"key\"/></Field></Scene>",
+         // The field's own load stops; the scene keeps the field and goes on.
+         true, L"Item \"key\" already exists\nScene/Field(\"main\")/Item(\"key\")", 1},
+        {"two fields of one name",
+         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/>"
+         "<Field name=\"main\" mask=\"other/\"/><Field name=\"desk\" mask=\"desk/\"/></Scene>",
+         false, L"Field \"main\" already exists\nScene/Field(\"main\")", 1},
+        {"a game nobody knows",
+         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\" type=\"safe\"/></Scene>", true,
+         L"Can't create minigame of type \"safe\"\nScene/Field(\"main\")", 1},
+        {"a tutorial step without text",
+         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/><Tutorial>"
+         "<CloseClick lang_id=\"t1\" arrow=\"main/arrow\" dialog_center=\"main/box\"/>"
+         "<CloseClick arrow=\"main/arrow\" dialog_center=\"main/box\"/></Tutorial></Scene>",
+         true, L"Attribute \"lang_id\" not found\nScene/Tutorial/CloseClick", 1},
+        {"an arrow in upper case",
+         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/><Tutorial>"
+         "<CloseClick lang_id=\"t1\" arrow=\"Main/Arrow\" dialog_center=\"main/box\"/></Tutorial></Scene>",
+         true, L"Can't find arrow layer: Main/Arrow\nScene/Tutorial/CloseClick", 1},
+    };
+    for (const RootCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        WriteScene("hall", c.xml);
+        WriteLayers("hall", "[hall]\nmain/arrow=1 2 0 0 0 0 1\nmain/box=10 20 0 0 0 0 2\n");
+        const size_t boxesBefore = Boxes().size();
+        QstScene scene("hall");
+        EXPECT_EQ(scene.LoadSceneFile(), c.loads);
+        const auto boxes = Boxes();
+        if (c.box.empty()) {
+            EXPECT_EQ(boxes.size(), boxesBefore);
+        } else {
+            ASSERT_EQ(boxes.size(), boxesBefore + 1);
+            EXPECT_EQ(boxes.back().text, c.box);
+            EXPECT_EQ(boxes.back().caption, L"Xml error (\"data\\scenes\\hall.xml\")!");
+        }
+        EXPECT_EQ(scene.GetFields().size(), c.fields);
+        // The tutorial is over until it keeps its steps.
+        EXPECT_EQ(scene.GetTutorial(), nullptr);
+    }
+}
+
+TEST_F(QstSceneLoadTest, ASceneWithoutMainTakesKeysAndPickUpsAndDrawsNothing)
+{
+    WriteScene("hall", "<Scene ambient_sounds=\"moor\"><Field name=\"desk\" mask=\"desk/\"/></Scene>");
+    QstScene scene("hall");
+    scene.Load();
+    EXPECT_TRUE(scene.GetDrawnFields().empty());
+    scene.KeyDown(13);
+    EXPECT_FALSE(scene.OnPoolItemPicked(nullptr, "pool"));
+    scene.CloseTopField();
+    scene.UpdateScene(0.01f);
+    scene.SaveState();
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(QstSceneLoadTest, AUseOfAMissingTargetIsReportedAndSkipped)
+{
+    WriteScene("hall", "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\">"
+                       "<Item name=\"door\" start_state=\"shut\"><State name=\"shut\"/></Item>"
+                       "<Item name=\"key\" start_state=\"pool\"><State name=\"pool\">"
+                       "<OnUse target_item=\"ghost\" target_item_state=\"x\"><Wait time=\"1\"/></OnUse>"
+                       "<OnUse target_item=\"door\" target_item_state=\"open\"><Wait time=\"1\"/></OnUse>"
+                       "<OnUse target_item=\"door\" target_item_state=\"shut\"><Wait time=\"1\"/></OnUse>"
+                       "</State></Item></Field></Scene>");
+    QstScene scene("hall");
+    ASSERT_TRUE(scene.LoadSceneFile());
+    ASSERT_TRUE(Boxes().empty());
+    scene.LinkItems();
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, L"OnUse target item \"hall:ghost\" of \"hall:key\" not found");
+    EXPECT_EQ(boxes[1].text, L"OnUse target state \"open\" of \"hall:door\" not found");
+    EXPECT_EQ(scene.FindItem("door")->FindState("shut")->incomingUses,
+              (std::vector<std::pair<std::string, std::string>>{{"hall:key", "pool"}}));
+}
+
+// The steps of a tutorial as the file gives them.
+TEST_F(QstSceneLoadTest, TutorialStepsReadTheirKindsAttributesAndLayers)
+{
+    Tandry::QstScenePicture picture;
+    picture.folder = "data\\scenes\\hall\\";
+    for (const char* layerName : {"main/arrow", "main/box"}) {
+        PsdLayerInfo record;
+        record.name = layerName;
+        record.x = 7.9f;
+        record.y = 3.2f;
+        picture.layers.push_back(record);
+    }
+    TiXmlDocument document;
+    document.Parse("<Tutorial>"
+                   "<Use item_name=\"hall:door\" item_state=\"shut\" drag_name=\"hall:key\" drag_state=\"pool\""
+                   " lang_id=\"t1\" arrow=\"main/arrow\" dialog_center=\"main/box\" time_out=\"2.5\""
+                   " hide_by_click=\"0\" no_box=\"\"/>"
+                   "<Note/>"
+                   "<BookClick lang_id=\"t2\" arrow=\"main/arrow\" dialog_center=\"main/box\"/>"
+                   "<Click lang_id=\"t3\" arrow=\"main/arrow\" dialog_center=\"main/box\"/>"
+                   "</Tutorial>");
+    std::vector<std::string> reports;
+    Tandry::XmlReporter reporter{&reports, [](void* out, const std::string& message, const TiXmlElement*) {
+                                     static_cast<std::vector<std::string>*>(out)->push_back(message);
+                                     return false;
+                                 }};
+    Tandry::XmlElement root = Tandry::XmlElement::MakeRoot(reporter, document.RootElement());
+    std::vector<Tandry::QstTutorialStep> steps;
+    EXPECT_FALSE(Tandry::ReadTutorialSteps(root, picture, steps));
+    EXPECT_EQ(reports, std::vector<std::string>{"Attribute \"item_name\" not found"});
+    ASSERT_EQ(steps.size(), 2u);
+    const Tandry::QstTutorialStep& use = steps[0];
+    EXPECT_EQ(use.kind, Tandry::QstTutorialStepKind::Use);
+    EXPECT_EQ(use.itemName, "hall:door");
+    EXPECT_EQ(use.dragState, "pool");
+    EXPECT_EQ(use.textId, "t1");
+    EXPECT_EQ(use.timeOut, 2.5f);
+    EXPECT_TRUE(use.hideByClick);
+    EXPECT_TRUE(use.noBox);
+    EXPECT_FALSE(use.nextOnWinHog);
+    EXPECT_EQ(use.arrowX, 7);
+    EXPECT_EQ(use.arrowY, 3);
+    // No picture to measure: the centre is the layer's place.
+    EXPECT_EQ(use.boxCenterX, 7);
+    EXPECT_EQ(use.boxCenterY, 3);
+    EXPECT_EQ(steps[1].kind, Tandry::QstTutorialStepKind::BookClick);
+    EXPECT_TRUE(picture.layers[0].used);
+    EXPECT_TRUE(picture.layers[1].used);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "game/animation/ProcessList.h"
 #include "game/app/BoardRegistry.h"
 #include "game/app/GlobalResources.h"
+#include "game/app/SceneService.h"
 #include "game/app/SceneStarter.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/QstGameControllerScene.h"
 #include "game/transitions/MakeBoardTransformer.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
@@ -19,6 +21,9 @@ namespace ShellTest {
 // after the game object is gone.
 inline void ResetGameShellState()
 {
+    // Scenes release their ambient sets and widgets while those still exist.
+    Tandry::ResetQstGameControllerScene();
+    Tandry::SetSceneService(nullptr);
     Tandry::ShutdownProfileManager();
     Tandry::ResetGameFolders();
     Tandry::ResetGlobalResources();

@@ -11,6 +11,7 @@
 #include "game/profiles/LevelBase.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
+#include "game/quest/QstGameControllerScene.h"
 
 #include <set>
 #include <string>
@@ -61,6 +62,7 @@ public:
 // Everything the controller and scenario tests touch, back to its start.
 inline void ResetControllersAndScenario()
 {
+    Tandry::ResetQstGameControllerScene();
     Tandry::ResetScenario();
     Tandry::ResetGameControllerCommon();
     Tandry::SetSceneService(nullptr);

@@ -19,12 +19,16 @@
 // with the host's pictures, shown, updated and drawn into a 256 x 256 image;
 // the mouse moves, presses and releases on a grid with and without an item
 // in hand; then it is closed and updated until closed (it must leave the
-// scene), saved into a document and restored from it.
+// scene), saved into a document and restored from it. Then the scene as the
+// controller makes it is loaded whole, linked, its fields opened and closed,
+// updated, saved and restored (the same text again), and deleted.
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/QstDistortion.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "game/quest/QstField.h"
+#include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstFieldItemLayer.h"
 #include "game/quest/QstHintTarget.h"
@@ -41,6 +45,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/Transform.h"
+#include "game/sound/AmbientSounds.h"
 #include "resources/ini/LangTable.h"
 #include "resources/pak/PakInterface.h"
 #include "util/StringUtils.h"
@@ -367,6 +372,42 @@ void ExerciseFields(FuzzScene& scene, Tandry::XmlElement& element)
 
 } // namespace
 
+namespace {
+
+// The scene as the controller makes it: the whole load and "main" opened,
+// its uses linked (other scenes load through the controller), every field
+// opened and closed through the scene, 20 updates, the state saved and
+// restored, then the scene and the ones it loaded deleted.
+void ExerciseWholeScene()
+{
+    Tandry::QstScene* scene = Tandry::GetQstGameControllerScene().GetSceneByName("fuzz");
+    scene->LinkItems();
+    scene->PrepareHints();
+    std::vector<std::string> names;
+    for (const auto& [name, field] : scene->GetFields())
+        names.push_back(name);
+    for (const std::string& name : names) {
+        scene->OpenField(name, true);
+        scene->UpdateScene(0.01f);
+    }
+    scene->OpenField(names.empty() ? "main" : names.front(), true);
+    for (size_t closing = 0; closing < names.size(); ++closing)
+        scene->CloseTopField();
+    for (int update = 0; update < 20; ++update)
+        scene->UpdateScene(0.05f);
+    FuzzCheck(scene->GetDrawnFields().size() <= 1 + names.size());
+    const std::string saved = scene->SaveStateText();
+    scene->LoadStateText(saved);
+    FuzzCheck(scene->SaveStateText() == saved);
+    scene->KeyDown(13);
+    scene->OnPoolItemPicked(nullptr, "pool");
+    Tandry::ResetQstGameControllerScene();
+    Tandry::ResetGameControllerCommon();
+    Tandry::AmbientSounds::FreeAll();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Installed().ForgetRecords();
@@ -427,6 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tandry::ResetLangTableForTests();
     FuzzCheck(host.handedOut == *host.deleted);
     CheckEveryBoxHasItsLine();
+    ExerciseWholeScene();
     Tandry::GetSharedPakInterface()->Reset();
     return 0;
 }
