@@ -6,7 +6,8 @@
 // image against TTF_RenderUTF8_Blended plus SDL_BlitSurface onto an ARGB
 // surface (goal: at least as fast), and BMFont::DrawString in white with fast
 // stretching against SDL_BlitSurface of the same glyph rectangles from an ARGB
-// page surface (goal: at least 0.8 times its speed).
+// page surface (goal: at least as fast), onto a transparent image (argument 0)
+// and onto an opaque frame as the game draws its text (argument 1).
 // Two more rows time the destination's share of a draw, to tell the fonts'
 // work from the image's: the fill and coverage calls that SysFont::DrawString
 // makes on an image of a class of its own (a plain memory image takes the
