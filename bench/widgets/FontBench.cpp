@@ -6,7 +6,8 @@
 // image against TTF_RenderUTF8_Blended plus SDL_BlitSurface onto an ARGB
 // surface (goal: at least as fast), and BMFont::DrawString in white with fast
 // stretching against SDL_BlitSurface of the same glyph rectangles from an ARGB
-// page surface (goal: at least 0.8 times its speed).
+// page surface (goal: at least as fast), onto a transparent image (argument 0)
+// and onto an opaque frame as the game draws its text (argument 1).
 // Two more rows time the destination's share of a draw, to tell the fonts'
 // work from the image's: the fill and coverage calls that SysFont::DrawString
 // makes on an image of a class of its own (a plain memory image takes the
@@ -140,6 +141,10 @@ void TtfRenderBlendedAndBlit(benchmark::State& state)
 }
 BENCHMARK(TtfRenderBlendedAndBlit);
 
+// With argument 1 both bitmap-font rows draw onto an opaque frame, as the
+// game draws its text; with 0 onto a transparent image.
+constexpr uint32_t kOpaqueFrame = 0xFF203040u;
+
 // A bitmap font baked once from the same file, and its page as an SDL surface.
 struct Baked {
     Baked()
@@ -182,6 +187,8 @@ void BMFontDrawString(benchmark::State& state)
     BMFont& font = *GetBaked().font;
     MemoryImage image;
     image.Create(1024, 768);
+    if (state.range(0) == 1)
+        std::fill_n(image.GetBits(), size_t{1024} * 768, kOpaqueFrame);
     Graphics g(&image);
     g.SetFastStretch(true);
     const std::vector<std::wstring> lines = WideLines();
@@ -191,7 +198,7 @@ void BMFontDrawString(benchmark::State& state)
         i = (i + 1) % lines.size();
     }
 }
-BENCHMARK(BMFontDrawString);
+BENCHMARK(BMFontDrawString)->Arg(0)->Arg(1);
 
 // Per line, each drawn glyph's rectangle on the page and its top left on the
 // screen, as the font places them without kerning.
@@ -217,6 +224,8 @@ void SdlBlitGlyphRectangles(benchmark::State& state)
 {
     Baked& baked = GetBaked();
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (state.range(0) == 1)
+        SDL_FillRect(screen, nullptr, kOpaqueFrame);
     // The same rectangles as the font draws, worked out once.
     std::vector<std::vector<std::pair<SDL_Rect, SDL_Rect>>> blits;
     for (const auto& line : GlyphBlits(baked.font->Data())) {
@@ -233,7 +242,7 @@ void SdlBlitGlyphRectangles(benchmark::State& state)
     }
     SDL_FreeSurface(screen);
 }
-BENCHMARK(SdlBlitGlyphRectangles);
+BENCHMARK(SdlBlitGlyphRectangles)->Arg(0)->Arg(1);
 
 // The memory image's share of BMFontDrawString: the same glyph rectangles
 // through its stretching blit, in white with fast stretching, and nothing

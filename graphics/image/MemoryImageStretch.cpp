@@ -58,11 +58,16 @@ TANDRY_LANE_INLINE U32x8 WhiteBlend(const U32x8& d, const U32x8& s)
 }
 
 // Eight pixels through the white blend; a transparent source pixel leaves
-// its pixel alone, so eight of them are skipped.
+// its pixel alone, so eight of them are skipped. Text is mostly drawn onto an
+// opaque frame: over eight opaque pixels the result alpha is 255 and the
+// share the source alpha, which spares the division.
 TANDRY_LANE_INLINE void WhiteLanes(uint32_t* d, const U32x8& source)
 {
-    if (!PixelLanes::AllZero(source >> 24))
-        PixelLanes::Store(d, WhiteBlend(PixelLanes::Load(d), source));
+    using namespace PixelLanes;
+    if (AllZero(source >> 24))
+        return;
+    const U32x8 below = Load(d);
+    Store(d, AllZero(~below & 0xFF000000u) ? PixelBlend::BlitOntoOpaque(below, source) : WhiteBlend(below, source));
 }
 
 // Each row eight pixels at a time. The tail of fewer than eight goes through

@@ -5,6 +5,8 @@
 
 #include "platform/debug/DebugOutput.h"
 
+#include <utility>
+
 namespace Tandry {
 
 namespace {
@@ -82,42 +84,47 @@ auto IniDocument<Char>::NotFound() -> Cursor
 }
 
 template <typename Char>
-auto IniDocument<Char>::AppendSection(const String& name) -> Section*
+auto IniDocument<Char>::AppendSection(String name) -> Section*
 {
-    if (mSectionsByName.count(name))
+    const auto hint = mSectionsByName.lower_bound(name);
+    if (hint != mSectionsByName.end() && !mSectionsByName.key_comp()(name, hint->first))
         return nullptr;
     auto section = std::make_unique<Section>();
     section->header.kind = IniKind::Section;
-    section->header.key = name;
+    section->header.key = std::move(name);
     Section* added = section.get();
     mSections.push_back(std::move(section));
-    mSectionsByName.emplace(name, added);
+    mSectionsByName.emplace_hint(hint, added->header.key, added);
     return added;
 }
 
 template <typename Char>
-auto IniDocument<Char>::InsertEntry(Section& section, size_t index, int kind, const String& key,
-                                    const String& value, int flags) -> Entry*
+auto IniDocument<Char>::InsertEntry(Section& section, size_t index, int kind, String key, String value,
+                                    int flags) -> Entry*
 {
-    if (kind == IniKind::Key && section.keys.count(key))
-        return nullptr;
+    // One search of the names serves both the clash test and the insertion.
+    auto hint = section.keys.end();
+    if (kind == IniKind::Key) {
+        hint = section.keys.lower_bound(key);
+        if (hint != section.keys.end() && !section.keys.key_comp()(key, hint->first))
+            return nullptr;
+    }
     auto entry = std::make_unique<Entry>();
     entry->kind = kind;
-    entry->key = key;
-    entry->value = value;
+    entry->key = std::move(key);
+    entry->value = std::move(value);
     entry->flags = flags;
     Entry* added = entry.get();
     section.entries.insert(section.entries.begin() + std::ptrdiff_t(index), std::move(entry));
     if (kind == IniKind::Key)
-        section.keys.emplace(key, added);
+        section.keys.emplace_hint(hint, added->key, added);
     return added;
 }
 
 template <typename Char>
-auto IniDocument<Char>::AppendEntry(Section& section, int kind, const String& key, const String& value,
-                                    int flags) -> Entry*
+auto IniDocument<Char>::AppendEntry(Section& section, int kind, String key, String value, int flags) -> Entry*
 {
-    return InsertEntry(section, section.entries.size(), kind, key, value, flags);
+    return InsertEntry(section, section.entries.size(), kind, std::move(key), std::move(value), flags);
 }
 
 template <typename Char>

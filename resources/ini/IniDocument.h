@@ -118,10 +118,10 @@ private:
     friend class IniGrammar<Char>;
 
     bool IsValid(const Cursor& cursor) const;
-    Section* AppendSection(const String& name);
+    Section* AppendSection(String name);
     // Appends to the section unless a key of that name is there already.
-    Entry* AppendEntry(Section& section, int kind, const String& key, const String& value, int flags);
-    Entry* InsertEntry(Section& section, size_t index, int kind, const String& key, const String& value, int flags);
+    Entry* AppendEntry(Section& section, int kind, String key, String value, int flags);
+    Entry* InsertEntry(Section& section, size_t index, int kind, String key, String value, int flags);
 
     std::vector<std::unique_ptr<Section>> mSections;
     std::map<String, Section*, AsciiCaseLess<Char>> mSectionsByName;

@@ -1,6 +1,7 @@
 #include "resources/ini/IniGrammar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Tandry {
 
@@ -72,6 +73,15 @@ void IniGrammar<Char>::FeedBytes(const uint8_t* data, size_t size)
 {
     for (size_t i = 0; i < size; ++i, ++mBytesSeen) {
         if constexpr (sizeof(Char) == 1) {
+            if (const size_t run = PlainRun(data + i, size - i)) {
+                // Appended at once: each of these characters, fed alone,
+                // would only have been appended.
+                String& text = mState == State::LineComment ? mComment : CurrentField().text;
+                text.append(reinterpret_cast<const char*>(data + i), run);
+                i += run - 1;
+                mBytesSeen += run - 1;
+                continue;
+            }
             Feed(static_cast<Char>(data[i]));
         } else {
             if (mBytesSeen < 2)
@@ -85,6 +95,29 @@ void IniGrammar<Char>::FeedBytes(const uint8_t* data, size_t size)
             }
         }
     }
+}
+
+// How many characters from `data` on Feed would do nothing with but append
+// to the field or line comment being read: none while a pending character,
+// the first line ending's partner or a joined line's second half waits.
+template <typename Char>
+size_t IniGrammar<Char>::PlainRun(const uint8_t* data, size_t size) const
+{
+    if (mPairPossible || mJoinSkipArmed || mEscapePending || mSlashPending)
+        return 0;
+    const bool comment = mState == State::LineComment;
+    if (!comment && mState != State::Header && mState != State::KeyName && mState != State::Value)
+        return 0;
+    const Char stop = mState == State::Header ? Char(']') : mState == State::KeyName ? Char('=') : Char('\\');
+    size_t n = 0;
+    for (; n < size; ++n) {
+        const Char c = static_cast<Char>(data[n]);
+        if (IsLineEnd(c) || c == Char('\\') || c == stop)
+            break;
+        if (!comment && (c == Char('#') || c == Char(';') || c == Char('/')))
+            break;
+    }
+    return n;
 }
 
 template <typename Char>
@@ -387,7 +420,8 @@ void IniGrammar<Char>::StoreEntryInProgress()
 template <typename Char>
 void IniGrammar<Char>::StoreComment()
 {
-    auto* entry = mDoc.AppendEntry(Target(), IniKind::Comment, mComment, String(), mCommentFlags);
+    // The text is taken, not copied: the next comment starts it afresh.
+    auto* entry = mDoc.AppendEntry(Target(), IniKind::Comment, std::move(mComment), String(), mCommentFlags);
     mClosedBlockFlags = mState == State::BlockComment ? &entry->flags : nullptr;
 }
 

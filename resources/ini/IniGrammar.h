@@ -46,6 +46,7 @@ private:
         void Clear();
     };
 
+    size_t PlainRun(const uint8_t* data, size_t size) const;
     void NoteLineEnding(Char c);
     void Dispatch(Char c);
     void OnStart(Char c);

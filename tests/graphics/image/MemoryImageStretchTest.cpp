@@ -309,6 +309,31 @@ TEST_F(MemoryImageStretchTest, UnstretchedNearestOfEveryWidthAndStartFollowsTheR
     }
 }
 
+// Text lands on opaque frames and on translucent images: destinations whose
+// groups of eight are by chance wholly opaque or not, under random glyph-like
+// rectangles at their own size, whole and clipped.
+TEST_F(MemoryImageStretchTest, UnstretchedNearestOverPartlyOpaqueDestinationsFollowsTheRule)
+{
+    const int tw = 48, th = 12;
+    for (int round = 0; round < 400; ++round) {
+        const int sw = Uniform(1, 24), sh = Uniform(1, 10);
+        const size_t count = static_cast<size_t>(sw) * sh;
+        auto source = Image(sw, sh, RandomPixels(count));
+        std::vector<uint32_t> below = RandomPixels(static_cast<size_t>(tw) * th);
+        for (size_t group = 0; group < below.size(); group += 8) {
+            if (Uniform(0, 2) != 0) {
+                for (size_t i = group; i < std::min(group + 8, below.size()); ++i)
+                    below[i] |= 0xFF000000u;
+            }
+        }
+        auto target = Image(tw, th, below);
+        const Rect destRect(Uniform(-4, tw - 1), Uniform(-4, th - 1), sw, sh);
+        const Rect clip = Uniform(0, 1) == 0 ? Rect(0, 0, tw, th) : Rect(Uniform(0, 20), Uniform(0, 5), 24, 6);
+        ASSERT_TRUE(NearestFollowsTheRule(*source, *target, destRect, Rect(0, 0, sw, sh), clip))
+            << "round " << round;
+    }
+}
+
 // A rectangle drawn at its own size whose source part reaches past an edge of
 // the source takes each position clamped to the source, as stretched ones
 // do: the model reads it from the source with its edge pixels repeated.
