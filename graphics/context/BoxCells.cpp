@@ -35,14 +35,19 @@ void ClipSpan(const Graphics& g, bool vertical, double* low, double* high)
 }
 
 // The pieces i in [0, count) of size step from start that meet [low, high),
-// with one piece to spare on each side against rounding.
+// with one piece to spare on each side against rounding. A context whose
+// offset or scale is not a number gives no span to cut by: every piece is
+// handed over and the drawer's own clip decides.
 void VisiblePieces(int64_t start, int64_t step, int64_t count, double low, double high, int64_t* first,
                    int64_t* last)
 {
     const double from = std::floor((low - static_cast<double>(start)) / static_cast<double>(step)) - 1.0;
     const double to = std::ceil((high - static_cast<double>(start)) / static_cast<double>(step)) + 1.0;
-    *first = from <= 0.0 ? 0 : (from >= static_cast<double>(count) ? count : static_cast<int64_t>(from));
-    *last = to <= 0.0 ? 0 : (to >= static_cast<double>(count) ? count : static_cast<int64_t>(to));
+    *first = !(from > 0.0) ? 0 : (from >= static_cast<double>(count) ? count : static_cast<int64_t>(from));
+    if (std::isnan(to))
+        *last = count;
+    else
+        *last = to <= 0.0 ? 0 : (to >= static_cast<double>(count) ? count : static_cast<int64_t>(to));
 }
 
 // A copy of the context clipped to the band (context coordinates), placed in
