@@ -1,0 +1,91 @@
+// The sample's scenes for the quest benchmarks: the game object started
+// headless on a copy of the built game folder (the shell benchmarks' copy),
+// its resources and global pictures bound, "res\\game.ini" read and one
+// current profile in a data folder of its own, as the sample-scene tests set
+// them up; everything put back when the rig goes.
+#pragma once
+
+#include "bench/game/support/HeadlessGame.h"
+#include "game/app/GlobalResources.h"
+#include "game/app/SceneService.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstLayerClock.h"
+#include "game/quest/QstSceneGlobals.h"
+#include "game/sound/AmbientSounds.h"
+#include "resources/ini/GameIni.h"
+#include "resources/ini/LangTable.h"
+#include "tests/game/data/StartedGame.h"
+#include "util/StringUtils.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace BenchGame {
+
+class SampleScenes {
+public:
+    SampleScenes()
+    {
+        if (!HeadlessGame::Prepare())
+            return;
+        mPrevious = fs::current_path();
+        fs::current_path(HeadlessGame::GameFolder());
+        mStarted = std::make_unique<GameDataTest::StartedGame>();
+        std::string error;
+        if (!mStarted->LoadResources(error) || !Tandry::BindGlobalResources(mStarted->Resources()))
+            return;
+        Tandry::gGameIni.Load("res\\game.ini");
+        const fs::path data = HeadlessGame::GameFolder().parent_path() / "scene-data";
+        fs::remove_all(data);
+        fs::create_directories(data / "profiles");
+        Tandry::gGameDataDir = Tandry::WidenString(data.string());
+        Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
+        Tandry::ProfileManager& store = Tandry::GetProfileManager();
+        if (!store.CreateProfile(L"Bench"))
+            return;
+        store.SelectProfile(L"Bench");
+        mReady = store.LoadCurrentProfile();
+        Tandry::ResetQstSceneKeyFlag();
+        Tandry::ResetQstSceneUpdateCount();
+        Tandry::ResetQstLayerClock();
+    }
+    ~SampleScenes()
+    {
+        Tandry::SetSceneService(nullptr);
+        Tandry::ResetQstGameControllerScene();
+        Tandry::AmbientSounds::FreeAll();
+        Tandry::ResetGameControllerCommon();
+        Tandry::ShutdownProfileManager();
+        Tandry::ResetGameIni();
+        Tandry::ResetGameFolders();
+        Tandry::ResetGlobalResources();
+        Tandry::ResetLangTableForTests();
+        Tandry::ResetQstSceneKeyFlag();
+        Tandry::ResetQstSceneUpdateCount();
+        Tandry::ResetQstLayerClock();
+        mStarted.reset();
+        Tandry::GetSharedPakInterface()->Reset();
+        Platform::FolderCache::Reset();
+        if (!mPrevious.empty())
+            fs::current_path(mPrevious);
+    }
+    SampleScenes(const SampleScenes&) = delete;
+    SampleScenes& operator=(const SampleScenes&) = delete;
+
+    bool Ready() const { return mReady; }
+    // Loaded through the scene controller, as the game loads it.
+    static Tandry::QstScene* Scene(const std::string& sceneName)
+    {
+        return Tandry::GetQstGameControllerScene().GetSceneByName(sceneName);
+    }
+
+private:
+    fs::path mPrevious;
+    std::unique_ptr<GameDataTest::StartedGame> mStarted;
+    bool mReady = false;
+};
+
+} // namespace BenchGame
