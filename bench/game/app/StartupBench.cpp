@@ -8,10 +8,11 @@
 // Goal: at most 1.5 x the bare work; the start-up's row carries the ratio,
 // with the bare work run once after each start-up.
 #include "bench/audio/TremorMemory.h"
+#include "bench/game/support/BarePng.h"
 #include "bench/game/support/HeadlessGame.h"
+#include "bench/game/support/RecordingPak.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
@@ -24,31 +25,10 @@
 
 namespace {
 
+using BenchGame::DecodePng;
 using BenchGame::HeadlessGame;
+using BenchGame::RecordingPak;
 using Clock = std::chrono::steady_clock;
-
-// The file layer, noting the name of every file it opened.
-class RecordingPak : public Tandry::PakInterface {
-public:
-    Tandry::PakFileHandle* Open(const std::string& name, const char* mode) override
-    {
-        Tandry::PakFileHandle* file = PakInterface::Open(name, mode);
-        if (file != nullptr) {
-            std::lock_guard lock(mMutex);
-            mNames.insert(name);
-        }
-        return file;
-    }
-    std::set<std::string> Names()
-    {
-        std::lock_guard lock(mMutex);
-        return mNames;
-    }
-
-private:
-    std::mutex mMutex;
-    std::set<std::string> mNames;
-};
 
 // One start-up, stopped at its first presented frame; the wall time from
 // Init to that frame, or a negative time when no frame came.
@@ -137,19 +117,6 @@ void ReportFiles(benchmark::State& state, const StartFiles& files)
     state.counters["ogg_files"] = static_cast<double>(files.oggs.size());
     state.counters["png_kB"] = static_cast<double>(files.pngBytes) / 1024.0;
     state.counters["ogg_kB"] = static_cast<double>(files.oggBytes) / 1024.0;
-}
-
-bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return false;
-    image.format = PNG_FORMAT_BGRA;
-    pixels.resize(static_cast<size_t>(image.width) * image.height);
-    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
 }
 
 // The stream opened as a music stream opens it: its headers read, its
