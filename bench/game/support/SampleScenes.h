@@ -7,16 +7,11 @@
 
 #include "bench/game/support/HeadlessGame.h"
 #include "game/app/GlobalResources.h"
-#include "game/app/SceneService.h"
-#include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstLayerClock.h"
-#include "game/quest/QstSceneGlobals.h"
-#include "game/sound/AmbientSounds.h"
 #include "resources/ini/GameIni.h"
-#include "resources/ini/LangTable.h"
 #include "tests/game/data/StartedGame.h"
+#include "tests/game/support/SampleSceneState.h"
 #include "util/StringUtils.h"
 
 #include <filesystem>
@@ -48,24 +43,11 @@ public:
             return;
         store.SelectProfile(L"Bench");
         mReady = store.LoadCurrentProfile();
-        Tandry::ResetQstSceneKeyFlag();
-        Tandry::ResetQstSceneUpdateCount();
-        Tandry::ResetQstLayerClock();
+        ShellTest::ResetSceneCounters();
     }
     ~SampleScenes()
     {
-        Tandry::SetSceneService(nullptr);
-        Tandry::ResetQstGameControllerScene();
-        Tandry::AmbientSounds::FreeAll();
-        Tandry::ResetGameControllerCommon();
-        Tandry::ShutdownProfileManager();
-        Tandry::ResetGameIni();
-        Tandry::ResetGameFolders();
-        Tandry::ResetGlobalResources();
-        Tandry::ResetLangTableForTests();
-        Tandry::ResetQstSceneKeyFlag();
-        Tandry::ResetQstSceneUpdateCount();
-        Tandry::ResetQstLayerClock();
+        ShellTest::ResetSampleSceneState();
         mStarted.reset();
         Tandry::GetSharedPakInterface()->Reset();
         Platform::FolderCache::Reset();

@@ -6,20 +6,15 @@
 #pragma once
 
 #include "game/app/GlobalResources.h"
-#include "game/app/SceneService.h"
-#include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
-#include "game/sound/AmbientSounds.h"
-#include "game/quest/QstLayerClock.h"
-#include "game/quest/QstSceneGlobals.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/GameIni.h"
-#include "resources/ini/LangTable.h"
 #include "tests/game/data/GameFolder.h"
 #include "tests/game/data/StartedGame.h"
+#include "tests/game/support/SampleSceneState.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -45,26 +40,9 @@ protected:
         ASSERT_TRUE(store.CreateProfile(L"Tess"));
         store.SelectProfile(L"Tess");
         ASSERT_TRUE(store.LoadCurrentProfile());
-        Tandry::ResetQstSceneKeyFlag();
-        Tandry::ResetQstSceneUpdateCount();
-        Tandry::ResetQstLayerClock();
+        ResetSceneCounters();
     }
-    void TearDown() override
-    {
-        Tandry::SetSceneService(nullptr);
-        Tandry::ResetQstGameControllerScene();
-        // Released sets wait in the list for an update that never comes.
-        Tandry::AmbientSounds::FreeAll();
-        Tandry::ResetGameControllerCommon();
-        Tandry::ShutdownProfileManager();
-        Tandry::ResetGameIni();
-        Tandry::ResetGameFolders();
-        Tandry::ResetGlobalResources();
-        Tandry::ResetLangTableForTests();
-        Tandry::ResetQstSceneKeyFlag();
-        Tandry::ResetQstSceneUpdateCount();
-        Tandry::ResetQstLayerClock();
-    }
+    void TearDown() override { ResetSampleSceneState(); }
 
     static Tandry::QstGameControllerScene& Controller() { return Tandry::GetQstGameControllerScene(); }
     static Tandry::QstScene* Scene(const std::string& sceneName) { return Controller().GetSceneByName(sceneName); }

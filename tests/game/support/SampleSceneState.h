@@ -1,0 +1,42 @@
+// What a run on the sample's own scenes sets up globally and must put back:
+// the scene counters it starts from, and the controllers, store, folders,
+// resources and seams it leaves behind. Shared by the scene tests and the
+// scene benchmarks, which have no test framework.
+#pragma once
+
+#include "game/app/GlobalResources.h"
+#include "game/app/SceneService.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstLayerClock.h"
+#include "game/quest/QstSceneGlobals.h"
+#include "game/sound/AmbientSounds.h"
+#include "resources/ini/GameIni.h"
+#include "resources/ini/LangTable.h"
+
+namespace ShellTest {
+
+inline void ResetSceneCounters()
+{
+    Tandry::ResetQstSceneKeyFlag();
+    Tandry::ResetQstSceneUpdateCount();
+    Tandry::ResetQstLayerClock();
+}
+
+inline void ResetSampleSceneState()
+{
+    Tandry::SetSceneService(nullptr);
+    Tandry::ResetQstGameControllerScene();
+    // Released sets wait in the list for an update that never comes.
+    Tandry::AmbientSounds::FreeAll();
+    Tandry::ResetGameControllerCommon();
+    Tandry::ShutdownProfileManager();
+    Tandry::ResetGameIni();
+    Tandry::ResetGameFolders();
+    Tandry::ResetGlobalResources();
+    Tandry::ResetLangTableForTests();
+    ResetSceneCounters();
+}
+
+} // namespace ShellTest
