@@ -4,9 +4,14 @@
 // for the sample's "lamphouse" and "millrace" and for a generated scene of
 // 50 KB whose picture folder lists one layer per state, all held in packs.
 // Beside each, TinyXML's Parse of the same bytes already in memory. Goal:
-// within 3 x. The scene's destruction is timed with its load.
+// within 3 x. The scene's destruction is timed with its load, and so is the
+// deletion of the ambient sound set it released: a set that never played is
+// kept in the global list until everything is freed, so without it every
+// iteration would leave one more set there, and the release, which walks
+// that list, would grow with the iteration count.
 #include "bench/game/support/SampleScenes.h"
 #include "game/quest/QstScene.h"
+#include "game/sound/AmbientSounds.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakWriter.h"
 
@@ -117,10 +122,14 @@ void BM_SampleSceneLoad_Scene(benchmark::State& state)
     LoadRig rig(kSceneNames[state.range(0)]);
     if (!Started(state, rig))
         return;
+    Tandry::AmbientSounds::FreeAll();
     for (auto _ : state) {
-        Tandry::QstScene scene(rig.name);
-        scene.Load();
-        benchmark::DoNotOptimize(scene.GetItems().size());
+        {
+            Tandry::QstScene scene(rig.name);
+            scene.Load();
+            benchmark::DoNotOptimize(scene.GetItems().size());
+        }
+        Tandry::AmbientSounds::FreeAll();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rig.text.size()));
 }
