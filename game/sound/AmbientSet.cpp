@@ -64,7 +64,12 @@ void AmbientSet::Update(AmbientSet* set, float dt)
 
 bool AmbientSet::AllFinished() const
 {
-    return std::all_of(sounds.begin(), sounds.end(), [](const auto& sound) { return sound->finished; });
+    // A record that was never started has no fade to finish; waiting for it
+    // would keep a released set (and every later release's walk over it) for
+    // the rest of the game.
+    return std::all_of(sounds.begin(), sounds.end(), [](const auto& sound) {
+        return sound->finished || (!sound->running && !sound->fading && sound->playing.empty());
+    });
 }
 
 } // namespace Tandry

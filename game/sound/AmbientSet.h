@@ -23,6 +23,8 @@ public:
     static void Stop(AmbientSet* set);
     static void Update(AmbientSet* set, float dt);
 
+    // True when no record plays or fades any more: each has finished its
+    // fade-out or never started.
     bool AllFinished() const;
 
     std::vector<std::unique_ptr<AmbientSound>> sounds;

@@ -105,6 +105,18 @@ TEST_F(AmbientSoundsTest, ASetFileGivesOneRecordPerSectionInFileOrder)
     EXPECT_EQ(AmbientSounds::Entries().size(), 1u);
 }
 
+// Scenes load their sets at profile load and release them unplayed when the
+// profile goes; such a set has nothing to wait for.
+TEST_F(AmbientSoundsTest, AReleasedSetThatNeverStartedGoesOnTheNextUpdate)
+{
+    AmbientSet* set = LoadSet("[wind]\nloop=1\nvolume=1\nfade=0.5\n[bird]\ndelay=0\nvolume=1\n");
+    AmbientSet::Stop(set); // a stop before any start changes nothing
+    AmbientSounds::Release(set);
+    AmbientSounds::UpdateAll(kStep);
+    EXPECT_TRUE(AmbientSounds::Entries().empty());
+    EXPECT_EQ(FreeSlots(), 32);
+}
+
 TEST_F(AmbientSoundsTest, AnOccasionalSoundPlaysAfterItsDelayAndThenEveryPause)
 {
     AmbientSet* set = LoadSet("[bird]\ndelay=0\npause=5\nvolume=1\n");
