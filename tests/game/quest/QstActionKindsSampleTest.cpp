@@ -9,6 +9,7 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/quest/QstAction.h"
+#include "game/quest/QstActionContext.h"
 #include "game/quest/QstActionData.h"
 #include "game/quest/QstField.h"
 #include "game/quest/QstFieldLayer.h"
@@ -165,38 +166,44 @@ TEST_F(QstActionKindsSampleTest, VisibleGroupsSwitchAtOnceOrFade)
 
 TEST_F(QstActionKindsSampleTest, PopupKindsOpenLockAndCloseTheTopField)
 {
-    // The sample scene with a second popup.
-    std::string xml = TestSupport::ReadFile("data/scenes/lamphouse.xml");
-    xml.insert(xml.rfind("</Scene>"), "<Field name=\"nook\" mask=\"nook/\"/>\n");
-    TestSupport::WriteFile("data/scenes/lamphouse.xml", xml);
-    QstScene* scene = Current("lamphouse", "<S><Open><AddPopupField field_name='dresser'/>"
-                                           "<AddPopupField field_name='nook'/><DisablePopupClose "
-                                           "field_name='dresser'/></Open><Close><RemovePopupField/></Close></S>");
+    // A scene of empty fields beside the sample's.
+    TestSupport::WriteFile("data/scenes/tower.xml", "<Scene><Field name='main' mask='main/'/>"
+                                                    "<Field name='one' mask='one/'/><Field name='two' mask='two/'/>"
+                                                    "</Scene>");
+    TestSupport::WriteFile("data/scenes/tower/layers.ini", "[tower]\n");
+    QstScene* scene = Current("tower", "<S><Open><AddPopupField field_name='one'/><AddPopupField field_name='two'/>"
+                                       "<DisablePopupClose field_name='one'/></Open><Close><RemovePopupField/>"
+                                       "</Close></S>");
     Run(scene, "Open", "", 60);
     std::vector<std::string> drawn;
     for (const Tandry::QstField* field : scene->GetDrawnFields())
         drawn.push_back(field->name);
-    EXPECT_EQ(drawn, (std::vector<std::string>{"main", "dresser", "nook"}));
-    Tandry::QstField* dresser = scene->FindField("dresser");
-    EXPECT_TRUE(dresser->closeHidden);
-    EXPECT_FALSE(dresser->closeEnabled);
-    EXPECT_TRUE(scene->FindField("nook")->closeEnabled);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"main", "one", "two"}));
+    Tandry::QstField* one = scene->FindField("one");
+    Tandry::QstField* two = scene->FindField("two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(one->closeHidden);
+    EXPECT_FALSE(one->closeEnabled);
+    EXPECT_TRUE(two->closeEnabled);
 
     Run(scene, "Close", "", 100);
-    EXPECT_TRUE(scene->FindField("nook")->closed);
-    EXPECT_EQ(scene->GetTopField(), dresser);
-    Run(scene, "Close", "", 100);
+    EXPECT_TRUE(two->closed);
+    EXPECT_EQ(scene->GetTopField(), one);
     // A field the player may not close still closes for the script.
+    Run(scene, "Close", "", 100);
     EXPECT_EQ(scene->GetTopField(), scene->FindField("main"));
     Run(scene, "Close", "", 10);
     EXPECT_EQ(scene->GetDrawnFields().size(), 1u);
+    EXPECT_TRUE(Boxes().empty());
 
     // A field of another scene, by "<scene>:<field>".
-    QstScene* millrace = Current("millrace", "<S><Far><AddPopupField field_name='lamphouse:nook'/>"
-                                             "<DisablePopupClose field_name='lamphouse:nook'/></Far></S>");
+    QstScene* lamphouse = Scene("lamphouse");
+    QstScene* millrace = Current("millrace", "<S><Far><AddPopupField field_name='lamphouse:dresser'/>"
+                                             "<DisablePopupClose field_name='lamphouse:dresser'/></Far></S>");
     Run(millrace, "Far");
-    EXPECT_EQ(scene->GetTopField(), scene->FindField("nook"));
-    EXPECT_TRUE(scene->FindField("nook")->closeHidden);
+    EXPECT_EQ(lamphouse->GetTopField(), lamphouse->FindField("dresser"));
+    EXPECT_TRUE(lamphouse->FindField("dresser")->closeHidden);
     EXPECT_EQ(millrace->GetDrawnFields().size(), 1u);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -238,6 +245,37 @@ TEST_F(QstActionKindsSampleTest, ToHogWithoutSkippingLeavesTheSceneAsItIs)
     const auto lines = Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "StartHiddenObjectGame: no hidden-object board for \"attic\"\n");
+}
+
+TEST_F(QstActionKindsSampleTest, ToHogWithSkipHogAppliesTheWinAtOnce)
+{
+    std::string ini = TestSupport::ReadFile("res/game.ini");
+    ini.insert(ini.find("[Game]") + 7, "SkipHOG=1\n");
+    TestSupport::WriteFile("res/game.ini", ini);
+    Tandry::gGameIni.Clear();
+    Tandry::gGameIni.Load("res\\game.ini");
+    QstScene* scene = Current("lamphouse", "<S><Kept><ToHOG item1='key' scene_name='attic' hog_item='coin' "
+                                           "no_to_pool='1'><SetState item='door' new_state='open'/></ToHOG></Kept>"
+                                           "<Hog><ToHOG item1='nothing' item2='key' item3='millrace:gate' "
+                                           "scene_name='attic' hog_item='coin'><SetState new_state='pulled'/>"
+                                           "</ToHOG></Hog></S>");
+    Tandry::QstItem* key = scene->FindItem("key");
+    Tandry::QstPoolData* pool = scene->GetActionContext()->GetPool();
+    ASSERT_NE(pool, nullptr);
+    Run(scene, "Kept", "latch");
+    EXPECT_EQ(State(scene, "door"), "open");
+    EXPECT_EQ(State(scene, "key"), "off");
+    EXPECT_FALSE(pool->HasItem(key));
+
+    // The win group runs for the owner; the items of this scene go into the
+    // pool in state "pool", others are skipped.
+    Run(scene, "Hog", "latch");
+    EXPECT_EQ(State(scene, "latch"), "pulled");
+    EXPECT_EQ(State(scene, "key"), "pool");
+    EXPECT_TRUE(pool->HasItem(key));
+    EXPECT_EQ(State(Scene("millrace"), "gate"), "shut");
+    EXPECT_FALSE(pool->HasItem(Scene("millrace")->FindItem("gate")));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(QstActionKindsSampleTest, SoundPlaysOnceAtTheEffectsVolume)
