@@ -346,8 +346,13 @@ void ExerciseField(FuzzScene& scene, Tandry::XmlElement& element)
     for (Tandry::QstItem* inHand : {static_cast<Tandry::QstItem*>(nullptr), held}) {
         for (int y = -8; y < 264; y += 24) {
             for (int x = -8; x < 264; x += 24) {
-                pool.draggedItem = inHand;
-                pool.items.assign(inHand != nullptr ? 1 : 0, inHand);
+                pool.EndDrag(true);
+                pool.RemoveItem(held);
+                if (inHand != nullptr) {
+                    const std::string state = inHand->currentState != nullptr ? inHand->currentState->name : "";
+                    pool.AddItem(inHand, state, "", nullptr, true, nullptr, nullptr);
+                    pool.StartDrag(inHand);
+                }
                 field->MouseMove(x, y);
                 field->MouseDown(x, y, (x + y) % 3, 1);
                 field->MouseDrag(x + 1, y + 1);
