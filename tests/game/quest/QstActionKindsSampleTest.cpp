@@ -17,7 +17,10 @@
 #include "game/quest/QstItemState.h"
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
+#include "game/quest/QstItemImage.h"
 #include "game/quest/QstPoolData.h"
+#include "game/quest/QstPoolPlace.h"
+#include "game/quest/QstPoolSlot.h"
 #include "particles/Particle.h"
 #include "particles/Particles.h"
 #include "particles/cGlobalParticles.h"
@@ -132,6 +135,54 @@ TEST_F(QstActionKindsSampleTest, SetStateChangesTheOwnerOrTheNamedItem)
     EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(QstActionKindsSampleTest, PoolKindsPutTakeAndRedrawItems)
+{
+    QstScene* scene = Current("lamphouse", "<S><Take><ToPool item='key' new_state='pool' no_fly='1'/></Take>"
+                                           "<Plain><SetState item='key' new_state='normal'/></Plain>"
+                                           "<Redraw><SetState item='key' new_state='normal' is_update_pool='1'/>"
+                                           "</Redraw><Switch><ToPool new_state='pool' dst_item='anything' "
+                                           "no_fly='1'/></Switch><Ghost><ToPool item='latch' new_state='pulled' "
+                                           "dst_item='x' no_fly='1'/></Ghost><Drop><RemoveFromPool/></Drop></S>");
+    Tandry::QstItem* key = scene->FindItem("key");
+    Tandry::QstPoolData* pool = scene->GetActionContext()->GetPool();
+    ASSERT_NE(pool, nullptr);
+    const auto places = [&](const Tandry::QstItem* item) {
+        int count = 0;
+        for (const Tandry::QstPoolSlot& slot : pool->GetSlots())
+            count += slot.place != nullptr && slot.place->item == item;
+        return count;
+    };
+    const auto shownState = [&]() -> std::string {
+        const Tandry::QstPoolSlot* slot = pool->FindSlot(key);
+        return slot != nullptr && slot->place->image->state != nullptr ? slot->place->image->state->name : "-";
+    };
+    Run(scene, "Take");
+    EXPECT_EQ(State(scene, "key"), "pool");
+    EXPECT_EQ(places(key), 1);
+    EXPECT_TRUE(pool->FindSlot(key)->place->visible);
+    EXPECT_EQ(shownState(), "pool");
+
+    // Only is_update_pool redraws the place.
+    Run(scene, "Plain");
+    EXPECT_EQ(State(scene, "key"), "normal");
+    EXPECT_EQ(shownState(), "pool");
+    Run(scene, "Redraw");
+    EXPECT_EQ(shownState(), "normal");
+
+    // A destination keeps the item's own place: only state and picture change.
+    Run(scene, "Switch", "key");
+    EXPECT_EQ(State(scene, "key"), "pool");
+    EXPECT_EQ(places(key), 1);
+    EXPECT_EQ(shownState(), "pool");
+    Run(scene, "Ghost");
+    EXPECT_EQ(State(scene, "latch"), "pulled");
+    EXPECT_FALSE(pool->HasItem(scene->FindItem("latch")));
+
+    Run(scene, "Drop", "key");
+    EXPECT_FALSE(pool->HasItem(key));
+    EXPECT_EQ(places(key), 0);
+}
+
 TEST_F(QstActionKindsSampleTest, VisibleGroupsSwitchAtOnceOrFade)
 {
     QstScene* scene = Current("lamphouse", "<S><HideNow><HideVisibleGroup group_name='drawer' is_immediately='1'/>"
@@ -167,7 +218,7 @@ TEST_F(QstActionKindsSampleTest, VisibleGroupsSwitchAtOnceOrFade)
 TEST_F(QstActionKindsSampleTest, PopupKindsOpenLockAndCloseTheTopField)
 {
     // A scene of empty fields beside the sample's.
-    TestSupport::WriteFile("data/scenes/tower.xml", "<Scene><Field name='main' mask='main/'/>"
+    TestSupport::WriteFile("data/scenes/tower.xml", "<Scene ambient_sounds='moor'><Field name='main' mask='main/'/>"
                                                     "<Field name='one' mask='one/'/><Field name='two' mask='two/'/>"
                                                     "</Scene>");
     TestSupport::WriteFile("data/scenes/tower/layers.ini", "[tower]\n");
@@ -249,11 +300,8 @@ TEST_F(QstActionKindsSampleTest, ToHogWithoutSkippingLeavesTheSceneAsItIs)
 
 TEST_F(QstActionKindsSampleTest, ToHogWithSkipHogAppliesTheWinAtOnce)
 {
-    std::string ini = TestSupport::ReadFile("res/game.ini");
-    ini.insert(ini.find("[Game]") + 7, "SkipHOG=1\n");
-    TestSupport::WriteFile("res/game.ini", ini);
-    Tandry::gGameIni.Clear();
-    Tandry::gGameIni.Load("res\\game.ini");
+    Tandry::gGameIni.LoadText("[Game]\nSkipHOG=1\n");
+    ASSERT_EQ(Tandry::GetGameSettingInt("SkipHOG", "Game", -1, 0), 1);
     QstScene* scene = Current("lamphouse", "<S><Kept><ToHOG item1='key' scene_name='attic' hog_item='coin' "
                                            "no_to_pool='1'><SetState item='door' new_state='open'/></ToHOG></Kept>"
                                            "<Hog><ToHOG item1='nothing' item2='key' item3='millrace:gate' "
@@ -332,8 +380,11 @@ TEST_F(QstActionKindsSampleTest, AddParticlesStartsAtItsPosOrWhereTheMouseWasLas
         EXPECT_NEAR(effect->FirstParticle()->x, c.x, 40.0f);
         EXPECT_NEAR(effect->FirstParticle()->y, c.y, 40.0f);
     }
+    // An unknown name gives an empty effect, which ends at once.
     global.ResetForTests();
     Run(scene, "Unknown");
+    EXPECT_LE(global.Running().size(), 1u);
+    global.Update();
     EXPECT_TRUE(global.Running().empty());
 }
 
