@@ -25,7 +25,7 @@ public:
     void ForEach(const Visitor& visit) override;
     QstAction* CreateAction(QstActionContext* context, QstItem* owner, const QstGroupMaker& maker) override;
 
-    QstNestedGroup winGroup;
+    QstNestedGroup winGroup{*this};
     std::vector<std::string> items;
     // The hidden-object level.
     std::string sceneName;

@@ -26,7 +26,7 @@ public:
     std::string nextScene;
     // The element has "hand_cursor", whatever its value.
     bool handCursor = false;
-    QstNestedGroup doneGroup;
+    QstNestedGroup doneGroup{*this};
 };
 
 } // namespace Tandry

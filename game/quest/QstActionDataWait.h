@@ -26,7 +26,7 @@ public:
 
     // Seconds.
     float time = 0.0f;
-    QstNestedGroup endGroup;
+    QstNestedGroup endGroup{*this};
 };
 
 } // namespace Tandry

@@ -11,7 +11,7 @@ QstNestedGroup::~QstNestedGroup()
 
 void QstNestedGroup::Replace(QstActionsGroupData* group)
 {
-    if (mGroup != nullptr && !mGroup->IsKeptByScene())
+    if (!mAction.IsKeptByScene())
         delete mGroup;
     mGroup = group;
 }

@@ -14,10 +14,12 @@ class QstActionsGroupData;
 
 class QstNestedGroup {
 public:
-    QstNestedGroup() = default;
+    // The action whose element holds the group.
+    explicit QstNestedGroup(const QstActionData& action) : mAction(action) {}
     QstNestedGroup(const QstNestedGroup&) = delete;
     QstNestedGroup& operator=(const QstNestedGroup&) = delete;
-    // Deletes the group unless the scene has taken it.
+    // Deletes the group unless the scene has taken the action, and with it
+    // the group (the scene may have deleted the group already).
     ~QstNestedGroup();
 
     // The children of element under exactly groupName: the element's own
@@ -34,6 +36,7 @@ public:
 private:
     void Replace(QstActionsGroupData* group);
 
+    const QstActionData& mAction;
     QstActionsGroupData* mGroup = nullptr;
 };
 
