@@ -8,6 +8,7 @@
 // origin unless said otherwise.
 #pragma once
 
+#include "game/quest/QstPoolSlot.h"
 #include "widgets/BoundCall.h"
 
 #include <cstddef>
@@ -27,7 +28,6 @@ class QstPoolItemFly;
 class QstPoolPlace;
 class QstPoolWidget;
 class QstTutorial;
-struct QstPoolSlot;
 
 class QstPoolData {
 public:

@@ -41,6 +41,13 @@ bool QstPoolPlace::Load(TiXmlElement* element)
         return false;
     }
     image = new QstItemImage(item, stateName);
+    // A state the item lacks would show nothing and save another name.
+    if (image->state == nullptr) {
+        Platform::OutputDebugText("Pool item \"" + reference + "\" has no state \"" + stateName +
+                                  "\"; its place is dropped\n");
+        item = nullptr;
+        return false;
+    }
     UpdateTooltip();
     visible = true;
     return true;

@@ -27,7 +27,8 @@ public:
     // Deletes the picture and the effect; the item is the scene's.
     ~QstPoolPlace();
 
-    // Reads "item" and "item_state"; false when the place has no item.
+    // Reads "item" and "item_state"; false when the place has no item: an
+    // attribute missing, no such item, or no such state of it.
     bool Load(TiXmlElement* element);
     // [PoolItems] "<scene>:<item>_<state>".
     void UpdateTooltip();

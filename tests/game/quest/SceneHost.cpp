@@ -22,6 +22,8 @@ SceneHost::SceneHost() : layout("data/gui/interface/", true)
     if (scene == nullptr)
         return;
     scene->Resize(0, 0, screenWidth, screenHeight);
+    // What the board loads before it builds its interface.
+    scene->LoadImages();
     AddWidget(scene);
 
     pool = controller.GetPool(scene->GetClusterName());
@@ -32,6 +34,7 @@ SceneHost::SceneHost() : layout("data/gui/interface/", true)
     pool->SetTutorialGetter(BoundCall<QstTutorial*()>(scene, &QstScene::GetTutorial));
     scene->SetPool(pool);
     scene->SetPortrait(&portrait);
+    scene->SetBubbleCall(BoundCall<void(const std::wstring&, float)>(this, &SceneHost::ShowBubble));
 
     poolWidget = new QstPoolWidget(pool);
     pool->SetLayout();
@@ -49,6 +52,7 @@ SceneHost::~SceneHost()
     if (scene != nullptr) {
         RemoveWidget(scene);
         scene->SetPortrait(nullptr);
+        scene->SetBubbleCall({});
     }
 }
 
@@ -75,6 +79,11 @@ QstPoolExtBoard* SceneHost::Overlay() const
 void SceneHost::ShowTooltip(const std::wstring& text, float)
 {
     tooltips.push_back(text);
+}
+
+void SceneHost::ShowBubble(const std::wstring& text, float seconds)
+{
+    bubbles.emplace_back(text, seconds);
 }
 
 } // namespace QuestTest

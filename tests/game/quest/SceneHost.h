@@ -2,7 +2,7 @@
 // that play the sample before that board exists: the controller's current
 // scene added and sized to the screen, its cluster's inventory pool wired
 // (the interface layout, the pick-up call, the tutorial getter, a recording
-// tooltip and a portrait) with its bar widget and overlay, and each update
+// tooltip and a portrait), a recording bubble with its bar widget and overlay, and each update
 // the scene, the pool and the overlay's pictures advanced by 0.01 s.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "widgets/Widget.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tandry {
@@ -45,11 +46,13 @@ public:
     Tandry::QstPoolWidget* poolWidget = nullptr;
     Tandry::GuiLayout layout;
     Tandry::Avatar portrait;
-    // Every tooltip call, newest last.
+    // Every tooltip and bubble call, newest last.
     std::vector<std::wstring> tooltips;
+    std::vector<std::pair<std::wstring, float>> bubbles;
 
 private:
     void ShowTooltip(const std::wstring& text, float seconds);
+    void ShowBubble(const std::wstring& text, float seconds);
 };
 
 } // namespace QuestTest
