@@ -66,7 +66,7 @@ struct Bar {
         while (pool.GetSlots().size() < kSlots)
             pool.AddItem(mist, mist->currentState->name, "", mist, true, nullptr, nullptr);
         pool.SetLayout();
-        Tandry::WidgetManager* manager = gApplication->mWidgetManager;
+        Tandry::WidgetManager* manager = Tandry::gApplication->mWidgetManager;
         for (int update = 0; update < 400; ++update) {
             const Tandry::FloatRect& slot = pool.GetSlots()[kHovered].current;
             const int x = static_cast<int>(slot.x + slot.width * 0.5f);
