@@ -1,7 +1,27 @@
 #include "game/quest/QstActionData.h"
 
+#include "game/quest/QstActionDataAddParticles.h"
+#include "game/quest/QstActionDataAddPopupField.h"
+#include "game/quest/QstActionDataAddProgress.h"
+#include "game/quest/QstActionDataCheckState.h"
+#include "game/quest/QstActionDataDisablePopupClose.h"
+#include "game/quest/QstActionDataHideVisibleGroup.h"
+#include "game/quest/QstActionDataMsgBook.h"
+#include "game/quest/QstActionDataMsgBubble.h"
+#include "game/quest/QstActionDataRemoveFromPool.h"
+#include "game/quest/QstActionDataRemovePopupField.h"
+#include "game/quest/QstActionDataSetState.h"
+#include "game/quest/QstActionDataShowVisibleGroup.h"
+#include "game/quest/QstActionDataSound.h"
+#include "game/quest/QstActionDataToHOG.h"
+#include "game/quest/QstActionDataToMovie.h"
+#include "game/quest/QstActionDataToPool.h"
+#include "game/quest/QstActionDataToScene.h"
+#include "game/quest/QstActionDataWait.h"
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/XmlElement.h"
+
+#include <cstring>
 
 namespace Tandry {
 
@@ -14,14 +34,26 @@ QstActionData* Make(const std::string& defaultName)
 }
 
 // The kinds by tag, in the order the tags are compared.
-// TODO: the state, scene, timing and presentation kinds ("SetState",
-// "AddPopupField", "ShowVisibleGroup", "HideVisibleGroup", "ToPool",
-// "RemoveFromPool", "ToScene", "CheckState", "ToHOG", "Wait", "AddParticles",
-// "Sound", "RemovePopupField", "MsgBubble", "MsgBook", "ToMovie",
-// "AddProgress", "DisablePopupClose"), one row each; until then their tags
-// are skipped like any unknown tag.
 const QstActionData::Kind kKinds[] = {
+    {"SetState", &Make<QstActionDataSetState>},
     {"Action", &Make<QstActionsGroupData>},
+    {"AddPopupField", &Make<QstActionDataAddPopupField>},
+    {"ShowVisibleGroup", &Make<QstActionDataShowVisibleGroup>},
+    {"HideVisibleGroup", &Make<QstActionDataHideVisibleGroup>},
+    {"ToPool", &Make<QstActionDataToPool>},
+    {"RemoveFromPool", &Make<QstActionDataRemoveFromPool>},
+    {"ToScene", &Make<QstActionDataToScene>},
+    {"CheckState", &Make<QstActionDataCheckState>},
+    {"ToHOG", &Make<QstActionDataToHOG>},
+    {"Wait", &Make<QstActionDataWait>},
+    {"AddParticles", &Make<QstActionDataAddParticles>},
+    {"Sound", &Make<QstActionDataSound>},
+    {"RemovePopupField", &Make<QstActionDataRemovePopupField>},
+    {"MsgBubble", &Make<QstActionDataMsgBubble>},
+    {"MsgBook", &Make<QstActionDataMsgBook>},
+    {"ToMovie", &Make<QstActionDataToMovie>},
+    {"AddProgress", &Make<QstActionDataAddProgress>},
+    {"DisablePopupClose", &Make<QstActionDataDisablePopupClose>},
 };
 
 std::vector<QstActionData::Kind>& ExtraKinds()
@@ -61,6 +93,35 @@ QstActionData* QstActionData::CreateFromTag(const std::string& tag, const std::s
         if (tag == kind.tag)
             return kind.make(defaultName);
     return nullptr;
+}
+
+QstHintKind QstActionData::SingleKind(bool* found, QstHintKind kind)
+{
+    if (found != nullptr)
+        *found = false;
+    return kind;
+}
+
+bool QstActionData::ReadItemReference(XmlElement& element, std::string& reference) const
+{
+    // "???" is what an absent attribute reads as: the owner.
+    const char* text = element.GetStringAttributeOr("item", "???");
+    if (std::strcmp(text, "???") == 0) {
+        reference.clear();
+        return true;
+    }
+    if (text[0] == '\0')
+        return element.ReportError("Attribute \"item\" can't be void string (name=\"" + name + "\")");
+    reference = text;
+    return true;
+}
+
+std::pair<std::string, std::string> QstActionData::SplitAtComma(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, comma), text.substr(comma + 1)};
 }
 
 void QstActionData::SetExtraKinds(std::vector<Kind> kinds)

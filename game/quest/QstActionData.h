@@ -9,6 +9,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tandry {
@@ -61,6 +62,15 @@ public:
     void MarkKeptByScene() { mKeptByScene = true; }
 
     std::string name;
+
+protected:
+    // The single kinds' answer: found cleared, the kind given.
+    static QstHintKind SingleKind(bool* found, QstHintKind kind);
+    // "item": absent means the owner and reads as ""; present but empty is
+    // reported with this action's name and fails.
+    bool ReadItemReference(XmlElement& element, std::string& reference) const;
+    // The text before its first comma and the rest; "" as the rest without one.
+    static std::pair<std::string, std::string> SplitAtComma(const std::string& text);
 
 private:
     bool mKeptByScene = false;

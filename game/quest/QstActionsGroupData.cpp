@@ -50,6 +50,11 @@ QstActionsGroupData* QstActionsGroupData::LoadNew(XmlElement& element, const std
 bool QstActionsGroupData::Load(XmlElement& element)
 {
     QstActionData::Load(element);
+    return LoadEntries(element);
+}
+
+bool QstActionsGroupData::LoadEntries(XmlElement& element)
+{
     int unnamed = 0;
     TiXmlElement* first = element.node != nullptr ? element.node->FirstChildElement() : nullptr;
     for (TiXmlElement* child = first; child != nullptr; child = child->NextSiblingElement()) {
@@ -118,10 +123,15 @@ void QstActionsGroupData::CollectSceneRefs(std::set<std::string>& sceneNames)
 QstAction* QstActionsGroupData::CreateAction(QstActionContext* context, QstItem* owner, const QstGroupMaker& maker)
 {
     auto* group = new QstActionsGroup(context, owner, this);
+    AddChildren(*group, owner, maker);
+    return group;
+}
+
+void QstActionsGroupData::AddChildren(QstActionsGroup& group, QstItem* owner, const QstGroupMaker& maker)
+{
     for (const Entry& entry : mEntries)
         if (QstAction* child = maker(owner, entry.name, false, false))
-            group->AddChild(child);
-    return group;
+            group.AddChild(child);
 }
 
 bool QstActionsGroupData::NeedsHintText(QstActionContext* context, QstItem* item, QstItemState* state)

@@ -12,6 +12,8 @@
 
 namespace Tandry {
 
+class QstActionsGroup;
+
 class QstActionsGroupData : public QstActionData {
 public:
     struct Entry {
@@ -30,6 +32,8 @@ public:
     static QstActionsGroupData* LoadNew(XmlElement& element, const std::string& groupName);
 
     bool Load(XmlElement& element) override;
+    // The entries from the element's children, the group's name as it is.
+    bool LoadEntries(XmlElement& element);
     QstHintKind GetHintKind(QstActionContext* context, std::string* target, bool* found,
                             std::string* sceneTarget) override;
     void ForEach(const Visitor& visit) override;
@@ -38,6 +42,10 @@ public:
     bool NeedsHintText(QstActionContext* context, QstItem* item, QstItemState* state) override;
 
     const std::vector<Entry>& Entries() const { return mEntries; }
+
+protected:
+    // The runtime children of the entries, in order, made through maker.
+    void AddChildren(QstActionsGroup& group, QstItem* owner, const QstGroupMaker& maker);
 
 private:
     std::vector<Entry> mEntries;

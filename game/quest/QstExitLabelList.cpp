@@ -45,6 +45,13 @@ void QstExitLabelList::Sync(const std::vector<Exit>& exits)
     for (const auto& [state, key] : fresh) {
         QstExitLabel label;
         label.state = state;
+        // An exit picture is never shown as a layer, so nothing loaded it:
+        // without its size the label could neither be hit nor drawn.
+        if (state->exitLayer != nullptr) {
+            QstLayerData* data = state->exitLayer->layer->data;
+            if (data->width == 0.0f && data->height == 0.0f)
+                data->EnsureLoaded();
+        }
         label.text = GetLangString(key, GetLangTable(), L"Scenes");
         labels.push_back(label);
     }

@@ -5,6 +5,7 @@
 #include "game/quest/QstItemState.h"
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
+#include "graphics/types/Transform.h"
 
 namespace Tandry {
 
@@ -57,6 +58,16 @@ void QstItemImage::UpdateBounds()
 {
     if (state != nullptr)
         SetSize(state->GetBounds(), true);
+}
+
+void QstItemImage::Draw(Graphics* g, float x, float y, float scale) const
+{
+    for (QstLayer* copy : copies) {
+        Transform placement;
+        placement.Scale(scale, scale);
+        placement.Translate(x + copy->x + copy->data->width * 0.5f, y + copy->y + copy->data->height * 0.5f);
+        copy->DrawLayer(g, placement, nullptr);
+    }
 }
 
 void QstItemImage::DeleteCopies()

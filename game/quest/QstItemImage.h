@@ -11,6 +11,7 @@
 
 namespace Tandry {
 
+class Graphics;
 class QstItem;
 class QstItemState;
 class QstLayer;
@@ -29,6 +30,9 @@ public:
     void SetSize(const FloatRect& rect, bool keepCentre);
     // The state's bounds as they are now, once its pictures are loaded.
     void UpdateBounds();
+    // Every copy with the picture's corner at (x, y), each scaled about its
+    // own centre, in the context's colour.
+    void Draw(Graphics* g, float x, float y, float scale) const;
 
     QstItem* item = nullptr;
     // Null when the item has no such state.

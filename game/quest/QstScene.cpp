@@ -36,6 +36,8 @@
 #include "resources/pak/PakFile.h"
 #include "util/Format.h"
 #include "util/RandomGenerator.h"
+#include "game/hog/HogRequest.h"
+#include "game/quest/QstPoolData.h"
 
 #include <tinyxml.h>
 
@@ -696,6 +698,20 @@ void QstScene::AddBookRecord(const std::string& recordId)
     entry.page = sum > 2 ? (sum % 2 != 0 ? sum - 1 : sum - 2) : 0;
     entry.newRecord = true;
     current->NotifyBookRecord();
+}
+
+void QstScene::ApplyHogWin(const HogRequest& request, QstPoolData* pool)
+{
+    if (!request.winGroup.empty())
+        RunActionsGroup(request.ownerItem, request.winGroup, true, true);
+    if (!request.noToPool && pool != nullptr)
+        for (const std::string& itemName : request.items)
+            if (QstItem* item = FindItem(itemName)) {
+                item->SetState("pool", true);
+                pool->AddItem(item, "pool", std::string(), nullptr, true, nullptr, nullptr);
+            }
+    if (mTutorial != nullptr && !mTutorial->IsOver())
+        mTutorial->OnHogWon();
 }
 
 void QstScene::LoadImages()

@@ -27,6 +27,7 @@ namespace Tandry {
 class AmbientSet;
 class Avatar;
 class WidgetManager;
+struct HogRequest;
 class QstAction;
 class QstActionContext;
 class QstActionData;
@@ -108,6 +109,11 @@ public:
     void ShowAllHints();
     // TODO: every few seconds, flash one small hint target at random.
     void UpdateIdleSparkle(float dt);
+
+    // A won hidden-object game: its win group runs for its owner, its items
+    // (of this scene; other names are skipped) go into the pool in state
+    // "pool" without flying unless it says not to, and the tutorial moves on.
+    void ApplyHogWin(const HogRequest& request, QstPoolData* pool);
 
     void SetBookCall(const BoundCall<void()>& call) { mBookCall = call; }
     void NotifyBookRecord();

@@ -37,6 +37,19 @@ bool QstTutorial::MatchAndAdvance(const std::string&, const std::string&, const 
     return true;
 }
 
+bool QstTutorial::OnItemTaken(const std::string&, const std::string&)
+{
+    return true;
+}
+
+void QstTutorial::StepBack()
+{
+}
+
+void QstTutorial::OnHogWon()
+{
+}
+
 void QstTutorial::TakeFrameLayout()
 {
 }

@@ -14,16 +14,6 @@ namespace Tandry {
 
 namespace {
 
-// Narrowed to float; a text whose value is no finite float (overflow, "inf",
-// "nan") reads as 0, so no infinity reaches layout or an int conversion.
-float ReadFloat(const char* text)
-{
-    const double value = ParseLeadingDouble(text);
-    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
-        return 0.0f;
-    return static_cast<float>(value);
-}
-
 bool IsOne(const char* text)
 {
     return text[0] == '1' && text[1] == '\0';
@@ -50,6 +40,15 @@ bool ReadRequired(const XmlElement& element, const char* name, Value& out, Conve
 }
 
 } // namespace
+
+float ReadXmlFloat(const char* text)
+{
+    const double value = ParseLeadingDouble(text);
+    // No infinity may reach layout or an int conversion.
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
+        return 0.0f;
+    return static_cast<float>(value);
+}
 
 XmlElement XmlElement::MakeRoot(const XmlReporter& reporter, TiXmlElement* node)
 {
@@ -107,7 +106,7 @@ int XmlElement::GetIntAttribute(const char* name, int defaultValue) const
 float XmlElement::GetFloatAttribute(const char* name, float defaultValue) const
 {
     const char* text = GetAttribute(name, false);
-    return text != nullptr ? ReadFloat(text) : defaultValue;
+    return text != nullptr ? ReadXmlFloat(text) : defaultValue;
 }
 
 Color XmlElement::GetColorAttribute(const Color& defaultValue) const
@@ -132,7 +131,7 @@ bool XmlElement::ReadBoolAttribute(const char* name, bool& out) const
 
 bool XmlElement::ReadFloatAttribute(const char* name, float& out) const
 {
-    return ReadRequired(*this, name, out, ReadFloat);
+    return ReadRequired(*this, name, out, ReadXmlFloat);
 }
 
 bool XmlElement::ReadIntAttribute(const char* name, int& out) const

@@ -76,6 +76,10 @@ public:
     std::string tag;
 };
 
+// atof's reading in the C locale, narrowed to float; a value that is no
+// finite float ("inf", "nan", an overflow) reads as 0.
+float ReadXmlFloat(const char* text);
+
 // Where an element stands: tags from the outermost element down, each with
 // ("name") or (id="id") when it has one, joined by '/'. Empty for null.
 std::string XmlElementPath(const TiXmlElement* node);

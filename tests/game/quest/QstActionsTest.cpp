@@ -8,6 +8,7 @@
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/game/quest/ActionGroupLoader.h"
 #include "tests/game/quest/TestActionKinds.h"
 #include "util/Format.h"
 
@@ -39,28 +40,9 @@ protected:
         Platform::ResetPlatform();
     }
 
-    // Each child element of the text's root is loaded as a group named by
-    // its tag, then registered with the scene. The groups, in order.
     std::vector<QstActionsGroupData*> LoadGroups(const std::string& xml, std::vector<bool>* results = nullptr)
     {
-        TiXmlDocument document;
-        document.Parse(xml.c_str());
-        EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-        std::vector<QstActionsGroupData*> groups;
-        if (document.Error())
-            return groups;
-        const Tandry::XmlElement root = Tandry::XmlElement::MakeRoot(scene->GetXmlReporter(), document.RootElement());
-        for (TiXmlElement* child = document.RootElement()->FirstChildElement(); child != nullptr;
-             child = child->NextSiblingElement()) {
-            Tandry::XmlElement handle = Tandry::XmlElement::MakeChild(child, root);
-            auto* group = new QstActionsGroupData(child->Value());
-            const bool loaded = group->Load(handle);
-            if (results != nullptr)
-                results->push_back(loaded);
-            group->ForEach(QstActionData::Visitor(scene.get(), &Tandry::QstItemListener::AddActionsGroup));
-            groups.push_back(group);
-        }
-        return groups;
+        return QuestTest::LoadActionGroups(*scene, xml, results);
     }
     static std::vector<std::string> EntryNames(const QstActionsGroupData* group)
     {

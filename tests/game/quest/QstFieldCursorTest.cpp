@@ -66,11 +66,11 @@ TEST_F(QstFieldCursorTest, KindsMapToCursorsAndAreSetOnlyOnAChange)
 
     // An item in hand keeps the kind.
     QstItem held(nullptr, "key");
-    pool.draggedItem = &held;
+    pool.StartDrag(&held);
     layer->kind = 4;
     field->MouseMove(5, 5);
     EXPECT_EQ(field->cursorKind, 0);
-    pool.draggedItem = nullptr;
+    pool.EndDrag(true);
 }
 
 TEST_F(QstFieldCursorTest, MouseDownLocksTheCursorAndMouseUpAppliesTheKindAskedMeanwhile)

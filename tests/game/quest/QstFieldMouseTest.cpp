@@ -168,8 +168,8 @@ protected:
             <Item name="key" start_state="normal"><State name="normal" image="desk/key">
             <OnUse target_item="door" target_item_state="closed">)" +
                                    use + R"(</OnUse></State></Item></Field>)");
-        pool.items = {Item("key")};
-        pool.draggedItem = Item("key");
+        pool.AddItem(Item("key"), "normal", "", nullptr, true, nullptr, nullptr);
+        pool.StartDrag(Item("key"));
         return desk;
     }
     void DropAt(QstField& desk, int pictureX, int pictureY)
@@ -185,7 +185,7 @@ TEST_F(QstFieldDropTest, ADropOnAPlainLayerEndsTheDragUnused)
 {
     QstField* desk = DropField(R"(<Instant name="open"/>)");
     DropAt(*desk, 150, 50);
-    EXPECT_EQ(pool.draggedItem, nullptr);
+    EXPECT_EQ(pool.GetDraggedItem(), nullptr);
     EXPECT_EQ(portrait.requestedFace, 2);
 }
 
@@ -195,7 +195,7 @@ TEST_F(QstFieldDropTest, ADropThatStartsALastingGroupEndsTheDragUsed)
     ActionLog::Get().started.clear();
     DropAt(*desk, 110, 110);
     EXPECT_EQ(ActionLog::Get().started.size(), 1u);
-    EXPECT_EQ(pool.draggedItem, nullptr);
+    EXPECT_EQ(pool.GetDraggedItem(), nullptr);
     EXPECT_EQ(portrait.requestedFace, 3);
 }
 
@@ -212,14 +212,14 @@ TEST_F(QstFieldDropTest, AUseThatLeavesNothingRunningKeepsTheItemWhileATargetSho
     scene->AddActionsGroup(new NothingLastingData("key.normal_OnUse00"));
     QstField* desk = DropField(R"(<Instant name="open"/>)");
     DropAt(*desk, 110, 110);
-    EXPECT_EQ(pool.draggedItem, Item("key")) << "kept in hand";
+    EXPECT_EQ(pool.GetDraggedItem(), Item("key")) << "kept in hand";
     EXPECT_EQ(portrait.requestedFace, 3);
 
     // Once the item is no entry of the pool any more the drag ends, used.
-    pool.items.clear();
+    pool.RemoveItem(Item("key"));
     portrait.requestedFace = 0;
     DropAt(*desk, 110, 110);
-    EXPECT_EQ(pool.draggedItem, nullptr);
+    EXPECT_EQ(pool.GetDraggedItem(), nullptr);
     EXPECT_EQ(portrait.requestedFace, 3);
 }
 

@@ -218,19 +218,34 @@ private:
     }
 };
 
-// The box text is the message, or the message, a line feed and the path;
-// the line names the file, then the path after "; " when there is one.
-bool LineMatchesBox(const std::wstring& line, const std::wstring& box)
+// The file a report box names in its caption, "Xml error (\"<file>\")!";
+// empty for any other caption.
+std::wstring CaptionFile(const std::wstring& caption)
 {
-    const std::wstring file = L"(file: \"data\\scenes\\fuzz.xml";
-    if (line == file + L"\"): " + box + L"\n")
+    const std::wstring head = L"Xml error (\"";
+    const std::wstring tail = L"\")!";
+    if (caption.size() < head.size() + tail.size() || caption.compare(0, head.size(), head) != 0 ||
+        caption.compare(caption.size() - tail.size(), tail.size(), tail) != 0)
+        return std::wstring();
+    return caption.substr(head.size(), caption.size() - head.size() - tail.size());
+}
+
+// The box text is the message, or the message, a line feed and the path;
+// the line names the box's file, then the path after "; " when there is one.
+bool LineMatchesBox(const std::wstring& line, const Platform::HeadlessDialogs::BoxRecord& box)
+{
+    const std::wstring file = L"(file: \"" + CaptionFile(box.caption);
+    if (line == file + L"\"): " + box.text + L"\n")
         return true;
-    for (size_t cut = box.find(L'\n'); cut != std::wstring::npos; cut = box.find(L'\n', cut + 1))
-        if (line == file + L"; \"" + box.substr(cut + 1) + L"): " + box.substr(0, cut) + L"\n")
+    for (size_t cut = box.text.find(L'\n'); cut != std::wstring::npos; cut = box.text.find(L'\n', cut + 1))
+        if (line == file + L"; \"" + box.text.substr(cut + 1) + L"): " + box.text.substr(0, cut) + L"\n")
             return true;
     return false;
 }
 
+// Scripts may open fields and reach items of other scenes, which load and
+// report under their own file names. A field opened again is told in a box
+// of its own, without a line.
 void CheckEveryBoxHasItsLine()
 {
     Platform::HeadlessDebugOutput& debug = Installed().Debug();
@@ -239,11 +254,14 @@ void CheckEveryBoxHasItsLine()
     for (const std::string& line : debug.GetTexts())
         if (line.rfind("(file: \"", 0) == 0)
             reportLines.push_back(Tandry::NarrowToWideAnsi(line));
-    const auto boxes = dialogs.GetBoxes();
+    std::vector<Platform::HeadlessDialogs::BoxRecord> boxes;
+    for (const auto& box : dialogs.GetBoxes())
+        if (box.caption != L"Error" || box.text.rfind(L"Try to add field \"", 0) != 0)
+            boxes.push_back(box);
     FuzzCheck(reportLines.size() == boxes.size());
     for (size_t i = 0; i < boxes.size() && i < reportLines.size(); ++i) {
-        FuzzCheck(boxes[i].caption == L"Xml error (\"data\\scenes\\fuzz.xml\")!");
-        FuzzCheck(LineMatchesBox(reportLines[i], boxes[i].text));
+        FuzzCheck(!CaptionFile(boxes[i].caption).empty());
+        FuzzCheck(LineMatchesBox(reportLines[i], boxes[i]));
     }
 }
 
@@ -328,8 +346,13 @@ void ExerciseField(FuzzScene& scene, Tandry::XmlElement& element)
     for (Tandry::QstItem* inHand : {static_cast<Tandry::QstItem*>(nullptr), held}) {
         for (int y = -8; y < 264; y += 24) {
             for (int x = -8; x < 264; x += 24) {
-                pool.draggedItem = inHand;
-                pool.items.assign(inHand != nullptr ? 1 : 0, inHand);
+                pool.EndDrag(true);
+                pool.RemoveItem(held);
+                if (inHand != nullptr) {
+                    const std::string state = inHand->currentState != nullptr ? inHand->currentState->name : "";
+                    pool.AddItem(inHand, state, "", nullptr, true, nullptr, nullptr);
+                    pool.StartDrag(inHand);
+                }
                 field->MouseMove(x, y);
                 field->MouseDown(x, y, (x + y) % 3, 1);
                 field->MouseDrag(x + 1, y + 1);

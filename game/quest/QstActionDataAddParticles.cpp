@@ -1,0 +1,34 @@
+#include "game/quest/QstActionDataAddParticles.h"
+
+#include "game/quest/QstActionAddParticles.h"
+#include "game/quest/XmlElement.h"
+#include "util/StringUtils.h"
+
+namespace Tandry {
+
+bool QstActionDataAddParticles::Load(XmlElement& element)
+{
+    QstActionData::Load(element);
+    if (!element.ReadStringAttribute("particles_name", particlesName))
+        return false;
+    const std::string pos = element.GetStringAttribute("pos", "");
+    if (!pos.empty()) {
+        hasPos = true;
+        const auto [first, second] = SplitAtComma(pos);
+        x = ParseLeadingInt(first);
+        y = ParseLeadingInt(second);
+    }
+    return true;
+}
+
+QstHintKind QstActionDataAddParticles::GetHintKind(QstActionContext*, std::string*, bool* found, std::string*)
+{
+    return SingleKind(found, QstHintKind::None);
+}
+
+QstAction* QstActionDataAddParticles::CreateAction(QstActionContext* context, QstItem* owner, const QstGroupMaker&)
+{
+    return new QstActionAddParticles(context, owner, this);
+}
+
+} // namespace Tandry
