@@ -149,6 +149,9 @@ moorglen_picture(${hud}/inventory/inventory.png inventory.svg 700 110)
 moorglen_picture(${hud}/inventory/place.png inv_place.svg 80 80)
 moorglen_picture(${hud}/inventory/lowarrow.png inv_lowarrow.svg 40 30)
 moorglen_picture(${hud}/inventory/lowerline.png inv_lowerline.svg 700 6)
+foreach(slot 1 2)
+  moorglen_picture(${hud}/inventory/${slot}.png inv_slot.svg 80 80)
+endforeach()
 
 # The scenes: one picture per entry of the scene's "layers.ini", named after
 # the entry, drawn from scenes/<scene>/ with "/" in the name written "_".

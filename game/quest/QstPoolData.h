@@ -104,6 +104,8 @@ public:
     void RemovePictureReceiver(QstPoolWidget* widget);
 
     void SetLayoutData(GuiLayout* interfaceLayout) { layout = interfaceLayout; }
+    // How far the bar moves down when hidden.
+    void SetSlideDistance(int distance) { slideDistance = distance; }
     void SetPickUpCall(const BoundCall<bool(QstItem*, const std::string&)>& call) { pickUpCall = call; }
     void SetTooltipCall(const BoundCall<void(const std::wstring&, float)>& call) { tooltipCall = call; }
     void SetTutorialGetter(const BoundCall<QstTutorial*()>& call) { tutorialGetter = call; }

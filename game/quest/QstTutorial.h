@@ -31,16 +31,19 @@ public:
     // target with that held item (and state), which it then advances.
     bool MatchAndAdvance(const std::string& targetItem, const std::string& targetState,
                          const std::string& heldItem, const std::string& heldState);
+    // The inventory and hidden-object hooks below are virtual so that tests
+    // can stand in a recording tutorial.
+    virtual ~QstTutorial() = default;
     // An item was taken from the inventory into the hand; never refuses.
     // TODO: advance a current step of kind 2 for that item and state.
-    bool OnItemTaken(const std::string& itemReference, const std::string& stateName);
+    virtual bool OnItemTaken(const std::string& itemReference, const std::string& stateName);
     // An inventory drag ended without a drop.
     // TODO: go back to the step before when the current one asks for it on
     // reset, closing the shown box and showing that step.
-    void StepBack();
+    virtual void StepBack();
     // A hidden-object game was won.
     // TODO: advance only a step that moves on at a hidden-object win.
-    void OnHogWon();
+    virtual void OnHogWon();
 
     // What the scene loader calls once the steps are read.
     // TODO: keep the shared tutorial frame layout for the boxes.

@@ -249,6 +249,7 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "book_new", "head02"},
     {Kind::Lang, nullptr, "book_new", "rec02"},
     {Kind::Lang, nullptr, "book_new", "rec02_1"},
+    {Kind::Lang, nullptr, "PoolItems", "lamphouse:key_pool"},
 
     // Layouts.
     ENTRY("loading", "lamp"),
@@ -354,6 +355,8 @@ const Row kRows[] = {
     ENTRY("interface", "inventory/place"),
     ENTRY("interface", "inventory/lowarrow"),
     ENTRY("interface", "inventory/lowerline"),
+    ENTRY("interface", "inventory/1"),
+    ENTRY("interface", "inventory/2"),
     ENTRY("interface", "compass/_glass"),
     ENTRY("interface", "compass/arrow"),
     ENTRY("interface", "compass/back"),

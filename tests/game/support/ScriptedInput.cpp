@@ -1,6 +1,14 @@
 #include "tests/game/support/ScriptedInput.h"
 
 #include "game/layouts/GuiLayout.h"
+#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstFieldLayer.h"
+#include "game/quest/QstLayer.h"
+#include "game/quest/QstLayerData.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstPoolSlot.h"
+#include "game/quest/QstScene.h"
 #include "platform/window/InputEvent.h"
 #include "widgets/Widget.h"
 
@@ -113,6 +121,85 @@ ScriptedInput& ScriptedInput::ClickEntry(WidgetFinder widget, std::function<Tand
         const Tandry::Point at = found->GetAbsPos();
         Click(Middle(at.x, entry.x, entry.width), Middle(at.y, entry.y, entry.height));
     });
+}
+
+ScriptedInput& ScriptedInput::AtPoint(PointFinder point, std::function<void(int x, int y)> input)
+{
+    return Add([this, point = std::move(point), input = std::move(input)] {
+        int x = 0;
+        int y = 0;
+        if (!point.find(x, y)) {
+            mMisses.push_back(point.name);
+            return;
+        }
+        input(x, y);
+    });
+}
+
+ScriptedInput& ScriptedInput::ClickAt(PointFinder point)
+{
+    return AtPoint(std::move(point), [this](int x, int y) { Click(x, y); });
+}
+
+ScriptedInput& ScriptedInput::MoveTo(PointFinder point)
+{
+    return AtPoint(std::move(point), [this](int x, int y) { Mouse(Platform::InputEventKind::MouseMotion, x, y); });
+}
+
+ScriptedInput& ScriptedInput::PressAt(PointFinder point)
+{
+    return AtPoint(std::move(point), [this](int x, int y) {
+        Mouse(Platform::InputEventKind::MouseMotion, x, y);
+        Mouse(Platform::InputEventKind::MouseButtonDown, x, y);
+    });
+}
+
+ScriptedInput& ScriptedInput::ReleaseAt(PointFinder point)
+{
+    return AtPoint(std::move(point), [this](int x, int y) {
+        Mouse(Platform::InputEventKind::MouseMotion, x, y);
+        Mouse(Platform::InputEventKind::MouseButtonUp, x, y);
+    });
+}
+
+ScriptedInput::PointFinder ScriptedInput::SceneLayer(std::function<Tandry::QstScene*()> scene,
+                                                     const std::string& layerName)
+{
+    return {layerName, [scene = std::move(scene), layerName](int& x, int& y) {
+                Tandry::QstScene* found = scene();
+                if (found == nullptr)
+                    return false;
+                std::vector<Tandry::PsdLayerInfo> records = found->GetPicture().layers;
+                const Tandry::PsdLayerInfo* record = Tandry::FindPsdLayer(records, layerName);
+                if (record == nullptr)
+                    return false;
+                for (const auto& [fieldName, field] : found->GetFields()) {
+                    for (Tandry::QstFieldLayer* fieldLayer : field->layers) {
+                        Tandry::QstLayerData* data = fieldLayer->layer->data;
+                        if (data->GetName() != layerName)
+                            continue;
+                        data->EnsureLoaded();
+                        const Tandry::Point at = found->GetAbsPos();
+                        x = at.x + static_cast<int>(record->x + data->width * 0.5f);
+                        y = at.y + static_cast<int>(record->y + data->height * 0.5f);
+                        return true;
+                    }
+                }
+                return false;
+            }};
+}
+
+ScriptedInput::PointFinder ScriptedInput::PoolSlot(std::function<Tandry::QstPoolData*()> pool, size_t slotIndex)
+{
+    return {"inventory slot " + std::to_string(slotIndex), [pool = std::move(pool), slotIndex](int& x, int& y) {
+                Tandry::QstPoolData* found = pool();
+                if (found == nullptr || slotIndex >= found->GetSlots().size())
+                    return false;
+                const Tandry::FloatRect& slot = found->GetSlots()[slotIndex].current;
+                x = found->GetOriginX() + static_cast<int>(slot.x + slot.width * 0.5f);
+                y = found->GetOriginY() + static_cast<int>(slot.y + slot.height * 0.5f);
+                return true;
+            }};
 }
 
 ScriptedInput& ScriptedInput::PressKey(uint32_t virtualKey)

@@ -20,6 +20,8 @@
 
 namespace Tandry {
 class GuiLayout;
+class QstPoolData;
+class QstScene;
 class Widget;
 } // namespace Tandry
 
@@ -30,6 +32,12 @@ public:
     using Condition = std::function<bool()>;
     // A widget looked up when its step runs; null misses the step's click.
     using WidgetFinder = std::function<Tandry::Widget*()>;
+    // A screen point looked up when its step runs, with the name a miss is
+    // recorded under; false misses the step's input.
+    struct PointFinder {
+        std::string name;
+        std::function<bool(int& x, int& y)> find;
+    };
 
     // After pumpLimit pumps without a step run (or since the last one), the
     // script asks the application to quit, so that a test whose step never
@@ -73,6 +81,19 @@ public:
                           },
                           entryName);
     }
+    // The same at a point found when the step runs.
+    ScriptedInput& ClickAt(PointFinder point);
+    ScriptedInput& MoveTo(PointFinder point);
+    ScriptedInput& PressAt(PointFinder point);
+    ScriptedInput& ReleaseAt(PointFinder point);
+    // The centre of a picture layer of the scene: its place in the scene's
+    // "layers.ini" and the size of its picture (loaded when needed). A scene
+    // lays its fields out in screen coordinates.
+    static PointFinder SceneLayer(std::function<Tandry::QstScene*()> scene, const std::string& layerName);
+    // The centre of the inventory slot as the pool laid it out last, on the
+    // screen.
+    static PointFinder PoolSlot(std::function<Tandry::QstPoolData*()> pool, size_t slotIndex);
+
     // A key-down and its key-up, by Windows virtual-key code.
     ScriptedInput& PressKey(uint32_t virtualKey);
     // Typed characters, as the platform delivers a text input.
@@ -104,6 +125,8 @@ private:
 
     ScriptedInput& Trigger(Condition due);
     ScriptedInput& Add(std::function<void()> action);
+    // Runs the input at the point, or records a miss.
+    ScriptedInput& AtPoint(PointFinder point, std::function<void(int x, int y)> input);
     void Pump();
     void Inject(Platform::InputEvent event);
     void Click(int x, int y);

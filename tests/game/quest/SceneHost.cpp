@@ -1,0 +1,80 @@
+#include "tests/game/quest/SceneHost.h"
+
+#include "app/TandryAppBase.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstPoolExtBoard.h"
+#include "game/quest/QstPoolWidget.h"
+#include "game/quest/QstScene.h"
+
+namespace QuestTest {
+
+using namespace Tandry;
+
+SceneHost::SceneHost() : layout("data/gui/interface/", true)
+{
+    mouseVisible = false;
+    const int screenWidth = gApplication != nullptr ? gApplication->mWidth : 1024;
+    const int screenHeight = gApplication != nullptr ? gApplication->mHeight : 768;
+    Resize(0, 0, screenWidth, screenHeight);
+    QstGameControllerScene& controller = GetQstGameControllerScene();
+    scene = controller.GetCurrent();
+    if (scene == nullptr)
+        return;
+    scene->Resize(0, 0, screenWidth, screenHeight);
+    AddWidget(scene);
+
+    pool = controller.GetPool(scene->GetClusterName());
+    pool->SetLayoutData(&layout);
+    pool->SetSlideDistance(100);
+    pool->SetTooltipCall(BoundCall<void(const std::wstring&, float)>(this, &SceneHost::ShowTooltip));
+    pool->SetPickUpCall(BoundCall<bool(QstItem*, const std::string&)>(scene, &QstScene::OnPoolItemPicked));
+    pool->SetTutorialGetter(BoundCall<QstTutorial*()>(scene, &QstScene::GetTutorial));
+    scene->SetPool(pool);
+    scene->SetPortrait(&portrait);
+
+    poolWidget = new QstPoolWidget(pool);
+    pool->SetLayout();
+    poolWidget->PlaceOnBar(screenWidth, screenHeight);
+    AddWidget(poolWidget);
+    pool->PreloadItems();
+}
+
+SceneHost::~SceneHost()
+{
+    if (poolWidget != nullptr) {
+        RemoveWidget(poolWidget);
+        delete poolWidget;
+    }
+    if (scene != nullptr) {
+        RemoveWidget(scene);
+        scene->SetPortrait(nullptr);
+    }
+}
+
+void SceneHost::Update()
+{
+    Widget::Update();
+    Step(kUpdateSeconds);
+}
+
+void SceneHost::Step(float dt)
+{
+    if (scene == nullptr)
+        return;
+    scene->UpdateScene(dt);
+    pool->UpdatePool(dt);
+    Overlay()->UpdateItems(dt);
+}
+
+QstPoolExtBoard* SceneHost::Overlay() const
+{
+    return poolWidget != nullptr ? poolWidget->GetOverlay() : nullptr;
+}
+
+void SceneHost::ShowTooltip(const std::wstring& text, float)
+{
+    tooltips.push_back(text);
+}
+
+} // namespace QuestTest
