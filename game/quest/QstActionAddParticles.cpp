@@ -24,7 +24,8 @@ void QstActionAddParticles::Start()
     float position[2] = {static_cast<float>(data->x), static_cast<float>(data->y)};
     if (!data->hasPos)
         LastMousePosition(position);
-    // The layer owns the effect; an unknown name gives no handle.
+    // The layer owns the effect; a name whose effect cannot be made gives no
+    // handle.
     if (GlobalParticleRef* effect = cGlobalParticles::Instance().Spawn(data->particlesName, true))
         effect->SetPosition(position);
     done = true;

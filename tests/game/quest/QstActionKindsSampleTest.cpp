@@ -320,7 +320,9 @@ TEST_F(QstActionKindsSampleTest, ToHogWithSkipHogAppliesTheWinAtOnce)
     Run(scene, "Hog", "latch");
     EXPECT_EQ(State(scene, "latch"), "pulled");
     EXPECT_EQ(State(scene, "key"), "pool");
-    EXPECT_TRUE(pool->HasItem(key));
+    ASSERT_TRUE(pool->HasItem(key));
+    // Shown at once: nothing flies.
+    EXPECT_TRUE(pool->FindSlot(key)->place->visible);
     EXPECT_EQ(State(Scene("millrace"), "gate"), "shut");
     EXPECT_FALSE(pool->HasItem(Scene("millrace")->FindItem("gate")));
     EXPECT_TRUE(Boxes().empty());
