@@ -149,6 +149,16 @@ moorglen_picture(${hud}/inventory/inventory.png inventory.svg 700 110)
 moorglen_picture(${hud}/inventory/place.png inv_place.svg 80 80)
 moorglen_picture(${hud}/inventory/lowarrow.png inv_lowarrow.svg 40 30)
 moorglen_picture(${hud}/inventory/lowerline.png inv_lowerline.svg 700 6)
+# The HUD portrait of each cluster; one drawing serves both.
+foreach(cluster moor glen)
+  set(faces ${hud}/animated_faces/${cluster})
+  foreach(face face_neutral face_happy face_mad face_surprise)
+    moorglen_picture(${faces}/${face}.png portrait_${face}.svg 80 80)
+  endforeach()
+  moorglen_picture(${faces}/_back_01.png portrait_back.svg 100 100)
+  moorglen_picture(${faces}/ab.png portrait_frame.svg 100 100)
+endforeach()
+moorglen_picture(${hud}/animated_faces/_glass_02.png portrait_glass.svg 100 100)
 
 # The scenes: one picture per entry of the scene's "layers.ini", named after
 # the entry, drawn from scenes/<scene>/ with "/" in the name written "_".
