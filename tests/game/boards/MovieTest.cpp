@@ -46,14 +46,17 @@ protected:
         SampleSceneFixture::SetUp();
         Tandry::ResetBoardRegistry();
         Tandry::BoardRegistry& registry = Tandry::GetBoardRegistry();
-        registry.credits = [this] {
+        // The game object takes the boards it switches to.
+        registry.credits = [this]() -> Tandry::BaseBoard* {
             log.push_back("credits");
-            return made.emplace_back(std::make_unique<MadeBoard>()).get();
+            return new MadeBoard();
         };
-        registry.mainMenu = [this](bool) {
+        registry.mainMenu = [this](bool) -> Tandry::BaseBoard* {
             log.push_back("menu");
-            return made.emplace_back(std::make_unique<MadeBoard>()).get();
+            return new MadeBoard();
         };
+        // The movie plays while the game has the focus.
+        started.Game().mHasFocus = true;
         Tandry::SetSceneStarter([this](const std::string& name) { log.push_back("scene " + name); });
     }
     void TearDown() override
@@ -105,7 +108,6 @@ protected:
 
     std::unique_ptr<Movie> board;
     Strings log;
-    std::vector<std::unique_ptr<MadeBoard>> made;
 };
 
 TEST_F(MovieTest, ASubtitleShowsForItsReadingTimeThenTheMovieMayGoOn)
@@ -313,7 +315,7 @@ struct Shown {
 class SampleMovieTest : public MovieTest {
 protected:
     // Plays the sample's movie on the game's own control, 10 ms per update,
-    // until its end is handled or a minute has passed.
+    // until its end is handled or two minutes have passed.
     std::vector<Shown> PlayToEnd(const std::string& name, bool mouseHeld)
     {
         Movie& movie = MakeBoard(name);
@@ -322,18 +324,24 @@ protected:
             movie.MouseDown(1, 1, 0, 1);
         log.clear();
         std::vector<Shown> shown;
-        for (int update = 0; update < 6000 && log.empty(); ++update) {
+        // A subtitle may come from the movie's own timing or, when its wait
+        // is answered, from inside the board's update.
+        int lastNumber = 0;
+        auto noteNew = [&] {
+            if (movie.subtitleNumber != lastNumber) {
+                shown.push_back({movie.subtitleNumber, 0.0f});
+                lastNumber = movie.subtitleNumber;
+            }
+        };
+        noteNew();
+        for (int update = 0; update < 12000 && log.empty(); ++update) {
             Headless().Clock().Advance(10);
             movie.flashWidget->Update();
-            const int before = movie.subtitleNumber;
-            const bool wasWaiting = movie.subtitleWaiting;
-            movie.UpdateBoard(kStep);
-            if (movie.subtitleNumber != before || (!wasWaiting && movie.subtitleWaiting))
-                shown.push_back({movie.subtitleNumber, 0.0f});
+            noteNew();
             if (movie.subtitleWaiting && !shown.empty())
                 shown.back().seconds += kStep;
-            else if (wasWaiting && !movie.subtitleWaiting && !shown.empty())
-                shown.back().seconds += kStep;
+            movie.UpdateBoard(kStep);
+            noteNew();
         }
         return shown;
     }

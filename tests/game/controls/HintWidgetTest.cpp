@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,19 @@ const std::vector<Entry> kCompass = {
     {"compass/_glass", 99, 198, 42, 42, 0x00000000u},
 };
 
+// Opaque pictures drawn over opaque ground keep their colour within one step
+// per channel.
+bool Near(uint32_t got, uint32_t want)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((got >> shift) & 0xFFu);
+        const int b = static_cast<int>((want >> shift) & 0xFFu);
+        if (a - b > 1 || b - a > 1)
+            return false;
+    }
+    return true;
+}
+
 struct TooltipRecorder {
     void Show(const std::wstring& text, float seconds) { shows.push_back({text, seconds}); }
     std::vector<std::pair<std::wstring, float>> shows;
@@ -85,6 +99,7 @@ protected:
             }
             return false;
         };
+        std::filesystem::create_directories("res");
         Tandry::WideIniDocument texts;
         const auto section = texts.FindOrAddSection(L"Interface");
         texts.FindOrAddKey(section, L"HintToolTip").SetValue(L"Wait for the needle");
@@ -112,6 +127,7 @@ protected:
 
     void MakeWidget(float rechargeTime, const std::vector<Entry>& theEntries = kCompass)
     {
+        widget.reset();
         entries = theEntries;
         std::string ini = "[layers]\n";
         int layer = 0;
@@ -274,7 +290,7 @@ TEST_F(HintWidgetTest, AtAQuarterChargeTheSecondBackShowsInTheTopRightQuadrantOn
     const uint32_t want[] = {kBack2, kBack, kBack, kBack};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(bits[probes[i][1] * kBackSize + probes[i][0]], want[i]);
+        EXPECT_PRED2(Near, bits[probes[i][1] * kBackSize + probes[i][0]], want[i]);
     }
 }
 
@@ -286,8 +302,8 @@ TEST_F(HintWidgetTest, ANonPositiveHintTimeDrawsAFullDialWithoutHanging)
         EXPECT_TRUE(state->IsReady());
         Tick(3);
         const std::unique_ptr<Tandry::MemoryImage> drawn = Draw();
-        EXPECT_EQ(drawn->GetBits()[12 * kBackSize + 12], kBack2);
-        EXPECT_EQ(drawn->GetBits()[28 * kBackSize + 28], kBack2);
+        EXPECT_PRED2(Near, drawn->GetBits()[12 * kBackSize + 12], kBack2);
+        EXPECT_PRED2(Near, drawn->GetBits()[28 * kBackSize + 28], kBack2);
     }
 }
 

@@ -73,6 +73,10 @@ TEST_F(HintStateTest, MadeOnceAndKeptInThePlayerDataNeverInTheProfile)
     UseNewProfile(L"Ann");
     SetGameIni("[Game]\nHintTime=30\n");
     PlayerInfo info;
+    info.Save();
+    Tandry::GetProfileManager().SaveCurrentProfile();
+    const std::string without = TestSupport::ReadFile(Profiles() / "profile0.prf");
+
     HintState* state = Tandry::GetHintState(info);
     for (int tick = 0; tick < 500; ++tick)
         state->Update(kDt, true);
@@ -83,10 +87,7 @@ TEST_F(HintStateTest, MadeOnceAndKeptInThePlayerDataNeverInTheProfile)
 
     info.Save();
     Tandry::GetProfileManager().SaveCurrentProfile();
-    const std::string bytes = TestSupport::ReadFile(Profiles() / "profile0.prf");
-    ASSERT_NE(bytes.find("IsGameComplete"), std::string::npos) << "the profile is read as plain text";
-    EXPECT_EQ(bytes.find("Hint"), std::string::npos);
-    EXPECT_EQ(bytes.find("harge"), std::string::npos);
+    EXPECT_EQ(TestSupport::ReadFile(Profiles() / "profile0.prf"), without);
 }
 
 TEST(HintStateSteps, TheNeedleShowsTheChargeTurningTheShorterWayAtFiveRadiansPerSecond)
