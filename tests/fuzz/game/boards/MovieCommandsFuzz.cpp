@@ -52,13 +52,6 @@ void Setup()
             return nullptr;
         };
         Tandry::gGameIni.LoadText("[Game]\nTimePerChar=0.06\nTimePerStringAdd=1.5\n");
-        FuzzScratchFolder scratch;
-        std::filesystem::create_directories("res");
-        Tandry::WideIniDocument texts;
-        const auto section = texts.FindOrAddSection(L"Movie");
-        texts.FindOrAddKey(section, L"fuzz.text1").SetValue(L"The moor is quiet tonight.");
-        texts.FindOrAddKey(section, L"fuzz.text2").SetValue(L"");
-        Tandry::WideIniDocument::SaveUtf16("res\\lang.ini", texts);
         return true;
     }();
     (void)done;
@@ -76,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Setup();
     FuzzScratchFolder scratch;
+    // A lookup of a missing key writes it into the file: each input starts
+    // from the fixture texts again.
+    std::filesystem::create_directories("res");
+    Tandry::WideIniDocument texts;
+    const auto section = texts.FindOrAddSection(L"Movie");
+    texts.FindOrAddKey(section, L"fuzz.text1").SetValue(L"The moor is quiet tonight.");
+    texts.FindOrAddKey(section, L"fuzz.text2").SetValue(L"");
+    Tandry::WideIniDocument::SaveUtf16("res\\lang.ini", texts);
     Tandry::ResetLangTableForTests();
     gEnds = 0;
     std::set<std::wstring> named = {L"fuzz.text1", L"fuzz.text2"};
