@@ -3,6 +3,7 @@
 # A new file that clashes with its batch is added here (see tandry_unity).
 set(TANDRY_UNITY_ALONE
   game/app/SceneStarter.cpp
+  game/boards/TPsdEditDialog.cpp
   game/controls/GameButtonFactories.cpp
   game/profiles/PlayerInfo.cpp
   game/profiles/ProfileManager.cpp
@@ -12,9 +13,15 @@ set(TANDRY_UNITY_ALONE
   widgets/WidgetManagerInput.cpp
   tests/audio/RecordingFmod.cpp
   tests/game/animation/MessageConnectionTest.cpp
+  tests/game/animation/MoveAngleTowardsTest.cpp
+  tests/game/controls/DrawImageSectorTest.cpp
+  tests/game/controls/HintWidgetTest.cpp
+  tests/game/hog/PickHintTargetTest.cpp
+  tests/game/profiles/HintStateTest.cpp
   tests/game/animation/ProcessListTest.cpp
   tests/game/animation/ReentrancyPropertyTest.cpp
   tests/game/app/GameAppStartupTest.cpp
+  tests/game/boards/MovieTest.cpp
   tests/game/boards/OptionsTest.cpp
   tests/game/boards/ProfileScreenTest.cpp
   tests/game/controls/DarkBackTest.cpp

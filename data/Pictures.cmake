@@ -152,6 +152,16 @@ moorglen_picture(${hud}/inventory/lowerline.png inv_lowerline.svg 700 6)
 foreach(slot 1 2)
   moorglen_picture(${hud}/inventory/${slot}.png inv_slot.svg 80 80)
 endforeach()
+# The HUD portrait of each cluster; one drawing serves both.
+foreach(cluster moor glen)
+  set(faces ${hud}/animated_faces/${cluster})
+  foreach(face face_neutral face_happy face_mad face_surprise)
+    moorglen_picture(${faces}/${face}.png portrait_${face}.svg 80 80)
+  endforeach()
+  moorglen_picture(${faces}/_back_01.png portrait_back.svg 100 100)
+  moorglen_picture(${faces}/ab.png portrait_frame.svg 100 100)
+endforeach()
+moorglen_picture(${hud}/animated_faces/_glass_02.png portrait_glass.svg 100 100)
 
 # The scenes: one picture per entry of the scene's "layers.ini", named after
 # the entry, drawn from scenes/<scene>/ with "/" in the name written "_".

@@ -1,11 +1,14 @@
 #include "game/app/RegisterBoards.h"
 
+#include "app/TandryAppBase.h"
 #include "game/app/BoardRegistry.h"
 #include "game/app/SceneStarter.h"
 #include "game/app/ShowBoards.h"
 #include "game/boards/AboutScreen.h"
 #include "game/boards/MainMenu.h"
+#include "game/boards/Movie.h"
 #include "game/boards/TitleScreen.h"
+#include "game/quest/MovieRequest.h"
 #include "game/quest/QstSceneService.h"
 
 namespace Tandry {
@@ -17,6 +20,15 @@ void RegisterBoards()
     GetBoardRegistry().titleScreen = [] { return new TitleScreen(); };
     GetBoardRegistry().mainMenu = [](bool openProfiles) { return new MainMenu(openProfiles); };
     GetBoardRegistry().credits = [] { return new AboutScreen(); };
+    GetBoardRegistry().movie = [](const std::string& movieName, const std::string& request) {
+        auto* movie = new Movie(movieName);
+        if (gApplication != nullptr)
+            movie->Resize(0, 0, gApplication->mWidth, gApplication->mHeight);
+        // The movie the end of the game shows comes without a request.
+        if (!request.empty())
+            MovieRequest::FromString(request).Start(*movie);
+        return movie;
+    };
     SetSceneStarter(ShowQuestScene);
     // A service registered before (a test's recorder) stays.
     if (GetSceneService() == nullptr)

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <iterator>
 
 namespace Tandry {
 
@@ -78,6 +79,13 @@ void TNotepad::LoadState(const std::string& section)
     }
     ShowFirstRecords();
     ArrangeItems();
+}
+
+void TNotepad::SetRecordShown(size_t index, bool shown)
+{
+    if (index >= mRecords.size())
+        return;
+    std::next(mRecords.begin(), static_cast<std::ptrdiff_t>(index))->shown = shown;
 }
 
 } // namespace Tandry

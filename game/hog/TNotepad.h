@@ -49,6 +49,11 @@ public:
     void LoadState(const std::string& section);
 
     const std::list<TRecord>& GetRecords() const { return mRecords; }
+    // The shown flag of the record at index (list order); nothing for an
+    // index past the end.
+    // TODO: ShowFirstRecords and the finding of items set the flags; until
+    // they are built, this is the one way to set them.
+    void SetRecordShown(size_t index, bool shown);
     int GetShownCount() const { return mShownCount; }
 
 private:

@@ -1,13 +1,16 @@
 // The current player's data that belongs to no single scene: story progress,
-// game completion, the tutorial switches, the diary books' notebooks and the
-// time played. The one object is owned by GameControllerCommon, which loads
-// it when a profile becomes the player's and saves it with the game.
+// game completion, the tutorial switches, the diary books' notebooks, the
+// time played and the hint compass's state. The one object is owned by
+// GameControllerCommon, which loads it when a profile becomes the player's
+// and saves it with the game.
 #pragma once
 
+#include "game/profiles/HintState.h"
 #include "game/profiles/NotebookEntry.h"
 #include "game/profiles/PlayerInfoBase.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace Tandry {
@@ -26,6 +29,9 @@ public:
     // and the profile file written.
     void AddProgressStep();
 
+    // The hint compass's recharge, made on first use by GetHintState and
+    // deleted with the player data; never stored in the profile.
+    std::unique_ptr<HintState> hintState;
     // Stored, never advanced by the game.
     float timePlayed = 0.0f;
     // By book name.

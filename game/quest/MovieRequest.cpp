@@ -1,6 +1,10 @@
 #include "game/quest/MovieRequest.h"
 
+#include "game/app/StartPlace.h"
+#include "game/boards/Movie.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/profiles/StringTokenizer.h"
+#include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/SceneRefs.h"
 
@@ -25,6 +29,17 @@ MovieRequest MovieRequest::FromString(const std::string& text)
     if (tokens.Next(itemRef) && !itemRef.empty())
         request.item = ResolveItemRef(itemRef);
     return request;
+}
+
+void MovieRequest::Start(Movie& board) const
+{
+    board.request = *this;
+    GetProfileManager().SetValue("Main", "LastScene", MovieKindName() + ":" + board.MovieName() + "," + ToString());
+    board.musicKey.clear();
+    if (nextScene.empty())
+        return;
+    if (QstScene* scene = GetQstGameControllerScene().GetSceneByName(nextScene))
+        board.musicKey = scene->GetClusterName();
 }
 
 } // namespace Tandry

@@ -8,6 +8,7 @@
 
 namespace Tandry {
 
+class Movie;
 class QstItem;
 
 struct MovieRequest {
@@ -25,6 +26,12 @@ struct MovieRequest {
     // missing one is empty), and the item a fourth, non-empty piece names
     // (null when none does).
     static MovieRequest FromString(const std::string& text);
+
+    // Hands the request to the movie board, keeps the movie and its request
+    // in [Main] "LastScene" ("movie:" + name + "," + ToString()) so that it
+    // resumes after a restart, and sets the board's music to the cluster of
+    // the next scene (loaded when needed; no music without a next scene).
+    void Start(Movie& board) const;
 
     bool operator==(const MovieRequest&) const = default;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/flash/MovieFileControl.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/platform/flash/RecordingFlashSink.h"
 #include "util/StringUtils.h"
@@ -85,6 +86,20 @@ TEST(GameMovies, EachMovieShowsItsSubtitlesInTurnAndEnds)
         }
         EXPECT_EQ(texts, shown) << movie << ": one [Movie] text per subtitle, and none beyond";
     }
+}
+
+// Rectangle settings are read comma-separated: written with blanks, the
+// subtitle rectangle would read as all zero and no subtitle would show.
+TEST(GameMovies, TheSubtitleRectangleReadsAsARectangle)
+{
+    GameFolderCopy folder;
+    Tandry::ResetGameIni();
+    Tandry::gGameIni.Load("res\\game.ini");
+    const Tandry::IniRect rect = Tandry::GetGameSettingRect("MovieTextRect", "Game", Tandry::IniRect{});
+    Tandry::ResetGameIni();
+    EXPECT_GT(rect.width, 0);
+    EXPECT_GT(rect.height, 0);
+    EXPECT_EQ(rect, (Tandry::IniRect{112, 640, 800, 100}));
 }
 
 } // namespace

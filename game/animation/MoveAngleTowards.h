@@ -1,0 +1,14 @@
+// MoveTowards for angles in radians: the angle turns the shorter way round
+// and stays in [0, 2π). The hint compass's needle and the mini-games' dials
+// turn with it.
+#pragma once
+
+namespace Tandry {
+
+// True, without change, when *angle is already target. Otherwise a target
+// more than π away is moved by 2π to the angle's side, *angle moves towards
+// it as MoveTowards moves a value (the answer is MoveTowards's), and the
+// result is wrapped into [0, 2π).
+bool MoveAngleTowards(float* angle, float step, float target);
+
+} // namespace Tandry
