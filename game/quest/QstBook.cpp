@@ -20,7 +20,7 @@ namespace Tandry {
 
 namespace {
 
-const Color kInkColor(43, 14, 0, 255);
+const Color kBookInkColor(43, 14, 0, 255);
 
 GuiLayout* NotebookLayoutCopy()
 {
@@ -30,19 +30,19 @@ GuiLayout* NotebookLayoutCopy()
     return shared != nullptr ? shared->Clone() : new GuiLayout("data/gui/notebook/", true);
 }
 
-NotebookEntry* FindEntry(const std::string& cluster)
+NotebookEntry* FindNotebookEntry(const std::string& cluster)
 {
     auto& notebooks = GetGameControllerCommon().GetPlayerInfo().notebooks;
     const auto found = notebooks.find(cluster);
     return found != notebooks.end() ? &found->second : nullptr;
 }
 
-std::string Key(const char* format, int number)
+std::string BookKey(const char* format, int number)
 {
     return FormatString(format, number);
 }
 
-int Baseline(const Rect& rect, const Font* font)
+int BookBaseline(const Rect& rect, const Font* font)
 {
     const int ascent = font != nullptr ? font->GetAscent() : 0;
     const int descent = font != nullptr ? font->GetDescent() : 0;
@@ -57,7 +57,7 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
     : PopInPanel(NotebookLayoutCopy(), panelBackdrop), cluster(clusterName)
 {
     std::vector<int> recordNumbers;
-    if (NotebookEntry* entry = FindEntry(cluster); entry != nullptr) {
+    if (NotebookEntry* entry = FindNotebookEntry(cluster); entry != nullptr) {
         spread = entry->page;
         entry->newRecord = false;
         for (const NotebookRecord& record : entry->records)
@@ -89,7 +89,7 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
     };
     for (const auto& spec : buttons) {
         ScaleButton* button =
-            CreateColoredScaleButtonEx(Layout(), this, spec.id, spec.normal, spec.over, spec.label, kInkColor);
+            CreateColoredScaleButtonEx(Layout(), this, spec.id, spec.normal, spec.over, spec.label, kBookInkColor);
         button->Move(button->x - mOrigin.x, button->y - mOrigin.y);
         button->center = Point(button->center.x - mOrigin.x, button->center.y - mOrigin.y);
         AddButton(button);
@@ -105,7 +105,7 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
 QstBook::~QstBook()
 {
     // Looked up again: the player data may have been reloaded meanwhile.
-    if (NotebookEntry* entry = FindEntry(cluster); entry != nullptr)
+    if (NotebookEntry* entry = FindNotebookEntry(cluster); entry != nullptr)
         entry->page = spread;
 }
 
@@ -138,21 +138,21 @@ void QstBook::BuildPages(const std::vector<int>& recordNumbers)
             const int side = static_cast<int>(pages.size() % 2);
             QstBookPage page;
             page.textRect = textRects[static_cast<size_t>(side)];
-            const std::string key = Key("rec%02d", number);
+            const std::string key = BookKey("rec%02d", number);
             if (part == 0) {
-                page.head = GetLangString(Key("head%02d", number), table, section);
+                page.head = GetLangString(BookKey("head%02d", number), table, section);
                 page.text = GetLangString(key, table, section);
                 // Layout positions are for the left page; a right page moves
                 // them by the offset between the two text rectangles.
                 const int shiftX = page.textRect.x - textRects[0].x;
                 const int shiftY = page.textRect.y - textRects[0].y;
                 Point at;
-                if (DDImage* picture = TakePicture(look + Key("/records/note_%02d", number), &at)) {
+                if (DDImage* picture = TakePicture(look + BookKey("/records/note_%02d", number), &at)) {
                     page.picture = picture;
                     page.pictureX = at.x + shiftX;
                     page.pictureY = at.y + shiftY;
-                    if (Layout()->FindEntry(look + Key("/records/note_%02d_text", number)) != nullptr) {
-                        Rect box = RelativeRect(look + Key("/records/note_%02d_text", number));
+                    if (Layout()->FindEntry(look + BookKey("/records/note_%02d_text", number)) != nullptr) {
+                        Rect box = RelativeRect(look + BookKey("/records/note_%02d_text", number));
                         page.textRect = Rect(box.x + shiftX, box.y + shiftY, box.width, box.height);
                     } else {
                         const int bottom = page.textRect.y + page.textRect.height;
@@ -161,10 +161,10 @@ void QstBook::BuildPages(const std::vector<int>& recordNumbers)
                     }
                 }
             } else {
-                page.text = GetLangString(key + Key("_%d", part), table, section);
+                page.text = GetLangString(key + BookKey("_%d", part), table, section);
             }
             pages.push_back(std::move(page));
-            if (!table.HasKey(section, WidenString(key + Key("_%d", part + 1))))
+            if (!table.HasKey(section, WidenString(key + BookKey("_%d", part + 1))))
                 break;
         }
     }
@@ -204,7 +204,7 @@ Point QstBook::HeadSpot(int side, const std::wstring& head, Font* font) const
 {
     const Rect& rect = dateRects[static_cast<size_t>(side)];
     const int headWidth = font != nullptr ? font->StringWidth(head, 1.0f, 1.0f, 0.0f) : 0;
-    return Point(rect.x + static_cast<int>(static_cast<float>(rect.width - headWidth) * 0.5f), Baseline(rect, font));
+    return Point(rect.x + static_cast<int>(static_cast<float>(rect.width - headWidth) * 0.5f), BookBaseline(rect, font));
 }
 
 Point QstBook::NumberSpot(int page, Font* font) const
@@ -212,9 +212,9 @@ Point QstBook::NumberSpot(int page, Font* font) const
     const bool left = page % 2 == 0;
     const Rect& rect = numberRects[left ? 0 : 1];
     if (left)
-        return Point(rect.x, Baseline(rect, font));
+        return Point(rect.x, BookBaseline(rect, font));
     const int numberWidth = font != nullptr ? font->StringWidth(FormatWString(L"%d", page + 1), 1.0f, 1.0f, 0.0f) : 0;
-    return Point(rect.x + rect.width - numberWidth, Baseline(rect, font));
+    return Point(rect.x + rect.width - numberWidth, BookBaseline(rect, font));
 }
 
 void QstBook::DrawPage(Graphics* g, int page)
@@ -224,7 +224,7 @@ void QstBook::DrawPage(Graphics* g, int page)
         const QstBookPage& content = pages[static_cast<size_t>(page)];
         g->PushState();
         g->SetFont(FONT_TEXT_BOLD);
-        g->MultiplyColor(kInkColor);
+        g->MultiplyColor(kBookInkColor);
         if (!content.head.empty()) {
             const Rect& date = dateRects[static_cast<size_t>(side)];
             const Point at = HeadSpot(side, content.head, FONT_TEXT_BOLD);
@@ -242,7 +242,7 @@ void QstBook::DrawPage(Graphics* g, int page)
     }
     g->PushState();
     g->SetFont(FONT_TEXT_BOLD);
-    g->MultiplyColor(kInkColor);
+    g->MultiplyColor(kBookInkColor);
     const Point at = NumberSpot(page, FONT_TEXT_BOLD);
     g->DrawString(FormatWString(L"%d", page + 1), at.x, at.y);
     g->PopState();
@@ -258,7 +258,7 @@ void QstBook::Draw(Graphics* g)
         if (pageImages[design] != nullptr)
             g->DrawImage(pageImages[design], pageAt[design].x, pageAt[design].y);
         Point at;
-        if (DDImage* decoration = TakePicture(look + Key("/trash/%d", page + 1), &at))
+        if (DDImage* decoration = TakePicture(look + BookKey("/trash/%d", page + 1), &at))
             g->DrawImage(decoration, at.x, at.y);
     }
     for (int page = spread; page <= spread + 1; ++page)

@@ -12,17 +12,17 @@ namespace Tandry {
 
 namespace {
 
-constexpr float kRestScale = 0.7f;
-constexpr float kHighlightStep = 0.05f;
+constexpr float kBookButtonRestScale = 0.7f;
+constexpr float kBookButtonHighlightStep = 0.05f;
 // One pulse per 100 updates.
-constexpr float kPhaseStep = 0.02f;
-constexpr float kEffectStep = 0.01f;
+constexpr float kBookButtonPhaseStep = 0.02f;
+constexpr float kBookButtonEffectStep = 0.01f;
 
 } // namespace
 
 QstBookButton::QstBookButton(ButtonListener* buttonListener) : ScaleButton(kId, buttonListener)
 {
-    scale = kRestScale;
+    scale = kBookButtonRestScale;
 }
 
 QstBookButton::~QstBookButton()
@@ -34,7 +34,7 @@ void QstBookButton::SetNew(bool newRecord, bool immediately)
 {
     isNew = newRecord;
     if (immediately) {
-        scale = isNew ? 1.0f : kRestScale;
+        scale = isNew ? 1.0f : kBookButtonRestScale;
         return;
     }
     if (isNew && effect == nullptr) {
@@ -47,15 +47,15 @@ void QstBookButton::SetNew(bool newRecord, bool immediately)
 void QstBookButton::Update()
 {
     ScaleButton::Update();
-    MoveTowards(&highlight, kHighlightStep, isNew ? 1.0f : 0.0f);
+    MoveTowards(&highlight, kBookButtonHighlightStep, isNew ? 1.0f : 0.0f);
     if (highlight == 1.0f)
-        phase += kPhaseStep;
+        phase += kBookButtonPhaseStep;
     else if (highlight == 0.0f)
         phase = 0.0f;
     const float pulse = 0.5f - 0.5f * std::cos(phase * std::numbers::pi_v<float>);
-    scale = (pulse * 0.1f + 0.2f) * highlight + kRestScale;
+    scale = (pulse * 0.1f + 0.2f) * highlight + kBookButtonRestScale;
     if (effect != nullptr) {
-        effect->Update(kEffectStep);
+        effect->Update(kBookButtonEffectStep);
         if (effect->IsFinished()) {
             delete effect;
             effect = nullptr;

@@ -10,7 +10,7 @@ namespace Tandry {
 
 namespace {
 
-const Color kTextColor(255, 243, 152, 255);
+const Color kPanelTextColor(255, 243, 152, 255);
 
 // A missing entry adds nothing to the other.
 Rect UnionOfEntries(GuiLayout& layout, const char* first, const char* second)
@@ -50,7 +50,7 @@ void QstTextPanel::Draw(Graphics* g)
 {
     DrawPanel(g);
     g->PushState();
-    g->MultiplyColor(kTextColor);
+    g->MultiplyColor(kPanelTextColor);
     g->SetFont(FONT_TEXT_BOLD);
     g->ClipRect(textRect.x, textRect.y, textRect.width, textRect.height);
     g->DrawStringWrapped(text, textRect, -1, 0);

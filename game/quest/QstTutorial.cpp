@@ -12,12 +12,12 @@ namespace Tandry {
 
 namespace {
 
-PlayerInfo& Player()
+PlayerInfo& TutorialPlayer()
 {
     return GetGameControllerCommon().GetPlayerInfo();
 }
 
-bool StateFits(const std::string& wanted, const std::string& actual)
+bool TutorialStateFits(const std::string& wanted, const std::string& actual)
 {
     return wanted.empty() || wanted == actual;
 }
@@ -35,7 +35,7 @@ bool QstTutorial::IsOver()
     const int count = static_cast<int>(steps.size());
     if (stepIndex >= count)
         return true;
-    const PlayerInfo& player = Player();
+    const PlayerInfo& player = TutorialPlayer();
     // A damaged profile may hold any number; before the first step is the first.
     stepIndex = std::max(player.currentTutorial, 0);
     return stepIndex >= count || !player.showTutorial;
@@ -46,7 +46,7 @@ bool QstTutorial::StepMatches(QstTutorialStepKind kind, const std::string& item,
     if (stepIndex >= static_cast<int>(steps.size()))
         return true;
     const QstTutorialStep& step = StepAt(stepIndex);
-    return step.kind == kind && step.itemName == item && StateFits(step.itemState, state);
+    return step.kind == kind && step.itemName == item && TutorialStateFits(step.itemState, state);
 }
 
 void QstTutorial::Advance(bool hogWin)
@@ -58,7 +58,7 @@ void QstTutorial::Advance(bool hogWin)
 void QstTutorial::MoveTo(int index)
 {
     stepIndex = index;
-    PlayerInfo& player = Player();
+    PlayerInfo& player = TutorialPlayer();
     player.currentTutorial = stepIndex;
     player.Save();
     if (mShownBox != nullptr)
@@ -109,7 +109,7 @@ bool QstTutorial::AllowsItem(const std::string& itemReference, const std::string
         return true;
     const QstTutorialStep& step = StepAt(stepIndex);
     const bool actionKind = step.kind == QstTutorialStepKind::Click || step.kind == QstTutorialStepKind::Use;
-    return actionKind && step.itemName == itemReference && StateFits(step.itemState, stateName);
+    return actionKind && step.itemName == itemReference && TutorialStateFits(step.itemState, stateName);
 }
 
 bool QstTutorial::BlocksFieldClose()
@@ -129,7 +129,7 @@ bool QstTutorial::MatchAndAdvance(const std::string& targetItem, const std::stri
         return true;
     const QstTutorialStep& step = StepAt(stepIndex);
     if (!StepMatches(QstTutorialStepKind::Use, targetItem, targetState) || step.dragName != heldItem ||
-        !StateFits(step.dragState, heldState))
+        !TutorialStateFits(step.dragState, heldState))
         return false;
     Advance(false);
     return true;

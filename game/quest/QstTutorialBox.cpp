@@ -19,11 +19,11 @@ namespace Tandry {
 
 namespace {
 
-constexpr float kAlphaStep = 0.02f;
-constexpr float kTimeOutStep = 0.01f;
+constexpr float kBoxAlphaStep = 0.02f;
+constexpr float kBoxTimeOutStep = 0.01f;
 // The faintest background pixel that still takes a click.
-constexpr uint32_t kHitAlpha = 0x0B;
-const Color kTextColor(255, 243, 152, 255);
+constexpr uint32_t kBoxHitAlpha = 0x0B;
+const Color kBoxTextColor(255, 243, 152, 255);
 
 Rect ImageRect(const DDImage* image, const Point& at)
 {
@@ -99,7 +99,7 @@ void QstTutorialBox::Update()
     Widget::Update();
     if (mEnded)
         return;
-    MoveTowards(&alpha, kAlphaStep, closing ? 0.0f : 1.0f);
+    MoveTowards(&alpha, kBoxAlphaStep, closing ? 0.0f : 1.0f);
     if (closing && alpha == 0.0f) {
         mEnded = true;
         if (!closeCallback.IsEmpty())
@@ -115,7 +115,7 @@ void QstTutorialBox::Update()
         closeButton->SetColor(ButtonWidget::kLabelOverColor, white);
         closeButton->tint = white;
     }
-    if (hasTimeOut && MoveTowards(&timeLeft, kTimeOutStep, 0.0f)) {
+    if (hasTimeOut && MoveTowards(&timeLeft, kBoxTimeOutStep, 0.0f)) {
         hasTimeOut = false;
         StartClose();
     }
@@ -132,7 +132,7 @@ void QstTutorialBox::Draw(Graphics* g)
     if (backImage != nullptr)
         g->DrawImage(backImage, backAt.x, backAt.y);
     g->SetFont(FONT_TEXT_BOLD);
-    g->SetColor(kTextColor.WithAlpha(alpha));
+    g->SetColor(kBoxTextColor.WithAlpha(alpha));
     g->ClipRect(textRect.x, textRect.y, textRect.width, textRect.height);
     g->DrawStringWrapped(text, textRect, -1, -1);
     g->PopState();
@@ -146,7 +146,7 @@ bool QstTutorialBox::HitTestPoint(int localX, int localY)
     const int64_t py = int64_t{localY} - backAt.y;
     if (px < 0 || py < 0 || px >= backImage->mWidth || py >= backImage->mHeight)
         return false;
-    return (backImage->GetPixel(static_cast<int>(px), static_cast<int>(py)) >> 24) >= kHitAlpha;
+    return (backImage->GetPixel(static_cast<int>(px), static_cast<int>(py)) >> 24) >= kBoxHitAlpha;
 }
 
 void QstTutorialBox::MouseDown(int, int, int, int)

@@ -86,11 +86,11 @@ TEST_F(QstBookTest, LeafingStopsAtTheLastSpread)
 
 TEST_F(QstBookTest, ARecordRunsOverItsContinuationsWithHeadAndPictureOnItsFirstPageOnly)
 {
-    AddRecord("moor", 2, 0);
+    AddRecord("moor", 12, 0);
     AddRecord("moor", 1, 2);
     QstBook book("moor", nullptr);
     ASSERT_EQ(book.pages.size(), 4u);
-    EXPECT_EQ(book.pages[0].head, L"Head 2");
+    EXPECT_EQ(book.pages[0].head, L"Head 12");
     EXPECT_EQ(book.pages[1].head, L"Head 1");
     EXPECT_EQ(book.pages[1].text, L"Record 1");
     EXPECT_EQ(book.pages[2].text, L"More");

@@ -18,9 +18,14 @@
 #include "resources/ini/LangTable.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/RandomGenerator.h"
+#include "resources/images/ImageWriters.h"
+#include "tests/game/quest/TestActionKinds.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +67,7 @@ protected:
     {
         return static_cast<Tandry::Particles*>(widget->Effect())->Params().duration;
     }
+public:
     void OnBubble(const std::wstring& text, float seconds)
     {
         bubbles.push_back(text);
@@ -76,52 +82,6 @@ protected:
     std::vector<std::wstring> bubbles;
     float bubbleSeconds = 0.0f;
 };
-
-TEST_F(QstSceneHintsTest, TheHintButtonFollowsTheLamphouseInPlayOrder)
-{
-    QstScene* scene = Scene("lamphouse");
-    scene->SetBubbleCall(Tandry::BoundCall<void(const std::wstring&, float)>(this, &QstSceneHintsTest::OnBubble));
-    QstField* main = scene->FindField("main");
-
-    // Fresh: the dresser, with the hint effect at its bounds' centre.
-    EXPECT_EQ(Names(Find(*scene).clicks), std::vector<std::string>{"lamphouse:dresser/normal"});
-    EXPECT_TRUE(scene->ShowHint());
-    ASSERT_EQ(main->particleWidgets.size(), 1u);
-    EXPECT_EQ(DurationOf(main->particleWidgets.back()), DurationOf("Hint"));
-    const Targets fresh = Find(*scene);
-    const auto plan = Tandry::PlanFlash(fresh.clicks.front(), true);
-    ASSERT_TRUE(plan.has_value());
-    const Tandry::FloatRect bounds = fresh.clicks.front().state->GetBounds();
-    EXPECT_EQ(plan->effectName, "Hint");
-    EXPECT_FLOAT_EQ(plan->x, bounds.x + bounds.width / 2.0f);
-    EXPECT_FLOAT_EQ(plan->y, bounds.y + bounds.height / 2.0f);
-
-    // The close-up open on top: the latch, then the key once the drawer is open.
-    QstField* dresser = scene->OpenField("dresser", true);
-    ASSERT_NE(dresser, nullptr);
-    EXPECT_EQ(Names(Find(*scene).clicks), std::vector<std::string>{"lamphouse:latch/normal"});
-    EXPECT_TRUE(scene->ShowHint());
-    EXPECT_EQ(dresser->particleWidgets.size(), 1u);
-    scene->FindItem("latch")->SetState("pulled", true);
-    scene->FindItem("key")->SetState("normal", true);
-    EXPECT_EQ(Names(Find(*scene).clicks), std::vector<std::string>{"lamphouse:key/normal"});
-
-    // The door open and nothing else to do: the bubble, and false.
-    scene->CloseTopField();
-    for (int update = 0; update < 100 && !dresser->closed; ++update)
-        scene->UpdateScene(0.01f);
-    scene->FindItem("key")->SetState("pool", true);
-    scene->FindItem("door")->SetState("open", true);
-    const Targets done = Find(*scene);
-    EXPECT_TRUE(done.clicks.empty()) << Names(done.clicks).front();
-    EXPECT_TRUE(done.uses.empty());
-    const size_t flashes = main->particleWidgets.size();
-    EXPECT_FALSE(scene->ShowHint());
-    EXPECT_EQ(main->particleWidgets.size(), flashes);
-    EXPECT_EQ(bubbles, std::vector<std::wstring>{
-                           Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface")});
-    EXPECT_EQ(bubbleSeconds, -1.0f);
-}
 
 TEST_F(QstSceneHintsTest, FieldsThatOpenEachOtherGiveAFiniteAnswer)
 {
@@ -163,101 +123,201 @@ TEST_F(QstSceneHintsTest, ATargetWhoseFieldIsOffScreenGetsNoFlash)
     EXPECT_FALSE(Tandry::PlanFlash(fieldless, false).has_value());
 }
 
-TEST_F(QstSceneHintsTest, TheSparkleFlashesTheClustersEffectEveryFourToEightSeconds)
+TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
 {
     struct Case {
         const char* scene;
+        const char* item;
         const char* effect;
     };
-    for (const Case& c : {Case{"lamphouse", "flash_moor"}, Case{"millrace", "flash_glen"}}) {
+    for (const Case& c : {Case{"lamphouse", "dresser", "flash_moor"}, Case{"millrace", "lantern", "flash_glen"}}) {
         SCOPED_TRACE(c.scene);
         QstScene* scene = Scene(c.scene);
-        const Targets targets = Find(*scene);
-        ASSERT_FALSE(targets.clicks.empty());
-        const auto plan = Tandry::PlanFlash(targets.clicks.front(), false);
-        ASSERT_TRUE(plan.has_value());
-        EXPECT_EQ(plan->effectName, c.effect);
-
-        const float countdown = scene->GetSparkleCountdown();
-        EXPECT_GE(countdown, 4.0f);
-        EXPECT_LE(countdown, 8.0f);
-        QstField* main = scene->FindField("main");
-        const size_t before = main->particleWidgets.size();
-        scene->UpdateIdleSparkle(countdown - 0.5f);
-        EXPECT_EQ(main->particleWidgets.size(), before);
-        scene->UpdateIdleSparkle(1.0f);
-        EXPECT_GE(scene->GetSparkleCountdown(), 4.0f);
-        EXPECT_LE(scene->GetSparkleCountdown(), 8.0f);
-        // Only targets of at most 100 x 100 (and use targets) sparkle.
-        size_t small = 0;
-        for (const QstHintTarget& target : targets.clicks) {
-            const Tandry::FloatRect bounds = target.state->GetBounds();
-            small += bounds.width * bounds.height <= 10000.0f ? 1 : 0;
-        }
-        EXPECT_EQ(main->particleWidgets.size(), before + (small + targets.uses.size() > 0 ? 1 : 0));
-        if (main->particleWidgets.size() > before)
-            EXPECT_EQ(DurationOf(main->particleWidgets.back()), DurationOf(c.effect));
+        Tandry::QstItem* item = scene->FindItem(c.item);
+        ASSERT_NE(item, nullptr);
+        const QstHintTarget target{scene->FindField("main"), nullptr, item->currentState, item, "",
+                                   nullptr, nullptr, nullptr};
+        const auto sparkle = Tandry::PlanFlash(target, false);
+        ASSERT_TRUE(sparkle.has_value());
+        EXPECT_EQ(sparkle->effectName, c.effect);
+        EXPECT_EQ(Tandry::PlanFlash(target, true)->effectName, "Hint");
     }
 }
 
-TEST_F(QstSceneHintsTest, TheSparklesPickIsTheGeneratorsNextValueModuloTheTargets)
-{
-    QstScene* scene = Scene("lamphouse");
-    QstField* dresser = scene->OpenField("dresser", true);
-    ASSERT_NE(dresser, nullptr);
-    // Both items of the close-up are small: the latch and the key.
-    scene->FindItem("key")->SetState("normal", true);
-    const Targets targets = Find(*scene);
-    ASSERT_EQ(targets.clicks.size(), 2u);
-    for (const QstHintTarget& target : targets.clicks) {
-        const Tandry::FloatRect bounds = target.state->GetBounds();
-        ASSERT_LE(bounds.width * bounds.height, 10000.0f);
+// A scene of the test's own with the test action kinds: in "main" a box of
+// 100 x 100, a board of 101 x 100 and a hatch of 50 x 50 that opens "cell",
+// where a gem lies. Every item has a state "done" with nothing to do.
+class QstHintYardTest : public QstSceneHintsTest {
+protected:
+    void SetUp() override
+    {
+        QstSceneHintsTest::SetUp();
+        WritePicture("main/back", 1024, 768);
+        WritePicture("main/box", 100, 100);
+        WritePicture("main/board", 101, 100);
+        WritePicture("main/hatch", 50, 50);
+        WritePicture("cell/back", 400, 300);
+        WritePicture("cell/gem", 30, 30);
+        WriteFile("data/scenes/hintyard/layers.ini",
+                  "[layers]\nmain/back=0 0 0 0 0 0 0\nmain/box=100 100 0 0 0 0 1\nmain/board=300 100 0 0 0 0 1\n"
+                  "main/hatch=600 100 0 0 0 0 1\ncell/back=300 200 0 0 0 0 10\ncell/gem=400 300 0 0 0 0 11\n");
+        WriteFile("data/scenes/hintyard.xml", R"(<Scene ambient_sounds="moor">
+    <Field name="main" mask="main/">
+        <Item name="box"><State name="normal" image="main/box"><OnClick><Instant hint="4"/></OnClick></State><State name="done"/></Item>
+        <Item name="board"><State name="normal" image="main/board"><OnClick><Instant hint="4"/></OnClick></State><State name="done"/></Item>
+        <Item name="hatch"><State name="normal" image="main/hatch"><OnClick><Instant name="cell" hint="6"/></OnClick></State><State name="done"/></Item>
+    </Field>
+    <Field name="cell" mask="cell/">
+        <Item name="gem"><State name="normal" image="cell/gem"><OnClick><Instant hint="4"/></OnClick></State><State name="done"/></Item>
+    </Field>
+</Scene>)");
+        yard = std::make_unique<QstScene>("hintyard");
+        const bool loaded = yard->LoadSceneFile();
+        ASSERT_TRUE(loaded) << (Boxes().empty() ? std::wstring() : Boxes().back().text);
+        yard->Load();
+        // The fields lay their layers out with their pictures.
+        yard->LoadImages();
+        yard->SetBubbleCall(Tandry::BoundCall<void(const std::wstring&, float)>(
+            static_cast<QstSceneHintsTest*>(this), &QstSceneHintsTest::OnBubble));
+        ASSERT_NE(yard->GetTopField(), nullptr);
     }
-    for (uint32_t seed : {1u, 2u, 3u, 77u}) {
+    void TearDown() override
+    {
+        yard.reset();
+        QstSceneHintsTest::TearDown();
+    }
+    static void WriteFile(const std::string& path, const std::string& text)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static void WritePicture(const std::string& layer, int width, int height)
+    {
+        const std::string path = "data/scenes/hintyard/" + layer + ".png";
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF808080u);
+        ASSERT_TRUE(Tandry::SavePngToFile(path, {width, height, pixels.data()}));
+    }
+    void SetDone(const char* item) { yard->FindItem(item)->SetState("done", true); }
+    // The centre of the item's pictures in its field.
+    Tandry::FloatRect Centre(const char* item)
+    {
+        const Tandry::FloatRect bounds = yard->FindItem(item)->currentState->GetBounds();
+        return Tandry::FloatRect{bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f, 0.0f, 0.0f};
+    }
+
+    QuestTest::TestKindsInstalled kinds;
+    std::unique_ptr<QstScene> yard;
+};
+
+TEST_F(QstHintYardTest, TheHintButtonFlashesWhatLeadsOnFirstThenTheTopFieldsTargets)
+{
+    QstField* main = yard->FindField("main");
+    EXPECT_EQ(Names(Find(*yard).clicks),
+              (std::vector<std::string>{"hintyard:hatch/normal", "hintyard:box/normal", "hintyard:board/normal"}));
+    EXPECT_TRUE(yard->ShowHint());
+    ASSERT_EQ(main->particleWidgets.size(), 1u);
+    EXPECT_EQ(DurationOf(main->particleWidgets.back()), DurationOf("Hint"));
+    float position[2] = {0.0f, 0.0f};
+    static_cast<Tandry::Particles*>(main->particleWidgets.back()->Effect())->GetPosition(position);
+    EXPECT_EQ(position[0], Centre("hatch").x);
+    EXPECT_EQ(position[1], Centre("hatch").y);
+    EXPECT_EQ(Centre("hatch").x - Centre("box").x, 475.0f) << "the layers' own placement";
+
+    // The close-up on top: only what lies in it.
+    QstField* cell = yard->OpenField("cell", true);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(Names(Find(*yard).clicks), std::vector<std::string>{"hintyard:gem/normal"});
+    EXPECT_TRUE(yard->ShowHint());
+    EXPECT_EQ(cell->particleWidgets.size(), 1u);
+    EXPECT_EQ(main->particleWidgets.size(), 1u);
+    yard->CloseTopField();
+    for (int update = 0; update < 100 && !cell->closed; ++update)
+        yard->UpdateScene(0.01f);
+
+    // The gem done, the hatch leads nowhere any more.
+    SetDone("gem");
+    EXPECT_EQ(Names(Find(*yard).clicks), (std::vector<std::string>{"hintyard:box/normal", "hintyard:board/normal"}));
+    for (const char* item : {"box", "board", "hatch"})
+        SetDone(item);
+    const size_t flashes = main->particleWidgets.size();
+    EXPECT_FALSE(yard->ShowHint());
+    EXPECT_EQ(main->particleWidgets.size(), flashes);
+    EXPECT_EQ(bubbles, std::vector<std::wstring>{
+                           Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface")});
+    EXPECT_EQ(bubbleSeconds, -1.0f);
+}
+
+TEST_F(QstHintYardTest, OnlyTargetsOfAtMostTenThousandPixelsSparkle)
+{
+    QstField* main = yard->FindField("main");
+    for (const char* item : {"box", "hatch"})
+        SetDone(item);
+    // The board (101 x 100) alone: the hint button takes it, the sparkle never.
+    for (int round = 0; round < 5; ++round) {
+        yard->UpdateIdleSparkle(9.0f);
+        EXPECT_GE(yard->GetSparkleCountdown(), 4.0f);
+        EXPECT_LE(yard->GetSparkleCountdown(), 8.0f);
+    }
+    EXPECT_TRUE(main->particleWidgets.empty());
+    EXPECT_TRUE(yard->ShowHint());
+    EXPECT_EQ(main->particleWidgets.size(), 1u);
+
+    // The box (100 x 100) does sparkle, with the cluster's flash rather than the hint's.
+    yard->FindItem("box")->SetState("normal", true);
+    const float countdown = yard->GetSparkleCountdown();
+    yard->UpdateIdleSparkle(countdown - 0.5f);
+    EXPECT_EQ(main->particleWidgets.size(), 1u);
+    yard->UpdateIdleSparkle(1.0f);
+    ASSERT_EQ(main->particleWidgets.size(), 2u);
+    float position[2] = {0.0f, 0.0f};
+    static_cast<Tandry::Particles*>(main->particleWidgets.back()->Effect())->GetPosition(position);
+    EXPECT_EQ(position[0], Centre("box").x);
+    EXPECT_EQ(position[1], Centre("box").y);
+}
+
+TEST_F(QstHintYardTest, TheSparklesPickIsTheGeneratorsNextValueModuloTheTargets)
+{
+    QstField* main = yard->FindField("main");
+    // Two small targets: the hatch (first, it opens a field) and the box.
+    const float centres[2] = {Centre("hatch").x, Centre("box").x};
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 77u}) {
         SCOPED_TRACE(seed);
+        Tandry::RandomGenerator reference;
+        reference.Seed(seed);
+        const uint32_t expected = static_cast<uint32_t>(reference.Next()) % 2u;
         Tandry::RandomGenerator::Global().Seed(seed);
-        Tandry::RandomGenerator copy;
-        copy.Seed(seed);
-        const uint32_t expected = static_cast<uint32_t>(copy.Next()) % 2u;
-        Tandry::RandomGenerator::Global().Seed(seed);
-        const size_t before = dresser->particleWidgets.size();
-        scene->UpdateIdleSparkle(9.0f);
-        ASSERT_EQ(dresser->particleWidgets.size(), before + 1);
-        // The widget's effect stands where the picked target's flash plan says.
-        const auto plan = Tandry::PlanFlash(targets.clicks[expected], false);
-        ASSERT_TRUE(plan.has_value());
-        const auto other = Tandry::PlanFlash(targets.clicks[1 - expected], false);
-        ASSERT_NE(plan->x, other->x);
-        Tandry::ParticlesWidget* widget = dresser->particleWidgets.back();
+        const size_t before = main->particleWidgets.size();
+        yard->UpdateIdleSparkle(9.0f);
+        ASSERT_EQ(main->particleWidgets.size(), before + 1);
         float position[2] = {0.0f, 0.0f};
-        static_cast<Tandry::Particles*>(widget->Effect())->GetPosition(position);
-        EXPECT_EQ(position[0], plan->x);
-        EXPECT_EQ(position[1], plan->y);
+        static_cast<Tandry::Particles*>(main->particleWidgets.back()->Effect())->GetPosition(position);
+        EXPECT_EQ(position[0], centres[expected]);
     }
 }
 
-TEST_F(QstSceneHintsTest, HoldingKeypadPlusShowsAllHintsOnUpdatesFiftyAndHundred)
+TEST_F(QstHintYardTest, HoldingKeypadPlusShowsAllHintsOnUpdatesFiftyAndHundred)
 {
-    QstScene* scene = Scene("lamphouse");
-    QstField* main = scene->FindField("main");
+    QstField* main = yard->FindField("main");
     auto& windows = dynamic_cast<Platform::HeadlessWindowSystem&>(Platform::GetPlatform().GetWindows());
-    // Far from any sparkle.
-    scene->UpdateIdleSparkle(0.0f);
-    RunUpdates(*scene, 120);
-    const size_t unheld = main->particleWidgets.size();
-    EXPECT_EQ(unheld, 0u);
-
-    ShellTest::ResetSceneCounters();
-    windows.SetKeyHeldForTest(Platform::VK_ADD, true);
-    std::vector<int> flashedAt;
-    for (int update = 1; update <= 120; ++update) {
-        const size_t before = main->particleWidgets.size();
-        scene->UpdateScene(0.0f);
-        if (main->particleWidgets.size() > before)
-            flashedAt.push_back(update);
-    }
-    windows.SetKeyHeldForTest(Platform::VK_ADD, false);
-    EXPECT_EQ(flashedAt, (std::vector<int>{50, 100}));
+    const auto run = [&](bool held) {
+        ShellTest::ResetSceneCounters();
+        windows.SetKeyHeldForTest(Platform::VK_ADD, held);
+        std::vector<int> flashedAt;
+        for (int update = 1; update <= 120; ++update) {
+            const size_t before = main->particleWidgets.size();
+            yard->UpdateScene(0.0f);
+            if (main->particleWidgets.size() > before) {
+                flashedAt.push_back(update);
+                // Every click target at once, with the hint effect.
+                EXPECT_EQ(main->particleWidgets.size(), before + 3);
+            }
+        }
+        windows.SetKeyHeldForTest(Platform::VK_ADD, false);
+        return flashedAt;
+    };
+    EXPECT_TRUE(run(false).empty());
+    EXPECT_EQ(run(true), (std::vector<int>{50, 100}));
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "game/quest/QstTutorDialog.h"
 #include "graphics/types/PopScaleCurve.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/quest/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/Widget.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <cmath>
 
@@ -32,9 +35,10 @@ protected:
     }
     void Update()
     {
-        board.UpdateAll(nullptr);
+        QuestTest::UpdateChildren(board);
         started.Game().ProcessDeferredDeletes();
     }
+public:
     void OnClosed()
     {
         ++calls;
@@ -58,7 +62,7 @@ TEST_F(QstTutorDialogTest, ItPopsInOverThirtyFourUpdatesWithItsButtonOnTheCurve)
     EXPECT_FALSE(dialog->Layout()->FindEntry("placeholders/item")->drawFlag);
     EXPECT_TRUE(dialog->Layout()->FindEntry("back")->drawFlag);
     // The panel is the union of "back" and "bottom", and the layout is moved into it.
-    Tandry::GuiLayout raw("data/gui/closeup_trash/", false);
+    Tandry::GuiLayout raw("data/gui/closeup_trash/", true);
     const Tandry::Rect backRect = raw.GetEntryRect("back", false);
     const Tandry::Rect bottomRect = raw.GetEntryRect("bottom", false);
     EXPECT_EQ(dialog->GetRect(), Tandry::Rect::Union(backRect, bottomRect));

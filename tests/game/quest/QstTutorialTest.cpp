@@ -15,6 +15,7 @@
 #include "graphics/context/Font.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/quest/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/Widget.h"
 
@@ -88,10 +89,11 @@ protected:
     void UpdateOwner(int updates)
     {
         for (int update = 0; update < updates; ++update) {
-            owner.UpdateAll(nullptr);
+            QuestTest::UpdateChildren(owner);
             started.Game().ProcessDeferredDeletes();
         }
     }
+public:
     void OnClosed(QstTutorialBox* box) { closedBoxes.push_back(box); }
 
     Tandry::Widget owner;
