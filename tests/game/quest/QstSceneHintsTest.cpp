@@ -15,6 +15,7 @@
 #include "particles/ParticlesWidget.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "platform/window/VirtualKeys.h"
+#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/RandomGenerator.h"
@@ -40,8 +41,6 @@ protected:
     void SetUp() override
     {
         SampleSceneFixture::SetUp();
-        // The hints alone: no tutorial step narrows what may be clicked.
-        Tandry::GetGameControllerCommon().GetPlayerInfo().showTutorial = false;
     }
 
     struct Targets {
@@ -171,6 +170,12 @@ protected:
         <Item name="gem"><State name="normal" image="cell/gem"><OnClick><Instant hint="4"/></OnClick></State><State name="done"/></Item>
     </Field>
 </Scene>)");
+        // The yard lies on the moor, so that it sparkles with the moor's flash.
+        std::string ini = Tandry::gGameIni.FormatText();
+        const size_t lamphouse = ini.find("lamphouse", ini.find("[clusters]"));
+        ASSERT_NE(lamphouse, std::string::npos) << ini;
+        ini.insert(lamphouse + std::string("lamphouse").size(), ",hintyard");
+        Tandry::gGameIni.LoadText(ini);
         yard = std::make_unique<QstScene>("hintyard");
         const bool loaded = yard->LoadSceneFile();
         ASSERT_TRUE(loaded) << (Boxes().empty() ? std::wstring() : Boxes().back().text);
@@ -264,12 +269,14 @@ TEST_F(QstHintYardTest, OnlyTargetsOfAtMostTenThousandPixelsSparkle)
     EXPECT_EQ(main->particleWidgets.size(), 1u);
 
     // The box (100 x 100) does sparkle, with the cluster's flash rather than the hint's.
+    EXPECT_EQ(yard->GetClusterName(), "moor");
     yard->FindItem("box")->SetState("normal", true);
     const float countdown = yard->GetSparkleCountdown();
     yard->UpdateIdleSparkle(countdown - 0.5f);
     EXPECT_EQ(main->particleWidgets.size(), 1u);
     yard->UpdateIdleSparkle(1.0f);
     ASSERT_EQ(main->particleWidgets.size(), 2u);
+    EXPECT_EQ(DurationOf(main->particleWidgets.back()), DurationOf("flash_moor"));
     float position[2] = {0.0f, 0.0f};
     static_cast<Tandry::Particles*>(main->particleWidgets.back()->Effect())->GetPosition(position);
     EXPECT_EQ(position[0], Centre("box").x);

@@ -59,6 +59,7 @@ protected:
     void SetUp() override
     {
         SampleSceneFixture::SetUp();
+        Player().showTutorial = true;
         gBoxesDeleted = 0;
         owner.Resize(0, 0, 1024, 768);
     }
