@@ -32,6 +32,12 @@ public:
     void Restart() override;
     void StopEmitting() override;
     void SetPosition(const float position[2], bool moveParticles) override;
+    // Where new particles are born now.
+    void GetPosition(float position[2]) const
+    {
+        position[0] = mPosition[0];
+        position[1] = mPosition[1];
+    }
     // The own engine keeps neither a time position nor a loop.
     void SeekTime(float) override {}
     void SetLooping(bool) override {}

@@ -59,13 +59,17 @@ void PopInPanel::Update()
     Widget::Update();
     if (mEnded)
         return;
-    StepModalFade(this, &alpha, alphaTarget, true, &mEnded);
+    StepModalFade(this, &alpha, alphaTarget, MayEnd(), &mEnded);
     ApplyPopIn(alpha);
 }
 
 void PopInPanel::PlaceOnEntry(const std::string& name)
 {
-    const Rect rect = mLayout->GetEntryRect(name, false);
+    PlaceOnRect(mLayout->GetEntryRect(name, false));
+}
+
+void PopInPanel::PlaceOnRect(const Rect& rect)
+{
     Resize(rect);
     // A corner at the very end of the int range from a hostile file has no
     // negative; the layout saturates anyway.

@@ -5,6 +5,7 @@
 // backdrop's click to Close.
 #pragma once
 
+#include "graphics/types/Rect.h"
 #include "widgets/ButtonListener.h"
 #include "widgets/Widget.h"
 
@@ -38,6 +39,8 @@ public:
     void Update() override;
 
     GuiLayout* Layout() { return mLayout.get(); }
+    // Set once the panel has been handed to the deferred deletion.
+    bool HasEnded() const { return mEnded; }
     const std::vector<ScaleButton*>& Buttons() const { return mButtons; }
 
     float alpha = 0.0f;
@@ -46,9 +49,14 @@ public:
     DarkBack* backdrop;
 
 protected:
+    // Whether a panel whose alpha rests at 0 may end now; a panel that waits
+    // for something else of its own answers false until then.
+    virtual bool MayEnd() { return true; }
     // The panel takes the entry's rectangle and the layout moves into the
     // panel's coordinates; a missing entry gives an empty rectangle.
     void PlaceOnEntry(const std::string& name);
+    // The same for a rectangle in the layout's coordinates.
+    void PlaceOnRect(const Rect& rect);
     // Adds a button made from the layout as a child.
     void AddButton(ScaleButton* button);
     // The pop-in on g and the layout under it.

@@ -30,6 +30,14 @@ void LoadSharedLayouts()
     Replace(controller.optionsLayout, "data/gui/options/");
 }
 
+GuiLayout* GetTutorialFrameLayout()
+{
+    GameControllerCommon& controller = GetGameControllerCommon();
+    if (controller.tutorialFrameLayout == nullptr)
+        controller.tutorialFrameLayout = new GuiLayout("data/gui/ramka_tutorial/", true);
+    return controller.tutorialFrameLayout;
+}
+
 void FreeSharedLayouts()
 {
     GameControllerCommon* controller = FindGameControllerCommon();

@@ -6,9 +6,14 @@
 
 namespace Tandry {
 
+class GuiLayout;
+
 // Loads the four with their pictures, in the order frame, notebook,
 // in-game menu, options, replacing any held before.
 void LoadSharedLayouts();
+// The tutorial boxes' frame "data/gui/ramka_tutorial/", loaded with its
+// pictures on first use and kept by the controller until FreeSharedLayouts.
+GuiLayout* GetTutorialFrameLayout();
 // Frees all five and leaves the controller's pointers null.
 void FreeSharedLayouts();
 

@@ -1,5 +1,6 @@
 #include "game/profiles/GameControllerCommon.h"
 
+#include "game/layouts/GuiLayout.h"
 #include "game/profiles/ProfileManager.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ GameControllerCommon::GameControllerCommon()
 
 GameControllerCommon::~GameControllerCommon()
 {
+    // Loaded on first use, so a run (or a test) that never frees the shared
+    // layouts may still hold it.
+    GuiLayout::Delete(tutorialFrameLayout);
     mPlayerData = nullptr;
 }
 

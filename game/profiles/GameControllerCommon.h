@@ -41,7 +41,9 @@ public:
     GuiLayout* notebookLayout = nullptr;     // "data/gui/notebook/"
     GuiLayout* inGameMenuLayout = nullptr;   // "data/gui/ingamemenu/"
     GuiLayout* optionsLayout = nullptr;      // "data/gui/options/"
-    GuiLayout* tutorialFrameLayout = nullptr;  // "data/gui/ramka_tutorial/", on first use
+    // "data/gui/ramka_tutorial/", on first use; freed with the others, or
+    // else with this controller.
+    GuiLayout* tutorialFrameLayout = nullptr;
 
 private:
     std::unique_ptr<PlayerInfo> mPlayerInfo;

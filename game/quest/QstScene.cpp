@@ -8,8 +8,15 @@
 #include "game/quest/QstDistortion.h"
 #include "game/quest/QstField.h"
 #include "game/quest/QstItem.h"
+#include "game/quest/QstHintTarget.h"
+#include "game/quest/QstItemCandidate.h"
+#include "game/quest/QstItemImage.h"
+#include "game/quest/QstPoolPlace.h"
+#include "game/quest/QstPoolSlot.h"
 #include "game/quest/QstTutorial.h"
+#include "game/quest/QstTutorialBox.h"
 #include "game/quest/QstTutorialStep.h"
+#include "game/quest/SpawnFlashParticlesWidget.h"
 #include "game/quest/XmlErrorBox.h"
 #include "game/quest/XmlNesting.h"
 #include "app/TandryAppBase.h"
@@ -18,6 +25,7 @@
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/StringTokenizer.h"
+#include "game/animation/MoveTowards.h"
 #include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstItemState.h"
@@ -31,6 +39,7 @@
 #include "platform/window/WindowSystem.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
+#include "graphics/context/Font.h"
 #include "util/StringUtils.h"
 #include "widgets/WidgetManager.h"
 #include "resources/pak/PakFile.h"
@@ -50,6 +59,10 @@ namespace {
 
 constexpr char kScenesSection[] = "Scenes";
 constexpr uint32_t kVirtualKeyAdd = Platform::VK_ADD;
+constexpr float kSparkleMinSeconds = 4.0f;
+constexpr float kSparkleMaxSeconds = 8.0f;
+// The largest target (width x height) the idle sparkle picks.
+constexpr float kSparkleMaxArea = 10000.0f;
 
 // Deletes the actions done before, updates the others; actions appended
 // meanwhile wait for the next frame.
@@ -83,7 +96,7 @@ QstScene::QstScene(const std::string& levelName)
     : LevelBase(levelName),
       mFilePath("data\\scenes\\" + levelName + ".xml"),
       mActionContext(new QstActionContext(this)),
-      mSparkleCountdown(RandomFloat(4.0f, 8.0f))
+      mSparkleCountdown(RandomFloat(kSparkleMinSeconds, kSparkleMaxSeconds))
 {
 }
 
@@ -197,7 +210,7 @@ void QstScene::LoadTutorial(XmlElement& root)
     if (node == nullptr)
         return;
     XmlElement handle = XmlElement::MakeChild(node, root);
-    mTutorial = new QstTutorial();
+    mTutorial = new QstTutorial(this);
     if (ReadTutorialSteps(handle, mPicture, mTutorial->steps) && !mTutorial->steps.empty()) {
         mTutorial->TakeFrameLayout();
         mTutorial->SetStepIndex(GetGameControllerCommon().GetPlayerInfo().currentTutorial);
@@ -509,7 +522,8 @@ void QstScene::LinkItemUses(QstItem& item)
 
 void QstScene::ReloadTexts()
 {
-    // TODO: the tutorial box's text of the current step comes with the tutorial.
+    if (mTutorial != nullptr && mTutorial->GetShownBox() != nullptr)
+        mTutorial->GetShownBox()->ReloadText();
     for (const auto& [itemName, item] : mItems)
         item->RefreshHints();
     for (const auto& [fieldName, field] : mFields)
@@ -656,14 +670,131 @@ void QstScene::UpdateScene(float dt)
     MarkDirty();
 }
 
-void QstScene::UpdateIdleSparkle(float)
+void QstScene::UpdateIdleSparkle(float dt)
 {
-    // TODO: count down, then flash one small hint target at random.
+    if (!MoveTowards(&mSparkleCountdown, dt, 0.0f))
+        return;
+    mSparkleCountdown = RandomFloat(kSparkleMinSeconds, kSparkleMaxSeconds);
+    std::vector<QstHintTarget> clickTargets;
+    std::vector<QstHintTarget> useTargets;
+    FindHintTargets(clickTargets, useTargets);
+    // A large target would flash over half the screen.
+    std::erase_if(clickTargets, [](const QstHintTarget& target) {
+        const FloatRect bounds = target.state->GetBounds();
+        return bounds.width * bounds.height > kSparkleMaxArea;
+    });
+    const size_t clicks = clickTargets.size();
+    const size_t total = clicks + useTargets.size();
+    if (total == 0)
+        return;
+    const uint32_t pick = static_cast<uint32_t>(RandomGenerator::Global().Next()) % static_cast<uint32_t>(total);
+    SpawnFlashParticlesWidget(pick < clicks ? clickTargets[pick] : useTargets[pick - clicks], false);
 }
 
 void QstScene::ShowAllHints()
 {
-    // TODO: flash every click and use target, restarting the places' highlights.
+    std::vector<QstHintTarget> clickTargets;
+    std::vector<QstHintTarget> useTargets;
+    FindHintTargets(clickTargets, useTargets);
+    for (const QstHintTarget& target : clickTargets)
+        SpawnFlashParticlesWidget(target, true);
+    for (const QstHintTarget& target : useTargets) {
+        SpawnFlashParticlesWidget(target, true);
+        // The place's effect alone: the bar keeps its own highlight timer.
+        if (target.place != nullptr)
+            target.place->StartHighlight();
+    }
+}
+
+bool QstScene::ShowHint()
+{
+    std::vector<QstHintTarget> clickTargets;
+    std::vector<QstHintTarget> useTargets;
+    FindHintTargets(clickTargets, useTargets);
+    if (!clickTargets.empty()) {
+        SpawnFlashParticlesWidget(clickTargets.front(), true);
+        return true;
+    }
+    if (useTargets.empty()) {
+        ShowBubble(GetLangString("NoMoreHints", GetLangTable(), L"Interface"), -1.0f);
+        return false;
+    }
+    SpawnFlashParticlesWidget(useTargets.front(), true);
+    if (mPool != nullptr && useTargets.front().placeItem != nullptr)
+        mPool->Highlight(useTargets.front().placeItem);
+    return true;
+}
+
+std::vector<QstItemCandidate> QstScene::CollectItemCandidates()
+{
+    std::vector<QstItemCandidate> candidates;
+    if (mPool == nullptr)
+        return candidates;
+    for (const QstPoolSlot& slot : mPool->GetSlots()) {
+        QstPoolPlace* place = slot.place;
+        if (place == nullptr || place->item == nullptr)
+            continue;
+        QstItemState* shown = place->image != nullptr ? place->image->state : nullptr;
+        candidates.push_back({place, shown, place->item});
+    }
+    return candidates;
+}
+
+void QstScene::FindHintTargets(std::vector<QstHintTarget>& clickTargets, std::vector<QstHintTarget>& useTargets)
+{
+    QstField* top = GetTopField();
+    if (top == nullptr)
+        return;
+    const std::vector<QstItemCandidate> candidates = CollectItemCandidates();
+    std::vector<QstHintTarget> clickCandidates;
+    std::vector<QstHintTarget> useCandidates;
+    for (const auto& [fieldName, field] : mFields)
+        for (QstFieldLayer* layer : field->layers)
+            layer->CollectHintTargets(candidates, clickCandidates, useCandidates);
+    const auto keepReachable = [&](const std::vector<QstHintTarget>& found, std::vector<QstHintTarget>& targets) {
+        for (const QstHintTarget& target : found) {
+            if (!IsHintReachable(target, top->name, clickCandidates, useCandidates))
+                continue;
+            if (target.opensField.empty())
+                targets.push_back(target);
+            else
+                targets.insert(targets.begin(), target);
+        }
+    };
+    keepReachable(clickCandidates, clickTargets);
+    keepReachable(useCandidates, useTargets);
+}
+
+bool QstScene::IsHintReachable(const QstHintTarget& target, const std::string& fieldName,
+                               const std::vector<QstHintTarget>& clickCandidates,
+                               const std::vector<QstHintTarget>& useCandidates)
+{
+    std::set<std::string> visited{fieldName};
+    return IsHintReachableFrom(target, fieldName, clickCandidates, useCandidates, visited);
+}
+
+bool QstScene::IsHintReachableFrom(const QstHintTarget& target, const std::string& fieldName,
+                                   const std::vector<QstHintTarget>& clickCandidates,
+                                   const std::vector<QstHintTarget>& useCandidates, std::set<std::string>& visited)
+{
+    if (target.item == nullptr || target.item->GetScene() != this)
+        return false;
+    if (target.field == nullptr || target.field->name != fieldName)
+        return false;
+    if (target.opensField.empty())
+        return true;
+    const std::string& opened = target.opensField;
+    QstField* openedField = FindField(opened);
+    if (openedField != nullptr && openedField->ClaimsHint())
+        return true;
+    // Fields that open each other would otherwise lead the search round forever.
+    if (!visited.insert(opened).second)
+        return false;
+    const auto leadsOn = [&](const QstHintTarget& candidate) {
+        return IsHintReachableFrom(candidate, opened, clickCandidates, useCandidates, visited);
+    };
+    return std::any_of(clickCandidates.begin(), clickCandidates.end(), leadsOn) ||
+           std::any_of(useCandidates.begin(), useCandidates.end(), leadsOn);
 }
 
 void QstScene::PrepareHints()

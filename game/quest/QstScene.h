@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ class QstFieldLayer;
 class QstItem;
 class QstPoolData;
 class QstTutorial;
+struct QstHintTarget;
+struct QstItemCandidate;
 
 class QstScene : public Widget, public LevelBase, public QstItemListener {
 public:
@@ -105,10 +108,26 @@ public:
     // layer clock, the developer's show-all key, redraw.
     void UpdateScene(float dt);
     void PrepareHints();
-    // TODO: flash every hint target and restart the highlights of their places.
+    // Every click and use target flashed with the hint effect, and the use
+    // targets' places highlighted afresh; the pool's own highlight is left.
     void ShowAllHints();
-    // TODO: every few seconds, flash one small hint target at random.
+    // Every 4 to 8 seconds, one target of at most 100 x 100 (or any use
+    // target) flashed at random with the cluster's flash.
     void UpdateIdleSparkle(float dt);
+    // What the player could do next from the top field: targets that open a
+    // further field first (the last found first), then the direct ones in
+    // the order found. None without a drawn field.
+    void FindHintTargets(std::vector<QstHintTarget>& clickTargets, std::vector<QstHintTarget>& useTargets);
+    // Whether the target is in the field named fieldName, or leads there
+    // through fields it opens to something to do (or to a field that claims
+    // hints). A field reached twice in one search answers false.
+    bool IsHintReachable(const QstHintTarget& target, const std::string& fieldName,
+                         const std::vector<QstHintTarget>& clickCandidates,
+                         const std::vector<QstHintTarget>& useCandidates);
+    // The hint button: the first click target, else the first use target
+    // with its pool entry highlighted; else the "no more hints" bubble and
+    // false.
+    bool ShowHint();
 
     // A won hidden-object game: its win group runs for its owner, its items
     // (of this scene; other names are skipped) go into the pool in state
@@ -215,6 +234,11 @@ private:
     bool mClusterMissLogged = false;
 
     void EnableTopFieldOnly();
+    // One candidate per pool slot that holds a place; none without a pool.
+    std::vector<QstItemCandidate> CollectItemCandidates();
+    bool IsHintReachableFrom(const QstHintTarget& target, const std::string& fieldName,
+                             const std::vector<QstHintTarget>& clickCandidates,
+                             const std::vector<QstHintTarget>& useCandidates, std::set<std::string>& visited);
     bool LoadFields(XmlElement& root);
     void LoadTutorial(XmlElement& root);
     void LinkItemUses(QstItem& item);

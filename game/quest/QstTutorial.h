@@ -1,7 +1,9 @@
 // A scene's tutorial: the steps that lead a new player through the first
-// clicks and uses, with their arrows and text boxes. Item layers ask it
-// whether a click on an item is the step's, and which items it lets the
-// player act on.
+// clicks and uses, with their arrows and text boxes. While a step is current
+// it also holds play back: item layers ask it whether a click is the step's
+// and which items may show an action, the field whether it may close, and
+// the pool reports takes and drags that end without a drop. Progress is the
+// player's CurTutor, so it carries over from scene to scene.
 #pragma once
 
 #include "game/quest/QstTutorialStep.h"
@@ -11,51 +13,72 @@
 
 namespace Tandry {
 
+class GuiLayout;
+class QstTutorialBox;
+class Widget;
+
 class QstTutorial {
 public:
-    // Whether the tutorial has no step left to show.
+    // The owner receives the boxes: the scene, or a hidden-object board.
+    explicit QstTutorial(Widget* owner);
+    virtual ~QstTutorial();
+    QstTutorial(const QstTutorial&) = delete;
+    QstTutorial& operator=(const QstTutorial&) = delete;
+
+    // Past the steps for good; otherwise the index follows CurTutor (below 0
+    // counts as 0) and the tutorial is also over while tutorials are off.
     bool IsOver();
-    // A click on an item layer before it is handled: true lets it through
-    // (advancing a click step on that item and state).
+    const QstTutorialStep& StepAt(int index) const { return steps[static_cast<size_t>(index)]; }
+    // True once past the steps; reads no profile value.
+    bool StepMatches(QstTutorialStepKind kind, const std::string& item, const std::string& state) const;
+    // Only a step whose hidden-object flag equals hogWin is completed.
+    void Advance(bool hogWin);
+    // A step without box clears the shown box.
+    void ShowCurrentStep();
+    // A box calls it once it has faded out.
+    void OnBoxClosed(QstTutorialBox* box);
+
+    // The hooks of play; each does nothing, or lets play through, when over.
+    // A click on an item layer, before it is handled: false refuses it.
     bool OnItemClicked(const std::string& itemReference, const std::string& stateName);
-    // Whether the item in that state may show a click cursor.
+    // Whether the item in that state may show an action cursor.
     bool AllowsItem(const std::string& itemReference, const std::string& stateName);
     // Whether a close-up field may not be closed now.
-    // TODO: true while the tutorial is not over and its step forbids closing fields.
     bool BlocksFieldClose();
-    // A field was closed.
-    // TODO: advance a current step of kind "CloseClick".
     void OnFieldClosed();
-    // A drop of the held item on the target: true lets the use run.
-    // TODO: true when over; otherwise only for the current use step on that
-    // target with that held item (and state), which it then advances.
+    // A drop of the held item on the target: false refuses the use.
     bool MatchAndAdvance(const std::string& targetItem, const std::string& targetState,
                          const std::string& heldItem, const std::string& heldState);
-    // The inventory and hidden-object hooks below are virtual so that tests
-    // can stand in a recording tutorial.
-    virtual ~QstTutorial() = default;
-    // An item was taken from the inventory into the hand; never refuses.
-    // TODO: advance a current step of kind 2 for that item and state.
+    // The inventory and hidden-object hooks are virtual so that tests can
+    // stand in a recording tutorial.
+    // An item taken out of the inventory; never refused.
     virtual bool OnItemTaken(const std::string& itemReference, const std::string& stateName);
     // An inventory drag ended without a drop.
-    // TODO: go back to the step before when the current one asks for it on
-    // reset, closing the shown box and showing that step.
     virtual void StepBack();
-    // A hidden-object game was won.
-    // TODO: advance only a step that moves on at a hidden-object win.
+    void OnMinigameWon();
+    void OnBookClicked();
     virtual void OnHogWon();
 
-    // What the scene loader calls once the steps are read.
-    // TODO: keep the shared tutorial frame layout for the boxes.
+    // The shared tutorial frame layout, loaded on first use.
     void TakeFrameLayout();
-    // TODO: also leave a box of another step.
     void SetStepIndex(int index) { stepIndex = index; }
-    // TODO: the arrow, the box with the step's text, and the time-out.
-    void ShowCurrentStep();
+    // Null when no box is shown.
+    QstTutorialBox* GetShownBox() const { return mShownBox; }
 
     std::vector<QstTutorialStep> steps;
     // The step shown now.
     int stepIndex = 0;
+
+private:
+    // Advances (not on a hidden-object win) when the current step is of kind.
+    void AdvanceOnKind(QstTutorialStepKind kind);
+    // The index goes to the profile as CurTutor, the old box fades out and
+    // the new step shows.
+    void MoveTo(int index);
+
+    Widget* mOwner;
+    GuiLayout* mFrameLayout = nullptr;
+    QstTutorialBox* mShownBox = nullptr;
 };
 
 } // namespace Tandry

@@ -43,6 +43,7 @@ constexpr int kStrip = 400;
 // Records what the pool tells it and answers as a tutorial still running.
 class RecordingTutorial : public Tandry::QstTutorial {
 public:
+    RecordingTutorial() : QstTutorial(nullptr) {}
     bool OnItemTaken(const std::string& itemReference, const std::string& stateName) override
     {
         calls.push_back("taken " + itemReference + " " + stateName);

@@ -262,6 +262,8 @@ TEST_F(QstSceneLoadTest, RootFailuresAreReportedOnTheirElement)
         bool loads;
         std::wstring box;  // empty: none
         size_t fields;
+        // The steps read before a failure stay, and a tutorial with steps stays.
+        bool keepsTutorial = false;
     };
     const RootCase cases[] = {
         {"no ambient set", "<Scene/>", false, L"Attribute \"ambient_sounds\" not found\nScene", 0},
@@ -281,7 +283,7 @@ TEST_F(QstSceneLoadTest, RootFailuresAreReportedOnTheirElement)
          "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/><Tutorial>"
          "<CloseClick lang_id=\"t1\" arrow=\"main/arrow\" dialog_center=\"main/box\"/>"
          "<CloseClick arrow=\"main/arrow\" dialog_center=\"main/box\"/></Tutorial></Scene>",
-         true, L"Attribute \"lang_id\" not found\nScene/Tutorial/CloseClick", 1},
+         true, L"Attribute \"lang_id\" not found\nScene/Tutorial/CloseClick", 1, true},
         {"an arrow in upper case",
          "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/><Tutorial>"
          "<CloseClick lang_id=\"t1\" arrow=\"Main/Arrow\" dialog_center=\"main/box\"/></Tutorial></Scene>",
@@ -303,8 +305,7 @@ TEST_F(QstSceneLoadTest, RootFailuresAreReportedOnTheirElement)
             EXPECT_EQ(boxes.back().caption, L"Xml error (\"data\\scenes\\hall.xml\")!");
         }
         EXPECT_EQ(scene.GetFields().size(), c.fields);
-        // The tutorial is over until it keeps its steps.
-        EXPECT_EQ(scene.GetTutorial(), nullptr);
+        EXPECT_EQ(scene.GetTutorial() != nullptr, c.keepsTutorial);
     }
 }
 

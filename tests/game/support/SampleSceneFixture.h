@@ -6,6 +6,8 @@
 #pragma once
 
 #include "game/app/GlobalResources.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
 #include "platform/Platform.h"
@@ -40,6 +42,9 @@ protected:
         ASSERT_TRUE(store.CreateProfile(L"Tess"));
         store.SelectProfile(L"Tess");
         ASSERT_TRUE(store.LoadCurrentProfile());
+        // The lamphouse's tutorial would add its box to the scene: the
+        // tests that play it switch it on.
+        Tandry::GetGameControllerCommon().GetPlayerInfo().showTutorial = false;
         ResetSceneCounters();
     }
     void TearDown() override { ResetSampleSceneState(); }
