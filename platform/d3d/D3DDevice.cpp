@@ -416,7 +416,9 @@ HRESULT D3DDevice::DrawLocked(uint32_t type, uint32_t vertexFormat, const void* 
     if (set != DD_OK)
         return set;
 
-    const bool alphaPalette = DDrawRuntime::Get().SettingsLocked().alphaPaletteCap;
+    const DDrawSettings& settings = DDrawRuntime::Get().SettingsLocked();
+    const bool alphaPalette = settings.alphaPaletteCap;
+    const bool specialised = settings.specialisedSpans;
     std::vector<std::optional<D3DTextureSampler>> samplers(static_cast<size_t>(pipeline.StageCount()));
     for (uint32_t s = 0; s < samplers.size(); ++s) {
         if (!KnownFilters(mStates.Stage(s, D3DTSS_MAGFILTER), mStates.Stage(s, D3DTSS_MINFILTER),
@@ -457,7 +459,7 @@ HRESULT D3DDevice::DrawLocked(uint32_t type, uint32_t vertexFormat, const void* 
     target.pitch = mTarget->Pitch();
     target.layout = D3DPixelLayout::FromFormat(mTarget->GetShape().format);
     target.viewport = ViewportRectLocked();
-    D3DPrimitiveDrawer drawer(target, pipeline, std::move(samplers), cull);
+    D3DPrimitiveDrawer drawer(target, pipeline, std::move(samplers), cull, specialised);
     drawer.Draw(type, layout, static_cast<const uint8_t*>(vertices), count);
     changed = drawer.Changed();
     return DD_OK;

@@ -57,6 +57,10 @@ struct DDrawSettings {
     // Tests read the call log; a running game or a benchmark turns it off, so
     // that no call pays for a record nobody reads.
     bool logCalls = true;
+    // Off, the device draws every triangle through its general loop, which
+    // the faster span loops must match bit for bit: a benchmark draws its
+    // frame once each way to show that what it timed drew the right pixels.
+    bool specialisedSpans = true;
 };
 
 } // namespace Platform

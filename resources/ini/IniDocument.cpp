@@ -29,6 +29,7 @@ void IniDocument<Char>::Clear()
 {
     mSectionsByName.clear();
     mSections.clear();
+    mEntries.Clear();
     mLineEnding = DefaultLineEnding<Char>();
 }
 
@@ -57,7 +58,7 @@ bool IniDocument<Char>::IsValid(const Cursor& cursor) const
     if (cursor.mEntryIndex < 0)
         return cursor.mEntry == &section.header;
     return size_t(cursor.mEntryIndex) < section.entries.size() &&
-           cursor.mEntry == section.entries[size_t(cursor.mEntryIndex)].get();
+           cursor.mEntry == section.entries[size_t(cursor.mEntryIndex)];
 }
 
 template <typename Char>
@@ -102,23 +103,28 @@ template <typename Char>
 auto IniDocument<Char>::InsertEntry(Section& section, size_t index, int kind, String key, String value,
                                     int flags) -> Entry*
 {
-    // One search of the names serves both the clash test and the insertion.
-    auto hint = section.keys.end();
-    if (kind == IniKind::Key) {
-        hint = section.keys.lower_bound(key);
-        if (hint != section.keys.end() && !section.keys.key_comp()(key, hint->first))
-            return nullptr;
-    }
-    auto entry = std::make_unique<Entry>();
+    Entry* entry = mEntries.Take();
     entry->kind = kind;
     entry->key = std::move(key);
     entry->value = std::move(value);
     entry->flags = flags;
-    Entry* added = entry.get();
-    section.entries.insert(section.entries.begin() + std::ptrdiff_t(index), std::move(entry));
-    if (kind == IniKind::Key)
-        section.keys.emplace_hint(hint, added->key, added);
-    return added;
+    // Adding to the index is also the test for a name the section holds.
+    if (kind == IniKind::Key && !section.keys.Add(entry)) {
+        mEntries.Give(entry);
+        return nullptr;
+    }
+    if (section.entries.empty())
+        section.entries.reserve(16);
+    section.entries.insert(section.entries.begin() + std::ptrdiff_t(index), entry);
+    return entry;
+}
+
+template <typename Char>
+void IniDocument<Char>::ReleaseEntry(Section& section, Entry* entry)
+{
+    if (entry->kind == IniKind::Key)
+        section.keys.Remove(entry);
+    mEntries.Give(entry);
 }
 
 template <typename Char>
@@ -176,11 +182,11 @@ auto IniDocument<Char>::FindKeyInSection(const Cursor& section, const String& ke
     if (!IsValid(section))
         return NotFound();
     const Section& sec = *mSections[size_t(section.mSectionIndex)];
-    const auto found = sec.keys.find(key);
-    if (found == sec.keys.end())
+    const Entry* found = sec.keys.Find(key);
+    if (!found)
         return NotFound();
     for (size_t i = 0; i < sec.entries.size(); ++i) {
-        if (sec.entries[i].get() == found->second)
+        if (sec.entries[i] == found)
             return Cursor(this, section.mSectionIndex, int(i), Cursor::kDefaultMask);
     }
     return NotFound();
@@ -220,7 +226,7 @@ template <typename Char>
 bool IniDocument<Char>::HasKey(const String& section, const String& key) const
 {
     const auto found = mSectionsByName.find(section);
-    return found != mSectionsByName.end() && found->second->keys.count(key) != 0;
+    return found != mSectionsByName.end() && found->second->keys.Find(key) != nullptr;
 }
 
 template <typename Char>
@@ -232,7 +238,10 @@ auto IniDocument<Char>::Erase(const Cursor& cursor) -> Cursor
     Cursor result = cursor;
 
     if (cursor.mEntryIndex < 0) {
-        mSectionsByName.erase(mSections[si]->header.key);
+        Section& section = *mSections[si];
+        for (Entry* entry : section.entries)
+            ReleaseEntry(section, entry);
+        mSectionsByName.erase(section.header.key);
         mSections.erase(mSections.begin() + std::ptrdiff_t(si));
         // Continue as a step from the removed section's end would have.
         if (si < mSections.size() && !(cursor.mMask & IniKind::WithinSection))
@@ -242,8 +251,7 @@ auto IniDocument<Char>::Erase(const Cursor& cursor) -> Cursor
     } else {
         Section& section = *mSections[si];
         const size_t ei = size_t(cursor.mEntryIndex);
-        if (section.entries[ei]->kind == IniKind::Key)
-            section.keys.erase(section.entries[ei]->key);
+        ReleaseEntry(section, section.entries[ei]);
         section.entries.erase(section.entries.begin() + std::ptrdiff_t(ei));
         if (ei < section.entries.size()) {
             result.StandOn(int(si), int(ei));

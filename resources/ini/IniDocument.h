@@ -9,6 +9,8 @@
 
 #include "resources/ini/IniCaseCompare.h"
 #include "resources/ini/IniCursor.h"
+#include "resources/ini/IniEntryPool.h"
+#include "resources/ini/IniKeyIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +43,9 @@ public:
 
     struct Section {
         Entry header;
-        std::vector<std::unique_ptr<Entry>> entries;
-        std::map<String, Entry*, AsciiCaseLess<Char>> keys;
+        // In file order; the document's pool owns them.
+        std::vector<Entry*> entries;
+        IniKeyIndex<Char, Entry> keys;
     };
 
     IniDocument();
@@ -122,9 +125,11 @@ private:
     // Appends to the section unless a key of that name is there already.
     Entry* AppendEntry(Section& section, int kind, String key, String value, int flags);
     Entry* InsertEntry(Section& section, size_t index, int kind, String key, String value, int flags);
+    void ReleaseEntry(Section& section, Entry* entry);
 
     std::vector<std::unique_ptr<Section>> mSections;
     std::map<String, Section*, AsciiCaseLess<Char>> mSectionsByName;
+    IniEntryPool<Entry> mEntries;
     String mLineEnding;
 };
 

@@ -16,7 +16,9 @@
 // lookup), beside pixman's per-call cost for the same pixel. The colour path's exact
 // equivalent is SDL's blended blit with colour and alpha modulation; pixman's
 // OVER through a solid alpha mask is a lighter job (no colour per channel)
-// and is labelled so. Goal at 16: at least pixman's calls per second.
+// and is labelled so. Goal at 16: at least pixman's calls per second. Each
+// of our rows draws once more after timing, on a fresh destination beside the
+// tests' one-pixel model, and fails if a word differs.
 #include <cstdint>
 #include <vector>
 
@@ -242,6 +244,34 @@ void BM_BltPerCall_MemoryImage(benchmark::State& state)
         g.DrawImage(source.get(), at.x, at.y);
     }
     benchmark::DoNotOptimize(dest->mBits.get());
+    // The sixteen places once more through the context, beside the model's blits.
+    const Color color = path == SizedPath::Colour || path == SizedPath::Additive ? Color(200, 150, 100, 200)
+                                                                               : Color::White;
+    const int mode = path == SizedPath::Additive ? 1 : 0;
+    CheckAgainstModel(
+        state, SizedBackdrop(),
+        [&](Tandry::MemoryImage& fresh) {
+            if (path == SizedPath::White)
+                fresh.ForceAlphaFlags(true, false);
+        },
+        [&](Tandry::MemoryImage& fresh) {
+            Tandry::Graphics fg(&fresh);
+            fg.SetColorizeImages(color != Color::White);
+            fg.SetColor(color);
+            fg.SetDrawMode(mode);
+            for (uint32_t i = 0; i < 16; ++i) {
+                const SDL_Point at = SizedPlace(size, i);
+                fg.DrawImage(source.get(), at.x, at.y);
+            }
+        },
+        [&](PixelReference::Picture& expected, const Tandry::MemoryImage& fresh) {
+            const PixelReference::Source model = ModelSource(*source);
+            const Rect whole(0, 0, source->mWidth, source->mHeight);
+            for (uint32_t i = 0; i < 16; ++i) {
+                const SDL_Point at = SizedPlace(size, i);
+                PixelReference::Blt(expected, fresh.mHasAlpha, fresh.mHasTrans, model, at.x, at.y, whole, color, mode);
+            }
+        });
     static const char* const kNames[] = {"run path", "white path", "colour path", "additive colour"};
     state.SetLabel(kNames[state.range(0)]);
     SizedCounters(state, size);

@@ -3,7 +3,10 @@
 // target at 1:1 and turned by 30 degrees, with point and bilinear sampling,
 // against pixman's affine OVER into the same format; 2,000 blended 32 x 32
 // quads turned by 30 degrees against SDL's software renderer; and a frame
-// like the game's in 3D, in milliseconds.
+// like the game's in 3D, in milliseconds. After timing, each drawing row
+// draws its frame once more through the device's fast span loops and once
+// through its general loop and compares the targets, so a fast path that
+// returns early or draws wrong cannot pass for fast.
 #include "bench/graphics/rasterizer/RasterizerBench.h"
 #include "platform/d3d/D3DConstants.h"
 #include "platform/d3d/D3DInterfaces.h"
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -137,6 +141,41 @@ struct Device {
     {
         device->DrawPrimitive(type, kFormat, vertices.data(), static_cast<uint32_t>(vertices.size()), D3DDP_WAIT);
     }
+    // The target's rows, without the padding after them.
+    std::vector<uint8_t> TargetBytes()
+    {
+        DDSURFACEDESC2 locked;
+        locked.dwSize = sizeof(locked);
+        target->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
+        const size_t row = size_t{kWidth} * (locked.ddpfPixelFormat.dwRGBBitCount / 8);
+        std::vector<uint8_t> bytes(row * kHeight);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            std::memcpy(&bytes[y * row], static_cast<uint8_t*>(locked.lpSurface) + size_t{y} * locked.lPitch, row);
+        target->Unlock(nullptr);
+        return bytes;
+    }
+    // Clears the target to a grey that every blend changes, then runs `draw`
+    // through the fast span loops or through the general loop alone.
+    std::vector<uint8_t> DrawnBy(bool specialised, const std::function<void()>& draw)
+    {
+        DDrawSettings settings = DDrawRuntime::Get().GetSettings();
+        settings.specialisedSpans = specialised;
+        DDrawRuntime::Get().SetSettings(settings);
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF406080, 1.0f, 0);
+        device->EndScene();
+        draw();
+        settings.specialisedSpans = true;
+        DDrawRuntime::Get().SetSettings(settings);
+        DDrawRuntime::Get().ClearCallLog();
+        return TargetBytes();
+    }
+    // The row fails unless `draw` leaves the same target both ways.
+    void Check(benchmark::State& state, const std::function<void()>& draw)
+    {
+        if (DrawnBy(true, draw) != DrawnBy(false, draw))
+            state.SkipWithError("the fast span loops drew other pixels than the general loop");
+    }
     // Pixels an opaque draw of the strip covers.
     int64_t Covered(std::vector<Vertex> quad)
     {
@@ -218,6 +257,11 @@ void BM_D3DFullScreenQuad(benchmark::State& state)
     state.counters["Mpixel/s"] =
         benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     timer.ReportRatio(state, pixels, "vs_pixman", pixman);
+    device.Check(state, [&] {
+        device.device->BeginScene();
+        device.Draw(D3DPT_TRIANGLESTRIP, quad);
+        device.device->EndScene();
+    });
 }
 BENCHMARK(BM_D3DFullScreenQuad)
     ->ArgNames({"format", "turned", "linear"})
@@ -282,6 +326,11 @@ void BM_D3DSprites(benchmark::State& state)
     state.counters["Mtriangles/s"] =
         benchmark::Counter(triangles * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
     timer.ReportRatio(state, triangles, "vs_sdl", sdl);
+    device.Check(state, [&] {
+        device.device->BeginScene();
+        device.Draw(D3DPT_TRIANGLELIST, list);
+        device.device->EndScene();
+    });
 }
 BENCHMARK(BM_D3DSprites)->Unit(benchmark::kMillisecond);
 
@@ -308,7 +357,7 @@ void BM_D3DGameFrame(benchmark::State& state)
     std::vector<std::vector<Vertex>> fills;
     for (int i = 0; i < 20; ++i)
         fills.push_back(TurnedQuad(100 + i * 40, 300 + (i % 5) * 60, 120, 80, 0.0, 0x80204060));
-    for (auto _ : state) {
+    const auto frame = [&] {
         device.device->BeginScene();
         device.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
         device.device->SetTexture(0, background);
@@ -323,8 +372,12 @@ void BM_D3DGameFrame(benchmark::State& state)
         for (std::vector<Vertex>& q : fills)
             device.Draw(D3DPT_TRIANGLESTRIP, q);
         device.device->EndScene();
+    };
+    for (auto _ : state) {
+        frame();
         DDrawRuntime::Get().ClearCallLog();
     }
+    device.Check(state, frame);
 }
 BENCHMARK(BM_D3DGameFrame)->ArgName("format")->Arg(8888)->Arg(565)->Unit(benchmark::kMillisecond);
 
@@ -383,6 +436,11 @@ void BM_D3DTinyTriangles(benchmark::State& state)
         DDrawRuntime::Get().ClearCallLog();
     }
     device.device->EndScene();
+    device.Check(state, [&] {
+        device.device->BeginScene();
+        device.Draw(D3DPT_TRIANGLELIST, list);
+        device.device->EndScene();
+    });
     state.counters["ns/triangle"] = benchmark::Counter(2.0 * kSprites * double(state.iterations()) * 1e-9,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
