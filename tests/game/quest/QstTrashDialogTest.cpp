@@ -133,10 +133,11 @@ TEST_F(QstTrashDialogTest, TheFlightTakesTwiceItsNominalTime)
         Update();
     dialog->StartClose();
     int updates = 0;
-    while (!dialog->HasArrived() && updates < 1000) {
+    while (calls == 0 && !dialog->HasArrived() && updates < 1000) {
         Update();
         ++updates;
     }
+    ASSERT_EQ(calls, 0) << "gone before its picture arrived";
     // 100 updates a second: the nominal time would take seconds * 100.
     const float expected = NominalSeconds(pixels) * 100.0f * 2.0f;
     EXPECT_NEAR(updates, expected, 1.0f);
