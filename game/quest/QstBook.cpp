@@ -87,9 +87,9 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
         {kLeftId, "buttons/arrow_left/arrow_left_in", "buttons/arrow_left/arrow_left_ac", ""},
         {kRightId, "buttons/arrow_right/arrow_right_in", "buttons/arrow_right/arrow_right_ac", ""},
     };
-    for (const auto& spec : buttons) {
+    for (const auto& entry : buttons) {
         ScaleButton* button =
-            CreateColoredScaleButtonEx(Layout(), this, spec.id, spec.normal, spec.over, spec.label, kBookInkColor);
+            CreateColoredScaleButtonEx(Layout(), this, entry.id, entry.normal, entry.over, entry.label, kBookInkColor);
         button->Move(button->x - mOrigin.x, button->y - mOrigin.y);
         button->center = Point(button->center.x - mOrigin.x, button->center.y - mOrigin.y);
         AddButton(button);

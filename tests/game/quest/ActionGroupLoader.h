@@ -8,10 +8,13 @@
 #include "game/quest/QstActionsGroupData.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/XmlElement.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/game/quest/TestActionKinds.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +43,28 @@ inline std::vector<Tandry::QstActionsGroupData*> LoadActionGroups(Tandry::QstSce
     }
     return groups;
 }
+
+// A bare scene "hall" with the test action kinds on the headless platform;
+// every test action made must be gone when the test ends.
+class ActionSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform = &Platform::InstallHeadlessPlatform(); }
+    void TearDown() override
+    {
+        scene.reset();
+        EXPECT_EQ(ActionLog::Get().live, 0);
+        Platform::ResetPlatform();
+    }
+
+    std::vector<Tandry::QstActionsGroupData*> LoadGroups(const std::string& xml, std::vector<bool>* results = nullptr)
+    {
+        return LoadActionGroups(*scene, xml, results);
+    }
+    std::vector<std::string> Lines() { return platform->Debug().GetTexts(); }
+
+    TestKindsInstalled kinds;
+    std::unique_ptr<Tandry::QstScene> scene = std::make_unique<Tandry::QstScene>("hall");
+    Platform::HeadlessPlatform* platform = nullptr;
+};
 
 } // namespace QuestTest

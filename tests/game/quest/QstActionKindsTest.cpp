@@ -37,21 +37,12 @@ using Tandry::QstActionData;
 using Tandry::QstActionsGroupData;
 using Tandry::QstHintKind;
 
-class QstActionKindsTest : public ::testing::Test {
+class QstActionKindsTest : public QuestTest::ActionSceneTest {
 protected:
-    void SetUp() override { platform = &Platform::InstallHeadlessPlatform(); }
-    void TearDown() override
-    {
-        scene.reset();
-        EXPECT_EQ(ActionLog::Get().live, 0);
-        Platform::ResetPlatform();
-    }
-
     std::vector<QstActionsGroupData*> Load(const std::string& xml, std::vector<bool>* results = nullptr)
     {
-        return QuestTest::LoadActionGroups(*scene, xml, results);
+        return LoadGroups(xml, results);
     }
-    std::vector<std::string> Lines() { return platform->Debug().GetTexts(); }
     QstActionData* Data(const std::string& name) { return scene->FindActionsGroup(name); }
     // The names of the tree under name, in ForEach order.
     std::vector<std::string> TreeNames(const std::string& name)
@@ -86,10 +77,6 @@ protected:
             delete action;
         return count;
     }
-
-    QuestTest::TestKindsInstalled kinds;
-    std::unique_ptr<Tandry::QstScene> scene = std::make_unique<Tandry::QstScene>("hall");
-    Platform::HeadlessPlatform* platform = nullptr;
 };
 
 template <typename Kind>

@@ -30,20 +30,8 @@ using Tandry::QstScene;
 
 Tandry::QstItem* const kOwner = reinterpret_cast<Tandry::QstItem*>(std::uintptr_t(16));
 
-class QstActionsTest : public ::testing::Test {
+class QstActionsTest : public QuestTest::ActionSceneTest {
 protected:
-    void SetUp() override { platform = &Platform::InstallHeadlessPlatform(); }
-    void TearDown() override
-    {
-        scene.reset();
-        EXPECT_EQ(ActionLog::Get().live, 0);
-        Platform::ResetPlatform();
-    }
-
-    std::vector<QstActionsGroupData*> LoadGroups(const std::string& xml, std::vector<bool>* results = nullptr)
-    {
-        return QuestTest::LoadActionGroups(*scene, xml, results);
-    }
     static std::vector<std::string> EntryNames(const QstActionsGroupData* group)
     {
         std::vector<std::string> names;
@@ -51,11 +39,6 @@ protected:
             names.push_back(entry.name + (entry.data == nullptr ? "(ref)" : ""));
         return names;
     }
-    std::vector<std::string> Lines() { return platform->Debug().GetTexts(); }
-
-    QuestTest::TestKindsInstalled kinds;
-    std::unique_ptr<QstScene> scene = std::make_unique<QstScene>("hall");
-    Platform::HeadlessPlatform* platform = nullptr;
 };
 
 TEST_F(QstActionsTest, UnnamedChildrenAreNumberedAndUnknownTagsSkipped)
