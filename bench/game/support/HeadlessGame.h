@@ -12,6 +12,7 @@
 #include "game/profiles/Scenario.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
+#include "platform/ddraw/DDrawRuntime.h"
 #include "platform/folders/Folders.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -67,6 +68,11 @@ public:
         std::string error;
         Platform::InstallPlatform(
             Platform::CreatePlatform(table, nullptr, {"Hollowmere", "Moorglen", {}}, error));
+        // A played game keeps no call log of the display stand-ins (the window
+        // platform turns it off); the figures are the player's.
+        Platform::DDrawSettings settings = Platform::DDrawRuntime::Get().GetSettings();
+        settings.logCalls = false;
+        Platform::DDrawRuntime::Get().SetSettings(settings);
         Tandry::GetGameControllerCommon();
         Tandry::GetScenario();
         Tandry::RegisterBoards();
