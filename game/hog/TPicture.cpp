@@ -201,6 +201,10 @@ void TPicture::BuildItemList()
     mTaken.clear();
     mItemsToFind.clear();
     mChosenItems.clear();
+    // Texts of an earlier choice or a restored state would let an unasked
+    // element answer a hint or a count.
+    for (const std::unique_ptr<TPaintElement>& element : mFindables)
+        element->itemText.clear();
     mNotepad.Attach(this);
     int wanted = mItemsToFindCount;
 
