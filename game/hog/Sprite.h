@@ -7,6 +7,7 @@
 #include "graphics/types/Rect.h"
 #include "graphics/types/Transform.h"
 
+#include <cstddef>
 #include <optional>
 
 namespace Tandry {
@@ -42,6 +43,9 @@ public:
     std::optional<Point> MapToImage(int px, int py) const;
     // MapToImage lands on a pixel whose alpha is not 0.
     bool HitAt(int px, int py) const;
+    // HitAt of any of the points, each moved back by shift; the inverse of
+    // the placement is worked out once.
+    bool HitsAny(const Point* points, size_t count, const Point& shift) const;
 
     MemoryImage* image = nullptr;
     bool ownsImage = false;
@@ -56,6 +60,20 @@ public:
     float pivotX = 0.0f;
     float pivotY = 0.0f;
     float rotation = 0.0f;
+
+private:
+    // The placement undone: destination pixel to image point.
+    // u = a dx + b dy, v = c dx + d dy from the pixel centre's offset.
+    struct Inverse {
+        double a = 0.0;
+        double b = 0.0;
+        double c = 0.0;
+        double d = 0.0;
+        double tx = 0.0;
+        double ty = 0.0;
+    };
+    std::optional<Inverse> BuildInverse() const;
+    std::optional<Point> Map(const Inverse& inverse, int px, int py) const;
 };
 
 } // namespace Tandry

@@ -261,11 +261,17 @@ Point TPaintElement::PrepareCurrent(Point offset)
 
 bool TPaintElement::HitAt(int pictureX, int pictureY)
 {
+    const Point point(pictureX, pictureY);
+    return HitsAny(&point, 1);
+}
+
+bool TPaintElement::HitsAny(const Point* points, size_t count)
+{
     if (current == nullptr)
         return false;
     const Point shift = PrepareCurrent(Point());
     current->UpdateTransform();
-    return current->HitAt(SaturateInt32(int64_t{pictureX} - shift.x), SaturateInt32(int64_t{pictureY} - shift.y));
+    return current->HitsAny(points, count, shift);
 }
 
 Point TPaintElement::GetPosition() const

@@ -66,6 +66,8 @@ public:
     // The point (picture coordinates) lies on a non-transparent pixel of the
     // current frame where Draw puts it.
     bool HitAt(int pictureX, int pictureY);
+    // Any of the points does; the frame's placement is built once.
+    bool HitsAny(const Point* points, size_t count);
 
     std::vector<Frame> frames;
     Sprite* current = nullptr;

@@ -432,9 +432,7 @@ TPaintElement* TPicture::FindElementAt(int clickX, int clickY) const
         TPaintElement* element = *it;
         if (!element->IsClickable())
             continue;
-        const bool hit = std::any_of(std::begin(probes), std::end(probes),
-                                     [element](const Point& probe) { return element->HitAt(probe.x, probe.y); });
-        if (!hit)
+        if (!element->HitsAny(probes, std::size(probes)))
             continue;
         if (!element->inactive)
             return element;
