@@ -13,6 +13,7 @@
 #include "game/quest/QstPoolPlace.h"
 #include "game/quest/QstPoolSlot.h"
 #include "game/quest/QstScene.h"
+#include "particles/cGlobalParticles.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/quest/SceneHost.h"
 #include "tests/game/support/SampleSceneFixture.h"
@@ -33,6 +34,8 @@ protected:
     {
         SampleSceneFixture::SetUp();
         Tandry::ResetQstPoolUpdateCount();
+        // Effects a test before left behind would point to its game's pictures.
+        Tandry::cGlobalParticles::Instance().ResetForTests();
     }
     void TearDown() override
     {
