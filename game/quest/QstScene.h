@@ -205,6 +205,9 @@ protected:
     // What the scene reads from the root of its file once the file parsed
     // and the picture layers are known.
     virtual bool LoadRoot(XmlElement& root);
+    // The field a "Field" element makes, not yet loaded and owned by the
+    // scene: the mini-game of its "type", else a plain close-up.
+    virtual QstField* CreateField(QstScenePicture& picture, XmlElement& element);
 
 private:
     AmbientSet* mAmbientSet = nullptr;
