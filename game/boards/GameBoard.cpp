@@ -15,6 +15,7 @@
 #include "game/controls/TGameButton.h"
 #include "game/controls/TImageWidget.h"
 #include "game/controls/ToolTip.h"
+#include "game/hog/GameControllerISpy.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/HintState.h"
@@ -122,8 +123,7 @@ void GameBoard::Init()
 void GameBoard::StoreAllLevelsAndSave()
 {
     GetQstGameControllerScene().StoreAll();
-    // TODO: the hidden-object controller stores its levels here too, once it
-    // exists.
+    GetGameControllerISpy().StoreAll();
     GetScenario().SaveAllLevelInfos();
     GetProfileManager().SaveCurrentProfile();
 }
