@@ -199,6 +199,8 @@ public:
     QstActionContext* GetActionContext() { return mActionContext; }
     std::list<QstAction*>& GetRunningActions() { return mRunningActions; }
     const Color& GetSceneColor() const { return mColor; }
+    // The game board's tint: it fades a scene in over the one before.
+    void SetSceneColor(const Color& color) { mColor = color; }
     float GetSparkleCountdown() const { return mSparkleCountdown; }
 
 protected:
