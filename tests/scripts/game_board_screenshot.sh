@@ -119,7 +119,7 @@ done
 # Play, at the centre of the "play" entry of the menu's layout.
 menu="$game/data/gui/main_menu"
 read -r px py < <(sed -n 's/^buttons\/play_in=\([0-9]*\) \([0-9]*\).*/\1 \2/p' "$menu/layers.ini" | head -n 1)
-read -r pw ph < <(identify -format '%w %h' "$menu/buttons/play_in.png")
+read -r pw ph < <(identify -format '%w %h\n' "$menu/buttons/play_in.png")
 [ -n "${px:-}" ] && [ -n "${pw:-}" ] || fail "no play entry in $menu/layers.ini"
 window="$(game_window)"
 xdotool mousemove --window "$window" $((px + pw / 2)) $((py + ph / 2)) click 1

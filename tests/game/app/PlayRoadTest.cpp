@@ -49,14 +49,14 @@ void ForgetTheRun()
     Tandry::ResetBoardRegistry();
 }
 
-// The sounds of the ambient sets that play and are not on their way out.
+// The sounds of the ambient sets that play and have not been let go.
 std::set<std::string> AmbientPlaying()
 {
     std::set<std::string> names;
     for (const auto& entry : Tandry::AmbientSounds::Entries())
         if (!entry.released && entry.set != nullptr)
             for (const auto& sound : entry.set->sounds)
-                if (sound->running && !sound->fading)
+                if (sound->running)
                     names.insert(sound->name);
     return names;
 }

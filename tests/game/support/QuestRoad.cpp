@@ -297,6 +297,16 @@ void RoadWatch::Sample()
     if (auto* shown = BoardChild<Tandry::MessageBubble>(); shown != nullptr && !shown->text.empty() && shown->fade > 0)
         bubble = "bubble " + Tandry::WideToNarrow(shown->text);
     Note(mBubble, bubble);
+    static uint32_t lastDump = 0;
+    const uint32_t now = CurrentRoad()->platform->Clock().GetTickCount();
+    if (std::getenv("ROAD_DEBUG") != nullptr && (now / 1000 != lastDump / 1000)) {
+        lastDump = now;
+        Tandry::HintWidget* hint = RoadHint();
+        std::fprintf(stderr, "[dump %u] board=%s switching=%d hint=%p charge=%f/%f flash=%f paused=%d\n", now,
+                     BoardLine(CurrentBoard()).c_str(), Switching() ? 1 : 0, static_cast<void*>(hint),
+                     hint && hint->state ? hint->state->charge : -1.0f, hint && hint->state ? hint->state->rechargeTime : -1.0f,
+                     hint && hint->state ? hint->state->flash : -1.0f, CurrentBoard() ? static_cast<int>(static_cast<Tandry::GameBase*>(nullptr) != nullptr) : 0);
+    }
 }
 
 std::vector<std::string> RoadWatch::Between(const std::string& from, const std::string& to) const
