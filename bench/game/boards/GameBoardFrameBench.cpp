@@ -70,12 +70,18 @@ public:
         game->Init();
         if (game->mWidgetManager == nullptr)
             return;
+        // A new player for each run: the data folder outlives the game.
+        static int runs = 0;
+        const std::wstring player = L"Bench" + std::to_wstring(++runs);
         Tandry::ProfileManager& store = Tandry::GetProfileManager();
-        if (!store.CreateProfile(L"Bench"))
+        if (!store.CreateProfile(player))
             return;
-        store.SelectProfile(L"Bench");
+        store.SelectProfile(player);
         if (!store.LoadCurrentProfile())
             return;
+        // As a shown window is: the boards of play pause while the game is inactive.
+        game->mHasFocus = true;
+        game->mActive = true;
         Tandry::CrtSeed(kSeed);
         board = std::make_unique<Tandry::GameBoard>("lamphouse");
         board->Resize(0, 0, kWidth, kHeight);

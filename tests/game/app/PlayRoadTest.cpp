@@ -207,7 +207,7 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     EXPECT_TRUE(creditsMarkedComplete);
     EXPECT_EQ(watch.Between("board Game millrace", "board Menu"),
               (Strings{"board Game millrace", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
-                       "subtitle mov_22 2", "board Credits"}))
+                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",
                                "subtitle final 2", "board Menu"}))

@@ -18,6 +18,8 @@
 #include "game/quest/QstItem.h"
 #include "game/quest/QstItemState.h"
 #include "game/quest/QstLayer.h"
+#include "game/quest/QstImageLayer.h"
+#include "game/quest/QstImageLayerData.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
@@ -32,12 +34,11 @@
 #include "game/transitions/BoardTransformerToMovie.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/images/ImageWriters.h"
+#include "graphics/display/DDImage.h"
+#include "graphics/image/MemoryImage.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <cmath>
 #include <filesystem>
 
@@ -240,6 +241,42 @@ ScriptedInput::PointFinder TopFieldClose()
             }};
 }
 
+ScriptedInput::PointFinder SceneLayerPixel(const std::string& layerName)
+{
+    return {layerName + " (an opaque pixel)", [layerName](int& x, int& y) {
+                auto* layer = dynamic_cast<Tandry::QstImageLayer*>(LayerOf(layerName));
+                Tandry::QstScene* scene = RoadScene();
+                if (layer == nullptr || scene == nullptr || layer->imageData == nullptr ||
+                    layer->imageData->image == nullptr)
+                    return false;
+                Tandry::QstField* field = nullptr;
+                for (const auto& [fieldName, candidate] : scene->GetFields())
+                    for (Tandry::QstFieldLayer* fieldLayer : candidate->layers)
+                        if (fieldLayer->layer == layer)
+                            field = candidate;
+                if (field == nullptr)
+                    return false;
+                Tandry::MemoryImage* image = layer->imageData->image;
+                const uint32_t* bits = image->GetBits();
+                const int cx = image->mWidth / 2;
+                const int cy = image->mHeight / 2;
+                int best = -1;
+                for (int py = 0; py < image->mHeight; ++py)
+                    for (int px = 0; px < image->mWidth; ++px) {
+                        if ((bits[py * image->mWidth + px] >> 24) < 0xF0)
+                            continue;
+                        const int distance = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+                        if (best < 0 || distance < best) {
+                            best = distance;
+                            const Tandry::Point at = field->GetAbsPos();
+                            x = at.x + static_cast<int>(layer->x) + px;
+                            y = at.y + static_cast<int>(layer->y) + py;
+                        }
+                    }
+                return best >= 0;
+            }};
+}
+
 ScriptedInput::PointFinder WidgetHit(const std::string& name, std::function<Tandry::Widget*()> widget)
 {
     return {name, [widget](int& x, int& y) {
@@ -274,12 +311,8 @@ void RoadWatch::Note(std::string& last, const std::string& now)
     if (now == last)
         return;
     last = now;
-    if (!now.empty()) {
+    if (!now.empty())
         mLines.push_back(now);
-        if (std::getenv("ROAD_DEBUG") != nullptr)
-            std::fprintf(stderr, "[road %u at %ld] %s\n", CurrentRoad()->platform->Clock().GetTickCount(),
-                         static_cast<long>(std::time(nullptr)), now.c_str());
-    }
 }
 
 void RoadWatch::Sample()
@@ -297,16 +330,6 @@ void RoadWatch::Sample()
     if (auto* shown = BoardChild<Tandry::MessageBubble>(); shown != nullptr && !shown->text.empty() && shown->fade > 0)
         bubble = "bubble " + Tandry::WideToNarrow(shown->text);
     Note(mBubble, bubble);
-    static uint32_t lastDump = 0;
-    const uint32_t now = CurrentRoad()->platform->Clock().GetTickCount();
-    if (std::getenv("ROAD_DEBUG") != nullptr && (now / 1000 != lastDump / 1000)) {
-        lastDump = now;
-        Tandry::HintWidget* hint = RoadHint();
-        std::fprintf(stderr, "[dump %u] board=%s switching=%d hint=%p charge=%f/%f flash=%f paused=%d\n", now,
-                     BoardLine(CurrentBoard()).c_str(), Switching() ? 1 : 0, static_cast<void*>(hint),
-                     hint && hint->state ? hint->state->charge : -1.0f, hint && hint->state ? hint->state->rechargeTime : -1.0f,
-                     hint && hint->state ? hint->state->flash : -1.0f, CurrentBoard() ? static_cast<int>(static_cast<Tandry::GameBase*>(nullptr) != nullptr) : 0);
-    }
 }
 
 std::vector<std::string> RoadWatch::Between(const std::string& from, const std::string& to) const
@@ -463,9 +486,9 @@ void OpenTheGate(ScriptedInput& in, QuestSeen& seen)
                     seen.gateFlashed = true;
             }
         })
-        .MoveTo(ScriptedInput::SceneLayer(SceneFinder(), "main/gate_open"))
+        .MoveTo(SceneLayerPixel("main/gate_open"))
         .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(SceneFinder(), "main/gate_open"));
+        .ClickAt(SceneLayerPixel("main/gate_open"));
 }
 
 void SaveFrame(const std::string& fileName)

@@ -64,6 +64,9 @@ bool SceneReady(const std::string& sceneName);
 // A point on the close button of the top close-up, as its visible pixels
 // take the mouse.
 ScriptedInput::PointFinder TopFieldClose();
+// The opaque pixel of the hosted scene's picture layer nearest its centre,
+// on the screen: an open gate or a ring has nothing at its middle.
+ScriptedInput::PointFinder SceneLayerPixel(const std::string& layerName);
 // A point of the widget that its hit test takes.
 ScriptedInput::PointFinder WidgetHit(const std::string& name, std::function<Tandry::Widget*()> widget);
 
