@@ -5,6 +5,7 @@
 // play the stretches it needs in turn.
 #pragma once
 
+#include "game/boards/BaseBoard.h"
 #include "tests/game/support/GameRoad.h"
 #include "tests/game/support/ScriptedInput.h"
 
