@@ -15,6 +15,7 @@
 #include "game/controls/TGameButton.h"
 #include "game/controls/TImageWidget.h"
 #include "game/controls/ToolTip.h"
+#include "game/hog/GameControllerISpy.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/HintState.h"
@@ -122,8 +123,7 @@ void GameBoard::Init()
 void GameBoard::StoreAllLevelsAndSave()
 {
     GetQstGameControllerScene().StoreAll();
-    // TODO: the hidden-object controller stores its levels here too, once it
-    // exists.
+    GetGameControllerISpy().StoreAll();
     GetScenario().SaveAllLevelInfos();
     GetProfileManager().SaveCurrentProfile();
 }
@@ -367,10 +367,7 @@ void GameBoard::OpenBook()
     auto* backdrop = new DarkBack(nullptr, BackdropTag());
     auto* book = new QstBook(scene != nullptr ? scene->GetClusterName() : std::string(), backdrop);
     backdrop->clickCall = BoundCall<void()>(book, &QstBook::StartClose);
-    backdrop->zOrder = kBookZOrder;
-    book->zOrder = kBookZOrder;
-    AddWidget(backdrop);
-    AddWidget(book);
+    AddOverBackdrop(backdrop, book, kBookZOrder);
     if (QstTutorial* tutorial = scene != nullptr ? scene->GetTutorial() : nullptr)
         tutorial->OnBookClicked();
 }
@@ -383,10 +380,7 @@ void GameBoard::OpenInGameMenu()
                                 controllers != nullptr ? controllers->inGameMenuLayout : nullptr,
                                 BoundCall<void()>(this, &GameBoard::ShowMenu), backdrop);
     backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(menu), &PopInPanel::Close);
-    backdrop->zOrder = kMenuZOrder;
-    menu->zOrder = kMenuZOrder;
-    AddWidget(backdrop);
-    AddWidget(menu);
+    AddOverBackdrop(backdrop, menu, kMenuZOrder);
 }
 
 void GameBoard::OpenOptions()
@@ -395,8 +389,13 @@ void GameBoard::OpenOptions()
     auto* backdrop = new DarkBack(nullptr, BackdropTag());
     auto* panel = new Options(controllers != nullptr ? controllers->optionsLayout : nullptr, backdrop);
     backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(panel), &PopInPanel::Close);
-    backdrop->zOrder = kMenuZOrder;
-    panel->zOrder = kMenuZOrder;
+    AddOverBackdrop(backdrop, panel, kMenuZOrder);
+}
+
+void GameBoard::AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder)
+{
+    backdrop->zOrder = panelZOrder;
+    panel->zOrder = panelZOrder;
     AddWidget(backdrop);
     AddWidget(panel);
 }

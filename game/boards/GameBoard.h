@@ -8,6 +8,7 @@
 
 #include "game/boards/GameBase.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace Tandry {
 
 class Avatar;
+class DarkBack;
 class GuiLayout;
 class HintWidget;
 class MessageBubble;
@@ -102,6 +104,8 @@ private:
     void ShowMenu();
     void OpenBook();
     void OpenInGameMenu();
+    // The backdrop, then the panel over it, both at the z-order.
+    void AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder);
     void UpdateAvatarMood(float dt);
     void ApplySceneTint();
     std::intptr_t BackdropTag() const;

@@ -14,6 +14,8 @@
 #include "game/controls/TImageWidget.h"
 #include "game/controls/ToolTip.h"
 #include "game/layouts/GuiLayout.h"
+#include "game/hog/GameControllerISpy.h"
+#include "game/hog/TLevel.h"
 #include "game/profiles/HintState.h"
 #include "game/quest/QstBookButton.h"
 #include "game/quest/QstField.h"
@@ -74,6 +76,21 @@ TEST_F(GameBoardLamphouseTest, EnteringSavesTheSceneAsTheLastPlaceWithoutALoadin
     FinishSwitch();
     EXPECT_EQ(Game().mLoadingScreen, nullptr);
     ASSERT_NE(CurrentGameBoard(), nullptr);
+}
+
+TEST_F(GameBoardLamphouseTest, SavingStoresAStartedHiddenObjectLevelIntoTheProfileFile)
+{
+    Tandry::GameControllerISpy& levels = Tandry::GetGameControllerISpy();
+    levels.SetCurrentName("attic");
+    Tandry::TLevel* level = levels.GetCurrentLevel();
+    ASSERT_NE(level, nullptr);
+    level->SetStarted(true);
+    ASSERT_EQ(ProfileFiles().find("[attic]"), std::string::npos);
+    GameBoard::StoreAllLevelsAndSave();
+    const std::string saved = ProfileFiles();
+    const size_t section = saved.find("[attic]");
+    ASSERT_NE(section, std::string::npos);
+    EXPECT_NE(saved.find("HintsStay=5", section), std::string::npos);
 }
 
 TEST_F(GameBoardLamphouseTest, TheSceneIsWiredToThePoolAndTheHud)

@@ -12,6 +12,7 @@
 #include "game/app/SceneStarter.h"
 #include "game/boards/BaseBoard.h"
 #include "game/boards/GameBoard.h"
+#include "game/hog/GameControllerISpy.h"
 #include "game/layouts/SharedLayouts.h"
 #include "game/sound/MusicPlaylist.h"
 #include "game/sound/UiSound.h"
@@ -88,6 +89,7 @@ protected:
         // The scenes' ambient sets hold sound instances of the recording manager.
         Tandry::SetSceneService(nullptr);
         Tandry::ResetQstGameControllerScene();
+        Tandry::ResetGameControllerISpy();
         Tandry::AmbientSounds::FreeAll();
         Tandry::FreeSharedLayouts();
         Tandry::ResetBoardRegistry();
