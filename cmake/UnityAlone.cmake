@@ -64,4 +64,8 @@ set(TANDRY_UNITY_ALONE
   tests/widgets/DialogTest.cpp
   tests/widgets/EditWidgetDrawTest.cpp
   tests/widgets/SysFontTest.cpp
+  tests/game/boards/GameBoardAvatarTest.cpp
+  tests/game/boards/GameBoardButtonsTest.cpp
+  tests/game/boards/GameBoardCrossFadeTest.cpp
+  tests/game/boards/GameBoardLamphouseTest.cpp
 )

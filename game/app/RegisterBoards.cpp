@@ -5,6 +5,7 @@
 #include "game/app/SceneStarter.h"
 #include "game/app/ShowBoards.h"
 #include "game/boards/AboutScreen.h"
+#include "game/boards/GameBoard.h"
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
 #include "game/boards/TitleScreen.h"
@@ -15,11 +16,10 @@ namespace Tandry {
 
 void RegisterBoards()
 {
-    // TODO: each board's maker is registered here as the board is built (the
-    // quest scene board).
     GetBoardRegistry().titleScreen = [] { return new TitleScreen(); };
     GetBoardRegistry().mainMenu = [](bool openProfiles) { return new MainMenu(openProfiles); };
     GetBoardRegistry().credits = [] { return new AboutScreen(); };
+    GetBoardRegistry().questScene = [](const std::string& sceneName) { return new GameBoard(sceneName); };
     GetBoardRegistry().movie = [](const std::string& movieName, const std::string& request) {
         auto* movie = new Movie(movieName);
         if (gApplication != nullptr)

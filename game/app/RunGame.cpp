@@ -2,6 +2,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/RegisterBoards.h"
+#include "game/hog/GameControllerISpy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
@@ -29,6 +30,7 @@ int RunGame(std::span<const Platform::PlatformBootstrap* const> backends, const 
     GetGameControllerCommon();
     GetScenario();
     GetQstGameControllerScene();
+    GetGameControllerISpy();
     RegisterBoards();
     {
         std::unique_ptr<GameApp> game = std::make_unique<GameApp>();

@@ -2,9 +2,11 @@
 
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/MessageParam.h"
+#include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
 #include "util/RandomGenerator.h"
 
+#include <climits>
 #include <optional>
 #include <utility>
 
@@ -17,7 +19,12 @@ constexpr int kStartHintsStay = 5;
 // Extra items hidden over all pictures unless PlaceAllSpheres is set.
 constexpr size_t kChosenItemsPerLevel = 3;
 
+// A found item's score.
+constexpr int kScorePerFind = 50;
+constexpr int kDefaultItemsInHog = 15;
+
 std::optional<bool> gPlaceAllSpheres;
+std::optional<int> gItemsInHog;
 
 } // namespace
 
@@ -33,21 +40,90 @@ void ResetPlaceAllSpheres()
     gPlaceAllSpheres.reset();
 }
 
+int ItemsInHog()
+{
+    if (!gItemsInHog)
+        gItemsInHog = GetGameSettingInt("ItemsInHog", "Game", -1, kDefaultItemsInHog);
+    return *gItemsInHog;
+}
+
+void ResetItemsInHog()
+{
+    gItemsInHog.reset();
+}
+
 TLevel::TLevel(std::string levelName)
     : LevelBase(std::move(levelName))
 {
+    for (const int code : {kHogHintShowing, kHogTick, kHogItemFound, kHogPictureStart, kHogTooManyMisses})
+        Subscribe(this, code);
 }
 
 void TLevel::Load()
 {
+    auto picture = std::make_unique<TPicture>(name.substr(0, name.find('/')), this, mLoadImagesNow);
+    picture->SetItemsToFindCount(ItemsInHog());
+    AddPicture(std::move(picture));
 }
 
 void TLevel::SaveState()
 {
+    if (!mStarted)
+        return;
+    ProfileManager& profile = GetProfileManager();
+    profile.SetValue(name, "HintsStay", std::to_string(mHintsStay));
+    for (const std::unique_ptr<TPicture>& picture : mPictures)
+        picture->SaveState(name);
+    profile.SaveCurrentProfile();
 }
 
 void TLevel::LoadState()
 {
+    mHintsStay = GetProfileManager().GetValue(name, "HintsStay").GetInt();
+    for (const std::unique_ptr<TPicture>& picture : mPictures)
+        picture->LoadState(name);
+}
+
+bool TLevel::IsComplete()
+{
+    bool complete = true;
+    for (const std::unique_ptr<TPicture>& picture : mPictures)
+        complete = picture->CheckComplete() && complete;
+    return complete;
+}
+
+void TLevel::OnMessage(int code, TMessenger* /*sender*/, MessageParam* /*param*/)
+{
+    switch (code) {
+    case kHogItemFound: {
+        mScore = mScore <= INT_MAX - kScorePerFind ? mScore + kScorePerFind : INT_MAX;
+        MessageParam score(mScore);
+        BroadcastMessage(this, kHogScoreChanged, &score);
+        if (IsComplete()) {
+            MessageParam level(this);
+            BroadcastMessage(this, kHogLevelComplete, &level);
+        }
+        break;
+    }
+    case kHogPictureStart: {
+        MessageParam zero(0);
+        BroadcastMessage(this, kHogPictureStarted, &zero);
+        break;
+    }
+    case kHogHintShowing: {
+        MessageParam zero(0);
+        BroadcastMessage(this, kHogHintUsed, &zero);
+        break;
+    }
+    case kHogTooManyMisses:
+        if (!IsComplete() && !mTooManyMissesReported) {
+            mTooManyMissesReported = true;
+            BroadcastCode(this, kHogFirstTooManyMisses);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void TLevel::SetHogItem(const std::string& hogItem)

@@ -17,16 +17,22 @@ namespace Tandry {
 
 class TLevel : public TMessenger, public LevelBase {
 public:
+    // Subscribes to the hint, the frame tick, a found item, a started
+    // picture and too many misses.
     explicit TLevel(std::string levelName);
 
-    // TODO: create the picture named by the level name up to its first "/"
-    // and set its items-to-find count from [Game] "ItemsInHog".
+    // Creates the picture named by the level name up to its first "/", with
+    // the items-to-find count of [Game] "ItemsInHog".
     void Load() override;
-    // TODO: write "HintsStay" and every picture's state while started, then
-    // the profile.
+    // While started: "HintsStay" and every picture's state, then the profile
+    // file.
     void SaveState() override;
-    // TODO: read "HintsStay" and every picture's saved state.
+    // "HintsStay" and every picture's saved state.
     void LoadState() override;
+    // Score, completion, the started picture and the first too-many-misses.
+    void OnMessage(int code, TMessenger* sender, MessageParam* param) override;
+    // Every picture is checked (each may report itself complete).
+    bool IsComplete();
 
     // A hog item other than the present one is stored and starts the level.
     void SetHogItem(const std::string& hogItem);
@@ -45,18 +51,31 @@ public:
     int GetHintsStay() const { return mHintsStay; }
     bool IsPaused() const { return mPaused; }
     bool IsStarted() const { return mStarted; }
+    // The board clears it on a win: no more state is written.
+    void SetStarted(bool started) { mStarted = started; }
+    int GetScore() const { return mScore; }
+    bool TooManyMissesReported() const { return mTooManyMissesReported; }
+    // Always false: the images are queued for the board's loading tasks.
+    bool LoadsImagesNow() const { return mLoadImagesNow; }
 
 private:
     std::vector<std::unique_ptr<TPicture>> mPictures;
     std::string mHogItem;
     int mHintsStay = 5;
+    int mScore = 0;
     bool mPaused = false;
     bool mStarted = false;
+    bool mLoadImagesNow = false;
+    bool mTooManyMissesReported = false;
 };
 
 // [Game] "PlaceAllSpheres" of "res\\game.ini" is 1; read once.
 bool PlaceAllSpheres();
 // Tests only: reads it again on the next use.
 void ResetPlaceAllSpheres();
+// [Game] "ItemsInHog" (default 15), read on the first load of a run.
+int ItemsInHog();
+// Tests only: reads it again on the next load.
+void ResetItemsInHog();
 
 } // namespace Tandry

@@ -1,17 +1,27 @@
 #include "game/hog/TNotepad.h"
 
+#include "game/hog/HogMessageCodes.h"
+#include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
+#include "resources/ini/GameIni.h"
 #include "resources/pak/FileUtils.h"
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
+#include <optional>
 
 namespace Tandry {
 
 namespace {
 
 constexpr char kNotepadKey[] = "Notepad";
+constexpr char kGame[] = "Game";
+// A colour written without alpha is opaque.
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+std::optional<int> gNotepadLines;
 
 // The decimal digits after any blanks, saturating; 0 when there are none. A
 // sign is not a digit: a hand-edited negative count would never reach 0, and
@@ -31,25 +41,121 @@ int LeadingCount(const std::string& text)
     return static_cast<int>(value);
 }
 
+uint32_t PanelColour(int value)
+{
+    const auto colour = static_cast<uint32_t>(value);
+    return colour < 0x1000000u ? colour | kOpaque : colour;
+}
+
+// How many records are shown: all of them below 2, where the setting would
+// show none and no level could be won.
+int NotepadLines()
+{
+    if (!gNotepadLines)
+        gNotepadLines = GetGameSettingInt("NotepadLines", kGame, 0, 0);
+    return *gNotepadLines;
+}
+
 } // namespace
 
-TNotepad::TRecord::TRecord(std::wstring text, int remaining)
+TNotepad::TRecord::TRecord(std::wstring text, int remaining, uint32_t textColour)
     : itemText(std::move(text))
     , count(remaining)
+    , colour(textColour)
 {
+    UpdateText();
+}
+
+void TNotepad::TRecord::UpdateText()
+{
+    displayText = itemText;
+}
+
+TNotepad::TNotepad()
+{
+    mTextColour = PanelColour(GetGameSettingHex(kGame, "Notepad", 0));
+    mStrikeColour = PanelColour(GetGameSettingHex(kGame, "", 0));
+    const IniRect area = GetGameSettingRect("NotepadPosition", kGame, IniRect());
+    mArea = Rect(area.x, area.y, area.width, area.height);
+    Resize(mArea);
+    Subscribe(this, kHogRecordFaded);
+}
+
+void TNotepad::Attach(TPicture* owner)
+{
+    mPicture = owner;
+    mRecords.clear();
 }
 
 void TNotepad::AddRecord(const std::wstring& itemText, int count)
 {
-    mRecords.emplace_back(itemText, count);
+    TRecord* record = nullptr;
+    for (TRecord& present : mRecords) {
+        if (present.itemText == itemText) {
+            record = &present;
+            break;
+        }
+    }
+    if (record != nullptr) {
+        // Saved counts may each be INT_MAX; their sum must not overflow.
+        const long long sum = static_cast<long long>(record->count) + count;
+        record->count = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+        record->UpdateText();
+    } else {
+        record = &mRecords.emplace_back(itemText, count, mTextColour);
+    }
+    if (count == 0) {
+        record->done = true;
+        record->strike = 1.0f;
+        record->fade = 0.5f;
+        record->appearing = false;
+    }
 }
 
 void TNotepad::ShowFirstRecords()
 {
+    const int lines = NotepadLines();
+    int index = 1;
+    for (TRecord& record : mRecords) {
+        if (lines >= 2 && index >= lines)
+            break;
+        record.shown = true;
+        if (mPicture != nullptr)
+            mPicture->ActivateItem(record.itemText);
+        ++index;
+    }
 }
 
 void TNotepad::ArrangeItems()
 {
+}
+
+bool TNotepad::CountDown(const std::wstring& itemText)
+{
+    for (TRecord& record : mRecords) {
+        if (record.itemText != itemText || !record.shown)
+            continue;
+        if (record.count > 0) {
+            --record.count;
+            record.UpdateText();
+        }
+        return record.count == 0;
+    }
+    return false;
+}
+
+int TNotepad::CountOpen() const
+{
+    int open = 0;
+    for (const TRecord& record : mRecords)
+        open += record.count != 0 ? 1 : 0;
+    return open;
+}
+
+void TNotepad::OnMessage(int code, TMessenger* /*sender*/, MessageParam* /*param*/)
+{
+    if (code == kHogRecordFaded)
+        ShowFirstRecords();
 }
 
 void TNotepad::SaveState(const std::string& section) const
@@ -68,7 +174,6 @@ void TNotepad::SaveState(const std::string& section) const
 void TNotepad::LoadState(const std::string& section)
 {
     mRecords.clear();
-    mShownCount = 0;
     StringTokenizer tokens = GetProfileManager().GetListReader(section, kNotepadKey);
     std::string token;
     while (tokens.Next(token)) {
@@ -86,6 +191,19 @@ void TNotepad::SetRecordShown(size_t index, bool shown)
     if (index >= mRecords.size())
         return;
     std::next(mRecords.begin(), static_cast<std::ptrdiff_t>(index))->shown = shown;
+}
+
+int TNotepad::GetShownCount() const
+{
+    int shown = 0;
+    for (const TRecord& record : mRecords)
+        shown += record.shown ? 1 : 0;
+    return shown;
+}
+
+void ResetNotepadLines()
+{
+    gNotepadLines.reset();
 }
 
 } // namespace Tandry

@@ -1,18 +1,22 @@
 // The items-to-find panel under a hidden-object picture: one record per item
 // text with the number of its elements still to find, and the shown flag of
-// the records on display. Each picture embeds one; the panel keeps its
-// records in the profile with the rest of the level state, and the hint
-// picks its target among the shown records.
+// the records on display, whose elements the player can find. Each picture
+// embeds one; the panel keeps its records in the profile with the rest of
+// the level state, and the hint picks its target among the shown records.
 #pragma once
 
 #include "game/animation/FloatTransformerListener.h"
 #include "game/hog/TMessenger.h"
+#include "graphics/types/Rect.h"
 #include "widgets/Widget.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 
 namespace Tandry {
+
+class TPicture;
 
 class TNotepad : public TMessenger, public Widget {
 public:
@@ -20,26 +24,58 @@ public:
     // to it; records never subscribe to the bus.
     class TRecord : public FloatTransformerListener, public TMessenger {
     public:
-        TRecord(std::wstring text, int remaining);
+        TRecord(std::wstring text, int remaining, uint32_t textColour);
 
+        // The line as drawn.
+        std::wstring displayText;
         // The item's text from the language table: the key of the record.
         std::wstring itemText;
         // Elements of this item still to find; 0 once all are found.
         int count = 0;
+        // How much of the strike-through is drawn, 0..1.
+        float strike = 0.0f;
+        // Alpha factors of the line.
+        float fade = 0.0f;
+        float opacity = 1.0f;
+        // The count reached 0 and the strike began.
+        bool done = false;
         // On display, so its elements can be found.
         bool shown = false;
+        // The fade is still rising.
+        bool appearing = true;
+        // Packed ARGB: the panel's text colour when the record was added.
+        uint32_t colour = 0;
+        int x = 0;
+        int y = 0;
+        int columnWidth = 0;
+
+        // The display text from the count.
+        void UpdateText(); // TODO: number word and endings come with the panel's drawing.
     };
 
-    TNotepad() = default;
+    // The colours of [Game] "Notepad", the area of [Game] "NotepadPosition"
+    // (the widget's size) and the subscription to a faded record.
+    TNotepad();
 
-    // Appends a record.
-    // TODO: add to the count of an existing record of the text, and give a
-    // record of count 0 its finished look.
+    // The picture whose elements the records name; removes every record.
+    void Attach(TPicture* owner);
+    // A record of a text already present adds to its count (saturating);
+    // a count of 0 gives the record its finished look at once.
     void AddRecord(const std::wstring& itemText, int count);
-    // TODO: mark the first records shown and activate their elements.
+    // Shows the first records of the list ([Game] "NotepadLines" less one,
+    // or all of them when it is missing or below 2) and activates their
+    // elements in the picture.
     void ShowFirstRecords();
-    // TODO: lay the records out in columns.
-    void ArrangeItems();
+    // Lays the records out in columns.
+    void ArrangeItems(); // TODO: columns come with the panel's drawing.
+    // Lowers the shown record of the text by one when its count is above 0;
+    // true when it has reached 0.
+    bool CountDown(const std::wstring& itemText);
+    // Records whose count is not 0.
+    int CountOpen() const;
+    bool AllDone() const { return CountOpen() == 0; }
+
+    void OnMessage(int code, TMessenger* sender, MessageParam* param) override;
 
     // [section] "Notepad": the records in list order, each as its hex text,
     // "/" and its count, joined by ','. Kept in the current document only.
@@ -49,17 +85,25 @@ public:
     void LoadState(const std::string& section);
 
     const std::list<TRecord>& GetRecords() const { return mRecords; }
-    // The shown flag of the record at index (list order); nothing for an
-    // index past the end.
-    // TODO: ShowFirstRecords and the finding of items set the flags; until
-    // they are built, this is the one way to set them.
+    // Sets the shown flag of the record at index (list order) directly; no
+    // element changes. Nothing for an index past the end.
     void SetRecordShown(size_t index, bool shown);
-    int GetShownCount() const { return mShownCount; }
+    int GetShownCount() const;
+    TPicture* GetPicture() const { return mPicture; }
+    uint32_t GetTextColour() const { return mTextColour; }
+    uint32_t GetStrikeColour() const { return mStrikeColour; }
+    const Rect& GetArea() const { return mArea; }
 
 private:
+    uint32_t mTextColour = 0;
+    uint32_t mStrikeColour = 0;
     // A list: records are neither copied nor moved once added.
     std::list<TRecord> mRecords;
-    int mShownCount = 0;
+    Rect mArea;
+    TPicture* mPicture = nullptr;
 };
+
+// [Game] "NotepadLines" is read once; tests read it again after this.
+void ResetNotepadLines();
 
 } // namespace Tandry

@@ -3,12 +3,11 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/IniFile.h"
-#include "util/ClassicWhitespace.h"
+#include "util/ScanBlankSeparatedInts.h"
 #include "util/StringUtils.h"
 #include "widgets/WidgetHost.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstddef>
 
@@ -21,33 +20,6 @@ namespace {
 int32_t SaturatedAdd(int64_t a, int64_t b)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
-}
-
-bool IsDigit(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-// Up to max integers separated by blanks, stopping at the first piece that
-// is not one; each is read with saturation.
-std::vector<int> ScanBlankSeparatedInts(const std::string& text, size_t max)
-{
-    std::vector<int> values;
-    size_t pos = 0;
-    while (values.size() < max) {
-        while (pos < text.size() && IsClassicWhitespace(text[pos]))
-            ++pos;
-        size_t digits = pos;
-        if (digits < text.size() && (text[digits] == '-' || text[digits] == '+'))
-            ++digits;
-        if (digits >= text.size() || !IsDigit(text[digits]))
-            break;
-        values.push_back(ParseLeadingInt(text.substr(pos)));
-        pos = digits;
-        while (pos < text.size() && IsDigit(text[pos]))
-            ++pos;
-    }
-    return values;
 }
 
 } // namespace

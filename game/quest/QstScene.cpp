@@ -189,9 +189,7 @@ bool QstScene::LoadFields(XmlElement& root)
     for (TiXmlElement* node = root.node->FirstChildElement("Field"); node != nullptr;
          node = node->NextSiblingElement("Field")) {
         XmlElement handle = XmlElement::MakeChild(node, root);
-        QstField* field = CreateMinigameField(mPicture, handle, this);
-        if (field == nullptr)
-            field = new QstField(this, &mPicture);
+        QstField* field = CreateField(mPicture, handle);
         // A field that failed part-way is kept with what it loaded.
         field->Load(handle, mPicture);
         if (mFields.count(field->name) != 0) {
@@ -202,6 +200,12 @@ bool QstScene::LoadFields(XmlElement& root)
         mFields[field->name] = field;
     }
     return true;
+}
+
+QstField* QstScene::CreateField(QstScenePicture& picture, XmlElement& element)
+{
+    QstField* field = CreateMinigameField(picture, element, this);
+    return field != nullptr ? field : new QstField(this, &picture);
 }
 
 void QstScene::LoadTutorial(XmlElement& root)

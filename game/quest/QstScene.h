@@ -199,12 +199,17 @@ public:
     QstActionContext* GetActionContext() { return mActionContext; }
     std::list<QstAction*>& GetRunningActions() { return mRunningActions; }
     const Color& GetSceneColor() const { return mColor; }
+    // The game board's tint: it fades a scene in over the one before.
+    void SetSceneColor(const Color& color) { mColor = color; }
     float GetSparkleCountdown() const { return mSparkleCountdown; }
 
 protected:
     // What the scene reads from the root of its file once the file parsed
     // and the picture layers are known.
     virtual bool LoadRoot(XmlElement& root);
+    // The field a "Field" element makes, not yet loaded and owned by the
+    // scene: the mini-game of its "type", else a plain close-up.
+    virtual QstField* CreateField(QstScenePicture& picture, XmlElement& element);
 
 private:
     AmbientSet* mAmbientSet = nullptr;

@@ -6,6 +6,7 @@
 // it, pixman compositing the same picture layers at the same places with OVER
 // through a constant mask for the fades and the dark back; the embers'
 // particles are not in the pixman row.
+#include "bench/game/support/PlacedPictures.h"
 #include "bench/game/support/SampleScenes.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/controls/DarkBack.h"
@@ -84,39 +85,14 @@ void BM_LamphouseFrame_Scene(benchmark::State& state)
     CountPixels(state, int64_t{kWidth} * kHeight);
 }
 
-// A picture of the scene as pixman composites it, with its place and fade.
-struct Placed {
-    std::unique_ptr<PixmanPicture> picture;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    uint16_t alpha = 0xFFFF;
-};
-
-Placed Place(Tandry::MemoryImage* image, int x, int y, float alpha)
-{
-    Picture p{image->mWidth, image->mHeight, {}};
-    const uint32_t* bits = image->GetBits();
-    p.px.assign(bits, bits + static_cast<size_t>(p.width) * p.height);
-    Placed placed;
-    placed.picture = std::make_unique<PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height, Premultiplied(p));
-    placed.x = x;
-    placed.y = y;
-    placed.width = p.width;
-    placed.height = p.height;
-    placed.alpha = static_cast<uint16_t>(alpha * 0xFFFF);
-    return placed;
-}
-
 // Every shown picture layer of the drawn fields, the dark back between them.
-std::vector<Placed> SceneLayers(Tandry::QstScene& scene)
+std::vector<BenchGame::Placed> SceneLayers(Tandry::QstScene& scene)
 {
-    std::vector<Placed> layers;
+    std::vector<BenchGame::Placed> layers;
     for (Tandry::Widget* child : scene.children) {
         if (auto* back = dynamic_cast<Tandry::DarkBack*>(child)) {
             if (auto* dark = dynamic_cast<Tandry::MemoryImage*>(Tandry::IMAGE_DARK_BACK))
-                layers.push_back(Place(dark, 0, 0, back->level * 0.5f));
+                layers.push_back(BenchGame::Place(dark, 0, 0, back->level * 0.5f));
             continue;
         }
         auto* field = dynamic_cast<Tandry::QstField*>(child);
@@ -127,7 +103,7 @@ std::vector<Placed> SceneLayers(Tandry::QstScene& scene)
             if (image == nullptr || !image->IsVisibleNow() || image->imageData == nullptr ||
                 image->imageData->image == nullptr)
                 continue;
-            layers.push_back(Place(image->imageData->image, field->x + static_cast<int>(image->x),
+            layers.push_back(BenchGame::Place(image->imageData->image, field->x + static_cast<int>(image->x),
                                    field->y + static_cast<int>(image->y), image->alpha * field->fade));
         }
     }
@@ -140,21 +116,13 @@ void BM_LamphouseFrame_PixmanOverMask(benchmark::State& state)
     Tandry::QstScene* scene = OpenDresser(state, rig);
     if (scene == nullptr)
         return;
-    const std::vector<Placed> layers = SceneLayers(*scene);
-    std::vector<pixman_image_t*> masks;
-    for (const Placed& layer : layers) {
-        const pixman_color_t grey{layer.alpha, layer.alpha, layer.alpha, layer.alpha};
-        masks.push_back(pixman_image_create_solid_fill(&grey));
-    }
+    const std::vector<BenchGame::Placed> layers = SceneLayers(*scene);
+    const BenchGame::PlacedMasks masks(layers);
     PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
     for (auto _ : state) {
-        for (size_t i = 0; i < layers.size(); ++i)
-            pixman_image_composite32(PIXMAN_OP_OVER, layers[i].picture->Get(), masks[i], dest.Get(), 0, 0, 0, 0,
-                                     layers[i].x, layers[i].y, layers[i].width, layers[i].height);
+        masks.CompositeOver(layers, dest.Get());
         benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
     }
-    for (pixman_image_t* mask : masks)
-        pixman_image_unref(mask);
     state.counters["layers"] = static_cast<double>(layers.size());
     CountPixels(state, int64_t{kWidth} * kHeight);
 }

@@ -118,6 +118,8 @@ TEST_F(ShowBoardsTest, TheMenuOpensTheProfilesExactlyWhenTheProfileDoesNotLoad)
 TEST_F(ShowBoardsTest, TheScenarioStartsQuestScenesThroughTheRegistry)
 {
     Tandry::RegisterBoards();
+    // The game's own maker makes a game board; the recorder stands in for it.
+    Tandry::GetBoardRegistry().questScene = [this](const std::string& scene) { return Made("scene " + scene); };
     Tandry::StartScene("cellar");
     EXPECT_THAT(made, ElementsAre("scene cellar"));
     EXPECT_EQ(Current(), "scene cellar");

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -321,6 +322,32 @@ TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
             }
         });
     }
+}
+
+// A cut-scene a scene starts is a movie file of the sample, and the scene it
+// leads back to is a sample scene: otherwise the board stays black until
+// Escape, or the game opens a scene that is not there.
+TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
+{
+    const std::vector<std::string> sceneNames = SceneNames();
+    std::vector<std::string> movies;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            if (std::string(element.Value()) != "ToMovie")
+                return;
+            const std::string movie = Value(element, "movie_name");
+            movies.push_back(movie);
+            EXPECT_TRUE(std::filesystem::is_regular_file(BuiltGameFolder() / "res" / "movies" / (movie + ".dat")))
+                << movie;
+            const std::string next = Value(element, "next_scene");
+            EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
+        });
+    }
+    // The opening and the ending.
+    for (const char* movie : {"intro", "mov_22"})
+        EXPECT_NE(std::find(movies.begin(), movies.end(), movie), movies.end()) << movie;
 }
 
 // The scenes draw both of the layer kinds' special paths.

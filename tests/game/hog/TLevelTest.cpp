@@ -5,8 +5,12 @@
 
 #include "game/hog/MessageParam.h"
 #include "game/hog/TMessenger.h"
+#include "game/hog/TPaintElement.h"
 #include "resources/ini/GameIni.h"
 #include "util/RandomGenerator.h"
+
+#include "tests/game/hog/ClassicRand.h"
+#include "tests/game/hog/HogPictureFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,31 +24,10 @@
 
 namespace {
 
+using HogTest::ClassicRand;
 using Tandry::TLevel;
 using Tandry::TPaintElement;
 using Tandry::TPicture;
-
-// The elements are only handed around, never used: distinct addresses
-// stand for them.
-std::array<std::byte, 64> gElementStorage;
-TPaintElement* Element(size_t i)
-{
-    return reinterpret_cast<TPaintElement*>(&gElementStorage[i]);
-}
-
-// The classic 15-bit generator, written again from its formula.
-class ClassicRand {
-public:
-    explicit ClassicRand(uint32_t seed) : mState(seed) {}
-    int Next()
-    {
-        mState = mState * 214013u + 2531011u;
-        return static_cast<int>((mState >> 16) & 0x7FFF);
-    }
-
-private:
-    uint32_t mState;
-};
 
 // Records the order of the start's last steps.
 class RecordingLevel : public TLevel {
@@ -72,25 +55,17 @@ private:
     std::vector<std::string>& mLog;
 };
 
-class TLevelTest : public testing::Test {
+class TLevelTest : public HogTest::HogPictureFixture {
 protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        Tandry::ResetMessageBus();
-        Tandry::ResetGameIni();
-        Tandry::ResetPlaceAllSpheres();
-    }
-
-    // Two pictures of ten items each: elements 0..9, then 10..19.
+    // The fixture pictures "tena" and "tenb", ten findable elements each,
+    // every one with an item text of its own.
     static void AddTwoPictures(TLevel& level)
     {
-        for (size_t p = 0; p < 2; ++p) {
-            auto picture = std::make_unique<TPicture>("pic" + std::to_string(p), &level);
-            for (size_t i = 0; i < 10; ++i)
-                picture->GetItemsToFind().push_back(Element(p * 10 + i));
-            level.AddPicture(std::move(picture));
+        for (const char* name : {"tena", "tenb"}) {
+            CopyPicture(name);
+            for (int i = 0; i < 10; ++i)
+                SetItemText(name + std::to_string(i), Tandry::WidenString(name + std::to_string(i)));
+            level.AddPicture(std::make_unique<TPicture>(name, &level));
         }
     }
 
@@ -116,29 +91,48 @@ TEST_F(TLevelTest, ChoosesThreeItemsOverAllPicturesOrAllWithPlaceAllSpheres)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gameIni);
-        Reset();
+        ResetSettings();
+        Tandry::ResetGameIni();
         Tandry::gGameIni.LoadText(c.gameIni);
         TLevel level("lvl");
         AddTwoPictures(level);
 
-        // The expected picks: index = rand % remaining pairs, pairs in
-        // picture order, each pick removed.
-        std::vector<TPaintElement*> pairs;
-        for (size_t i = 0; i < 20; ++i)
-            pairs.push_back(Element(i));
-        std::array<std::vector<TPaintElement*>, 2> expected;
+        // The model: each picture draws its ten texts (all used 0 times,
+        // their group in text order) at rand % remaining; the elements join
+        // the items to find in that order. Then the level's picks: index =
+        // rand % remaining pairs, pairs in picture order, each pick removed.
         ClassicRand model(c.seed);
+        std::vector<std::pair<size_t, TPaintElement*>> pairs;
+        for (size_t p = 0; p < 2; ++p) {
+            TPicture& picture = *level.GetPictures()[p];
+            std::vector<std::string> group;
+            for (int i = 0; i < 10; ++i)
+                group.push_back(picture.GetName() + std::to_string(i));
+            while (!group.empty()) {
+                const size_t index = static_cast<size_t>(model.Next()) % group.size();
+                for (const auto& element : picture.GetFindables())
+                    if (element->name == "trash/" + group[index])
+                        pairs.emplace_back(p, element.get());
+                group.erase(group.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+        }
+        ASSERT_EQ(pairs.size(), 20u);
+        std::array<std::vector<TPaintElement*>, 2> expected;
         for (size_t n = 0; n < c.chosen; ++n) {
             const size_t index = static_cast<size_t>(model.Next()) % pairs.size();
-            const size_t element = static_cast<size_t>(reinterpret_cast<std::byte*>(pairs[index]) - &gElementStorage[0]);
-            expected[element / 10].push_back(pairs[index]);
+            expected[pairs[index].first].push_back(pairs[index].second);
             pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(index));
         }
 
         Tandry::CrtSeed(c.seed);
         level.Start();
-        for (size_t p = 0; p < 2; ++p)
+        for (size_t p = 0; p < 2; ++p) {
             EXPECT_EQ(Sorted(level.GetPictures()[p]->GetChosenItems()), Sorted(expected[p])) << "picture " << p;
+            const auto& chosen = level.GetPictures()[p]->GetChosenItems();
+            EXPECT_TRUE(std::is_sorted(chosen.begin(), chosen.end(), [](const TPaintElement* a, const TPaintElement* b) {
+                return a->depth < b->depth;
+            }));
+        }
         EXPECT_EQ(level.GetPictures()[0]->GetChosenItems().size() + level.GetPictures()[1]->GetChosenItems().size(),
                   c.chosen);
     }

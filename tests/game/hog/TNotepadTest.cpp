@@ -34,9 +34,10 @@ TEST_F(TNotepadTest, RecordsAreStoredAsHexNamesWithTheirCountsAndReadBack)
     loaded.AddRecord(L"Old", 1);
     loaded.LoadState("lvl_pic");
     EXPECT_EQ(RecordsOf(loaded), (std::vector<Record>{{L"Key", 2}, {L"Coin", 0}}));
-    EXPECT_EQ(loaded.GetShownCount(), 0);
+    // Without [Game] "NotepadLines" every record is shown.
+    EXPECT_EQ(loaded.GetShownCount(), 2);
     for (const auto& record : loaded.GetRecords())
-        EXPECT_FALSE(record.shown);
+        EXPECT_TRUE(record.shown);
 
     // Saved in the document only: the file is not written.
     Tandry::ShutdownProfileManager();
@@ -70,8 +71,11 @@ TEST_F(TNotepadTest, HandEditedValuesLoadWhatTheyCan)
         // The count's leading digits; none give 0, and a sign is no digit.
         {"0041/7x,0042/,0043/x9,0044/-3", {{L"A", 7}, {L"B", 0}, {L"C", 0}, {L"D", 0}}},
         {"0041/99999999999999", {{L"A", 2147483647}}},
-        // Only the first "/" splits; an empty or short hex gives what it holds.
-        {"0041/2/5,/4,00410/1", {{L"A", 2}, {L"", 4}, {L"A", 1}}},
+        // Only the first "/" splits; an empty or short hex gives what it
+        // holds, and records of one text merge.
+        {"0041/2/5,/4,00410/1", {{L"A", 3}, {L"", 4}}},
+        // Merged counts saturate.
+        {"0041/2147483647,0041/5", {{L"A", 2147483647}}},
         {" 0041 / 2 ", {{L"A", 2}}},
     };
     for (const auto& c : cases) {

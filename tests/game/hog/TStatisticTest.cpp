@@ -36,7 +36,7 @@ struct Step {
     Event event;
 };
 
-struct Case {
+struct MissCase {
     const char* name;
     std::vector<Step> steps;
     // Indices of the steps after which code 53 has been sent once more.
@@ -60,7 +60,7 @@ protected:
 TEST_F(TStatisticTest, ThreeMissesWithinTheWindowCountOnlyFromTheFourthListedOne)
 {
     const auto m = Event::Miss;
-    const Case cases[] = {
+    const MissCase cases[] = {
         {"three quick misses, then a fourth", {{0, m}, {1, m}, {2, m}, {2.5f, m}}, {3}},
         {"far apart, then close", {{0, m}, {5, m}, {10, m}, {12, m}, {12.5f, m}}, {4}},
         {"just over the window", {{0, m}, {3, m}, {6, m}, {6.1f, m}}, {}},
@@ -75,7 +75,7 @@ TEST_F(TStatisticTest, ThreeMissesWithinTheWindowCountOnlyFromTheFourthListedOne
          {{0, Event::Stop}, {1, m}, {2, m}, {3, m}, {4, m}, {5, m}, {5, Event::Start}, {6, m}},
          {}},
     };
-    for (const Case& c : cases) {
+    for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);
         Tandry::ResetMessageBus();
         Tandry::TStatistic statistic;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -141,6 +142,34 @@ TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
         EXPECT_EQ(sparkle->effectName, c.effect);
         EXPECT_EQ(Tandry::PlanFlash(target, true)->effectName, "Hint");
     }
+}
+
+// The ending's gate leads to a movie with the hand cursor, so it is a hint
+// target once the lantern has opened it, and the last one of the millrace;
+// the lamphouse's opening has no picture and is never one.
+TEST_F(QstSceneHintsTest, TheOpenGateIsAHintTargetAndTheOpeningIsNone)
+{
+    QstScene* millrace = Scene("millrace");
+    millrace->LoadImages();
+    ASSERT_NE(millrace->GetTopField(), nullptr);
+    const std::vector<std::string> before = Names(Find(*millrace).clicks);
+    EXPECT_NE(std::find(before.begin(), before.end(), "millrace:lantern/dark"), before.end());
+    for (const std::string& name : before)
+        EXPECT_EQ(name.find("gate"), std::string::npos) << name;
+
+    ASSERT_TRUE(millrace->FindItem("lantern")->SetState("lit", true));
+    ASSERT_TRUE(millrace->FindItem("gate")->SetState("open", true));
+    EXPECT_EQ(Names(Find(*millrace).clicks), std::vector<std::string>{"millrace:gate/open"});
+    QstField* main = millrace->FindField("main");
+    const size_t flashes = main->particleWidgets.size();
+    EXPECT_TRUE(millrace->ShowHint());
+    EXPECT_EQ(main->particleWidgets.size(), flashes + 1);
+
+    QstScene* lamphouse = Scene("lamphouse");
+    lamphouse->LoadImages();
+    ASSERT_NE(lamphouse->FindItem("prologue"), nullptr);
+    for (const std::string& name : Names(Find(*lamphouse).clicks))
+        EXPECT_EQ(name.find("prologue"), std::string::npos) << name;
 }
 
 // A scene of the test's own with the test action kinds: in "main" a box of

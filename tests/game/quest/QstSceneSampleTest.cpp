@@ -478,8 +478,8 @@ TEST_F(QstSceneSampleTest, TheStartActionRunsKeptAndStartedWhenTheSceneHasOne)
                            "<Item name=\"lamp\"><State name=\"normal\"><OnClick name=\"StartAction\">"
                            "<Timed time=\"5\"/></OnClick></State></Item></Field></Scene>");
     Tandry::QstSceneService& service = Tandry::GetQstSceneService();
-    EXPECT_FALSE(service.RunStartAction("lamphouse"));
-    EXPECT_TRUE(Scene("lamphouse")->GetRunningActions().empty());
+    EXPECT_FALSE(service.RunStartAction("millrace"));
+    EXPECT_TRUE(Scene("millrace")->GetRunningActions().empty());
     EXPECT_TRUE(service.RunStartAction("opening"));
     ASSERT_EQ(Scene("opening")->GetRunningActions().size(), 1u);
     EXPECT_EQ(QuestTest::ActionLog::Get().started.size(), 1u);

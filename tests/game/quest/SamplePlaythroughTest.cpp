@@ -21,24 +21,21 @@
 #include "resources/ini/IniDocument.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/game/quest/PoolTestSupport.h"
-#include "tests/game/quest/SceneHost.h"
-#include "tests/game/support/ScriptedInput.h"
+#include "tests/game/quest/ScenePlayFixture.h"
 
 #include <functional>
 
 namespace {
 
-using namespace QuestTest;
+using QuestTest::ScenePlayFixture;
 using ShellTest::ScriptedInput;
 using Tandry::QstScene;
 
-constexpr int kUpdateLimit = 3000;
-
-class SamplePlaythroughTest : public ShellTest::SampleSceneFixture {
+class SamplePlaythroughTest : public ScenePlayFixture {
 protected:
     void SetUp() override
     {
-        SampleSceneFixture::SetUp();
+        ScenePlayFixture::SetUp();
         if (HasFatalFailure())
             return;
         Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
@@ -53,7 +50,6 @@ protected:
             gameBoards.push_back(sceneName);
             return nullptr;
         };
-        ResetQstPoolUpdateCountForRun();
     }
     void TearDown() override
     {
@@ -61,40 +57,9 @@ protected:
         Tandry::GetBoardRegistry().questScene = {};
         Tandry::ResetUiSoundBank();
         sounds.reset();
-        SampleSceneFixture::TearDown();
+        ScenePlayFixture::TearDown();
     }
-    static void ResetQstPoolUpdateCountForRun() { Tandry::ResetQstPoolUpdateCount(); }
 
-    void OpenHost(const std::string& sceneName)
-    {
-        CloseHost();
-        Controller().SetCurrentName(sceneName);
-        host = std::make_unique<SceneHost>();
-        started.Game().mWidgetManager->AddWidget(host.get());
-        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 20000);
-    }
-    void CloseHost()
-    {
-        script.reset();
-        if (host != nullptr)
-            started.Game().mWidgetManager->RemoveWidget(host.get());
-        host.reset();
-    }
-    static Platform::HeadlessPlatform& platform()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
-    }
-    // The loop runs until the script has run and settled, or the limit.
-    void Play()
-    {
-        int updates = 0;
-        while (!script->Done() && updates < kUpdateLimit && started.Game().RunUntilUpdated())
-            ++updates;
-        for (int settle = 0; settle < 5; ++settle)
-            started.Game().RunUntilUpdated();
-        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
-        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
-    }
     // The files played from the sound folder, in order.
     std::vector<std::string> Plays() const
     {
@@ -105,37 +70,8 @@ protected:
                 names.push_back(play.file.substr(soundFolder.size()));
         return names;
     }
-    int Now() { return started.Game().mUpdateCount; }
-    std::function<QstScene*()> TheScene()
-    {
-        return [this] { return host != nullptr ? host->scene : nullptr; };
-    }
-    std::function<Tandry::QstPoolData*()> ThePool()
-    {
-        return [this] { return host != nullptr ? host->pool : nullptr; };
-    }
-    std::string StateOf(const std::string& itemName)
-    {
-        Tandry::QstItem* item = host->scene->FindItem(itemName);
-        return item != nullptr && item->currentState != nullptr ? item->currentState->name : "";
-    }
-    Tandry::QstLayer* LayerOf(const std::string& layerName)
-    {
-        for (const auto& [fieldName, field] : host->scene->GetFields())
-            for (Tandry::QstFieldLayer* fieldLayer : field->layers)
-                if (fieldLayer->layer->data->GetName() == layerName)
-                    return fieldLayer->layer;
-        return nullptr;
-    }
-    bool TopFieldIs(const std::string& fieldName)
-    {
-        Tandry::QstField* top = host->scene->GetTopField();
-        return top != nullptr && top->name == fieldName;
-    }
 
     std::unique_ptr<AppTest::RecordingSoundManager> sounds;
-    std::unique_ptr<SceneHost> host;
-    std::unique_ptr<ScriptedInput> script;
     std::vector<std::string> gameBoards;
 };
 

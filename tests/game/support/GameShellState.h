@@ -8,6 +8,13 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/SceneService.h"
 #include "game/app/SceneStarter.h"
+#include "game/hog/DeferredImageQueue.h"
+#include "game/hog/GameControllerISpy.h"
+#include "game/hog/PickHintTarget.h"
+#include "game/hog/StartHiddenObjectGame.h"
+#include "game/hog/TLevel.h"
+#include "game/hog/TMessenger.h"
+#include "game/hog/TNotepad.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
@@ -23,6 +30,13 @@ inline void ResetGameShellState()
 {
     // Scenes release their ambient sets and widgets while those still exist.
     Tandry::ResetQstGameControllerScene();
+    Tandry::ResetGameControllerISpy();
+    Tandry::ResetDeferredImageQueue();
+    Tandry::ResetItemsInHog();
+    Tandry::ResetNotepadLines();
+    Tandry::ResetPlaceAllSpheres();
+    Tandry::ResetPickHintTarget();
+    Tandry::ResetSkipHog();
     Tandry::SetSceneService(nullptr);
     Tandry::ShutdownProfileManager();
     Tandry::ResetGameFolders();
@@ -34,6 +48,7 @@ inline void ResetGameShellState()
     Tandry::ResetGameControllerCommon();
     Tandry::ResetGameIni();
     Tandry::ResetBoardTransformerDefault();
+    Tandry::ResetMessageBus();
 }
 
 } // namespace ShellTest

@@ -12,6 +12,7 @@
 #include "game/quest/QstLayerClock.h"
 #include "game/quest/QstSceneGlobals.h"
 #include "game/sound/AmbientSounds.h"
+#include "particles/cGlobalParticles.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 
@@ -30,6 +31,9 @@ inline void ResetSampleSceneState()
     Tandry::ResetQstGameControllerScene();
     // Released sets wait in the list for an update that never comes.
     Tandry::AmbientSounds::FreeAll();
+    // Spawned effects and their named copies hold the game's pictures,
+    // which go with the game.
+    Tandry::cGlobalParticles::Instance().ResetForTests();
     Tandry::ResetGameControllerCommon();
     Tandry::ShutdownProfileManager();
     Tandry::ResetGameIni();

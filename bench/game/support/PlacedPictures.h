@@ -1,0 +1,71 @@
+// Pictures of a game screen as pixman composites them for a reference row:
+// each copied premultiplied, with its place on the screen and its fade, and
+// all of them laid OVER a destination in order, the faded ones through a
+// constant mask.
+#pragma once
+
+#include "bench/graphics/image/MemoryImageDrawBench.h"
+#include "graphics/image/MemoryImage.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace BenchGame {
+
+struct Placed {
+    std::unique_ptr<DrawBench::PixmanPicture> picture;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    uint16_t alpha = 0xFFFF;
+};
+
+inline Placed Place(Tandry::MemoryImage* image, int x, int y, float alpha)
+{
+    DrawBench::Picture p{image->mWidth, image->mHeight, {}};
+    const uint32_t* bits = image->GetBits();
+    p.px.assign(bits, bits + static_cast<size_t>(p.width) * p.height);
+    Placed placed;
+    placed.picture =
+        std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height, DrawBench::Premultiplied(p));
+    placed.x = x;
+    placed.y = y;
+    placed.width = p.width;
+    placed.height = p.height;
+    placed.alpha = static_cast<uint16_t>(alpha * 0xFFFF);
+    return placed;
+}
+
+// The pictures' constant masks, made once and let go with this.
+class PlacedMasks {
+public:
+    explicit PlacedMasks(const std::vector<Placed>& pictures)
+    {
+        for (const Placed& picture : pictures) {
+            const pixman_color_t grey{picture.alpha, picture.alpha, picture.alpha, picture.alpha};
+            mMasks.push_back(pixman_image_create_solid_fill(&grey));
+        }
+    }
+    ~PlacedMasks()
+    {
+        for (pixman_image_t* mask : mMasks)
+            pixman_image_unref(mask);
+    }
+    PlacedMasks(const PlacedMasks&) = delete;
+    PlacedMasks& operator=(const PlacedMasks&) = delete;
+
+    // Every picture OVER the destination, in order.
+    void CompositeOver(const std::vector<Placed>& pictures, pixman_image_t* dest) const
+    {
+        for (size_t i = 0; i < pictures.size(); ++i)
+            pixman_image_composite32(PIXMAN_OP_OVER, pictures[i].picture->Get(), mMasks[i], dest, 0, 0, 0, 0,
+                                     pictures[i].x, pictures[i].y, pictures[i].width, pictures[i].height);
+    }
+
+private:
+    std::vector<pixman_image_t*> mMasks;
+};
+
+} // namespace BenchGame

@@ -1,0 +1,30 @@
+#include "game/hog/GameControllerISpy.h"
+
+#include <memory>
+
+namespace Tandry {
+
+namespace {
+
+std::unique_ptr<GameControllerISpy>& Instance()
+{
+    static std::unique_ptr<GameControllerISpy> controller;
+    return controller;
+}
+
+} // namespace
+
+GameControllerISpy& GetGameControllerISpy()
+{
+    std::unique_ptr<GameControllerISpy>& controller = Instance();
+    if (controller == nullptr)
+        controller = std::make_unique<GameControllerISpy>();
+    return *controller;
+}
+
+void ResetGameControllerISpy()
+{
+    Instance().reset();
+}
+
+} // namespace Tandry

@@ -1,0 +1,266 @@
+// The story played end to end on the whole game, headless, as a player would
+// play it: Play on a fresh profile runs the intro, the lamphouse's quest is
+// played on its board with its tutorial, the compass answers, the door leads
+// to the millrace, the lantern opens the gate, the gate plays the ending and
+// the credits, and Play after the end shows the last movie. The game is quit
+// and started again on the way, as a player would, and must resume where it
+// was left.
+#include "game/app/BoardRegistry.h"
+#include "game/app/GameApp.h"
+#include "game/boards/Movie.h"
+#include "game/controls/HintWidget.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/HintState.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/quest/QstScene.h"
+#include "game/sound/AmbientSet.h"
+#include "game/sound/AmbientSound.h"
+#include "game/sound/AmbientSounds.h"
+#include "game/sound/MusicPlaylist.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/window/VirtualKeys.h"
+#include "resources/ini/LangTable.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/QuestRoad.h"
+#include "tests/game/support/SampleSceneState.h"
+#include "util/StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ShellTest::QuestSeen;
+using ShellTest::ScriptedInput;
+using Strings = std::vector<std::string>;
+
+// What a process start finds: nothing of the run before it but its files.
+void ForgetTheRun()
+{
+    ShellTest::ResetSampleSceneState();
+    ShellTest::ResetControllersAndScenario();
+    Tandry::ResetBoardRegistry();
+}
+
+// The sounds of the ambient sets that play and have not been let go.
+std::set<std::string> AmbientPlaying()
+{
+    std::set<std::string> names;
+    for (const auto& entry : Tandry::AmbientSounds::Entries())
+        if (!entry.released && entry.set != nullptr)
+            for (const auto& sound : entry.set->sounds)
+                if (sound->running)
+                    names.insert(sound->name);
+    return names;
+}
+
+std::string MusicKey()
+{
+    Tandry::MusicPlaylist* playlist = Tandry::gGameApp->mMusicPlaylist;
+    return playlist != nullptr ? Tandry::LowerCaseCopy(playlist->GetCurrentKey()) : std::string();
+}
+
+uint32_t Now()
+{
+    return ShellTest::CurrentRoad()->platform->Clock().GetTickCount();
+}
+
+class PlayRoadTest : public ShellTest::GameRoadTest {
+protected:
+    PlayRoadTest()
+    {
+        ForgetTheRun();
+        SkipLogos();
+        mRoad.onAdvance = [this] { watch.Sample(); };
+    }
+    ~PlayRoadTest() override { ForgetTheRun(); }
+
+    // One start of the game with the script, which must end with every step
+    // taken; the game is then forgotten as a process end forgets it.
+    void RunWith(std::function<void(ScriptedInput&)> script)
+    {
+        mRoad.script = std::move(script);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(mRoad.scriptMade);
+        EXPECT_EQ(mRoad.scriptPending, 0u) << "steps not taken; the watch saw:\n" << Seen();
+        EXPECT_FALSE(mRoad.scriptTimedOut);
+        for (const std::string& miss : mRoad.scriptMisses)
+            ADD_FAILURE() << "missed " << miss;
+        ForgetTheRun();
+    }
+
+    std::string Seen() const
+    {
+        std::string text;
+        for (const std::string& line : watch.Lines())
+            text += "  " + line + "\n";
+        return text;
+    }
+
+    // The player's stored [Main] key, read as the next start reads it.
+    std::string Stored(const std::string& section, const std::string& key)
+    {
+        std::string value;
+        WithProfiles([&](Tandry::ProfileManager& store) {
+            ASSERT_TRUE(store.LoadCurrentProfile());
+            value = store.GetString(section, key);
+        });
+        return value;
+    }
+
+    ShellTest::RoadWatch watch;
+};
+
+TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEnd)
+{
+    MakeProfile(L"Tester");
+    QuestSeen seen;
+    std::wstring noMoreHints;
+    std::string musicInMillrace;
+    std::set<std::string> ambientInMillrace;
+
+    // The first start: the intro, the lamphouse, the way to the millrace,
+    // the lantern; then the window is closed.
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        ShellTest::PlayLamphouse(in, seen);
+        ShellTest::PressReadyHint(in);
+        in.AtUpdate(0).Run([&] {
+            noMoreHints = Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface");
+            seen.hintReadyAfterNoMoreHints = ShellTest::RoadHint()->state->IsReady();
+        });
+        ShellTest::LeaveLamphouse(in);
+        ShellTest::LightTheLantern(in);
+        in.Run([&] {
+            musicInMillrace = MusicKey();
+            ambientInMillrace = AmbientPlaying();
+        });
+        in.CloseWindow();
+    });
+
+    // 1. The intro between its transitions, its three subtitles in turn.
+    EXPECT_EQ(watch.Between("board Menu", "board Game lamphouse"),
+              (Strings{"board Menu", "transition to_movie", "board Movie intro", "subtitle intro 1",
+                       "subtitle intro 2", "subtitle intro 3", "transition from_movie"}))
+        << Seen();
+    // 2. The board with its HUD and the first box of the tutorial.
+    EXPECT_TRUE(seen.tutorialBoxAtStart);
+    EXPECT_TRUE(seen.hudAtStart);
+    // 3. The door counts a quarter of the story and marks the diary.
+    EXPECT_FLOAT_EQ(seen.progressAfterDoor, 0.25f);
+    EXPECT_TRUE(seen.bookPulsingAfterDoor);
+    EXPECT_TRUE(seen.bookOpened);
+    EXPECT_TRUE(seen.tutorialOverAfterBook);
+    // 4. Nothing is left to hint in the lamphouse: the compass says so and
+    // keeps its charge.
+    EXPECT_TRUE(watch.InOrder({"board Game lamphouse", "bubble " + Tandry::WideToNarrow(noMoreHints)})) << Seen();
+    EXPECT_TRUE(seen.hintReadyAfterNoMoreHints);
+    // 5. The door turns the page to the millrace, in the glen's music and sounds.
+    EXPECT_EQ(watch.Between("board Game lamphouse", "board Game millrace").back(), "transition page") << Seen();
+    EXPECT_EQ(musicInMillrace, "glen");
+    EXPECT_EQ(ambientInMillrace.count("water"), 1u);
+
+    // The second start resumes in the millrace as it was left.
+    EXPECT_EQ(Stored("Main", "LastScene"), "scene:millrace");
+    watch = ShellTest::RoadWatch();
+    std::string lanternOnReturn;
+    std::string gateOnReturn;
+    Strings moorRecords;
+    Strings glenRecords;
+    bool creditsMarkedComplete = false;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("millrace"); }).Run([&] {
+            lanternOnReturn = ShellTest::RoadStateOf("lantern");
+            gateOnReturn = ShellTest::RoadStateOf("gate");
+            Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+            for (const auto& record : player.notebooks["moor"].records)
+                moorRecords.push_back(record.name);
+            for (const auto& record : player.notebooks["glen"].records)
+                glenRecords.push_back(record.name);
+        });
+        // 6. The compass points at the gate; the gate plays the ending.
+        ShellTest::OpenTheGate(in, seen);
+        in.When(ShellTest::CreditsReady)
+            .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
+            .AtUpdate(0)
+            .ClickAt(512, 384);
+        // 7. Play after the end.
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
+        in.When(ShellTest::MenuReady).CloseWindow();
+    });
+
+    EXPECT_EQ(lanternOnReturn, "lit");
+    EXPECT_EQ(gateOnReturn, "open");
+    EXPECT_EQ(moorRecords, Strings{"1"});
+    EXPECT_EQ(glenRecords, Strings{"2"});
+    EXPECT_TRUE(seen.gateFlashed);
+    EXPECT_TRUE(seen.hintSpent);
+    EXPECT_TRUE(creditsMarkedComplete);
+    EXPECT_EQ(watch.Between("board Game millrace", "board Menu"),
+              (Strings{"board Game millrace", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
+                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
+        << Seen();
+    EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",
+                               "subtitle final 2", "board Menu"}))
+        << Seen();
+}
+
+// The frame the window test compares with: the lamphouse board two seconds
+// after Escape has skipped the intro, the pointer in the far corner.
+void SaveBoardFrame()
+{
+    ShellTest::SaveFrame("game-board-headless.png");
+    // The HUD strip, less what moves in it: the compass's dial and the
+    // corner where the headless pointer's cursor is drawn.
+    const fs::path shots = MOORGLEN_SCREENSHOTS;
+    std::ofstream(shots / "game-board-hud-region.txt") << "0 648 1024 120\n"
+                                                       << "896 540 110 110\n"
+                                                       << "960 704 64 64\n";
+}
+
+TEST_F(PlayRoadTest, QuittingDuringTheIntroPlaysTheIntroAgainAtTheNextStart)
+{
+    MakeProfile(L"Tester");
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] {
+              Tandry::Movie* intro = ShellTest::RoadMovieNamed("intro");
+              return intro != nullptr && intro->subtitleNumber == 1;
+          })
+            .CloseWindow();
+    });
+    EXPECT_EQ(Stored("Main", "LastScene"), "movie:intro,lamphouse,StartAction_00_OnDone,lamphouse");
+
+    watch = ShellTest::RoadWatch();
+    std::string nextScene;
+    uint32_t escapedAt = 0;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::RoadMovieNamed("intro") != nullptr && !Tandry::gGameApp->IsSwitching(); })
+            .Run([&] {
+                nextScene = ShellTest::RoadMovie()->request.nextScene;
+                escapedAt = Now();
+            })
+            .PressKey(Platform::VK_ESCAPE)
+            .MoveTo(1023, 767)
+            .When([&] { return ShellTest::SceneReady("lamphouse") && Now() >= escapedAt + 2000; })
+            .Run(SaveBoardFrame)
+            .CloseWindow();
+    });
+    EXPECT_EQ(nextScene, "lamphouse");
+    EXPECT_TRUE(watch.InOrder({"board Menu", "board Movie intro", "transition from_movie", "board Game lamphouse"}))
+        << Seen();
+    EXPECT_TRUE(watch.Starting("subtitle").size() <= 1u) << Seen();
+    EXPECT_TRUE(fs::exists(fs::path(MOORGLEN_SCREENSHOTS) / "game-board-headless.png"));
+}
+
+} // namespace
