@@ -183,6 +183,22 @@ struct TintOver {
     template <class V>
     TANDRY_LANE_INLINE V operator()(const V& d, const V& s) const
     {
+        return Blend(d, s);
+    }
+
+    // A dimmed screen is this path over an opaque frame, eight pixels at a time.
+    TANDRY_LANE_INLINE PixelLanes::U32x8 operator()(const PixelLanes::U32x8& d, const PixelLanes::U32x8& s) const
+    {
+        if constexpr (Grey) {
+            if (PixelLanes::AllZero(~d & 0xFF000000u))
+                return PixelBlend::GreyTintOntoOpaque(d, s, alpha, red);
+        }
+        return Blend(d, s);
+    }
+
+    template <class V>
+    TANDRY_LANE_INLINE V Blend(const V& d, const V& s) const
+    {
         const V a = Div255((s >> 24) * alpha);
         const V newA = PixelBlend::OverAlpha(d >> 24, a);
         const V l = PixelBlend::SourceShare(a, newA);

@@ -165,6 +165,26 @@ TANDRY_LANE_INLINE U32x8 BlitRunPixel(const U32x8& d, const U32x8& s)
     return Select(IsZero(aa), d, 0xFF000000u | MixHalves<true>(d, s, OpaqueHalvesTo256(aa)));
 }
 
+// The grey colour path (colour alpha `alpha`, one colour channel `red`) onto
+// eight opaque pixels. The result is opaque and the source's share is its
+// scaled alpha a itself, so no division is left; red and blue go side by side
+// in the halves of one word, because every product but green's last fits a
+// half: (s * red) >> 8 <= 254, times a <= 255, plus d * (256 - a) <= 255 * 256.
+// Red is (that sum) >> 8, blue the sum of the two parts each shifted down.
+TANDRY_LANE_INLINE U32x8 GreyTintOntoOpaque(const U32x8& d, const U32x8& s, uint32_t alpha, uint32_t red)
+{
+    using namespace PixelLanes;
+    const U32x8 a = Div255(MulHalves(s >> 24, Splat(alpha)));
+    const U32x8 aa = a | a << 16;
+    const U32x8 kk = 0x01000100u - aa;
+    const U32x8 source = MulEachHalf(HighBytes(MulHalves(s & 0xFF00FF, Splat(red))), aa);
+    const U32x8 dest = MulEachHalf(d & 0xFF00FF, kk);
+    const U32x8 r = (source + dest) >> 24;
+    const U32x8 b = ((source >> 8) & 255) + ((dest >> 8) & 255);
+    const U32x8 g = (((MulHalves((s >> 8) & 255, a) * red) >> 8) + MulHalves((d >> 8) & 255, 256 - a)) >> 8;
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
 // Each colour channel becomes table[d + add], where table is the 512-entry
 // saturation table; the destination alpha stays.
 TANDRY_LANE_INLINE uint32_t AddSaturated(uint32_t d, uint32_t addRed, uint32_t addGreen, uint32_t addBlue,

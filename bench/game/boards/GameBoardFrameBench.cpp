@@ -7,7 +7,9 @@
 // pictures at the same places with OVER (through a constant mask for the
 // faded ones): the scene's shown picture layers and the dark back, then the
 // HUD's pictures from the interface layout. Goal: within 1.3 x the pixman
-// row.
+// row. Its scene_alpha254 row holds the scene layers' alpha at 254 at most:
+// the scene draws them at float places, whose weights blend every pixel,
+// while pixman copies an opaque one.
 #include "bench/game/support/HeadlessGame.h"
 #include "bench/game/support/PlacedPictures.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
@@ -154,15 +156,17 @@ void BM_GameBoardFrame_Board(benchmark::State& state)
     CountPixels(state, int64_t{kWidth} * kHeight);
 }
 
-void Place(std::vector<BenchGame::Placed>& into, Tandry::MemoryImage* image, int x, int y, float alpha)
+void Place(std::vector<BenchGame::Placed>& into, Tandry::MemoryImage* image, int x, int y, float alpha,
+           bool neverOpaque = false)
 {
     if (image != nullptr)
-        into.push_back(BenchGame::Place(image, x, y, alpha));
+        into.push_back(BenchGame::Place(image, x, y, alpha, neverOpaque));
 }
 
 // The scene's shown picture layers with the dark back between its fields,
-// then the HUD's pictures at their layout places.
-std::vector<BenchGame::Placed> BoardPictures(Tandry::GameBoard& board)
+// then the HUD's pictures at their layout places. With `sceneNeverOpaque` the
+// scene's layers, which the scene draws at float places, blend every pixel.
+std::vector<BenchGame::Placed> BoardPictures(Tandry::GameBoard& board, bool sceneNeverOpaque)
 {
     std::vector<BenchGame::Placed> pictures;
     for (Tandry::Widget* child : board.scene->children) {
@@ -178,7 +182,7 @@ std::vector<BenchGame::Placed> BoardPictures(Tandry::GameBoard& board)
             if (image == nullptr || !image->IsVisibleNow() || image->imageData == nullptr)
                 continue;
             Place(pictures, image->imageData->image, field->x + static_cast<int>(image->x),
-                  field->y + static_cast<int>(image->y), image->alpha * field->fade);
+                  field->y + static_cast<int>(image->y), image->alpha * field->fade, sceneNeverOpaque);
         }
     }
     for (const char* name : kHudEntries) {
@@ -196,7 +200,7 @@ void BM_GameBoardFrame_PixmanOverMask(benchmark::State& state)
         state.SkipWithError("the lamphouse board did not open with its dresser");
         return;
     }
-    const std::vector<BenchGame::Placed> pictures = BoardPictures(*rig.board);
+    const std::vector<BenchGame::Placed> pictures = BoardPictures(*rig.board, state.range(0) != 0);
     const BenchGame::PlacedMasks masks(pictures);
     PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
     for (auto _ : state) {
@@ -210,4 +214,4 @@ void BM_GameBoardFrame_PixmanOverMask(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GameBoardFrame_Board)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameBoardFrame_PixmanOverMask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBoardFrame_PixmanOverMask)->ArgName("scene_alpha254")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

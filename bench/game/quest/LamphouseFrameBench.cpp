@@ -5,7 +5,9 @@
 // memcpy of the frame (BM_LayerDraw_FrameMemcpy of the same program). Beside
 // it, pixman compositing the same picture layers at the same places with OVER
 // through a constant mask for the fades and the dark back; the embers'
-// particles are not in the pixman row.
+// particles are not in the pixman row. Its alpha254 row holds every layer's
+// alpha at 254 at most, so that pixman blends every pixel as the float-placed
+// draw does.
 #include "bench/game/support/PlacedPictures.h"
 #include "bench/game/support/SampleScenes.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
@@ -85,8 +87,10 @@ void BM_LamphouseFrame_Scene(benchmark::State& state)
     CountPixels(state, int64_t{kWidth} * kHeight);
 }
 
-// Every shown picture layer of the drawn fields, the dark back between them.
-std::vector<BenchGame::Placed> SceneLayers(Tandry::QstScene& scene)
+// Every shown picture layer of the drawn fields, the dark back between them;
+// with `neverOpaque` the layers, which the scene draws at float places, blend
+// every pixel.
+std::vector<BenchGame::Placed> SceneLayers(Tandry::QstScene& scene, bool neverOpaque)
 {
     std::vector<BenchGame::Placed> layers;
     for (Tandry::Widget* child : scene.children) {
@@ -104,7 +108,8 @@ std::vector<BenchGame::Placed> SceneLayers(Tandry::QstScene& scene)
                 image->imageData->image == nullptr)
                 continue;
             layers.push_back(BenchGame::Place(image->imageData->image, field->x + static_cast<int>(image->x),
-                                   field->y + static_cast<int>(image->y), image->alpha * field->fade));
+                                   field->y + static_cast<int>(image->y), image->alpha * field->fade,
+                                   neverOpaque));
         }
     }
     return layers;
@@ -116,7 +121,7 @@ void BM_LamphouseFrame_PixmanOverMask(benchmark::State& state)
     Tandry::QstScene* scene = OpenDresser(state, rig);
     if (scene == nullptr)
         return;
-    const std::vector<BenchGame::Placed> layers = SceneLayers(*scene);
+    const std::vector<BenchGame::Placed> layers = SceneLayers(*scene, state.range(0) != 0);
     const BenchGame::PlacedMasks masks(layers);
     PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
     for (auto _ : state) {
@@ -130,4 +135,4 @@ void BM_LamphouseFrame_PixmanOverMask(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LamphouseFrame_Scene)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LamphouseFrame_PixmanOverMask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LamphouseFrame_PixmanOverMask)->ArgName("alpha254")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

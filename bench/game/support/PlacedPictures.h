@@ -7,6 +7,7 @@
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "graphics/image/MemoryImage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,11 +23,19 @@ struct Placed {
     uint16_t alpha = 0xFFFF;
 };
 
-inline Placed Place(Tandry::MemoryImage* image, int x, int y, float alpha)
+// With `neverOpaque` every alpha is held at 254 at most: the float-placed
+// draw the scenes use weighs a pixel at a whole place by 65534 / 65536, so it
+// blends every pixel it draws, where pixman copies an opaque one. A reference
+// that blends every pixel too does the same job.
+inline Placed Place(Tandry::MemoryImage* image, int x, int y, float alpha, bool neverOpaque = false)
 {
     DrawBench::Picture p{image->mWidth, image->mHeight, {}};
     const uint32_t* bits = image->GetBits();
     p.px.assign(bits, bits + static_cast<size_t>(p.width) * p.height);
+    if (neverOpaque) {
+        for (uint32_t& pixel : p.px)
+            pixel = std::min(pixel >> 24, 254u) << 24 | (pixel & 0xFFFFFFu);
+    }
     Placed placed;
     placed.picture =
         std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height, DrawBench::Premultiplied(p));

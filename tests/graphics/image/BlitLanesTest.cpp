@@ -153,4 +153,58 @@ TEST(BlitRunPixel, OnePixelFollowsTheFormulas)
     }
 }
 
+// The grey colour path of the blits over eight opaque pixels, against the
+// path's formulas written out here for one pixel: for every (source alpha,
+// source channel, destination channel) triple and a few colours.
+TANDRY_LANE_CLONES void RunGreyTintLanes(const uint32_t* d, const uint32_t* s, uint32_t* out, size_t count,
+                                         uint32_t alpha, uint32_t grey)
+{
+    using namespace Tandry;
+    for (size_t i = 0; i + kLanes <= count; i += kLanes)
+        PixelLanes::Store(out + i, PixelBlend::GreyTintOntoOpaque(PixelLanes::Load(d + i), PixelLanes::Load(s + i),
+                                                                  alpha, grey));
+}
+
+// The colour path onto an opaque pixel: the source alpha scaled by the
+// colour's (x / 255 as (x + (x >> 8) + 1) >> 8), which is the share l over an
+// opaque result; red and blue scaled by the grey before the share, green
+// after it, and blue's two parts floored apart.
+uint32_t GreyTintExpected(uint32_t d, uint32_t s, uint32_t alpha, uint32_t grey)
+{
+    const uint32_t x = (s >> 24) * alpha;
+    const uint32_t l = (x + (x >> 8) + 1) >> 8;
+    const uint32_t k = 256 - l;
+    const uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    const uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    const uint32_t r = (((sr * grey) >> 8) * l + dr * k) >> 8;
+    const uint32_t g = (((sg * l * grey) >> 8) + dg * k) >> 8;
+    const uint32_t b = ((((sb * grey) >> 8) * l) >> 8) + ((db * k) >> 8);
+    return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+TEST(GreyTintLanes, EveryTripleFollowsTheFormulasOverOpaquePixels)
+{
+    struct Colour {
+        uint32_t alpha, grey;
+    };
+    // A dimming back (white at half alpha), a dark grey, the extremes.
+    const Colour colours[] = {{128, 255}, {200, 77}, {255, 255}, {1, 1}, {255, 0}};
+    constexpr size_t kCount = 256 * 256;
+    std::vector<uint32_t> d(kCount), s(kCount), out(kCount);
+    for (const Colour& colour : colours) {
+        for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (uint32_t sc = 0; sc < 256; ++sc) {
+                for (uint32_t dc = 0; dc < 256; ++dc) {
+                    s[sc * 256 + dc] = alpha << 24 | Channels(sc);
+                    d[sc * 256 + dc] = 0xFF000000u | Channels(dc);
+                }
+            }
+            RunGreyTintLanes(d.data(), s.data(), out.data(), kCount, colour.alpha, colour.grey);
+            for (size_t i = 0; i < kCount; ++i)
+                ASSERT_EQ(out[i], GreyTintExpected(d[i], s[i], colour.alpha, colour.grey))
+                    << std::hex << "d " << d[i] << " s " << s[i] << " colour " << colour.alpha << "/" << colour.grey;
+        }
+    }
+}
+
 } // namespace
