@@ -12,4 +12,7 @@ namespace Tandry {
 // reduced by a remainder first, and one that is not finite becomes 0.
 bool MoveAngleTowards(float* angle, float step, float target);
 
+// The angle brought into [0, 2π) as MoveAngleTowards leaves it.
+float WrapAngle(float angle);
+
 } // namespace Tandry

@@ -209,7 +209,9 @@ bool QstFieldSeif::LoadMinigameState(XmlElement& element, bool* gameStarted)
     if (!IsDistinctDigits(attempt) || attempt.size() > combination.size())
         return true;
     entered = attempt;
-    dialAngle = angle;
+    // A saved angle far out or not finite would be drawn as it stands until
+    // the dial moves: it comes back within one turn.
+    dialAngle = WrapAngle(angle);
     for (char digit : entered) {
         digitButtons[digit - '0'].pressed = true;
         digitButtons[digit - '0'].glow = 1.0f;

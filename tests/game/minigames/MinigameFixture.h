@@ -223,12 +223,15 @@ protected:
         return dynamic_cast<Game*>(host->scene->OpenField(fieldName, true));
     }
 
-    // Loop updates: the scene advances 0.01 s in each, and widgets handed
-    // to the deferred deletion go after it.
+    // Loop updates: the scene advances 0.01 s in each. Widgets handed to the
+    // deferred deletion go after it, also those handed over by the test's
+    // own calls between updates (the loop keeps those for an outer step).
     void Run(int updates)
     {
-        for (int i = 0; i < updates; ++i)
+        for (int i = 0; i < updates; ++i) {
             started.Game().RunUntilUpdated();
+            started.Game().ProcessDeferredDeletes();
+        }
     }
 
     // A point of the scene picture in the field's own coordinates.

@@ -2,6 +2,7 @@
 // shorter arc at 5 radians per second, the queue of digits, the judgement
 // only at the last digit's angle, the refused presses, the glow, and the
 // saved attempt with the attempts the safe could not have made dropped.
+#include "game/animation/MoveAngleTowards.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/quest/QstScene.h"
 #include "tests/game/minigames/MinigameFixture.h"
@@ -194,7 +195,7 @@ TEST_F(QstFieldSeifTest, AnAttemptSavedAfterTwoDigitsComesBackLit)
         EXPECT_EQ(restored->digitButtons[digit].pressed, lit) << digit;
         EXPECT_EQ(restored->digitButtons[digit].glow, lit ? 1.0f : 0.0f) << digit;
     }
-    EXPECT_FLOAT_EQ(restored->dialAngle, secondAngle);
+    EXPECT_FLOAT_EQ(restored->dialAngle, Tandry::WrapAngle(secondAngle));
     ASSERT_EQ(restored->turns.size(), 1u);
 }
 
