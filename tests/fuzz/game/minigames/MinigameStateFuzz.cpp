@@ -100,13 +100,12 @@ struct FixtureGame {
         return game->LoadState(element);
     }
 
-    // The printed element, or empty when saving fails.
+    // The printed element; empty when nothing was written.
     std::string Saved()
     {
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, nullptr);
         element.tag = "Field";
-        if (!game->SaveState(element))
-            return "";
+        FuzzCheck(game->SaveState(element));
         TiXmlDocument saved;
         if (element.node != nullptr)
             saved.LinkEndChild(element.node);
@@ -162,15 +161,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // The finishing step of a win, as after the update.
             host.DeleteDeferred();
             const std::string text = first.Saved();
-            FuzzCheck(!text.empty());
 
             TiXmlDocument parsed;
-            parsed.Parse(text.c_str());
-            FuzzCheck(!parsed.Error());
+            TiXmlElement empty("Field");
+            TiXmlElement* saved = &empty;
+            if (!text.empty()) {
+                parsed.Parse(text.c_str());
+                FuzzCheck(!parsed.Error());
+                saved = parsed.RootElement();
+            }
             FixtureGame second(type);
             if (first.game->started)
                 second.game->Show();
-            FuzzCheck(second.Restore(parsed.RootElement()));
+            FuzzCheck(second.Restore(saved));
             FuzzCheck(second.Saved() == text);
         }
     }
