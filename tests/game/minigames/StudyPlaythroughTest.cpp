@@ -195,9 +195,9 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
     ASSERT_NE(host->scene, nullptr);
     ASSERT_EQ(host->scene->name, "study");
     EXPECT_TRUE(Boxes().empty());
-    // The note names the desk's order.
+    // The slate names the desk's order.
     EXPECT_EQ(Tandry::GetLangString("study_note", Tandry::GetLangTable(), L"TextLayers"),
-              L"Three, one, four, two — the desk remembers what I forget.");
+              L"The desk: three, one, four, two.");
     EXPECT_EQ(StateOf("note"), "normal");
     EXPECT_EQ(StateOf("card"), "off");
 
