@@ -55,7 +55,8 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
             EXPECT_EQ(made, nullptr);
         } else {
             ASSERT_NE(made, nullptr);
-            EXPECT_EQ(typeid(*made), *c.made);
+            const Tandry::QstFieldMinigame& game = *made;
+            EXPECT_EQ(typeid(game), *c.made);
         }
         if (c.report == nullptr)
             EXPECT_TRUE(reports.empty());
