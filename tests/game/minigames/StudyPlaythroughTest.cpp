@@ -326,4 +326,37 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
     EXPECT_FALSE(host->pool->HasItem(hairpin));
 }
 
+// The road: the millrace's open gate leads into the study, and the study's
+// way out leads back.
+TEST_F(StudyPlaythroughTest, TheOpenGateLeadsIntoTheStudyAndItsExitBack)
+{
+    OpenHost("millrace");
+    script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    ASSERT_NE(host->scene, nullptr);
+    Tandry::QstLayer* gate = nullptr;
+    for (Tandry::QstFieldLayer* layer : host->scene->FindField("main")->layers)
+        if (layer->layer->data->GetName() == "main/gate_open")
+            gate = layer->layer;
+    ASSERT_NE(gate, nullptr);
+    script->ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/lantern_dark"))
+        .When([this, gate] { return StateOf("gate") == "open" && gate->alpha == 1.0f; })
+        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/sign_text"))
+        .AtUpdate(0)
+        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/gate_open"))
+        .When([this] { return !gameBoards.empty(); });
+    Play();
+    EXPECT_EQ(gameBoards, std::vector<std::string>{"study"});
+
+    script.reset();
+    Start();
+    script->MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/note_text"))
+        .AtUpdate(0)
+        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/millrace_exit"))
+        .AtUpdate(0)
+        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/millrace_exit"))
+        .When([this] { return gameBoards.size() == 2; });
+    Play();
+    EXPECT_EQ(gameBoards, (std::vector<std::string>{"study", "millrace"}));
+}
+
 } // namespace
