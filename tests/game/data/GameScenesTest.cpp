@@ -331,6 +331,7 @@ TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
 TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
 {
     const std::vector<std::string> sceneNames = SceneNames();
+    // "scene:movie" for every movie a scene plays.
     std::vector<std::string> movies;
     for (const SampleScene& scene : mScenes) {
         SCOPED_TRACE(scene.name);
@@ -339,16 +340,17 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             if (std::string(element.Value()) != "ToMovie")
                 return;
             const std::string movie = Value(element, "movie_name");
-            movies.push_back(movie);
+            movies.push_back(scene.name + ":" + movie);
             EXPECT_TRUE(std::filesystem::is_regular_file(BuiltGameFolder() / "res" / "movies" / (movie + ".dat")))
                 << movie;
             const std::string next = Value(element, "next_scene");
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening and the ending.
-    for (const char* movie : {"intro", "mov_22"})
-        EXPECT_NE(std::find(movies.begin(), movies.end(), movie), movies.end()) << movie;
+    // The opening in the lamphouse, the ending at the study's cellar door,
+    // each played once: the way through the study is not cut short.
+    std::sort(movies.begin(), movies.end());
+    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "study:mov_22"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.

@@ -23,6 +23,7 @@
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/game/quest/PoolTestSupport.h"
 #include "tests/game/support/ScriptedInput.h"
+#include "tests/game/support/StudyRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -84,109 +85,12 @@ protected:
     {
         return [this] { return host != nullptr ? host->scene : nullptr; };
     }
-    std::function<Tandry::QstPoolData*()> ThePool()
-    {
-        return [this] { return host != nullptr ? host->pool : nullptr; };
-    }
-    std::string StateOf(const std::string& itemName)
-    {
-        Tandry::QstItem* item = host->scene->FindItem(itemName);
-        return item != nullptr && item->currentState != nullptr ? item->currentState->name : "";
-    }
-    bool TopFieldIs(const std::string& fieldName)
-    {
-        Tandry::QstField* top = host->scene->GetTopField();
-        return top != nullptr && top->name == fieldName && top->fade == 1.0f;
-    }
-    Tandry::QstTutorDialog* Dialog()
-    {
-        for (Tandry::Widget* child : host->scene->children)
-            if (auto* dialog = dynamic_cast<Tandry::QstTutorDialog*>(child))
-                return dialog;
-        return nullptr;
-    }
-    // The tutor dialog of the field just opened, read and closed by a click
-    // on its backdrop once both have faded in.
-    ScriptedInput& CloseTutorDialog(const std::string& key)
-    {
-        return script->When([this] { return Dialog() != nullptr && Dialog()->alpha == 1.0f; })
-            .Run([this, key] {
-                dialogTexts.push_back(Dialog()->text);
-                dialogKeys.push_back(Dialog()->textId);
-            })
-            .When([this] { return Dialog()->backdrop != nullptr && Dialog()->backdrop->level >= 1.0f; })
-            .ClickAt(4, 4)
-            .When([this] { return Dialog() == nullptr; });
-    }
-    // The middle of a picture a game took over, on the screen.
-    static ScriptedInput::PointFinder GameImage(std::function<Tandry::MinigameImage*()> record, const std::string& name)
-    {
-        return {name, [record = std::move(record)](int& x, int& y) {
-                    const Tandry::MinigameImage* found = record();
-                    if (found == nullptr || found->image == nullptr)
-                        return false;
-                    x = static_cast<int>(found->x) + found->HalfWidth();
-                    y = static_cast<int>(found->y) + found->HalfHeight();
-                    return true;
-                }};
-    }
-    template <typename Game>
-    std::function<Game*()> TheGame(const std::string& fieldName)
-    {
-        return [this, fieldName] { return dynamic_cast<Game*>(host->scene->FindField(fieldName)); };
-    }
-    // A point 150 pixels from the hairpin's centre in the middle of the
-    // quarter of pin positions[step].
-    static ScriptedInput::PointFinder LockAim(std::function<Tandry::QstFieldDoorLock*()> lock)
-    {
-        return {"lock aim", [lock = std::move(lock)](int& x, int& y) {
-                    Tandry::QstFieldDoorLock* found = lock();
-                    if (found == nullptr || found->step >= Tandry::QstFieldDoorLock::kPins)
-                        return false;
-                    const int quarter = found->pinPositions[static_cast<size_t>(found->step)];
-                    const double aim = -std::numbers::pi / 2.0 + (quarter + 0.5) * std::numbers::pi / 4.0;
-                    const double centreX = found->hairpin->x + found->hairpin->HalfWidth();
-                    const double centreY = found->hairpin->y + found->hairpin->HalfHeight();
-                    x = static_cast<int>(centreX + 150.0 * std::sin(aim));
-                    y = static_cast<int>(centreY - 150.0 * std::cos(aim));
-                    return true;
-                }};
-    }
-    void PressDeskCode()
-    {
-        for (const char number : std::string(Tandry::QstFieldBuro::kCode)) {
-            const auto desk = TheGame<Tandry::QstFieldBuro>("desk");
-            script->ClickAt(GameImage([desk, number] { return desk()->codeButtons[number - '1'].litImage; },
-                                      std::string("desk button ") + number))
-                .AtUpdate(0);
-        }
-    }
-    void PressSafeDigits(const std::string& digits)
-    {
-        for (const char digit : digits) {
-            const auto safe = TheGame<Tandry::QstFieldSeif>("safe");
-            script->ClickAt(GameImage([safe, digit] { return safe()->digitButtons[digit - '0'].image; },
-                                      std::string("safe digit ") + digit))
-                .AtUpdate(0);
-        }
-    }
-    // The hairpin from the bar dropped on the cellar door.
-    void UseHairpinOnDoor()
-    {
-        script->MoveTo(host->pool->GetOriginX() + 350, host->pool->GetOriginY() + 105)
-            .When([this] { return host->pool->GetHidePhase() == 0.0f; })
-            .ClickAt(ScriptedInput::PoolSlot(ThePool(), 0))
-            .When([this] { return host->pool->GetDraggedItem() == host->scene->FindItem("hairpin"); })
-            .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/cellar_shut"))
-            .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/cellar_shut"))
-            .When([this] { return TopFieldIs("lock"); });
-    }
+    std::string StateOf(const std::string& itemName) { return study.StateOf(itemName); }
 
     std::unique_ptr<ScriptedInput> script;
+    ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
     std::vector<std::string> gameBoards;
     std::vector<std::string> movies;
-    std::vector<std::wstring> dialogTexts;
-    std::vector<std::string> dialogKeys;
 };
 
 TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsTheGame)
@@ -202,63 +106,35 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
     EXPECT_EQ(StateOf("card"), "off");
 
     // 1. The desk.
-    script->MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/note_text"))
-        .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/desk"))
-        .When([this] { return TopFieldIs("desk"); });
-    CloseTutorDialog("buro");
-    PressDeskCode();
-    script->When([this] { return StateOf("desk") == "open" && TopFieldIs("main"); });
+    study.PlayTheDesk(*script);
     Play();
+    EXPECT_EQ(StateOf("desk"), "open");
     EXPECT_EQ(StateOf("card"), "shown");
     EXPECT_EQ(Tandry::GetLangString("study_card", Tandry::GetLangTable(), L"TextLayers"), L"2 7 1 9");
 
     // 2. The safe, with the card's digits; the hairpin flies into the bar.
     Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
     ASSERT_NE(hairpin, nullptr);
-    script->ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/safe"))
-        .When([this] { return TopFieldIs("safe"); });
-    CloseTutorDialog("safe");
-    PressSafeDigits("2719");
-    script->When([this] { return StateOf("safe") == "open" && TopFieldIs("main"); })
-        .When([this, hairpin] {
-            return host->pool->HasItem(hairpin) && host->pool->FindSlot(hairpin)->place != nullptr &&
-                   host->pool->FindSlot(hairpin)->place->visible;
-        });
+    study.PlayTheSafe(*script);
     Play();
+    EXPECT_EQ(StateOf("safe"), "open");
+    EXPECT_TRUE(host->pool->HasItem(hairpin));
     EXPECT_EQ(StateOf("hairpin"), "pool");
 
     // 3. The hairpin on the cellar door opens the lock; each pin's quarter
     // is read from the lock and aimed at.
-    UseHairpinOnDoor();
-    CloseTutorDialog("door_lock");
-    const auto lock = TheGame<Tandry::QstFieldDoorLock>("lock");
-    for (int pin = 0; pin < Tandry::QstFieldDoorLock::kPins; ++pin) {
-        script->MoveTo(LockAim(lock))
-            .When([lock] { return lock()->hairpinAngle == lock()->aimAngle; })
-            .ClickAt(LockAim(lock))
-            .When([lock, pin] { return !lock()->turning && lock()->step == pin + 1; });
-    }
-    script->When([this] { return StateOf("cellar_door") == "open" && TopFieldIs("main"); });
+    study.PlayTheLock(*script);
     Play();
+    EXPECT_EQ(StateOf("cellar_door"), "open");
     EXPECT_FALSE(host->pool->HasItem(hairpin)) << "the hairpin is spent";
-    EXPECT_EQ(dialogKeys, (std::vector<std::string>{"buro", "safe", "door_lock"}));
-    for (size_t i = 0; i < dialogTexts.size(); ++i)
-        EXPECT_EQ(dialogTexts[i], Tandry::GetLangString(dialogKeys[i], Tandry::GetLangTable(), L"Tutor"));
+    EXPECT_EQ(study.DialogKeys(), (std::vector<std::string>{"buro", "safe", "door_lock"}));
+    for (size_t i = 0; i < study.DialogTexts().size(); ++i)
+        EXPECT_EQ(study.DialogTexts()[i],
+                  Tandry::GetLangString(study.DialogKeys()[i], Tandry::GetLangTable(), L"Tutor"));
 
     // 4. The open cellar door plays the ending.
-    Tandry::QstLayer* open = nullptr;
-    for (Tandry::QstFieldLayer* layer : host->scene->FindField("main")->layers)
-        if (layer->layer->data->GetName() == "main/cellar_open")
-            open = layer->layer;
-    ASSERT_NE(open, nullptr);
-    script->When([open] { return open->alpha == 1.0f; })
-        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/note_text"))
-        .AtUpdate(0)
-        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/cellar_open"))
-        .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/cellar_open"))
-        .When([this] { return !movies.empty(); });
+    study.ClickTheOpenCellarDoor(*script);
+    script->When([this] { return !movies.empty(); });
     Play();
     EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
 
@@ -282,47 +158,27 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
     ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
     Start();
     ASSERT_NE(host->scene, nullptr);
-    const auto desk = TheGame<Tandry::QstFieldBuro>("desk");
-    const auto skipOf = [this](const std::string& fieldName) -> ScriptedInput::PointFinder {
-        return {fieldName + " skip", [this, fieldName](int& x, int& y) {
-                    Tandry::QstField* field = host->scene->FindField(fieldName);
-                    const Tandry::Point point = SkipPoint(*field);
-                    x = field->x + point.x;
-                    y = field->y + point.y;
-                    return point.x >= 0;
-                }};
-    };
-    script->ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/desk"))
-        .When([this] { return TopFieldIs("desk"); });
-    CloseTutorDialog("buro");
-    script->When([desk] { return desk()->buttons[1]->charge == 1.0f; })
-        .MoveTo(skipOf("desk"))
-        .AtUpdate(0)
-        .ClickAt(skipOf("desk"))
-        .When([this] { return StateOf("card") == "shown" && TopFieldIs("main"); });
+    study.OpenField(*script, "main/desk", "desk");
+    study.CloseTutorDialog(*script);
+    study.SkipField(*script, "desk");
+    script->When([this] { return StateOf("card") == "shown" && study.TopFieldIs("main"); });
     Play();
     EXPECT_EQ(StateOf("desk"), "open");
 
     // The safe has no skip button: its combination.
-    script->ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/safe"))
-        .When([this] { return TopFieldIs("safe"); });
-    CloseTutorDialog("safe");
-    PressSafeDigits("2719");
+    study.PlayTheSafe(*script);
+    Play();
     Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
-    script->When([this, hairpin] { return host->pool->HasItem(hairpin) && TopFieldIs("main"); })
-        .When([this, hairpin] { return host->pool->FindSlot(hairpin)->place->visible; });
-    Play();
+    ASSERT_TRUE(host->pool->HasItem(hairpin));
 
-    UseHairpinOnDoor();
-    CloseTutorDialog("door_lock");
-    const auto lock = TheGame<Tandry::QstFieldDoorLock>("lock");
-    script->When([lock] { return lock()->buttons[1]->charge == 1.0f; })
-        .MoveTo(skipOf("lock"))
-        .AtUpdate(0)
-        .ClickAt(skipOf("lock"))
-        .When([this] { return StateOf("cellar_door") == "open" && TopFieldIs("main"); });
+    study.UseHairpinOnDoor(*script);
+    study.CloseTutorDialog(*script);
+    study.SkipField(*script, "lock");
+    script->When([this] { return StateOf("cellar_door") == "open" && study.TopFieldIs("main"); });
     Play();
-    EXPECT_EQ(lock()->step, 0) << "won by the skip, not by play";
+    const auto* lock = dynamic_cast<Tandry::QstFieldDoorLock*>(host->scene->FindField("lock"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->step, 0) << "won by the skip, not by play";
     EXPECT_FALSE(host->pool->HasItem(hairpin));
 }
 
