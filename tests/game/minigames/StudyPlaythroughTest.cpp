@@ -5,19 +5,13 @@
 // open cellar door playing "mov_22". Then the desk and the lock won by their
 // skip buttons on a copy whose skip time is 1 s.
 #include "game/app/BoardRegistry.h"
-#include "game/controls/DarkBack.h"
-#include "game/minigames/QstFieldBuro.h"
 #include "game/minigames/QstFieldDoorLock.h"
-#include "game/minigames/QstFieldSeif.h"
 #include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/QstItemState.h"
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolPlace.h"
-#include "game/quest/QstTextLayer.h"
-#include "game/quest/QstTutorDialog.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/minigames/MinigameFixture.h"
@@ -27,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
 
