@@ -13,6 +13,9 @@ public:
     explicit DelayActor(MinigameWinStep* minigame) : mMinigame(minigame) {}
     ~DelayActor() override;
 
+    // The game is going before the deletion: the deletion runs nothing.
+    void Forget() { mMinigame = nullptr; }
+
 private:
     MinigameWinStep* mMinigame;
 };

@@ -1,19 +1,65 @@
 #include "game/minigames/MinigameFactory.h"
 
+#include "game/minigames/QstFieldBuro.h"
+#include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldMinigame.h"
+#include "game/minigames/QstFieldSeif.h"
 #include "game/quest/XmlElement.h"
+#include "platform/debug/DebugOutput.h"
 
 #include <string>
 
 namespace Tandry {
 
-QstFieldMinigame* CreateMinigameField(QstScenePicture&, XmlElement& element, QstScene*)
+namespace {
+
+using MakeGame = QstFieldMinigame* (*)(QstScene*, QstScenePicture*, const std::string&);
+
+template <typename Game>
+QstFieldMinigame* Make(QstScene* scene, QstScenePicture* picture, const std::string& type)
 {
-    const std::string type = element.GetStringAttribute("type", "");
-    if (type.empty())
-        return nullptr;
-    // TODO: one game per type once the games exist.
-    element.ReportError("Can't create minigame of type \"" + type + "\"");
+    return new Game(scene, picture, type);
+}
+
+struct GameRow {
+    const char* type;
+    // Null for a game not built yet.
+    MakeGame make;
+};
+
+// In the order the names are compared; exact, letter case included.
+// TODO: "lock15" and "spy_glass" come with the tile lock and spy glass,
+// "puzzle" and "gorelka" with the jigsaw and ordered assembly, "musicbox"
+// with the music box, "chain" and "mummy" with the chain and mummy.
+constexpr GameRow kGames[] = {
+    {"safe", &Make<QstFieldSeif>},
+    {"buro", &Make<QstFieldBuro>},
+    {"door_lock", &Make<QstFieldDoorLock>},
+    {"lock15", nullptr},
+    {"puzzle", nullptr},
+    {"gorelka", nullptr},
+    {"spy_glass", nullptr},
+    {"musicbox", nullptr},
+    {"chain", nullptr},
+    {"mummy", nullptr},
+};
+
+} // namespace
+
+QstFieldMinigame* CreateMinigameField(QstScenePicture& picture, XmlElement& element, QstScene* scene)
+{
+    const std::string type = element.GetStringAttributeOr("type", "");
+    for (const GameRow& row : kGames) {
+        if (type != row.type)
+            continue;
+        if (row.make == nullptr) {
+            Platform::OutputDebugStringA(("CreateMinigameField: no game of type \"" + type + "\" yet\n").c_str());
+            return nullptr;
+        }
+        return row.make(scene, &picture, type);
+    }
+    if (!type.empty())
+        element.ReportError("Can't create minigame of type \"" + type + "\"");
     return nullptr;
 }
 

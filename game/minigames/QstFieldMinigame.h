@@ -1,18 +1,79 @@
 // A close-up field that holds a mini-game: the game replaces the field's
-// update, drawing and mouse handling and runs the field's "OnWin" group when
-// the player solves it.
-// TODO: the type, the skip time, the won flag, the images taken over from
-// the picture, the tutorial step, Win and RunOnWin, and the saved state come
-// with the mini-game base; no game derives from it yet.
+// update, drawing and mouse handling. The base adds the "OnWin" group that
+// runs one update after the game is won, the skip button's charge time, the
+// tutor dialog shown with the field, the picture layers a game takes over
+// and draws itself, and the saved skip progress. Every game derives from it.
 #pragma once
 
+#include "game/animation/MinigameWinStep.h"
+#include "game/minigames/MinigameImage.h"
 #include "game/quest/QstField.h"
+
+#include <list>
+#include <string>
+
+class DelayActor;
 
 namespace Tandry {
 
-class QstFieldMinigame : public QstField {
+class QstFieldMinigame : public QstField, public MinigameWinStep {
 public:
-    using QstField::QstField;
+    QstFieldMinigame(QstScene* owningScene, QstScenePicture* loadingPicture, std::string gameType);
+    // Also frees the records' pictures still loaded.
+    ~QstFieldMinigame() override;
+    QstFieldMinigame(const QstFieldMinigame&) = delete;
+    QstFieldMinigame& operator=(const QstFieldMinigame&) = delete;
+
+    // The game's own attributes after the base's "skip_time" and "tutor".
+    virtual bool SaveMinigameState(XmlElement& element);
+    // The base leaves *gameStarted alone; a game sets it when it finds its
+    // own saved attributes.
+    virtual bool LoadMinigameState(XmlElement& element, bool* gameStarted);
+
+    // The field's load, then whatever it answered: the "OnWin" group, the
+    // skip time and the skip button's charge time.
+    bool Load(XmlElement& element, QstScenePicture& pictureLayers) override;
+    // The field's state and, while started, the game's.
+    bool SaveState(XmlElement& element) override;
+    bool LoadState(XmlElement& element) override;
+    void LoadImages() override;
+    void FreeImages() override;
+    // Started, tutor seen, and the tutor dialog over a backdrop of its own.
+    void Show() override;
+    bool ClaimsHint() override;
+    // The skip button (326) wins; every other id is the field's.
+    void OnButtonClick(int id, int clicks) override;
+
+    // Takes over the picture layer (the field's mask and the suffix, or the
+    // suffix alone). A layer the picture lacks is reported through the
+    // element and answers null.
+    MinigameImage* AddImage(XmlElement& element, QstScenePicture& pictureLayers, const std::string& suffix,
+                            bool withMask = true);
+    // Once: won, no longer started, and the finishing step queued after the
+    // current update.
+    void Win();
+    // MinigameWinStep: the tutorial's mini-game step, then the win group.
+    void RunOnWin() override;
+
+    // Whether the game's own load reached its end: a game that did not takes
+    // no input of its own and draws only the field's layers.
+    bool Playable() const { return playable; }
+
+    bool started = false;
+    bool tutorSeen = false;
+    std::string type;
+    bool tutorDialog = true;
+    std::string winGroup;
+    std::list<MinigameImage> images;
+    bool won = false;
+
+protected:
+    // Set by a game at the end of a load that took every image and value.
+    bool playable = false;
+
+private:
+    // The queued finishing step, until it has run.
+    DelayActor* mPendingWin = nullptr;
 };
 
 } // namespace Tandry

@@ -147,6 +147,7 @@ public:
     const std::string& GetClusterName();
     AmbientSet* GetAmbientSet() { return mAmbientSet; }
     void SetBackdropTag(std::intptr_t tag) { mBackdropTag = tag; }
+    std::intptr_t GetBackdropTag() const { return mBackdropTag; }
 
     // QstItemListener
     bool AddActionsGroup(QstActionData* data) override;

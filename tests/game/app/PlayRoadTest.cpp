@@ -1,8 +1,9 @@
 // The story played end to end on the whole game, headless, as a player would
 // play it: Play on a fresh profile runs the intro, the lamphouse's quest is
 // played on its board with its tutorial, the compass answers, the door leads
-// to the millrace, the lantern opens the gate, the gate plays the ending and
-// the credits, and Play after the end shows the last movie. The game is quit
+// to the millrace, the lantern opens the gate into the study, whose desk,
+// safe and lock open the cellar door, the door plays the ending and the
+// credits, and Play after the end shows the last movie. The game is quit
 // and started again on the way, as a player would, and must resume where it
 // was left.
 #include "game/app/BoardRegistry.h"
@@ -13,6 +14,7 @@
 #include "game/profiles/HintState.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
 #include "game/sound/AmbientSet.h"
 #include "game/sound/AmbientSound.h"
@@ -24,6 +26,7 @@
 #include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/SampleSceneState.h"
+#include "tests/game/support/StudyRoad.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -174,7 +177,13 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     std::string gateOnReturn;
     Strings moorRecords;
     Strings glenRecords;
-    bool creditsMarkedComplete = false;
+    std::string musicInStudy;
+    std::set<std::string> ambientInStudy;
+    ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+
+    // The second start resumes in the millrace as it was left; the gate
+    // leads into the study, whose desk and safe are played before the
+    // window is closed with the hairpin in the bar.
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("millrace"); }).Run([&] {
@@ -186,8 +195,55 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
             for (const auto& record : player.notebooks["glen"].records)
                 glenRecords.push_back(record.name);
         });
-        // 6. The compass points at the gate; the gate plays the ending.
+        // 6. The open gate is a way out, not a hint: the compass keeps its
+        // charge; the gate leads into the study, where it points at a
+        // locked piece of furniture.
         ShellTest::OpenTheGate(in, seen);
+        in.Run([&] {
+            musicInStudy = MusicKey();
+            ambientInStudy = AmbientPlaying();
+        });
+        ShellTest::PressHintUntilItFlashes(in, seen, {"desk", "safe"});
+        study.PlayTheDesk(in);
+        study.PlayTheSafe(in);
+        in.CloseWindow();
+    });
+
+    EXPECT_EQ(lanternOnReturn, "lit");
+    EXPECT_EQ(gateOnReturn, "open");
+    EXPECT_EQ(moorRecords, Strings{"1"});
+    EXPECT_EQ(glenRecords, Strings{"2"});
+    EXPECT_TRUE(seen.hintReadyAtOpenGate);
+    EXPECT_TRUE(watch.InOrder({"board Game millrace", "bubble " + Tandry::WideToNarrow(noMoreHints), "board Game study"}))
+        << Seen();
+    // Of the two close-ups the study opens, the compass leads to the one
+    // listed last first.
+    EXPECT_EQ(seen.flashedOn, "safe");
+    EXPECT_TRUE(seen.hintSpent);
+    EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
+    // The study lies in the glen: its music goes on; its own sounds play.
+    EXPECT_EQ(musicInStudy, "glen");
+    EXPECT_EQ(ambientInStudy.count("clock"), 1u);
+    EXPECT_EQ(Stored("Main", "LastScene"), "scene:study");
+
+    // The third start resumes in the study with the desk and the safe open
+    // and the hairpin in the bar; the lock opens the cellar door, which
+    // plays the ending and the credits, and Play after the end shows the
+    // last movie.
+    watch = ShellTest::RoadWatch();
+    Strings studyOnReturn;
+    bool hairpinInBarOnReturn = false;
+    bool creditsMarkedComplete = false;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
+            for (const char* item : {"desk", "card", "safe", "hairpin", "cellar_door"})
+                studyOnReturn.push_back(ShellTest::RoadStateOf(item));
+            Tandry::QstScene* scene = ShellTest::RoadScene();
+            hairpinInBarOnReturn = ShellTest::RoadPool()->HasItem(scene->FindItem("hairpin"));
+        });
+        study.PlayTheLock(in);
+        study.ClickTheOpenCellarDoor(in);
         in.When(ShellTest::CreditsReady)
             .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
             .AtUpdate(0)
@@ -198,15 +254,12 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         in.When(ShellTest::MenuReady).CloseWindow();
     });
 
-    EXPECT_EQ(lanternOnReturn, "lit");
-    EXPECT_EQ(gateOnReturn, "open");
-    EXPECT_EQ(moorRecords, Strings{"1"});
-    EXPECT_EQ(glenRecords, Strings{"2"});
-    EXPECT_TRUE(seen.gateFlashed);
-    EXPECT_TRUE(seen.hintSpent);
+    EXPECT_EQ(studyOnReturn, (Strings{"open", "shown", "open", "pool", "locked"}));
+    EXPECT_TRUE(hairpinInBarOnReturn);
+    EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
     EXPECT_TRUE(creditsMarkedComplete);
-    EXPECT_EQ(watch.Between("board Game millrace", "board Menu"),
-              (Strings{"board Game millrace", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
+    EXPECT_EQ(watch.Between("board Game study", "board Menu"),
+              (Strings{"board Game study", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
                        "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",

@@ -23,6 +23,7 @@
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/IniFile.h"
 #include "resources/ini/LangTable.h"
+#include "util/Format.h"
 #include "util/StringUtils.h"
 
 #include <tinyxml.h>
@@ -161,7 +162,7 @@ TEST_F(GameScenesTest, EverySceneParsesAndHasItsPictureLayout)
     std::vector<std::string> names;
     for (const SampleScene& scene : mScenes)
         names.push_back(scene.name);
-    for (const char* expected : {"lamphouse", "millrace"})
+    for (const char* expected : {"lamphouse", "millrace", "study"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 
     for (const SampleScene& scene : mScenes) {
@@ -330,6 +331,7 @@ TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
 TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
 {
     const std::vector<std::string> sceneNames = SceneNames();
+    // "scene:movie" for every movie a scene plays.
     std::vector<std::string> movies;
     for (const SampleScene& scene : mScenes) {
         SCOPED_TRACE(scene.name);
@@ -338,16 +340,17 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             if (std::string(element.Value()) != "ToMovie")
                 return;
             const std::string movie = Value(element, "movie_name");
-            movies.push_back(movie);
+            movies.push_back(scene.name + ":" + movie);
             EXPECT_TRUE(std::filesystem::is_regular_file(BuiltGameFolder() / "res" / "movies" / (movie + ".dat")))
                 << movie;
             const std::string next = Value(element, "next_scene");
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening and the ending.
-    for (const char* movie : {"intro", "mov_22"})
-        EXPECT_NE(std::find(movies.begin(), movies.end(), movie), movies.end()) << movie;
+    // The opening in the lamphouse, the ending at the study's cellar door,
+    // each played once: the way through the study is not cut short.
+    std::sort(movies.begin(), movies.end());
+    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "study:mov_22"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.
@@ -366,6 +369,67 @@ TEST_F(GameScenesTest, TheScenesHoldASeaLayerAndADistortedScene)
     }
     EXPECT_GE(seaLayers, 1);
     EXPECT_GE(distorted, 1);
+}
+
+// The picture layers each mini-game takes over, by its field's "type".
+std::vector<std::string> ClaimedSuffixes(const std::string& type)
+{
+    std::vector<std::string> suffixes;
+    if (type == "safe") {
+        suffixes.push_back("r");
+        for (int digit = 0; digit < 10; ++digit)
+            suffixes.push_back(Tandry::FormatString("%02d_ac", digit));
+    } else if (type == "buro") {
+        suffixes.push_back("round/round");
+        for (int number = 1; number <= 4; ++number) {
+            suffixes.push_back(Tandry::FormatString("round/%02d_ac", number));
+            suffixes.push_back(Tandry::FormatString("round/%02d_put", number));
+        }
+    } else if (type == "door_lock") {
+        for (const char* suffix : {"hairpin", "round", "arrow", "01", "02", "03", "04"})
+            suffixes.push_back(suffix);
+    }
+    return suffixes;
+}
+
+// A safe whose combination repeats a digit can never be opened (a pressed
+// button takes no second press). A mini-game field is laid out around its
+// own layers only, and the layers a game takes are none of them: without a
+// layer no game claims it would have no size and take no click.
+TEST_F(GameScenesTest, MinigameFieldsHaveAnUnclaimedLayerAndSafesDistinctDigits)
+{
+    int games = 0;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            const std::string type = Value(*field, "type");
+            if (type.empty())
+                continue;
+            ++games;
+            const std::string mask = Value(*field, "mask");
+            std::vector<std::string> claimed;
+            for (const std::string& suffix : ClaimedSuffixes(type))
+                claimed.push_back(mask + suffix);
+            for (const std::string& layer : claimed)
+                EXPECT_TRUE(scene.HasRecord(layer)) << type << " needs " << layer;
+            const bool unclaimed = std::any_of(scene.records.begin(), scene.records.end(), [&](const std::string& record) {
+                return StartsWith(record, mask) &&
+                       std::find(claimed.begin(), claimed.end(), record) == claimed.end();
+            });
+            EXPECT_TRUE(unclaimed) << Value(*field, "name") << " has no layer of its own";
+            if (type == "safe") {
+                const std::string combination = Value(*field, "combination");
+                std::set<char> digits(combination.begin(), combination.end());
+                EXPECT_EQ(digits.size(), combination.size()) << "combination " << combination;
+                EXPECT_TRUE(std::all_of(combination.begin(), combination.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; }))
+                    << "combination " << combination;
+            }
+        }
+    }
+    EXPECT_GE(games, 3);
 }
 
 // Every layer element, item, field and tutorial step of the sample loads,

@@ -144,10 +144,12 @@ TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
     }
 }
 
-// The ending's gate leads to a movie with the hand cursor, so it is a hint
-// target once the lantern has opened it, and the last one of the millrace;
-// the lamphouse's opening has no picture and is never one.
-TEST_F(QstSceneHintsTest, TheOpenGateIsAHintTargetAndTheOpeningIsNone)
+// The open gate leads on into the study: a way out, which the compass never
+// points at, so it answers that nothing is left. The ending has moved to the
+// study's open cellar door, a movie with the hand cursor, which is a hint
+// target once the lock has opened it. The lamphouse's opening has no picture
+// and is never one.
+TEST_F(QstSceneHintsTest, TheOpenGateIsAWayOutAndTheStudysOpenCellarDoorIsAHintTarget)
 {
     QstScene* millrace = Scene("millrace");
     millrace->LoadImages();
@@ -159,11 +161,26 @@ TEST_F(QstSceneHintsTest, TheOpenGateIsAHintTargetAndTheOpeningIsNone)
 
     ASSERT_TRUE(millrace->FindItem("lantern")->SetState("lit", true));
     ASSERT_TRUE(millrace->FindItem("gate")->SetState("open", true));
-    EXPECT_EQ(Names(Find(*millrace).clicks), std::vector<std::string>{"millrace:gate/open"});
+    const Targets open = Find(*millrace);
+    EXPECT_TRUE(open.clicks.empty()) << Names(open.clicks).front();
+    EXPECT_TRUE(open.uses.empty());
     QstField* main = millrace->FindField("main");
     const size_t flashes = main->particleWidgets.size();
-    EXPECT_TRUE(millrace->ShowHint());
-    EXPECT_EQ(main->particleWidgets.size(), flashes + 1);
+    EXPECT_FALSE(millrace->ShowHint());
+    EXPECT_EQ(main->particleWidgets.size(), flashes);
+
+    QstScene* study = Scene("study");
+    study->LoadImages();
+    ASSERT_NE(study->GetTopField(), nullptr);
+    for (const std::string& name : Names(Find(*study).clicks))
+        EXPECT_EQ(name.find("cellar_door"), std::string::npos) << name;
+    for (const char* item : {"desk", "safe", "cellar_door"})
+        ASSERT_TRUE(study->FindItem(item)->SetState("open", true)) << item;
+    EXPECT_EQ(Names(Find(*study).clicks), std::vector<std::string>{"study:cellar_door/open"});
+    QstField* studyMain = study->FindField("main");
+    const size_t studyFlashes = studyMain->particleWidgets.size();
+    EXPECT_TRUE(study->ShowHint());
+    EXPECT_EQ(studyMain->particleWidgets.size(), studyFlashes + 1);
 
     QstScene* lamphouse = Scene("lamphouse");
     lamphouse->LoadImages();

@@ -277,8 +277,8 @@ TEST_F(QstSceneLoadTest, RootFailuresAreReportedOnTheirElement)
          "<Field name=\"main\" mask=\"other/\"/><Field name=\"desk\" mask=\"desk/\"/></Scene>",
          false, L"Field \"main\" already exists\nScene/Field(\"main\")", 1},
         {"a game nobody knows",
-         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\" type=\"safe\"/></Scene>", true,
-         L"Can't create minigame of type \"safe\"\nScene/Field(\"main\")", 1},
+         "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\" type=\"vault\"/></Scene>", true,
+         L"Can't create minigame of type \"vault\"\nScene/Field(\"main\")", 1},
         {"a tutorial step without text",
          "<Scene ambient_sounds=\"moor\"><Field name=\"main\" mask=\"main/\"/><Tutorial>"
          "<CloseClick lang_id=\"t1\" arrow=\"main/arrow\" dialog_center=\"main/box\"/>"

@@ -471,24 +471,35 @@ void LightTheLantern(ScriptedInput& in)
 void OpenTheGate(ScriptedInput& in, QuestSeen& seen)
 {
     PressReadyHint(in);
-    in.When([] { return RoadHint()->state->flash > 0.0f; })
-        .Run([&seen] {
-            seen.hintSpent = !RoadHint()->state->IsReady();
-            Tandry::QstField* main = RoadScene()->FindField("main");
-            Tandry::QstItem* gate = RoadScene()->FindItem("gate");
-            if (main == nullptr || gate == nullptr || gate->currentState == nullptr)
-                return;
-            const Tandry::FloatRect bounds = gate->currentState->GetBounds();
+    in.AtUpdate(0)
+        .Run([&seen] { seen.hintReadyAtOpenGate = RoadHint()->state->IsReady(); })
+        .MoveTo(SceneLayerPixel("main/gate_open"))
+        .AtUpdate(0)
+        .ClickAt(SceneLayerPixel("main/gate_open"))
+        .When([] { return SceneReady("study"); });
+}
+
+void PressHintUntilItFlashes(ScriptedInput& in, QuestSeen& seen, const std::vector<std::string>& items)
+{
+    PressReadyHint(in);
+    in.When([] { return RoadHint()->state->flash > 0.0f; }).Run([&seen, items] {
+        seen.hintSpent = !RoadHint()->state->IsReady();
+        Tandry::QstField* main = RoadScene()->FindField("main");
+        if (main == nullptr)
+            return;
+        for (const std::string& name : items) {
+            Tandry::QstItem* item = RoadScene()->FindItem(name);
+            if (item == nullptr || item->currentState == nullptr)
+                continue;
+            const Tandry::FloatRect bounds = item->currentState->GetBounds();
             for (Tandry::ParticlesWidget* widget : main->particleWidgets) {
                 float position[2] = {0.0f, 0.0f};
                 static_cast<Tandry::Particles*>(widget->Effect())->GetPosition(position);
                 if (position[0] == bounds.x + bounds.width / 2.0f && position[1] == bounds.y + bounds.height / 2.0f)
-                    seen.gateFlashed = true;
+                    seen.flashedOn = name;
             }
-        })
-        .MoveTo(SceneLayerPixel("main/gate_open"))
-        .AtUpdate(0)
-        .ClickAt(SceneLayerPixel("main/gate_open"));
+        }
+    });
 }
 
 void SaveFrame(const std::string& fileName)

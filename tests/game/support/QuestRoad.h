@@ -107,8 +107,10 @@ struct QuestSeen {
     bool bookOpened = false;
     bool tutorialOverAfterBook = false;
     bool hintReadyAfterNoMoreHints = false;
-    // A hint flash stands at the middle of the open gate.
-    bool gateFlashed = false;
+    // The compass keeps its charge on the open gate, a way out.
+    bool hintReadyAtOpenGate = false;
+    // The item at whose middle the compass's flash stands.
+    std::string flashedOn;
     bool hintSpent = false;
 };
 
@@ -125,8 +127,12 @@ void PressReadyHint(ScriptedInput& in);
 void LeaveLamphouse(ScriptedInput& in);
 // The lantern of the millrace lit, which opens the gate.
 void LightTheLantern(ScriptedInput& in);
-// The compass pressed on the open gate, then the gate clicked.
+// The compass pressed on the open gate, then the gate clicked, until the
+// study shows.
 void OpenTheGate(ScriptedInput& in, QuestSeen& seen);
+// The compass pressed once ready, until it flashes at the middle of one of
+// these items of the hosted scene.
+void PressHintUntilItFlashes(ScriptedInput& in, QuestSeen& seen, const std::vector<std::string>& items);
 
 // The frame of the window as a PNG in the screenshots folder.
 void SaveFrame(const std::string& fileName);

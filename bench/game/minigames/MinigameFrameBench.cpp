@@ -1,0 +1,248 @@
+// One update and draw of an open mini-game into a 1024 x 768 memory image,
+// beside the same drawing-slot calls recorded once by a recording
+// destination and replayed directly onto the image (goal: within 1.1 times,
+// so the games add no per-frame work of their own): the safe with ten
+// glowing buttons and its dial turning, the door lock with its cylinder,
+// four pins, arrow and shaking hairpin. Each game row first checks once that
+// its frame has the replay's pixels.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include "bench/BenchHash.h"
+#include "game/minigames/MinigameFactory.h"
+#include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldSeif.h"
+#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/QstScene.h"
+#include "game/quest/QstScenePicture.h"
+#include "game/quest/XmlElement.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/display/DDImage.h"
+#include "graphics/image/MemoryImage.h"
+#include "tests/graphics/context/RecordingImage.h"
+#include "tests/widgets/FakeWidgetHost.h"
+#include "util/Format.h"
+
+namespace {
+
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+
+bool Quiet(void*, const std::string&, const TiXmlElement*)
+{
+    return false;
+}
+
+// A round, partly translucent picture of the given size.
+std::vector<uint32_t> Disc(int side, uint32_t seed)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(side) * side, 0);
+    const int r = side / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int dx = x - r;
+            const int dy = y - r;
+            if (dx * dx + dy * dy <= r * r)
+                px[static_cast<size_t>(y) * side + x] = 0xC0000000u | (Bench::Hash(seed + x * 7 + y) & 0xFFFFFFu);
+        }
+    return px;
+}
+
+// The game of the type over a picture of layers at their places, its
+// pictures painted by the fake host, laid out and shown.
+struct OpenGame {
+    OpenGame(const std::string& type, const std::vector<std::pair<std::string, std::array<int, 3>>>& layers)
+    {
+        picture.folder = "data\\scenes\\bench\\";
+        int depth = 0;
+        for (const auto& [name, place] : layers) {
+            Tandry::PsdLayerInfo record;
+            record.name = name;
+            record.x = static_cast<float>(place[0]);
+            record.y = static_cast<float>(place[1]);
+            record.depth = 100 * depth++;
+            picture.layers.push_back(record);
+            pictures[picture.folder + name] = Disc(place[2], static_cast<uint32_t>(depth * 977));
+            sides[picture.folder + name] = place[2];
+        }
+        host.make = [this](const std::string& path, Tandry::DDImage& image) {
+            const auto found = pictures.find(path);
+            if (found == pictures.end())
+                return false;
+            image.SetBits(found->second.data(), sides[path], sides[path], true);
+            return true;
+        };
+        TiXmlDocument document;
+        document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
+                        "\" combination=\"0123456789x\"><OnWin/></Field>")
+                           .c_str());
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+        game.reset(Tandry::CreateMinigameField(picture, element, &scene));
+        game->Load(element, picture);
+        game->LinkLayers(picture);
+        game->LinkVisibleGroups();
+        game->LoadImages();
+        game->tutorDialog = false;
+        game->Show();
+        game->fade = 1.0f;
+    }
+    ~OpenGame()
+    {
+        game->FreeImages();
+        game.reset();
+    }
+
+    Tandry::FakeWidgetHost host;
+    std::map<std::string, std::vector<uint32_t>> pictures;
+    std::map<std::string, int> sides;
+    Tandry::QstScene scene{"bench"};
+    Tandry::QstScenePicture picture;
+    std::unique_ptr<Tandry::QstFieldMinigame> game;
+};
+
+std::unique_ptr<OpenGame> MakeSafe()
+{
+    std::vector<std::pair<std::string, std::array<int, 3>>> layers = {{"g/bg", {212, 159, 450}},
+                                                                       {"g/r", {432, 304, 160}}};
+    for (int digit = 0; digit < 10; ++digit)
+        layers.push_back({Tandry::FormatString("g/%02d_ac", digit), {300 + 40 * digit, 200 + 30 * (digit % 3), 50}});
+    return std::make_unique<OpenGame>("safe", layers);
+}
+
+std::unique_ptr<OpenGame> MakeLock()
+{
+    std::vector<std::pair<std::string, std::array<int, 3>>> layers = {
+        {"g/bg", {212, 159, 450}}, {"g/round", {412, 259, 200}}, {"g/arrow", {492, 219, 150}},
+        {"g/hairpin", {492, 279, 160}}};
+    for (int pin = 1; pin <= 4; ++pin)
+        layers.push_back({Tandry::FormatString("g/%02d", pin), {430 + 45 * (pin - 1), 183, 60}});
+    return std::make_unique<OpenGame>("door_lock", layers);
+}
+
+// The state each frame starts from: every button glowing and the dial on
+// its way; the lock mid-turn with its pins fading in and the hairpin shaking.
+void SetFrameState(Tandry::QstFieldMinigame& game)
+{
+    if (auto* safe = dynamic_cast<Tandry::QstFieldSeif*>(&game)) {
+        for (Tandry::SafeButton& button : safe->digitButtons) {
+            button.pressed = true;
+            button.glow = 0.6f;
+        }
+        safe->dialAngle = 0.5f;
+        safe->turns.assign(1, 3.0f);
+    } else if (auto* lock = dynamic_cast<Tandry::QstFieldDoorLock*>(&game)) {
+        lock->turning = true;
+        lock->wrongTime = 0.5f;
+        lock->cylinderAngle = 1.0f;
+        lock->lockAngle = 0.5f * Tandry::QstFieldDoorLock::kPinAngle;
+        lock->lockTarget = 2.0f * Tandry::QstFieldDoorLock::kPinAngle;
+        lock->hairpinAngle = 0.4f;
+        lock->shake.offsetX = 1.0f;
+        lock->shake.offsetY = -1.0f;
+        lock->shake.timer = 0.03f;
+    }
+}
+
+void Frame(Tandry::QstFieldMinigame& game, Tandry::Image& destination)
+{
+    SetFrameState(game);
+    game.UpdateField(0.01f);
+    Tandry::Graphics g(&destination);
+    game.Draw(&g);
+}
+
+// Replays recorded calls onto the destination; false for a slot it does not replay.
+bool Replay(const std::vector<Tandry::SlotCall>& calls, Tandry::Image& to)
+{
+    for (const Tandry::SlotCall& c : calls) {
+        switch (c.slot) {
+        case Tandry::Slot::Blt:
+            to.Blt(c.src, c.x, c.y, c.srcRect, c.color, c.drawMode);
+            break;
+        case Tandry::Slot::BltF:
+            to.BltF(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode);
+            break;
+        case Tandry::Slot::BltRotated:
+            to.BltRotated(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode, c.angle, c.centerX, c.centerY);
+            break;
+        case Tandry::Slot::StretchBlt:
+            to.StretchBlt(c.src, c.rect, c.srcRect, c.clip, c.color, c.drawMode, c.flag);
+            break;
+        case Tandry::Slot::BltMatrix:
+            to.BltMatrix(c.src, c.fx, c.fy, c.matrix, c.clip, c.color, c.drawMode, c.srcRect, c.flag);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Tandry::MemoryImage> Canvas()
+{
+    auto canvas = std::make_unique<Tandry::MemoryImage>();
+    const std::vector<uint32_t> blank(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF202020u);
+    canvas->SetBits(blank.data(), kFrameWidth, kFrameHeight, true);
+    return canvas;
+}
+
+std::vector<Tandry::SlotCall> Record(Tandry::QstFieldMinigame& game)
+{
+    Tandry::RecordingImage recorder(kFrameWidth, kFrameHeight);
+    Frame(game, recorder);
+    return recorder.calls;
+}
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Game(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    auto canvas = Canvas();
+    auto replayed = Canvas();
+    if (!Replay(Record(*open->game), *replayed)) {
+        state.SkipWithError("a slot the replay does not know");
+        return;
+    }
+    Frame(*open->game, *canvas);
+    if (std::memcmp(canvas->GetBits(), replayed->GetBits(), sizeof(uint32_t) * kFrameWidth * kFrameHeight) != 0) {
+        state.SkipWithError("the frame differs from the replay");
+        return;
+    }
+    for (auto _ : state) {
+        Frame(*open->game, *canvas);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Replay(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    const std::vector<Tandry::SlotCall> calls = Record(*open->game);
+    auto canvas = Canvas();
+    for (auto _ : state) {
+        if (!Replay(calls, *canvas)) {
+            state.SkipWithError("a slot the replay does not know");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_MinigameFrame_Game<MakeSafe>)->Name("BM_MinigameFrame_Safe_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Replay<MakeSafe>)->Name("BM_MinigameFrame_Safe_Replay")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Game<MakeLock>)->Name("BM_MinigameFrame_DoorLock_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Replay<MakeLock>)
+    ->Name("BM_MinigameFrame_DoorLock_Replay")
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

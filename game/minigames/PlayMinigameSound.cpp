@@ -1,0 +1,12 @@
+#include "game/minigames/PlayMinigameSound.h"
+
+#include "game/sound/UiSound.h"
+
+namespace Tandry {
+
+void PlayMinigameSound(const std::string& name)
+{
+    PlayUiSoundByName(name);
+}
+
+} // namespace Tandry

@@ -1,0 +1,47 @@
+// The desk code: four round push buttons pressed in the fixed order "3142".
+// Each press sinks its button; a wrong one plays a fail sound and lets every
+// button up on release. With all four down in order a round plate turns
+// once, and the game is won after a short hold. Only the skip progress is
+// saved.
+#pragma once
+
+#include "game/minigames/BuroButton.h"
+#include "game/minigames/QstFieldMinigame.h"
+
+#include <string>
+#include <vector>
+
+namespace Tandry {
+
+class QstFieldBuro : public QstFieldMinigame {
+public:
+    static constexpr int kNone = -1;
+    static constexpr const char* kCode = "3142";
+
+    QstFieldBuro(QstScene* owningScene, QstScenePicture* loadingPicture, std::string gameType);
+
+    bool Load(XmlElement& element, QstScenePicture& pictureLayers) override;
+    // Ends the attempt; full also puts the buttons' pictures and the plate
+    // back at once.
+    void Reset(bool full);
+
+    void UpdateField(float dt) override;
+    void Draw(Graphics* g) override;
+    void MouseMove(int mouseX, int mouseY) override;
+    void MouseLeave() override;
+    void MouseDown(int mouseX, int mouseY, int button, int clicks) override;
+    void MouseUp(int mouseX, int mouseY, int button, int clicks) override;
+
+    // Index 0 is button 1.
+    std::vector<BuroButton> codeButtons;
+    int hovered = kNone;
+    int pressed = kNone;
+    std::string code = kCode;
+    std::string entered;
+    MinigameImage* plate = nullptr;
+    float spin = 0.0f;
+    bool solved = false;
+    float hold = 0.5f;
+};
+
+} // namespace Tandry

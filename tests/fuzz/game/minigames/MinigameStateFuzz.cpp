@@ -1,0 +1,183 @@
+// Arbitrary bytes as the saved "Field" element of a mini-game: split at zero
+// bytes into attribute names and values, restored into a loaded fixture game
+// of every type the factory builds, which then runs 20 updates, draws into a
+// small image and is saved. Restoring that save into a fresh game of the
+// same type and saving again must give the same text.
+#include "game/minigames/MinigameFactory.h"
+#include "game/minigames/QstFieldMinigame.h"
+#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/QstScene.h"
+#include "game/quest/QstScenePicture.h"
+#include "game/quest/XmlElement.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/display/DDImage.h"
+#include "graphics/image/MemoryImage.h"
+#include "resources/ini/LangTable.h"
+#include "util/Format.h"
+
+#include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
+#include "tests/widgets/FakeWidgetHost.h"
+
+#include <tinyxml.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+FuzzHeadlessPlatform& Installed()
+{
+    static FuzzHeadlessPlatform* platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        Platform::InstallPlatform(std::move(made));
+        return kept;
+    }();
+    return *platform;
+}
+
+bool Quiet(void*, const std::string&, const TiXmlElement*)
+{
+    return false;
+}
+
+// Every layer any of the games takes, under the mask "g/", and a back that
+// none takes, each at its own place.
+std::vector<std::string> FixtureLayers()
+{
+    std::vector<std::string> names = {"g/bg", "g/r", "g/round/round", "g/hairpin", "g/round", "g/arrow"};
+    for (int digit = 0; digit < 10; ++digit)
+        names.push_back(Tandry::FormatString("g/%02d_ac", digit));
+    for (int number = 1; number <= 4; ++number) {
+        names.push_back(Tandry::FormatString("g/round/%02d_ac", number));
+        names.push_back(Tandry::FormatString("g/round/%02d_put", number));
+        names.push_back(Tandry::FormatString("g/%02d", number));
+    }
+    return names;
+}
+
+struct FixtureGame {
+    explicit FixtureGame(const std::string& type)
+    {
+        picture.folder = "data\\scenes\\fuzz\\";
+        int place = 0;
+        for (const std::string& name : FixtureLayers()) {
+            Tandry::PsdLayerInfo record;
+            record.name = name;
+            record.x = static_cast<float>(40 + 13 * (place % 7));
+            record.y = static_cast<float>(30 + 11 * (place / 7));
+            record.depth = 100 * place++;
+            picture.layers.push_back(record);
+        }
+        TiXmlDocument document;
+        document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
+                        "\" combination=\"2719\" skip_time=\"2\"><OnWin/></Field>")
+                           .c_str());
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+        game.reset(Tandry::CreateMinigameField(picture, element, &scene));
+        FuzzCheck(game != nullptr);
+        FuzzCheck(game->Load(element, picture));
+        FuzzCheck(game->Playable());
+        game->LinkLayers(picture);
+        game->LinkVisibleGroups();
+        game->LoadImages();
+        game->tutorDialog = false;
+    }
+    ~FixtureGame()
+    {
+        game->FreeImages();
+        game.reset();
+    }
+
+    bool Restore(TiXmlElement* node)
+    {
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, node);
+        return game->LoadState(element);
+    }
+
+    // The printed element; empty when nothing was written.
+    std::string Saved()
+    {
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, nullptr);
+        element.tag = "Field";
+        FuzzCheck(game->SaveState(element));
+        TiXmlDocument saved;
+        if (element.node != nullptr)
+            saved.LinkEndChild(element.node);
+        TiXmlPrinter printer;
+        saved.Accept(&printer);
+        return printer.CStr();
+    }
+
+    Tandry::QstScene scene{"fuzz"};
+    Tandry::QstScenePicture picture;
+    std::unique_ptr<Tandry::QstFieldMinigame> game;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Installed().ForgetRecords();
+    FuzzScratchFolder scratch;
+    Tandry::FakeWidgetHost host;
+    host.make = [](const std::string&, Tandry::DDImage& image) {
+        const std::vector<uint32_t> pixels(12 * 10, 0x80FFC040u);
+        image.SetBits(pixels.data(), 12, 10, true);
+        return true;
+    };
+    {
+        // Name, value, name, value...: the pieces between zero bytes.
+        std::vector<std::string> pieces(1);
+        for (size_t i = 0; i < size; ++i) {
+            if (data[i] == 0)
+                pieces.emplace_back();
+            else
+                pieces.back() += static_cast<char>(data[i]);
+        }
+        TiXmlElement node("Field");
+        for (size_t i = 0; i + 1 < pieces.size(); i += 2)
+            if (!pieces[i].empty())
+                node.SetAttribute(pieces[i].c_str(), pieces[i + 1].c_str());
+
+        for (const char* type : {"safe", "buro", "door_lock"}) {
+            FixtureGame first(type);
+            first.game->Show();
+            first.Restore(&node);
+            for (int update = 0; update < 20; ++update)
+                first.game->UpdateField(0.01f);
+            Tandry::MemoryImage canvas;
+            const std::vector<uint32_t> blank(64 * 48, 0xFF000000u);
+            canvas.SetBits(blank.data(), 64, 48, true);
+            {
+                Tandry::Graphics g(&canvas);
+                first.game->Draw(&g);
+            }
+            // The finishing step of a win, as after the update.
+            host.DeleteDeferred();
+            const std::string text = first.Saved();
+
+            TiXmlDocument parsed;
+            TiXmlElement empty("Field");
+            TiXmlElement* saved = &empty;
+            if (!text.empty()) {
+                parsed.Parse(text.c_str());
+                FuzzCheck(!parsed.Error());
+                saved = parsed.RootElement();
+            }
+            FixtureGame second(type);
+            if (first.game->started)
+                second.game->Show();
+            FuzzCheck(second.Restore(saved));
+            FuzzCheck(second.Saved() == text);
+        }
+    }
+    Tandry::ResetLangTableForTests();
+    FuzzCheck(host.handedOut == *host.deleted);
+    return 0;
+}

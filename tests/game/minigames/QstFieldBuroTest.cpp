@@ -1,0 +1,143 @@
+// The desk code on the fixture scene "gamehall": the right order's sounds,
+// the plate's turn and the hold before the win, the longer hold after a
+// reset, and a wrong press that sinks its button until the release.
+#include "game/minigames/QstFieldBuro.h"
+#include "tests/game/minigames/MinigameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+namespace {
+
+using MinigameTest::MinigameFixture;
+using Tandry::QstFieldBuro;
+
+constexpr float kPlateTurn = 2.0f * std::numbers::pi_v<float>;
+
+class QstFieldBuroTest : public MinigameFixture {
+protected:
+    QstFieldBuro* OpenDesk()
+    {
+        WriteGameHall();
+        OpenHost("gamehall");
+        QstFieldBuro* desk = OpenGame<QstFieldBuro>("desk");
+        EXPECT_NE(desk, nullptr);
+        Played();
+        return desk;
+    }
+    static float CentreX(int number) { return number % 2 == 1 ? 130.0f : 370.0f; }
+    static float CentreY(int number) { return number <= 2 ? 130.0f : 370.0f; }
+    void Down(QstFieldBuro& desk, int number)
+    {
+        desk.MouseMove(FieldX(desk, CentreX(number)), FieldY(desk, CentreY(number)));
+        desk.MouseDown(FieldX(desk, CentreX(number)), FieldY(desk, CentreY(number)), 1, 1);
+    }
+    void Up(QstFieldBuro& desk, int number)
+    {
+        desk.MouseUp(FieldX(desk, CentreX(number)), FieldY(desk, CentreY(number)), 1, 1);
+    }
+    void Press(QstFieldBuro& desk, int number)
+    {
+        Down(desk, number);
+        Up(desk, number);
+    }
+    // Updates from now until the win group has run.
+    int UpdatesUntilWon(int limit = 1000)
+    {
+        int updates = 0;
+        while (host->bubbles.empty() && updates < limit) {
+            Run(1);
+            ++updates;
+        }
+        return updates;
+    }
+};
+
+TEST_F(QstFieldBuroTest, TheCodeInOrderTurnsThePlateAndWinsAfterHalfASecond)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    for (int number : {3, 1, 4, 2})
+        Press(*desk, number);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"press_04", "press_02", "press_05", "press_03"}));
+    // The buttons sink at 7 per second: 15 updates; then the plate turns
+    // 2π at 0.03 per update: 210 updates; then 0.5 s of hold.
+    int solvedAt = -1;
+    int turnedAt = -1;
+    int updates = 0;
+    while (host->bubbles.empty() && updates < 1000) {
+        Run(1);
+        ++updates;
+        if (solvedAt < 0 && desk->solved)
+            solvedAt = updates;
+        if (turnedAt < 0 && desk->spin == kPlateTurn)
+            turnedAt = updates;
+    }
+    EXPECT_EQ(solvedAt, 15);
+    EXPECT_NEAR(turnedAt - solvedAt, 210, 1) << "2π/3 s";
+    // Win in the update the hold ends (50 updates of 0.01 s, within float),
+    // the group in the loop step after.
+    EXPECT_NEAR(updates - turnedAt, 51, 1);
+    EXPECT_TRUE(desk->won);
+    EXPECT_FALSE(desk->solved);
+    EXPECT_EQ(desk->spin, 0.0f);
+    EXPECT_EQ(desk->hold, 1.0f);
+}
+
+TEST_F(QstFieldBuroTest, AfterAWrongAttemptTheHoldIsOneSecond)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    Press(*desk, 2);
+    EXPECT_EQ(Played(), std::vector<std::string>{"wrong_press"});
+    Run(30);
+    for (int number : {3, 1, 4, 2})
+        Press(*desk, number);
+    int turnedAt = -1;
+    int updates = 0;
+    while (host->bubbles.empty() && updates < 1000) {
+        Run(1);
+        ++updates;
+        if (turnedAt < 0 && desk->spin == kPlateTurn)
+            turnedAt = updates;
+    }
+    ASSERT_GT(turnedAt, 0);
+    EXPECT_NEAR(updates - turnedAt, 101, 1);
+}
+
+TEST_F(QstFieldBuroTest, AWrongPressSinksItsButtonAndAllRiseOnlyOnRelease)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    Press(*desk, 3);
+    Press(*desk, 1);
+    Press(*desk, 4);
+    Played();
+    Down(*desk, 1);
+    EXPECT_EQ(Played(), std::vector<std::string>{"wrong_press"});
+    Run(30);
+    EXPECT_EQ(desk->codeButtons[0].press, 1.0f) << "the wrong button sank";
+    EXPECT_EQ(desk->codeButtons[2].press, 1.0f);
+    EXPECT_FALSE(desk->solved);
+    Up(*desk, 1);
+    EXPECT_TRUE(desk->entered.empty());
+    Run(30);
+    for (const Tandry::BuroButton& button : desk->codeButtons)
+        EXPECT_EQ(button.press, 0.0f);
+    EXPECT_EQ(desk->spin, 0.0f) << "the plate never turned";
+}
+
+TEST_F(QstFieldBuroTest, TheFirstButtonTwiceIsWrongOnTheSecondPress)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    Press(*desk, 3);
+    Down(*desk, 3);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"press_04", "wrong_press"}));
+    EXPECT_FALSE(desk->codeButtons[2].correct);
+    Up(*desk, 3);
+    EXPECT_TRUE(desk->entered.empty());
+}
+
+} // namespace

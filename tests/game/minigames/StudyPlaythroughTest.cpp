@@ -1,0 +1,210 @@
+// The study played with scripted input on the scene host, through the
+// application's own loop, from a profile standing in the study: the note,
+// the desk's code, the safe's combination from the card, the hairpin from
+// the bar on the cellar door, the lock picked quarter by quarter, and the
+// open cellar door playing "mov_22". Then the desk and the lock won by their
+// skip buttons on a copy whose skip time is 1 s.
+#include "game/app/BoardRegistry.h"
+#include "game/minigames/QstFieldDoorLock.h"
+#include "game/quest/QstFieldLayer.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemState.h"
+#include "game/quest/QstLayer.h"
+#include "game/quest/QstLayerData.h"
+#include "game/quest/QstPoolData.h"
+#include "resources/ini/GameIni.h"
+#include "resources/ini/LangTable.h"
+#include "tests/game/minigames/MinigameFixture.h"
+#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/support/ScriptedInput.h"
+#include "tests/game/support/StudyRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using ShellTest::ScriptedInput;
+
+constexpr int kStudyUpdateLimit = 6000;
+
+class StudyPlaythroughTest : public MinigameTest::MinigameFixture {
+protected:
+    void SetUp() override
+    {
+        MinigameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
+            gameBoards.push_back(sceneName);
+            return nullptr;
+        };
+        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
+                                                  const std::string&) -> Tandry::BaseBoard* {
+            movies.push_back(movieName);
+            return nullptr;
+        };
+        Tandry::ResetQstPoolUpdateCount();
+    }
+    void TearDown() override
+    {
+        script.reset();
+        Tandry::GetBoardRegistry().questScene = {};
+        Tandry::GetBoardRegistry().movie = {};
+        MinigameFixture::TearDown();
+    }
+    static Platform::HeadlessPlatform& platform()
+    {
+        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
+    }
+    void Start()
+    {
+        OpenHost("study");
+        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    }
+    void Play()
+    {
+        int updates = 0;
+        while (!script->Done() && updates < kStudyUpdateLimit && started.Game().RunUntilUpdated())
+            ++updates;
+        for (int settle = 0; settle < 5; ++settle)
+            started.Game().RunUntilUpdated();
+        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
+        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
+    }
+    std::function<Tandry::QstScene*()> TheScene()
+    {
+        return [this] { return host != nullptr ? host->scene : nullptr; };
+    }
+    std::string StateOf(const std::string& itemName) { return study.StateOf(itemName); }
+
+    std::unique_ptr<ScriptedInput> script;
+    ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
+    std::vector<std::string> gameBoards;
+    std::vector<std::string> movies;
+};
+
+TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsTheGame)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    ASSERT_EQ(host->scene->name, "study");
+    EXPECT_TRUE(Boxes().empty());
+    // The slate names the desk's order.
+    EXPECT_EQ(Tandry::GetLangString("study_note", Tandry::GetLangTable(), L"TextLayers"),
+              L"The desk: three, one, four, two.");
+    EXPECT_EQ(StateOf("note"), "normal");
+    EXPECT_EQ(StateOf("card"), "off");
+
+    // 1. The desk.
+    study.PlayTheDesk(*script);
+    Play();
+    EXPECT_EQ(StateOf("desk"), "open");
+    EXPECT_EQ(StateOf("card"), "shown");
+    EXPECT_EQ(Tandry::GetLangString("study_card", Tandry::GetLangTable(), L"TextLayers"), L"2 7 1 9");
+
+    // 2. The safe, with the card's digits; the hairpin flies into the bar.
+    Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
+    ASSERT_NE(hairpin, nullptr);
+    study.PlayTheSafe(*script);
+    Play();
+    EXPECT_EQ(StateOf("safe"), "open");
+    EXPECT_TRUE(host->pool->HasItem(hairpin));
+    EXPECT_EQ(StateOf("hairpin"), "pool");
+
+    // 3. The hairpin on the cellar door opens the lock; each pin's quarter
+    // is read from the lock and aimed at.
+    study.PlayTheLock(*script);
+    Play();
+    EXPECT_EQ(StateOf("cellar_door"), "open");
+    EXPECT_FALSE(host->pool->HasItem(hairpin)) << "the hairpin is spent";
+    EXPECT_EQ(study.DialogKeys(), (std::vector<std::string>{"buro", "safe", "door_lock"}));
+    for (size_t i = 0; i < study.DialogTexts().size(); ++i)
+        EXPECT_EQ(study.DialogTexts()[i],
+                  Tandry::GetLangString(study.DialogKeys()[i], Tandry::GetLangTable(), L"Tutor"));
+
+    // 4. The open cellar door plays the ending.
+    study.ClickTheOpenCellarDoor(*script);
+    script->When([this] { return !movies.empty(); });
+    Play();
+    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+
+    host->scene->SaveState();
+    const std::string saved = Profile("Scenes", "study");
+    for (const char* part : {"state=\"open\" name=\"desk\"", "state=\"shown\" name=\"card\"",
+                             "state=\"open\" name=\"safe\"", "state=\"open\" name=\"cellar_door\""})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
+{
+    // The game's settings with the skip time lowered, as a copy beside them.
+    std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
+    const std::string written = "MinigameSkipTime=120";
+    ASSERT_NE(settings.find(written), std::string::npos);
+    settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
+    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
+    Tandry::gGameIni.Load("res\\game_skip.ini");
+    ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    study.OpenField(*script, "main/desk", "desk");
+    study.CloseTutorDialog(*script);
+    study.SkipField(*script, "desk");
+    script->When([this] { return StateOf("card") == "shown" && study.TopFieldIs("main"); });
+    Play();
+    EXPECT_EQ(StateOf("desk"), "open");
+
+    // The safe has no skip button: its combination.
+    study.PlayTheSafe(*script);
+    Play();
+    Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
+    ASSERT_TRUE(host->pool->HasItem(hairpin));
+
+    study.UseHairpinOnDoor(*script);
+    study.CloseTutorDialog(*script);
+    study.SkipField(*script, "lock");
+    script->When([this] { return StateOf("cellar_door") == "open" && study.TopFieldIs("main"); });
+    Play();
+    const auto* lock = dynamic_cast<Tandry::QstFieldDoorLock*>(host->scene->FindField("lock"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->step, 0) << "won by the skip, not by play";
+    EXPECT_FALSE(host->pool->HasItem(hairpin));
+}
+
+// The road: the millrace's open gate leads into the study, and the study's
+// way out leads back.
+TEST_F(StudyPlaythroughTest, TheOpenGateLeadsIntoTheStudyAndItsExitBack)
+{
+    OpenHost("millrace");
+    script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    ASSERT_NE(host->scene, nullptr);
+    Tandry::QstLayer* gate = nullptr;
+    for (Tandry::QstFieldLayer* layer : host->scene->FindField("main")->layers)
+        if (layer->layer->data->GetName() == "main/gate_open")
+            gate = layer->layer;
+    ASSERT_NE(gate, nullptr);
+    script->ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/lantern_dark"))
+        .When([this, gate] { return StateOf("gate") == "open" && gate->alpha == 1.0f; })
+        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/sign_text"))
+        .AtUpdate(0)
+        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/gate_open"))
+        .When([this] { return !gameBoards.empty(); });
+    Play();
+    EXPECT_EQ(gameBoards, std::vector<std::string>{"study"});
+
+    script.reset();
+    Start();
+    script->MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/note_text"))
+        .AtUpdate(0)
+        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/millrace_exit"))
+        .AtUpdate(0)
+        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/millrace_exit"))
+        .When([this] { return gameBoards.size() == 2; });
+    Play();
+    EXPECT_EQ(gameBoards, (std::vector<std::string>{"study", "millrace"}));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The study's stretch of the story as scripted steps, on whichever host
+// shows the scene (the scene test host or the game board): the slate read,
+// the desk's code, the safe's combination from the card, the hairpin from
+// the bar on the cellar door, the lock picked quarter by quarter, and the
+// open cellar door clicked. Each step finds its targets in the game's own
+// objects when it runs.
+#pragma once
+
+#include "tests/game/support/ScriptedInput.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tandry {
+class QstField;
+class QstPoolData;
+struct MinigameImage;
+class QstScene;
+} // namespace Tandry
+
+namespace ShellTest {
+
+class StudyRoad {
+public:
+    // The combination the card shows once the desk is open.
+    static constexpr const char* kSafeCombination = "2719";
+
+    StudyRoad(std::function<Tandry::QstScene*()> scene, std::function<Tandry::QstPoolData*()> pool);
+
+    // Whether the scene's top field is this one, fully faded in.
+    bool TopFieldIs(const std::string& fieldName) const;
+    // The state of the scene's item; empty when there is none.
+    std::string StateOf(const std::string& itemName) const;
+
+    // The field a click on the main field's picture opens, until it is on top.
+    void OpenField(ScriptedInput& in, const std::string& layerName, const std::string& fieldName) const;
+    // The tutor dialog of the field just opened, read and closed by a click
+    // on its backdrop once both have faded in.
+    void CloseTutorDialog(ScriptedInput& in);
+    void PressDeskCode(ScriptedInput& in) const;
+    void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
+    // The hairpin from the bar dropped on the cellar door, until the lock
+    // is on top.
+    void UseHairpinOnDoor(ScriptedInput& in) const;
+    // Each pin's quarter read from the lock and aimed at.
+    void PickTheLock(ScriptedInput& in) const;
+    // A click on a point the skip button of the field takes, once it is
+    // fully charged.
+    void SkipField(ScriptedInput& in, const std::string& fieldName) const;
+
+    // The whole stretches, each until the main field is back on top.
+    // The slate read, then the desk opened and its code pressed: the card shows.
+    void PlayTheDesk(ScriptedInput& in);
+    // The safe opened with the card's combination: the hairpin flies into the bar.
+    void PlayTheSafe(ScriptedInput& in);
+    // The lock picked: the cellar door opens.
+    void PlayTheLock(ScriptedInput& in);
+    // The open cellar door, once faded in, clicked as a player comes onto it.
+    void ClickTheOpenCellarDoor(ScriptedInput& in) const;
+
+    // The keys and texts of the tutor dialogs closed, in order.
+    const std::vector<std::string>& DialogKeys() const { return mDialogKeys; }
+    const std::vector<std::wstring>& DialogTexts() const { return mDialogTexts; }
+
+private:
+    Tandry::QstField* Field(const std::string& fieldName) const;
+    // The middle of a picture a game of this field took over, on the screen.
+    ScriptedInput::PointFinder GameImage(const std::string& name, const std::string& fieldName,
+                                         std::function<const Tandry::MinigameImage*(Tandry::QstField&)> record) const;
+
+    std::function<Tandry::QstScene*()> mScene;
+    std::function<Tandry::QstPoolData*()> mPool;
+    std::vector<std::string> mDialogKeys;
+    std::vector<std::wstring> mDialogTexts;
+};
+
+} // namespace ShellTest
