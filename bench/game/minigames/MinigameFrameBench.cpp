@@ -4,8 +4,13 @@
 // so the games add no per-frame work of their own): the safe with ten
 // glowing buttons and its dial turning, the door lock with its cylinder,
 // four pins, arrow and shaking hairpin. Each game row first checks once that
-// its frame has the replay's pixels.
+// its frame has the replay's pixels. Beside them, pixman compositing the same
+// pictures with OVER at the recorded places, through a constant mask for a
+// faded one and turned ones by pixman's bilinear affine transform about
+// their centre.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -18,6 +23,7 @@
 #include <tinyxml.h>
 
 #include "bench/BenchHash.h"
+#include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/minigames/MinigameFactory.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldSeif.h"
@@ -238,11 +244,114 @@ void BM_MinigameFrame_Replay(benchmark::State& state)
     }
 }
 
+// One recorded picture as pixman composites it: premultiplied, with its mask
+// and, for a turned one, its transform onto a square box about its centre.
+struct PixmanStep {
+    std::unique_ptr<DrawBench::PixmanPicture> picture;
+    pixman_image_t* mask = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class PixmanFrame {
+public:
+    explicit PixmanFrame(const std::vector<Tandry::SlotCall>& calls)
+    {
+        for (const Tandry::SlotCall& c : calls) {
+            auto* source = dynamic_cast<Tandry::MemoryImage*>(c.src);
+            if (source == nullptr || source->mWidth <= 0 || source->mHeight <= 0)
+                continue;
+            DrawBench::Picture p{source->mWidth, source->mHeight, {}};
+            p.px.assign(source->GetBits(), source->GetBits() + static_cast<size_t>(p.width) * p.height);
+            PixmanStep step;
+            step.picture = std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height,
+                                                                      DrawBench::Premultiplied(p));
+            const auto level = static_cast<uint16_t>(std::clamp(c.color.alpha, 0, 255) * 0x101);
+            const pixman_color_t grey{level, level, level, level};
+            step.mask = pixman_image_create_solid_fill(&grey);
+            double angle = 0.0;
+            float centreX = 0.0f;
+            float centreY = 0.0f;
+            switch (c.slot) {
+            case Tandry::Slot::Blt:
+                centreX = static_cast<float>(c.x) + static_cast<float>(p.width) / 2.0f;
+                centreY = static_cast<float>(c.y) + static_cast<float>(p.height) / 2.0f;
+                break;
+            case Tandry::Slot::BltF:
+                centreX = c.fx + static_cast<float>(p.width) / 2.0f;
+                centreY = c.fy + static_cast<float>(p.height) / 2.0f;
+                break;
+            case Tandry::Slot::BltRotated:
+                angle = c.angle;
+                centreX = c.fx + c.centerX;
+                centreY = c.fy + c.centerY;
+                break;
+            case Tandry::Slot::BltMatrix:
+                angle = std::atan2(c.matrix.m[1][0], c.matrix.m[0][0]);
+                centreX = c.fx;
+                centreY = c.fy;
+                break;
+            default:
+                continue;
+            }
+            int side = std::max(p.width, p.height);
+            if (angle != 0.0) {
+                side = static_cast<int>(std::ceil(std::hypot(p.width, p.height)));
+                DrawBench::TurnAboutCentre(step.picture->Get(), std::max(p.width, p.height), side, angle);
+            }
+            step.width = angle != 0.0 ? side : p.width;
+            step.height = angle != 0.0 ? side : p.height;
+            step.x = static_cast<int>(centreX - static_cast<float>(step.width) / 2.0f);
+            step.y = static_cast<int>(centreY - static_cast<float>(step.height) / 2.0f);
+            mSteps.push_back(std::move(step));
+        }
+    }
+    ~PixmanFrame()
+    {
+        for (PixmanStep& step : mSteps)
+            pixman_image_unref(step.mask);
+    }
+    PixmanFrame(const PixmanFrame&) = delete;
+    PixmanFrame& operator=(const PixmanFrame&) = delete;
+
+    size_t Count() const { return mSteps.size(); }
+
+    void Draw(pixman_image_t* dest) const
+    {
+        for (const PixmanStep& step : mSteps)
+            pixman_image_composite32(PIXMAN_OP_OVER, step.picture->Get(), step.mask, dest, 0, 0, 0, 0, step.x,
+                                     step.y, step.width, step.height);
+    }
+
+private:
+    std::vector<PixmanStep> mSteps;
+};
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Pixman(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    const PixmanFrame frame(Record(*open->game));
+    DrawBench::PixmanPicture dest(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight,
+                                  std::vector<uint32_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF202020u));
+    for (auto _ : state) {
+        frame.Draw(dest.Get());
+        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
+    }
+    state.counters["pictures"] = static_cast<double>(frame.Count());
+}
+
 BENCHMARK(BM_MinigameFrame_Game<MakeSafe>)->Name("BM_MinigameFrame_Safe_Game")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinigameFrame_Replay<MakeSafe>)->Name("BM_MinigameFrame_Safe_Replay")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinigameFrame_Game<MakeLock>)->Name("BM_MinigameFrame_DoorLock_Game")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinigameFrame_Replay<MakeLock>)
     ->Name("BM_MinigameFrame_DoorLock_Replay")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Pixman<MakeSafe>)->Name("BM_MinigameFrame_Safe_Pixman")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Pixman<MakeLock>)
+    ->Name("BM_MinigameFrame_DoorLock_Pixman")
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
