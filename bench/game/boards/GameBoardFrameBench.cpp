@@ -201,14 +201,8 @@ void BM_GameBoardFrame_PixmanOverMask(benchmark::State& state)
         return;
     }
     const std::vector<BenchGame::Placed> pictures = BoardPictures(*rig.board, state.range(0) != 0);
-    const BenchGame::PlacedMasks masks(pictures);
-    PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
-    for (auto _ : state) {
-        masks.CompositeOver(pictures, dest.Get());
-        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
-    }
+    BenchGame::CompositeOverRow(state, pictures, Backdrop().px, kWidth, kHeight);
     state.counters["pictures"] = static_cast<double>(pictures.size());
-    CountPixels(state, int64_t{kWidth} * kHeight);
 }
 
 } // namespace

@@ -122,14 +122,8 @@ void BM_LamphouseFrame_PixmanOverMask(benchmark::State& state)
     if (scene == nullptr)
         return;
     const std::vector<BenchGame::Placed> layers = SceneLayers(*scene, state.range(0) != 0);
-    const BenchGame::PlacedMasks masks(layers);
-    PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
-    for (auto _ : state) {
-        masks.CompositeOver(layers, dest.Get());
-        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
-    }
+    BenchGame::CompositeOverRow(state, layers, Backdrop().px, kWidth, kHeight);
     state.counters["layers"] = static_cast<double>(layers.size());
-    CountPixels(state, int64_t{kWidth} * kHeight);
 }
 
 } // namespace

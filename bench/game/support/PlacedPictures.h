@@ -7,9 +7,12 @@
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "graphics/image/MemoryImage.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace BenchGame {
@@ -76,5 +79,19 @@ public:
 private:
     std::vector<pixman_image_t*> mMasks;
 };
+
+// The reference row: the pictures laid over a frame of the backdrop, once per
+// iteration, counted as frames of width x height.
+inline void CompositeOverRow(benchmark::State& state, const std::vector<Placed>& pictures,
+                             std::vector<uint32_t> backdrop, int width, int height)
+{
+    const PlacedMasks masks(pictures);
+    DrawBench::PixmanPicture dest(PIXMAN_a8r8g8b8, width, height, std::move(backdrop));
+    for (auto _ : state) {
+        masks.CompositeOver(pictures, dest.Get());
+        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
+    }
+    DrawBench::CountPixels(state, int64_t{width} * height);
+}
 
 } // namespace BenchGame
