@@ -175,4 +175,12 @@ void TLevel::AddPicture(std::unique_ptr<TPicture> picture)
     mPictures.push_back(std::move(picture));
 }
 
+int TLevel::CountOpenRecords() const
+{
+    int open = 0;
+    for (const std::unique_ptr<TPicture>& picture : mPictures)
+        open += picture->GetNotepad().CountOpen();
+    return open;
+}
+
 } // namespace Tandry

@@ -46,6 +46,8 @@ public:
     // Load's last step: the level owns the picture from here on.
     void AddPicture(std::unique_ptr<TPicture> picture);
     const std::vector<std::unique_ptr<TPicture>>& GetPictures() const { return mPictures; }
+    // Records still open in the panels of all the level's pictures.
+    int CountOpenRecords() const;
 
     const std::string& GetHogItem() const { return mHogItem; }
     int GetHintsStay() const { return mHintsStay; }

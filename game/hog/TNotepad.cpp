@@ -1,11 +1,17 @@
 #include "game/hog/TNotepad.h"
 
+#include "game/app/GlobalResources.h"
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
+#include "graphics/context/Font.h"
+#include "resources/ini/LangTable.h"
 #include "resources/pak/FileUtils.h"
+#include "util/CrtShuffle.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +28,53 @@ constexpr char kGame[] = "Game";
 constexpr uint32_t kOpaque = 0xFF000000u;
 
 std::optional<int> gNotepadLines;
+std::optional<int> gNotepadTop;
+std::optional<int> gItemsInColumn;
+
+// The five "|" parts of a language text; missing parts stay empty, and a
+// "|" past the fifth belongs to the last part.
+std::array<std::wstring, 5> FiveParts(const std::wstring& text)
+{
+    std::array<std::wstring, 5> parts;
+    size_t part = 0;
+    for (const wchar_t c : text) {
+        if (c == L'|' && part + 1 < parts.size())
+            ++part;
+        else
+            parts[part] += c;
+    }
+    return parts;
+}
+
+// The number word's ending for the item's gender letter; any other letter
+// takes the first.
+size_t GenderEnding(const std::wstring& letter)
+{
+    if (letter == L"w")
+        return 2;
+    if (letter == L"o")
+        return 3;
+    if (letter == L"n")
+        return 4;
+    return 1;
+}
+
+// The row offset of the panel: the second value of "NotepadLines".
+int NotepadTop()
+{
+    if (!gNotepadTop)
+        gNotepadTop = GetGameSettingInt("NotepadLines", kGame, 1, 0);
+    return *gNotepadTop;
+}
+
+// Below 1 the records would get no column; one each is the nearest sound
+// reading.
+int ItemsInColumn()
+{
+    if (!gItemsInColumn)
+        gItemsInColumn = std::max(1, GetGameSettingInt("NotepadItemsInCol", kGame, 0, 0));
+    return *gItemsInColumn;
+}
 
 // The decimal digits after any blanks, saturating; 0 when there are none. A
 // sign is not a digit: a hand-edited negative count would never reach 0, and
@@ -68,7 +121,17 @@ TNotepad::TRecord::TRecord(std::wstring text, int remaining, uint32_t textColour
 
 void TNotepad::TRecord::UpdateText()
 {
-    displayText = itemText;
+    const std::array<std::wstring, 5> item = FiveParts(itemText);
+    if (count <= 1) {
+        displayText = item[0] + item[1];
+        return;
+    }
+    // Looked up only where it is used, so counts 0 and 1 need no key.
+    char key[24];
+    std::snprintf(key, sizeof key, "Num_%d", count);
+    const std::array<std::wstring, 5> number = FiveParts(GetLangString(key, GetLangTable(), L"Keys"));
+    const std::wstring word = number[0] + number[GenderEnding(item[4])];
+    displayText = word + L" " + item[0] + item[count <= 4 ? 2 : 3];
 }
 
 TNotepad::TNotepad()
@@ -128,6 +191,54 @@ void TNotepad::ShowFirstRecords()
 
 void TNotepad::ArrangeItems()
 {
+    const Font* font = FONT_CORBEL;
+    if (font == nullptr || mRecords.empty())
+        return;
+    struct Measured {
+        TRecord* record;
+        int width;
+    };
+    std::vector<Measured> byWidth;
+    for (TRecord& record : mRecords)
+        byWidth.push_back({&record, font->StringWidth(record.displayText, 1.0f, 1.0f, 0.0f)});
+    std::stable_sort(byWidth.begin(), byWidth.end(),
+                     [](const Measured& a, const Measured& b) { return a.width < b.width; });
+
+    struct Column {
+        std::vector<TRecord*> records;
+        int width = 0;
+    };
+    const size_t perColumn = static_cast<size_t>(ItemsInColumn());
+    std::vector<Column> columns;
+    long long totalWidth = 0;
+    for (size_t i = 0; i < byWidth.size(); i += perColumn) {
+        Column& column = columns.emplace_back();
+        for (size_t j = i; j < byWidth.size() && j < i + perColumn; ++j) {
+            column.records.push_back(byWidth[j].record);
+            column.width = std::max(column.width, byWidth[j].width);
+        }
+        totalWidth += column.width;
+    }
+    const long long gaps = static_cast<long long>(columns.size()) - 1;
+    const int gap = gaps > 0 ? static_cast<int>((mArea.width - totalWidth) / gaps) : 0;
+
+    for (Column& column : columns)
+        CrtShuffle(column.records);
+    CrtShuffle(columns);
+
+    const long long top = static_cast<long long>(mArea.y) + NotepadTop();
+    const int rowHeight = font->GetHeight();
+    long long left = mArea.x;
+    for (const Column& column : columns) {
+        long long row = top;
+        for (TRecord* record : column.records) {
+            record->x = static_cast<int>(left);
+            record->y = static_cast<int>(row);
+            record->columnWidth = column.width;
+            row += rowHeight;
+        }
+        left += static_cast<long long>(column.width) + gap;
+    }
 }
 
 bool TNotepad::CountDown(const std::wstring& itemText)
@@ -204,6 +315,8 @@ int TNotepad::GetShownCount() const
 void ResetNotepadLines()
 {
     gNotepadLines.reset();
+    gNotepadTop.reset();
+    gItemsInColumn.reset();
 }
 
 } // namespace Tandry

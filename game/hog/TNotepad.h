@@ -49,8 +49,10 @@ public:
         int y = 0;
         int columnWidth = 0;
 
-        // The display text from the count.
-        void UpdateText(); // TODO: number word and endings come with the panel's drawing.
+        // The display text from the count: the item text's stem and the
+        // ending for the count, after the number word ([Keys] "Num_<count>")
+        // from 2 on.
+        void UpdateText();
     };
 
     // The colours of [Game] "Notepad", the area of [Game] "NotepadPosition"
@@ -66,8 +68,10 @@ public:
     // or all of them when it is missing or below 2) and activates their
     // elements in the picture.
     void ShowFirstRecords();
-    // Lays the records out in columns.
-    void ArrangeItems(); // TODO: columns come with the panel's drawing.
+    // Lays the records out in columns of [Game] "NotepadItemsInCol", the
+    // narrowest together, spread over the area's width; the rows and the
+    // columns are shuffled.
+    void ArrangeItems();
     // Lowers the shown record of the text by one when its count is above 0;
     // true when it has reached 0.
     bool CountDown(const std::wstring& itemText);
@@ -103,7 +107,8 @@ private:
     TPicture* mPicture = nullptr;
 };
 
-// [Game] "NotepadLines" is read once; tests read it again after this.
+// [Game] "NotepadLines" and "NotepadItemsInCol" are read once; tests read
+// them again after this.
 void ResetNotepadLines();
 
 } // namespace Tandry

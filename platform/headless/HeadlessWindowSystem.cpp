@@ -23,6 +23,23 @@ void HeadlessWindowSystem::Inject(const InputEvent& event)
     FeedInput(event);
 }
 
+void HeadlessWindowSystem::SetCursorPos(WinPoint point)
+{
+    mSetCursorPosCalls.push_back(point);
+    const WindowHandle window = GetMainWindow();
+    WinPoint client = point;
+    if (window == nullptr || !ScreenToClient(window, client)) {
+        SetCursorScreenPosition(point);
+        return;
+    }
+    InputEvent move;
+    move.kind = InputEventKind::MouseMotion;
+    move.window = window;
+    move.x = client.x;
+    move.y = client.y;
+    FeedInput(move);
+}
+
 void HeadlessWindowSystem::SetKeyHeldForTest(uint32_t virtualKey, bool held)
 {
     if (virtualKey < mHeldKeys.size())

@@ -40,6 +40,11 @@ public:
     // another program had the focus would be.
     void SetKeyHeldForTest(uint32_t virtualKey, bool held);
 
+    // Fed as a move of the pointer over the main window at the client
+    // position, as Windows queues the WM_MOUSEMOVE its move makes.
+    void SetCursorPos(WinPoint point) override;
+    // Every SetCursorPos point, in order.
+    std::vector<WinPoint> GetSetCursorPosCalls() const { return mSetCursorPosCalls; }
     // Every SetCapture (the window) and ReleaseCapture (null), in order.
     std::vector<WindowHandle> GetCaptureCalls() const { return mCaptureCalls; }
     std::optional<bool> GetScreenSaverRunningSet() const { return mRunningSet; }
@@ -74,6 +79,7 @@ private:
     std::optional<bool> mSaverRunning = false;
     std::optional<bool> mRunningSet;
     std::vector<WindowHandle> mCaptureCalls;
+    std::vector<WinPoint> mSetCursorPosCalls;
     std::function<void()> mPumpHook;
     std::bitset<256> mHeldKeys;
 };

@@ -11,6 +11,11 @@ int32_t FloorDiv(int64_t a, int64_t b)
     return static_cast<int32_t>(q);
 }
 
+int32_t CeilDiv(int64_t a, int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
+
 } // namespace
 
 FitRect FitKeepingAspect(int32_t width, int32_t height, int32_t intoWidth, int32_t intoHeight)
@@ -37,6 +42,14 @@ WinPoint PointInFittedPicture(const FitRect& fit, int32_t width, int32_t height,
         return point;
     return {FloorDiv(int64_t{point.x - fit.x} * width, fit.width),
             FloorDiv(int64_t{point.y - fit.y} * height, fit.height)};
+}
+
+WinPoint AreaPointOfPicture(const FitRect& fit, int32_t width, int32_t height, WinPoint point)
+{
+    if (fit.width <= 0 || fit.height <= 0 || width <= 0 || height <= 0)
+        return point;
+    return {static_cast<int32_t>(fit.x + int64_t{CeilDiv(int64_t{point.x} * fit.width, width)}),
+            static_cast<int32_t>(fit.y + int64_t{CeilDiv(int64_t{point.y} * fit.height, height)})};
 }
 
 } // namespace Platform

@@ -173,6 +173,23 @@ void SdlWindowSystem::MapMouse(const WindowObject& window, int32_t& x, int32_t& 
     y = mapped.y;
 }
 
+void SdlWindowSystem::SetCursorPos(WinPoint point)
+{
+    const WindowHandle main = GetMainWindow();
+    WinPoint client = point;
+    WindowObject* window = Find(main);
+    if (window == nullptr || window->native == nullptr || !ScreenToClient(main, client))
+        return;
+    if (window->desktopFullScreen) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(AsSdl(*window), &width, &height);
+        const FitRect fit = FitKeepingAspect(window->ClientWidth(), window->ClientHeight(), width, height);
+        client = AreaPointOfPicture(fit, window->ClientWidth(), window->ClientHeight(), client);
+    }
+    // A desktop that refuses warps (native Wayland) leaves the pointer.
+    SDL_WarpMouseInWindow(AsSdl(*window), client.x, client.y);
+}
+
 void SdlWindowSystem::NativePresentedChanged(WindowObject& window)
 {
     FillBlack(window);

@@ -44,6 +44,10 @@ public:
     // Told before a window's renderer is destroyed, so that textures made on it are forgotten.
     void SetRendererGoneHook(std::function<void(WindowHandle)> hook) { mRendererGone = std::move(hook); }
 
+    // Warped in the main window at the client position (scaled onto the
+    // picture in a desktop full screen); SDL's motion event brings it back.
+    void SetCursorPos(WinPoint point) override;
+
 protected:
     void NativeCreate(WindowObject& window) override;
     void NativeDestroy(WindowObject& window) override;

@@ -81,6 +81,10 @@ public:
     virtual void ReleaseCapture() = 0;
     virtual WindowHandle GetCapture() = 0;
     virtual bool GetCursorPos(WinPoint& point) = 0;
+    // Moves the pointer to the screen point, as the player's own move would:
+    // the move comes back as input, so GetCursorPos and the WM_MOUSEMOVE
+    // records follow. A desktop that refuses the move leaves the pointer.
+    virtual void SetCursorPos(WinPoint point) = 0;
     // The keyboard's state now, not the messages: whether the key of this
     // virtual-key code is held down, whichever window has the focus and
     // whether or not its records have been read yet. Main thread only.

@@ -513,6 +513,12 @@ bool WindowSystemBase::GetCursorPos(WinPoint& point)
     return true;
 }
 
+void WindowSystemBase::SetCursorScreenPosition(WinPoint point)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mCursor = point;
+}
+
 void WindowSystemBase::ForgetHeldInput()
 {
     std::lock_guard<std::mutex> hold(mLock);

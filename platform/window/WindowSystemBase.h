@@ -96,6 +96,9 @@ protected:
 
     // Applies an input event to the window's state and queues its records.
     void FeedInput(const InputEvent& event);
+    // Where GetCursorPos answers the pointer is, without any record: a move
+    // with no window of ours to take it.
+    void SetCursorScreenPosition(WinPoint point);
     // Forgets held keys and buttons, whose releases went elsewhere (a modal box, another program).
     void ForgetHeldInput();
     // Changes the active window without any record.

@@ -205,3 +205,27 @@ TEST_F(TLevelTest, FindPictureGivesTheFirstOfThatExactName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TLevelTest, OpenRecordsAreCountedOverEveryPictureRecordsNotObjects)
+{
+    TLevel level("lvl");
+    EXPECT_EQ(level.CountOpenRecords(), 0);
+    for (const char* name : {"attic", "cellar"})
+        level.AddPicture(std::make_unique<TPicture>(name, &level));
+    Tandry::TNotepad& attic = level.GetPictures()[0]->GetNotepad();
+    Tandry::TNotepad& cellar = level.GetPictures()[1]->GetNotepad();
+    attic.AddRecord(L"cup", 2);
+    attic.AddRecord(L"coin", 0);
+    cellar.AddRecord(L"bell", 1);
+    attic.ShowFirstRecords();
+    // Two cups are one record until both are found.
+    EXPECT_EQ(level.CountOpenRecords(), 2);
+    attic.CountDown(L"cup");
+    EXPECT_EQ(level.CountOpenRecords(), 2);
+    attic.CountDown(L"cup");
+    EXPECT_EQ(level.CountOpenRecords(), 1);
+}
+
+} // namespace

@@ -45,4 +45,29 @@ TEST(AspectFit, PointsOfTheAreaMapBackToThePicture)
     }
 }
 
+TEST(AspectFit, PicturePointsGoToTheFirstAreaPointThatShowsThem)
+{
+    const FitRect fit = FitKeepingAspect(1024, 768, 1920, 1080);
+    const struct {
+        WinPoint picture;
+        WinPoint area;
+    } cases[] = {
+        {{0, 0}, {240, 0}},
+        // 1.40625 area pixels a picture pixel: the first whole one.
+        {{1, 1}, {242, 2}},
+        {{512, 384}, {960, 540}},
+        {{1023, 767}, {1679, 1079}},
+        {{-1, 0}, {239, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaPointOfPicture(fit, 1024, 768, c.picture), c.area) << c.picture.x << "," << c.picture.y;
+    // Enlarged, every picture point comes back.
+    for (int32_t x = 0; x < 1024; ++x) {
+        const WinPoint there = AreaPointOfPicture(fit, 1024, 768, {x, x % 768});
+        ASSERT_EQ(PointInFittedPicture(fit, 1024, 768, there), (WinPoint{x, x % 768})) << x;
+    }
+    // No fit leaves the point.
+    EXPECT_EQ(AreaPointOfPicture(FitRect(), 1024, 768, {5, 6}), (WinPoint{5, 6}));
+}
+
 } // namespace

@@ -43,6 +43,29 @@ TEST_F(SdlWindowSystemTest, DesktopFullScreenMapsTheMouseBackToTheClientArea)
     EXPECT_TRUE(seen);
 }
 
+// The dummy driver has no pointer to warp and reports no move; the warp is
+// still made, windowed and through a desktop full screen's scaling, and
+// without a window there is nothing to warp in. (Where the pointer lands is
+// checked on a real X server by the Xvfb script.)
+TEST_F(SdlWindowSystemTest, AWarpIsMadeWithOrWithoutAWindow)
+{
+    mWindows->SetCursorPos({30, 40});
+    WindowHandle window = CreateMain(0, 0, 640, 480);
+    Drain();
+    for (bool fullScreen : {false, true}) {
+        mWindows->SetDesktopFullScreen(window, fullScreen);
+        Drain();
+        WinPoint screen{500, 250};
+        ASSERT_TRUE(mWindows->ClientToScreen(window, screen));
+        mWindows->SetCursorPos(screen);
+        for (const WindowMessage& record : Drain()) {
+            if (record.message == WM_MOUSEMOVE) {
+                EXPECT_EQ(record.lParam, MakeLParam(500, 250));
+            }
+        }
+    }
+}
+
 // Under a window manager the place the game saves and makes its window at
 // again (after a round trip to full screen, or at the next start) is where
 // the client area was: the window comes back there, not a caption lower.

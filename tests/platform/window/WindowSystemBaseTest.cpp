@@ -228,4 +228,28 @@ TEST(WindowSystemBase, RecordsCarryTimeAndCursorPosition)
     EXPECT_EQ(cursor, (WinPoint{107, 81}));
 }
 
+TEST(WindowSystemBase, SetCursorPosMovesThePointerAsAMoveOverTheMainWindow)
+{
+    Desktop desktop;
+    WinPoint cursor;
+    // Without a window of ours the position is kept and nothing is queued.
+    desktop.windows.SetCursorPos({40, 50});
+    desktop.windows.GetCursorPos(cursor);
+    EXPECT_EQ(cursor, (WinPoint{40, 50}));
+    desktop.CreateMain();
+    desktop.Drain();
+
+    // The client area starts at (103, 76).
+    desktop.windows.SetCursorPos({203, 186});
+    desktop.windows.GetCursorPos(cursor);
+    EXPECT_EQ(cursor, (WinPoint{203, 186}));
+    std::vector<WindowMessage> records = desktop.Drain();
+    ASSERT_EQ(Messages(records), (std::vector<uint32_t>{WM_MOUSEMOVE}));
+    EXPECT_EQ(records[0].hwnd, desktop.main);
+    EXPECT_EQ(records[0].lParam & 0xFFFF, 100);
+    EXPECT_EQ((records[0].lParam >> 16) & 0xFFFF, 110);
+    EXPECT_EQ(records[0].pt, (WinPoint{203, 186}));
+    EXPECT_EQ(desktop.windows.GetSetCursorPosCalls(), (std::vector<WinPoint>{{40, 50}, {203, 186}}));
+}
+
 } // namespace
