@@ -5,6 +5,7 @@
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMinigame.h"
 #include "game/minigames/QstFieldSeif.h"
+#include "game/minigames/QstFieldSpyGlass.h"
 #include "game/quest/XmlElement.h"
 #include "platform/debug/DebugOutput.h"
 
@@ -29,9 +30,9 @@ struct GameRow {
 };
 
 // In the order the names are compared; exact, letter case included.
-// TODO: "spy_glass" comes with the spy glass, "puzzle" and "gorelka" with
-// the jigsaw and ordered assembly, "musicbox" with the music box, "chain"
-// and "mummy" with the chain and mummy.
+// TODO: "puzzle" and "gorelka" come with the jigsaw and ordered assembly,
+// "musicbox" with the music box, "chain" and "mummy" with the chain and
+// mummy.
 constexpr GameRow kGames[] = {
     {"safe", &Make<QstFieldSeif>},
     {"buro", &Make<QstFieldBuro>},
@@ -39,7 +40,7 @@ constexpr GameRow kGames[] = {
     {"lock15", &Make<QstFieldLock15>},
     {"puzzle", nullptr},
     {"gorelka", nullptr},
-    {"spy_glass", nullptr},
+    {"spy_glass", &Make<QstFieldSpyGlass>},
     {"musicbox", nullptr},
     {"chain", nullptr},
     {"mummy", nullptr},

@@ -1,5 +1,7 @@
 #include "game/quest/QstActionsGroup.h"
 
+#include <cstddef>
+
 namespace Tandry {
 
 QstActionsGroup::~QstActionsGroup()
