@@ -6,8 +6,11 @@
 #include "game/minigames/QstFieldLock15.h"
 #include "game/quest/QstFieldButton.h"
 #include "game/quest/QstScene.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "util/RandomGenerator.h"
+#include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -35,7 +38,8 @@ float RingCentreY(int keyhole) { return 195.0f + kTileStep * static_cast<float>(
 
 class QstFieldLock15Test : public MinigameFixture {
 protected:
-    void WriteTileHall()
+    // Without the named layer in the layout, when one is named.
+    void WriteTileHall(const std::string& missing = "")
     {
         const std::string xml =
             "<Scene ambient_sounds=\"study\">\n"
@@ -60,7 +64,15 @@ protected:
             layers.push_back({keyhole + "round_0" + std::to_string(k), cx - 15, cy - 15, 13, 30, 30, 0xFFC0A040u});
             layers.push_back({keyhole + "key_0" + std::to_string(k), cx - 5, cy - 15, 14, 10, 30, 0xFF808890u});
         }
+        std::erase_if(layers, [&](const MinigameTest::FixtureLayer& layer) { return layer.name == missing; });
         WriteScene("tilehall", xml, layers);
+    }
+    bool Reported(const std::string& text)
+    {
+        for (const auto& box : Boxes())
+            if (Tandry::WideToNarrow(box.text).find(text) != std::string::npos)
+                return true;
+        return false;
     }
     QstFieldLock15* OpenLock()
     {
@@ -387,6 +399,57 @@ TEST_F(QstFieldLock15Test, ABoardThatIsNotNineDistinctHomesKeepsTheScrambledOne)
         EXPECT_TRUE(lock->keys[1].inserted);
         EXPECT_EQ(lock->keys[1].angle, 0.0f);
     }
+}
+
+TEST_F(QstFieldLock15Test, AMissingTileIsReportedAndTheInertLockStillCloses)
+{
+    WriteTileHall("tiles/05");
+    OpenHost("tilehall");
+    EXPECT_TRUE(Reported("Layer \"tiles/05\" not found"));
+    auto* lock = OpenGame<QstFieldLock15>("tiles");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->Playable());
+    Run(40);
+    Played();
+    DropOn(*lock, 0, "tilehall:k1");
+    for (int keyhole = 0; keyhole < 4; ++keyhole)
+        for (int button : {0, 1})
+            PressRing(*lock, keyhole, button);
+    Tandry::MemoryImage canvas;
+    const std::vector<uint32_t> blank(1024 * 768, 0xFF000000u);
+    canvas.SetBits(blank.data(), 1024, 768, true);
+    {
+        Tandry::Graphics g(&canvas);
+        lock->Draw(&g);
+        lock->DrawOverlay(&g);
+    }
+    Run(150);
+    EXPECT_TRUE(Played().empty());
+    EXPECT_FALSE(lock->won);
+    // The close button.
+    lock->OnButtonClick(Tandry::QstFieldButton::kCloseId, 1);
+    Run(150);
+    EXPECT_TRUE(lock->closed);
+}
+
+TEST_F(QstFieldLock15Test, AnUnreadableRingTakesNoKeyAndIsNotDrawn)
+{
+    WriteTileHall();
+    TestSupport::WriteFile(folder.Path() / "data" / "scenes" / "tilehall" / "tiles" / "zamok_01" / "round_01.png",
+                           "not a picture");
+    OpenHost("tilehall");
+    auto* lock = OpenGame<QstFieldLock15>("tiles");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->Playable());
+    ASSERT_EQ(lock->keys[0].ring->image, nullptr);
+    DropOn(*lock, 0, "tilehall:k1");
+    EXPECT_FALSE(lock->keys[0].inserted);
+    lock->keys[0].inserted = true;
+    Tandry::MemoryImage canvas;
+    const std::vector<uint32_t> blank(1024 * 768, 0xFF000000u);
+    canvas.SetBits(blank.data(), 1024, 768, true);
+    Tandry::Graphics g(&canvas);
+    lock->Draw(&g);
 }
 
 } // namespace

@@ -9,13 +9,16 @@
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/TriVertex.h"
 #include "tests/game/minigames/MinigameFixture.h"
+#include "util/StringUtils.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -178,6 +181,40 @@ TEST_F(QstFieldSpyGlassTest, TheLensShowsTheHiddenPictureAtItsPlace)
         CloseHost();
         Tandry::ResetQstGameControllerScene();
     }
+}
+
+TEST_F(QstFieldSpyGlassTest, AMissingRimIsReportedAndTheInertGlassIsAPlainField)
+{
+    QstFieldSpyGlass* glass = OpenGlass("time_out=\"0.5\"");
+    ASSERT_NE(glass, nullptr);
+    CloseHost();
+    Tandry::ResetQstGameControllerScene();
+    const std::filesystem::path layout = folder.Path() / "data" / "scenes" / "lookhall" / "layers.ini";
+    std::string kept;
+    std::istringstream lines(TestSupport::ReadFile(layout));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("main/_ramka=", 0) != 0)
+            kept += line + "\n";
+    TestSupport::WriteFile(layout, kept);
+    OpenHost("lookhall");
+    glass = dynamic_cast<QstFieldSpyGlass*>(host->scene->FindField("main"));
+    ASSERT_NE(glass, nullptr);
+    bool reported = false;
+    for (const auto& box : Boxes())
+        reported = reported || Tandry::WideToNarrow(box.text).find("Layer \"main/_ramka\" not found") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(glass->Playable());
+    Tandry::MemoryImage canvas = Canvas();
+    {
+        Tandry::Graphics g(&canvas);
+        glass->Draw(&g);
+    }
+    glass->MouseMove(200, 200);
+    glass->MouseDown(200, 200, 0, 1);
+    glass->MouseUp(200, 200, 0, 1);
+    Run(100);
+    EXPECT_FALSE(glass->won);
+    EXPECT_TRUE(host->bubbles.empty());
 }
 
 } // namespace
