@@ -9,6 +9,7 @@
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/TriVertex.h"
 #include "tests/game/minigames/MinigameFixture.h"
+#include "tests/graphics/context/RecordingImage.h"
 #include "util/StringUtils.h"
 #include "widgets/WidgetManager.h"
 
@@ -180,6 +181,36 @@ TEST_F(QstFieldSpyGlassTest, TheLensShowsTheHiddenPictureAtItsPlace)
         EXPECT_GT(outside, 1000);
         CloseHost();
         Tandry::ResetQstGameControllerScene();
+    }
+}
+
+TEST_F(QstFieldSpyGlassTest, TheGlintTurnsWithTheMouse)
+{
+    QstFieldSpyGlass* glass = OpenGlass("time_out=\"50\"");
+    ASSERT_NE(glass, nullptr);
+    ASSERT_NE(glass->glint->image, nullptr);
+    const Tandry::Point origin = glass->GetAbsPos();
+    const float glintWidth = 30.0f;
+    const int positions[3][2] = {{260, 230}, {20, 700}, {900, 15}};
+    for (const auto& position : positions) {
+        SCOPED_TRACE(position[0]);
+        started.Game().mWidgetManager->mouseX = origin.x + position[0];
+        started.Game().mWidgetManager->mouseY = origin.y + position[1];
+        Tandry::RecordingImage recorder(1024, 768);
+        {
+            Tandry::Graphics g(&recorder);
+            glass->Draw(&g);
+        }
+        const float cx = static_cast<float>(position[0]);
+        const float cy = static_cast<float>(position[1]);
+        int rotated = 0;
+        for (const Tandry::SlotCall& call : recorder.calls) {
+            if (call.slot != Tandry::Slot::BltRotated || call.src != glass->glint->image)
+                continue;
+            ++rotated;
+            EXPECT_FLOAT_EQ(static_cast<float>(call.angle), 2.0f * std::atan2(cy, cx - glintWidth));
+        }
+        EXPECT_EQ(rotated, 1);
     }
 }
 
