@@ -524,6 +524,8 @@ const Row kRows[] = {
     {Kind::Sound, nullptr, nullptr, "note_04"},
     {Kind::Sound, nullptr, nullptr, "note_05"},
     {Kind::Sound, nullptr, nullptr, "wrong_note"},
+    {Kind::Lang, nullptr, "Tutor", "lock15"},
+    {Kind::Lang, nullptr, "Tutor", "musicbox"},
 };
 
 #undef ENTRY

@@ -11,12 +11,15 @@
 #include "tests/game/minigames/MinigameFixture.h"
 #include "util/RandomGenerator.h"
 #include "util/StringUtils.h"
+#include "widgets/WidgetFlag.h"
+#include "widgets/WidgetFlagState.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace {
@@ -450,6 +453,23 @@ TEST_F(QstFieldLock15Test, AnUnreadableRingTakesNoKeyAndIsNotDrawn)
     canvas.SetBits(blank.data(), 1024, 768, true);
     Tandry::Graphics g(&canvas);
     lock->Draw(&g);
+}
+
+// Drawn for review: the lock opened with its tutor dialog over it.
+TEST_F(QstFieldLock15Test, TheTutorDialogIsDrawnOverTheLockForReview)
+{
+    QstFieldLock15* lock = OpenLock();
+    ASSERT_NE(lock, nullptr);
+    Run(60);
+    Tandry::MemoryImage screen;
+    screen.Create(1024, 768);
+    Tandry::Graphics g(&screen);
+    Tandry::WidgetFlagState flags;
+    flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
+    host->DrawAll(&flags, &g);
+    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "minigames";
+    std::filesystem::create_directories(review);
+    EXPECT_TRUE(Tandry::SavePngToFile((review / "lock15-tutor.png").string(), {1024, 768, screen.GetBits()}));
 }
 
 } // namespace
