@@ -175,6 +175,10 @@ private:
     void SetReaction(int reaction);
     void DropHeldItem(int x, int y);
     void LeaveHoveredLayer();
+
+protected:
+    // The pop-in effect, unit scale and the scene's colour, as the field's
+    // drawing starts; games that draw beneath the layers start so too.
     void DrawPrepare(Graphics* g) const;
 };
 

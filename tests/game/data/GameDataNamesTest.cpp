@@ -512,6 +512,20 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "Hint", "study.main/safe_open"},
     {Kind::Lang, nullptr, "Hint", "study.main/cellar_shut"},
     {Kind::Lang, nullptr, "Hint", "study.inv/hairpin"},
+    // The tower's tile lock and music box.
+    {Kind::Sound, nullptr, nullptr, "key_01"},
+    {Kind::Sound, nullptr, nullptr, "key_02"},
+    {Kind::Sound, nullptr, nullptr, "key_03"},
+    {Kind::Sound, nullptr, nullptr, "key_04"},
+    {Kind::Sound, nullptr, nullptr, "open_door"},
+    {Kind::Sound, nullptr, nullptr, "note_01"},
+    {Kind::Sound, nullptr, nullptr, "note_02"},
+    {Kind::Sound, nullptr, nullptr, "note_03"},
+    {Kind::Sound, nullptr, nullptr, "note_04"},
+    {Kind::Sound, nullptr, nullptr, "note_05"},
+    {Kind::Sound, nullptr, nullptr, "wrong_note"},
+    {Kind::Lang, nullptr, "Tutor", "lock15"},
+    {Kind::Lang, nullptr, "Tutor", "musicbox"},
 };
 
 #undef ENTRY

@@ -7,6 +7,8 @@
 #include "game/minigames/PlayMinigameSound.h"
 #include "game/minigames/QstFieldBuro.h"
 #include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldLock15.h"
+#include "game/minigames/QstFieldSpyGlass.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/ShakeEffect.h"
 #include "graphics/display/DDImage.h"
@@ -36,6 +38,8 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
         {"<Field name=\"a\" mask=\"a/\" type=\"safe\"/>", &typeid(Tandry::QstFieldSeif), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"buro\"/>", &typeid(Tandry::QstFieldBuro), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"door_lock\"/>", &typeid(Tandry::QstFieldDoorLock), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"lock15\"/>", &typeid(Tandry::QstFieldLock15), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"spy_glass\"/>", &typeid(Tandry::QstFieldSpyGlass), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"Safe\"/>", nullptr, "Can't create minigame of type \"Safe\""},
         {"<Field name=\"a\" mask=\"a/\" type=\"DOOR_LOCK\"/>", nullptr,
          "Can't create minigame of type \"DOOR_LOCK\""},
@@ -43,7 +47,6 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
         {"<Field name=\"a\" mask=\"a/\" type=\"\"/>", nullptr, nullptr},
         {"<Field name=\"a\" mask=\"a/\"/>", nullptr, nullptr},
         // Games of later work: a plain field, a debug line, no report.
-        {"<Field name=\"a\" mask=\"a/\" type=\"lock15\"/>", nullptr, nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"mummy\"/>", nullptr, nullptr},
     };
     for (const TypeCase& c : cases) {

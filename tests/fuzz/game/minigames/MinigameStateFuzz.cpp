@@ -14,6 +14,7 @@
 #include "graphics/image/MemoryImage.h"
 #include "resources/ini/LangTable.h"
 #include "util/Format.h"
+#include "util/RandomGenerator.h"
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
@@ -57,7 +58,13 @@ std::vector<std::string> FixtureLayers()
         names.push_back(Tandry::FormatString("g/round/%02d_ac", number));
         names.push_back(Tandry::FormatString("g/round/%02d_put", number));
         names.push_back(Tandry::FormatString("g/%02d", number));
+        names.push_back(Tandry::FormatString("g/zamok_%02d/round_%02d", number, number));
+        names.push_back(Tandry::FormatString("g/zamok_%02d/key_%02d", number, number));
     }
+    for (int tile = 5; tile <= 9; ++tile)
+        names.push_back(Tandry::FormatString("g/%02d", tile));
+    names.push_back("g/back_clear");
+    names.push_back("g/back_redy");
     return names;
 }
 
@@ -74,9 +81,12 @@ struct FixtureGame {
             record.depth = 100 * place++;
             picture.layers.push_back(record);
         }
+        // Both games of a round trip scramble the same board.
+        Tandry::RandomGenerator::Global().Seed(1);
         TiXmlDocument document;
         document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
-                        "\" combination=\"2719\" skip_time=\"2\"><OnWin/></Field>")
+                        "\" combination=\"2719\" skip_time=\"2\" key1=\"fuzz:k1\" key2=\"fuzz:k2\" "
+                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\"><OnWin/></Field>")
                            .c_str());
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
@@ -145,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!pieces[i].empty())
                 node.SetAttribute(pieces[i].c_str(), pieces[i + 1].c_str());
 
-        for (const char* type : {"safe", "buro", "door_lock"}) {
+        for (const char* type : {"safe", "buro", "door_lock", "lock15"}) {
             FixtureGame first(type);
             first.game->Show();
             first.Restore(&node);
