@@ -24,8 +24,6 @@ namespace Tandry {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // Exactly the homes 0 to 8, each once: anything else would show a tile
 // twice or index past the board.
 bool IsBoardPermutation(const std::vector<int>& homes)
@@ -216,7 +214,8 @@ void QstFieldLock15::MouseDown(int mouseX, int mouseY, int button, int clicks)
             PlayMinigameSound(FormatString("key_%02d", keyhole + 1));
             Turn(keyhole, clockwise);
             Lock15Key& key = keys[static_cast<size_t>(keyhole)];
-            key.toAngle = clockwise ? key.fromAngle - kPi : key.fromAngle + kPi;
+            key.toAngle = clockwise ? key.fromAngle - std::numbers::pi_v<float>
+                                  : key.fromAngle + std::numbers::pi_v<float>;
         }
     }
     QstField::MouseDown(mouseX, mouseY, button, clicks);
