@@ -2,6 +2,7 @@
 
 #include "game/app/GameApp.h"
 #include "game/app/RegisterBoards.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/hog/GameControllerISpy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
@@ -30,6 +31,8 @@ int RunGame(std::span<const Platform::PlatformBootstrap* const> backends, const 
     GetGameControllerCommon();
     GetScenario();
     GetQstGameControllerScene();
+    // The editor stays dormant in play; only its controller takes part.
+    GetQstGameControllerSceneEditor();
     GetGameControllerISpy();
     RegisterBoards();
     {

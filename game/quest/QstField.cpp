@@ -10,7 +10,6 @@
 #include "game/quest/QstFieldButton.h"
 #include "game/quest/QstFieldItemLayer.h"
 #include "game/quest/QstFieldLayer.h"
-#include "game/quest/QstFieldLayerExtraDraw.h"
 #include "game/quest/QstFrameImage.h"
 #include "game/quest/QstImageLayer.h"
 #include "game/quest/QstImageLayerData.h"
@@ -413,16 +412,7 @@ void QstField::Draw(Graphics* g)
     const Color color = g->mColor;
     for (QstFieldLayer* layer : layers) {
         g->SetColor(color);
-        if (!layer->IsVisibleNow())
-            continue;
-        if (QstFieldLayerExtraDraw* extra = layer->extraDrawer; extra != nullptr) {
-            extra->DrawBefore(g);
-            if (extra->DrawsLayer())
-                layer->Draw(g);
-            extra->DrawAfter(g);
-        } else {
-            layer->Draw(g);
-        }
+        layer->DrawWithExtra(g);
     }
 }
 

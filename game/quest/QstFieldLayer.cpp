@@ -160,6 +160,33 @@ bool QstFieldLayer::IgnoresBounds()
     return false;
 }
 
+void QstFieldLayer::SetExtraDraw(QstFieldLayerExtraDraw* extra, bool owned)
+{
+    if (ownsExtraDrawer && extraDrawer != extra)
+        delete extraDrawer;
+    extraDrawer = extra;
+    if (extra != nullptr) {
+        extra->owner = this;
+        extra->layer = layer;
+        extra->field = field;
+    }
+    ownsExtraDrawer = owned;
+}
+
+void QstFieldLayer::DrawWithExtra(Graphics* g)
+{
+    if (!IsVisibleNow())
+        return;
+    if (QstFieldLayerExtraDraw* extra = extraDrawer; extra != nullptr) {
+        extra->DrawBefore(g);
+        if (extra->DrawsLayer())
+            Draw(g);
+        extra->DrawAfter(g);
+    } else {
+        Draw(g);
+    }
+}
+
 void QstFieldLayer::SetVisible(bool immediately, bool shown)
 {
     const bool was = (layer->data->enabled && layer->visible) || layer->alpha != 0.0f;

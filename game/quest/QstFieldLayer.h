@@ -59,6 +59,14 @@ public:
                                     std::vector<QstHintTarget>& clickTargets, std::vector<QstHintTarget>& useTargets);
     virtual bool IgnoresBounds();
 
+    // The extra drawer from now on, deleted with this layer when owned; the
+    // one owned before is deleted, unless it is the one given again.
+    void SetExtraDraw(QstFieldLayerExtraDraw* extra, bool owned);
+    // The field's protocol for each layer: nothing while not visible now;
+    // else the extra drawer's DrawBefore, the layer when it asks for it,
+    // then DrawAfter; without an extra drawer the layer.
+    void DrawWithExtra(Graphics* g);
+
     // Shows or hides the data (with immediately without fading), loading it
     // when it becomes shown and was visible.
     void SetVisible(bool immediately, bool shown);

@@ -6,6 +6,9 @@
 namespace Tandry {
 
 class Graphics;
+class QstField;
+class QstFieldLayer;
+class QstLayer;
 
 class QstFieldLayerExtraDraw {
 public:
@@ -13,6 +16,12 @@ public:
     virtual void DrawBefore(Graphics* g) = 0;
     virtual void DrawAfter(Graphics* g) = 0;
     virtual bool DrawsLayer() = 0;
+
+    // Set by QstFieldLayer::SetExtraDraw: the field layer it belongs to, its
+    // layer and its field.
+    QstFieldLayer* owner = nullptr;
+    QstLayer* layer = nullptr;
+    QstField* field = nullptr;
 };
 
 } // namespace Tandry

@@ -11,6 +11,12 @@ QstImageLayer::QstImageLayer(QstImageLayerData* layerData) : QstLayer(layerData)
 {
 }
 
+void QstImageLayer::BuildProperties(PropertyBase* panel, std::wstring& caption)
+{
+    QstLayer::BuildProperties(panel, caption);
+    caption = L"Image layer";
+}
+
 QstLayer* QstImageLayer::Clone()
 {
     return new QstImageLayer(*this);

@@ -14,6 +14,8 @@ public:
     explicit QstImageLayer(QstImageLayerData* data);
 
     QstLayer* Clone() override;
+    // The base rows, named "Image layer".
+    void BuildProperties(PropertyBase* panel, std::wstring& caption) override;
     void DrawLayer(Graphics* g, const Transform& placement, QstDistortion* distortion) override;
     bool HitTest(int x, int y) override;
 

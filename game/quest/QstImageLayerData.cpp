@@ -1,10 +1,14 @@
 #include "game/quest/QstImageLayerData.h"
 
+#include "game/editor/LayerListProp.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
+#include "game/editor/TextProp.h"
 #include "game/quest/QstLayerBinding.h"
 #include "game/quest/QstLayerPicture.h"
 #include "game/quest/QstScenePicture.h"
 #include "game/quest/XmlElement.h"
 #include "graphics/display/DDImage.h"
+#include "util/StringUtils.h"
 
 namespace Tandry {
 
@@ -20,6 +24,25 @@ bool QstImageLayerData::Load(XmlElement& element, QstScenePicture& picture, floa
     if (!BindImageAttribute(element, picture, *this, name, position, owner))
         return false;
     return true;
+}
+
+void QstImageLayerData::BuildProperties(PropertyBase* panel, std::wstring& caption)
+{
+    panel->AddChild(new TextProp(WidenString(name)));
+    QstLayerData::BuildProperties(panel, caption);
+    auto* list = new LayerListProp(LayerListProp::Call(this, &QstImageLayerData::OnLayerChosen),
+                                   LayerListProp::Call(this, &QstImageLayerData::OnLayerShownChanged),
+                                   LayerListProp::Call());
+    if (gSceneEditorController != nullptr) {
+        if (QstSceneEditor* scene = gSceneEditorController->GetCurrentLevel()) {
+            // Depths repeat where layers share a layer number; the place in
+            // the record list, which keeps the scene's order, is one per layer.
+            int order = 0;
+            for (const PsdLayerInfo& record : scene->GetPicture().layers)
+                list->AddLayer(WidenString(record.name), ++order);
+        }
+    }
+    panel->AddChild(list);
 }
 
 void QstImageLayerData::LoadResources()

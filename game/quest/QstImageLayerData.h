@@ -18,6 +18,9 @@ public:
 
     // Folder, common attributes, "image", bound to that picture layer.
     bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner) override;
+    // The picture layer's name, the base rows, then the list of the editor's
+    // current scene's picture layers in their order.
+    void BuildProperties(PropertyBase* panel, std::wstring& caption) override;
     void LoadResources() override;
     void FreeResources() override;
     // The picture-layer name begins with the mask (second).
@@ -30,6 +33,11 @@ public:
     // For the state loader's own image and exit layers, which stay enabled
     // and mouse-visible whatever their names.
     void SetFolderAndName(const std::string& pictureFolder, const std::string& layerName);
+
+    // The layer list's calls: choosing a layer or its visibility changes
+    // nothing in the scene.
+    void OnLayerChosen() {}
+    void OnLayerShownChanged() {}
 
     std::string folder;
     std::string name;

@@ -1,5 +1,10 @@
 #include "game/quest/QstLayer.h"
 
+#include "game/editor/BorderProp.h"
+#include "game/editor/EditorColors.h"
+#include "game/editor/LabeledProp.h"
+#include "game/editor/NumProp.h"
+#include "game/editor/TextProp.h"
 #include "game/quest/QstLayerData.h"
 
 #include <cmath>
@@ -20,6 +25,18 @@ QstLayer::~QstLayer()
 {
     if (ownsData)
         delete data;
+}
+
+void QstLayer::BuildProperties(PropertyBase* panel, std::wstring&)
+{
+    panel->AddChild(new LabeledProp(L"X", new NumProp<float, 0>(&x), false));
+    panel->AddChild(new LabeledProp(L"Y", new NumProp<float, 0>(&y), false));
+    auto* heading = new TextProp(L"");
+    heading->justification = 0;
+    panel->AddChild(new BorderProp(heading, kEditorGrey, Color(0, 0, 0, 0)));
+    std::wstring dataCaption = L"Layer data";
+    data->BuildProperties(panel, dataCaption);
+    heading->SetText(dataCaption);
 }
 
 void QstLayer::Update(float dt)

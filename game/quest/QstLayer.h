@@ -5,9 +5,12 @@
 // shares it and never touches it when deleted.
 #pragma once
 
+#include <string>
+
 namespace Tandry {
 
 class Graphics;
+class PropertyBase;
 class QstDistortion;
 class QstLayerData;
 class Transform;
@@ -22,6 +25,10 @@ public:
     virtual QstLayer* Clone() = 0;
     // The fade towards the target alpha.
     virtual void Update(float dt);
+    // The editor's panel of the layer: "X" and "Y", a framed heading, then
+    // the data's rows under the heading's caption. caption: where a kind
+    // names itself for whoever builds the panel.
+    virtual void BuildProperties(PropertyBase* panel, std::wstring& caption);
     virtual void Restart() {}
     // The placement puts the layer's centre; the distortion may be null.
     virtual void DrawLayer(Graphics* g, const Transform& placement, QstDistortion* distortion) = 0;

@@ -1,10 +1,26 @@
 #include "game/quest/QstLayerData.h"
 
+#include "game/editor/ColorProp.h"
+#include "game/editor/LabeledBoolProp.h"
+#include "game/editor/LabeledProp.h"
+#include "game/editor/TextProp.h"
 #include "game/quest/XmlElement.h"
+#include "util/Format.h"
 
 #include <limits>
 
 namespace Tandry {
+
+void QstLayerData::BuildProperties(PropertyBase* panel, std::wstring&)
+{
+    panel->AddChild(
+        new LabeledProp(L"Width", new TextProp(FormatWString(L"%g", static_cast<double>(width))), false));
+    panel->AddChild(
+        new LabeledProp(L"Height", new TextProp(FormatWString(L"%g", static_cast<double>(height))), false));
+    panel->AddChild(new LabeledBoolProp(L"Disabled", &disabled));
+    panel->AddChild(new LabeledBoolProp(L"Mouse visible", &mouseVisible));
+    panel->AddChild(new ColorProp(L"Color", &color));
+}
 
 bool QstLayerData::Load(XmlElement& element, QstScenePicture&, float[2], QstFieldLayer*)
 {

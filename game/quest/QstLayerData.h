@@ -10,6 +10,7 @@
 
 namespace Tandry {
 
+class PropertyBase;
 class QstFieldLayer;
 class XmlElement;
 struct QstScenePicture;
@@ -26,6 +27,9 @@ public:
     // Reads the common attributes; kinds read theirs after it. position
     // receives where the layer goes; owner is the field layer that wraps it.
     virtual bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner);
+    // The editor's rows of the data: its size, its two flags and its colour.
+    // caption: the heading the layer shows above them.
+    virtual void BuildProperties(PropertyBase* panel, std::wstring& caption);
     virtual void LoadResources() = 0;
     virtual void FreeResources() = 0;
     // Whether a visible group of that name and mask takes the layer.

@@ -17,6 +17,8 @@ public:
     ~QstParticlesLayer() override;
 
     QstLayer* Clone() override;
+    // An effect shows no rows in the editor.
+    void BuildProperties(PropertyBase*, std::wstring&) override {}
     // Position, effect, then the fade.
     void Update(float dt) override;
     // A new effect, started at the layer's position and advanced by the

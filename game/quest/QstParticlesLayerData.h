@@ -12,6 +12,7 @@ namespace Tandry {
 class QstParticlesLayerData : public QstLayerData {
 public:
     bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner) override;
+    void BuildProperties(PropertyBase*, std::wstring&) override {}
     void LoadResources() override {}
     void FreeResources() override {}
     // The first name equals matchName.

@@ -14,6 +14,12 @@ QstTextLayer::QstTextLayer(QstTextLayerData* layerData) : QstLayer(layerData), t
 {
 }
 
+void QstTextLayer::BuildProperties(PropertyBase* panel, std::wstring& caption)
+{
+    QstLayer::BuildProperties(panel, caption);
+    caption = L"Text layer";
+}
+
 QstLayer* QstTextLayer::Clone()
 {
     return new QstTextLayer(*this);

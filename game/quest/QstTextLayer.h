@@ -14,6 +14,8 @@ public:
     explicit QstTextLayer(QstTextLayerData* data);
 
     QstLayer* Clone() override;
+    // The base rows, named "Text layer".
+    void BuildProperties(PropertyBase* panel, std::wstring& caption) override;
     // The placement's rotation and scale are not used, nor the distortion.
     void DrawLayer(Graphics* g, const Transform& placement, QstDistortion* distortion) override;
     bool HitTest(int x, int y) override;

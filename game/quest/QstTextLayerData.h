@@ -18,6 +18,8 @@ public:
     ~QstTextLayerData() override;
 
     bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner) override;
+    // The text layer's panel shows the base rows only.
+    void BuildProperties(PropertyBase*, std::wstring&) override {}
     void LoadResources() override;
     void FreeResources() override;
     // The picture-layer name begins with the mask (second).

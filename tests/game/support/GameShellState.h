@@ -8,6 +8,7 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/SceneService.h"
 #include "game/app/SceneStarter.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
 #include "game/hog/PickHintTarget.h"
@@ -45,6 +46,7 @@ inline void ResetGameShellState()
     Tandry::FreeAllProcesses();
     Tandry::ResetBoardRegistry();
     Tandry::ResetSceneStarter();
+    Tandry::ResetQstGameControllerSceneEditor();
     Tandry::ResetGameControllerCommon();
     Tandry::ResetGameIni();
     Tandry::ResetBoardTransformerDefault();

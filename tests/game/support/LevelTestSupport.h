@@ -6,6 +6,7 @@
 
 #include "game/app/SceneService.h"
 #include "game/app/SceneStarter.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/GameControllerDer.h"
 #include "game/profiles/LevelBase.h"
@@ -64,6 +65,7 @@ inline void ResetControllersAndScenario()
 {
     Tandry::ResetQstGameControllerScene();
     Tandry::ResetScenario();
+    Tandry::ResetQstGameControllerSceneEditor();
     Tandry::ResetGameControllerCommon();
     Tandry::SetSceneService(nullptr);
     Tandry::ResetSceneStarter();

@@ -6,6 +6,7 @@
 
 #include "game/app/GlobalResources.h"
 #include "game/app/SceneService.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
@@ -34,6 +35,7 @@ inline void ResetSampleSceneState()
     // Spawned effects and their named copies hold the game's pictures,
     // which go with the game.
     Tandry::cGlobalParticles::Instance().ResetForTests();
+    Tandry::ResetQstGameControllerSceneEditor();
     Tandry::ResetGameControllerCommon();
     Tandry::ShutdownProfileManager();
     Tandry::ResetGameIni();
