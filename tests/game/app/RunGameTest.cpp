@@ -4,6 +4,9 @@
 #include "game/app/RunGame.h"
 
 #include "game/app/GameApp.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/quest/QstGameControllerScene.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/instance/SocketSingleInstance.h"
@@ -12,9 +15,11 @@
 #include "platform/sdl/SdlTestSupport.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystemBase.h"
+#include "tests/game/editor/ClearCallOwners.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -84,12 +89,26 @@ TEST(RunGame, TheGameRunsUntilItsWindowIsClosed)
     Platform::SocketSingleInstance otherCopy((scratch.Path() / "other/Hollowmere/Moorglen").string());
     ASSERT_FALSE(otherCopy.CreateMutex("MoorglenMutex").alreadyExisted);
 
+    // The level controllers are made by the run itself, in its order.
+    Tandry::ResetQstGameControllerSceneEditor();
+    Tandry::ResetQstGameControllerScene();
     std::thread closer(CloseTheGameWindowWhenItAppears);
     EXPECT_EQ(Tandry::RunGame(Platform::GetBackendTable(), {}), 0);
     closer.join();
     std::filesystem::current_path(folder);
     EXPECT_EQ(Tandry::gGameApp, nullptr);
     EXPECT_EQ(Platform::TryGetPlatform(), nullptr);
+
+    // The editor's controller lives on, cleared after the scene controller.
+    ASSERT_NE(Tandry::gSceneEditorController, nullptr);
+    EXPECT_TRUE(Tandry::gSceneEditorController->Levels().empty());
+    const std::vector<const void*> owners = EditorTest::ClearCallOwners::Of(Tandry::GetGameControllerCommon());
+    const auto scene = std::find(owners.begin(), owners.end(), Tandry::FindQstGameControllerScene());
+    const auto editor = std::find(owners.begin(), owners.end(), Tandry::gSceneEditorController);
+    EXPECT_NE(editor, owners.end());
+    EXPECT_LT(scene, editor);
+    Tandry::ResetQstGameControllerSceneEditor();
+    Tandry::ResetQstGameControllerScene();
 
     Platform::FileRegistry registry((scratch.Path() / "config/Hollowmere/Moorglen/registry.ini").string());
     Platform::RegistryKey key;
