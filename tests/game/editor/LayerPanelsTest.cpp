@@ -27,10 +27,17 @@
 #include "game/quest/QstTextLayer.h"
 #include "game/quest/QstTextLayerData.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
+#include "resources/images/ImageWriters.h"
 #include "widgets/EditWidget.h"
+#include "widgets/WidgetFlag.h"
+#include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -243,6 +250,33 @@ TEST_F(LayerPanelsSampleTest, TheRowsChangeTheLayer)
     ASSERT_FALSE(color->collapsed);
     TypeAndEnter(color->packedEdit->edit, L"8000FF40");
     EXPECT_EQ(layer->data->color, Color(0x00, 0xFF, 0x40, 0x80));
+}
+
+TEST_F(LayerPanelsSampleTest, TheImagePanelAsItIsDrawn)
+{
+    BuildDresserPanel();
+    auto* list = static_cast<LayerListProp*>(panel->children[9]);
+    // The first group opened and a row of it selected, as a user would.
+    Group* first = list->root->subgroups.begin()->second;
+    first->SetExpanded(true);
+    list->SetSelected(first->layers.begin()->second);
+    ASSERT_EQ(panel->height, list->y + list->height + panel->bottomMargin);
+    EXPECT_EQ(list->height, list->headerHeight + 312);
+
+    MemoryImage screen;
+    screen.Create(320, panel->height + 20);
+    Graphics g(&screen);
+    g.SetColor(Color(0xFFE8E4D8u));
+    g.FillRect(0, 0, screen.mWidth, screen.mHeight);
+    WidgetFlagState flags;
+    flags.flags = WIDGETFLAGS_DRAW | WIDGETFLAGS_CLIP;
+    panel->DrawAll(&flags, &g);
+    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "editor";
+    std::filesystem::create_directories(review);
+    EXPECT_TRUE(SavePngToFile((review / "dresser-panel.png").string(), {screen.mWidth, screen.mHeight, screen.GetBits()}));
+    // Nothing of the panel is drawn right of its width.
+    for (int y = 0; y < screen.mHeight; ++y)
+        ASSERT_EQ(screen.GetPixel(310, y) & 0xFFFFFFu, 0xE8E4D8u) << y;
 }
 
 } // namespace layer_panels
