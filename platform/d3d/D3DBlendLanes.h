@@ -128,14 +128,28 @@ __attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m
     return OverEightAvx2(source, dest, k);
 }
 
-// The group of eight at pixel `at` of a texel run, not yet stored.
-__attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* texels, __m256i white,
-                                                          const uint8_t* pixel, int32_t at,
-                                                          const OverConstantsAvx2& k)
+// The group of eight at pixel `at` of a texel run into `result`; false when
+// storing it would change no byte. An opaque group does not read the target;
+// a transparent one over pixels whose alpha bytes are already 0 leaves them
+// as they are, so nothing is written.
+__attribute__((target("avx2"))) inline bool OverRunGroupAvx2(const uint8_t* texels, __m256i white,
+                                                       const uint8_t* pixel, int32_t at, const OverConstantsAvx2& k,
+                                                       __m256i& result)
 {
     const __m256i source =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * at)), white);
-    return OverGroupAvx2(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + 4 * at)), k);
+    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+        result = _mm256_and_si256(source, k.colourMask);
+        return true;
+    }
+    const __m256i dest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixel + 4 * at));
+    if (_mm256_testc_si256(k.colourMask, source)) {
+        result = _mm256_and_si256(dest, k.colourMask);
+        return !_mm256_testc_si256(k.colourMask, dest);
+    }
+    result = OverEightAvx2(source, dest, k);
+    return true;
 }
 
 // The SRCALPHA/INVSRCALPHA texel run into a 32-bit target, eight pixels at a
@@ -145,8 +159,10 @@ __attribute__((target("avx2"))) inline __m256i OverRunGroupAvx2(const uint8_t* t
 // group reads the target before a store covers it: a run of eight or more
 // ends with a group flush with its end, computed before anything is
 // stored, and a shorter one goes through masked loads and stores, which
-// touch nothing past its end. Without `kAlignLong` no run realigns: short
-// spans gain nothing from it.
+// touch nothing past its end. A group whose store would change nothing is
+// not stored: an overlapping store writes the same values into it, and a
+// skipped one leaves the values it would have written. Without `kAlignLong`
+// no run realigns: short spans gain nothing from it.
 template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
                                                      int32_t count, const OverConstantsAvx2& k)
@@ -162,25 +178,36 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
         _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverGroupAvx2(texel, dest, k));
         return count;
     }
-    const __m256i last = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8, k);
+    const auto store = [pixel](int32_t at, __m256i value) __attribute__((target("avx2"))) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * at), value);
+    };
+    __m256i last;
+    const bool storeLast = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8, k, last);
     int32_t i = 0;
     // A long run stores its middle groups on 32-byte boundaries of the
     // target, so that no store of eight splits a cache line; its first
     // group overlaps the first aligned one, read before the first is stored.
     const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
     if (kAlignLong && count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
-        const __m256i first = OverRunGroupAvx2(texels, whiteMask, pixel, 0, k);
+        __m256i first;
+        const bool storeFirst = OverRunGroupAvx2(texels, whiteMask, pixel, 0, k, first);
         i = 8 - misplaced;
-        const __m256i aligned = OverRunGroupAvx2(texels, whiteMask, pixel, i, k);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i), aligned);
+        __m256i aligned;
+        const bool storeAligned = OverRunGroupAvx2(texels, whiteMask, pixel, i, k, aligned);
+        if (storeFirst)
+            store(0, first);
+        if (storeAligned)
+            store(i, aligned);
         i += 8;
     }
     // The last group covers whatever the loop leaves from count - 8 on.
-    for (; i + 8 < count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * i),
-                            OverRunGroupAvx2(texels, whiteMask, pixel, i, k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * (count - 8)), last);
+    for (; i + 8 < count; i += 8) {
+        __m256i group;
+        if (OverRunGroupAvx2(texels, whiteMask, pixel, i, k, group))
+            store(i, group);
+    }
+    if (storeLast)
+        store(count - 8, last);
     return count;
 }
 

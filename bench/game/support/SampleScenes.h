@@ -24,6 +24,9 @@ class SampleScenes {
 public:
     SampleScenes()
     {
+        // A benchmark that ran a game on other data may have left its
+        // language table read; the sample's texts are read anew.
+        Tandry::ResetLangTableForTests();
         if (!HeadlessGame::Prepare())
             return;
         mPrevious = fs::current_path();

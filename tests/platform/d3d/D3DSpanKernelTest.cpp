@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -598,8 +599,10 @@ TEST(D3DSpanKernelTest, SmallTrianglesWithCornersOnPixelCentresAndTextureEdgesMa
 // to past 64 pixels, starting at every place within 32 bytes: short runs are
 // written through masks, longer ones in groups of eight that overlap at their
 // ends, and long ones realign. Against the formula (s a + d (255 - a) + 127)
-// / 255 per channel, with texels fully transparent, opaque and in between;
-// no byte beside the run may change.
+// / 255 per channel, with texels fully transparent, opaque and in between,
+// over targets whose alpha bytes are noise and over targets whose alpha
+// bytes are 0 already (where a transparent group needs no store, but one
+// over noise must clear them); no byte beside the run may change.
 TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouchNothingElse)
 {
     constexpr uint32_t kTargetWidth = 96;
@@ -614,7 +617,8 @@ TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouc
     Noise noise{53};
     for (uint32_t length = 1; length <= 80; ++length)
         for (uint32_t place = 0; place < 8; ++place)
-            for (const bool wide : {true, false}) {
+            for (const auto& [wide, clearAlpha] : {std::pair{true, false}, std::pair{false, false},
+                                                   std::pair{true, true}, std::pair{false, true}}) {
                 // Runs of opaque texels, of transparent ones and of mixed alphas, so
                 // that whole groups of either kind and groups of both occur.
                 std::vector<uint32_t> texels(length);
@@ -625,7 +629,7 @@ TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouc
                 }
                 std::vector<uint32_t> before(size_t(kTargetWidth) * kRows);
                 for (uint32_t& word : before)
-                    word = noise.Next();
+                    word = noise.Next() & (clearAlpha ? 0xFFFFFFu : ~0u);
                 std::vector<uint32_t> target = before;
                 std::vector<std::optional<D3DTextureSampler>> samplers(1);
                 samplers[0].emplace(reinterpret_cast<const uint8_t*>(texels.data()), int32_t(length * 4), length, 1,
@@ -653,7 +657,8 @@ TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouc
                         }
                     }
                     if (target[at] != expected)
-                        FAIL() << "length " << length << " place " << place << " wide " << wide << " word " << at
+                        FAIL() << "length " << length << " place " << place << " wide " << wide << " clear alpha "
+                               << clearAlpha << " word " << at
                                << ": " << std::hex << target[at] << " instead of " << expected;
                 }
             }
