@@ -9,6 +9,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/SceneStarter.h"
 #include "game/animation/ProcessList.h"
+#include "game/boards/InGameMenu.h"
 #include "game/controls/DarkBack.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -474,6 +476,35 @@ TEST_F(HogBoardTest, AFrameShowsThePictureTheHudAndTheCountOfOpenRecords)
     const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "hog";
     std::filesystem::create_directories(review);
     EXPECT_TRUE(Tandry::SavePngToFile((review / "attic-board.png").string(), {1024, 768, frame.GetBits()}));
+}
+
+TEST_F(HogBoardTest, TheMenuOpensOnThePressAndEscapeChangesNothing)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    const auto count = [board]() {
+        int menus = 0;
+        int backdrops = 0;
+        for (Tandry::Widget* child : board->children) {
+            menus += dynamic_cast<Tandry::InGameMenu*>(child) != nullptr ? 1 : 0;
+            backdrops += dynamic_cast<Tandry::DarkBack*>(child) != nullptr ? 1 : 0;
+        }
+        return std::pair{menus, backdrops};
+    };
+    const size_t children = board->children.size();
+    board->KeyDown(27);
+    EXPECT_EQ(board->children.size(), children);
+    // The press alone opens it, over its backdrop, above the HUD.
+    board->OnButtonDown(ISpy::kMenuButtonId, 0);
+    EXPECT_EQ(count(), (std::pair{1, 1}));
+    for (Tandry::Widget* child : board->children) {
+        if (dynamic_cast<Tandry::InGameMenu*>(child) != nullptr) {
+            EXPECT_EQ(child->zOrder, ISpy::kMenuZOrder);
+        }
+    }
+    // Its options call opens the options panel over a second backdrop.
+    board->OpenOptions();
+    EXPECT_EQ(count().second, 2);
 }
 
 } // namespace

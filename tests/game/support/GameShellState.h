@@ -10,6 +10,7 @@
 #include "game/app/SceneStarter.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
+#include "game/hog/ISpy.h"
 #include "game/hog/PickHintTarget.h"
 #include "game/hog/StartHiddenObjectGame.h"
 #include "game/hog/TLevel.h"
@@ -34,6 +35,7 @@ inline void ResetGameShellState()
     Tandry::ResetDeferredImageQueue();
     Tandry::ResetItemsInHog();
     Tandry::ResetNotepadLines();
+    Tandry::ResetISpyDrawSettings();
     Tandry::ResetPlaceAllSpheres();
     Tandry::ResetPickHintTarget();
     Tandry::ResetSkipHog();
