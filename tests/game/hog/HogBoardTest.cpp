@@ -31,6 +31,8 @@
 #include "game/quest/QstItemState.h"
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstTrashDialog.h"
+#include "game/quest/QstTutorial.h"
+#include "game/quest/QstTutorialBox.h"
 #include "game/sound/UiSound.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
@@ -505,6 +507,52 @@ TEST_F(HogBoardTest, TheMenuOpensOnThePressAndEscapeChangesNothing)
     // Its options call opens the options panel over a second backdrop.
     board->OpenOptions();
     EXPECT_EQ(count().second, 2);
+}
+
+TEST_F(HogBoardTest, TheTipsShowOnceEachAndSetTheirProfileFlags)
+{
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    player.showTutorial = true;
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->tutorial, nullptr);
+    ASSERT_NE(board->tutorial->GetShownBox(), nullptr);
+    EXPECT_EQ(board->tutorial->GetShownBox()->textId, "tut03");
+    EXPECT_TRUE(player.tutorialHogItems);
+    EXPECT_FALSE(player.tutorialHogHint);
+
+    // "tut06" once more than half of the records are done.
+    const auto& records = board->picture->GetNotepad().GetRecords();
+    const auto done = [&records]() {
+        int finished = 0;
+        for (const auto& record : records)
+            finished += record.count == 0 ? 1 : 0;
+        return finished;
+    };
+    while (!player.tutorialHogHint) {
+        TPaintElement* element = NextFind(*board);
+        ASSERT_NE(element, nullptr);
+        EXPECT_LE(done() * 2, static_cast<int>(records.size()));
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(*board, element, x, y));
+        board->MouseDown(x, y, 1);
+    }
+    EXPECT_GT(done() * 2, static_cast<int>(records.size()));
+    ASSERT_NE(board->tutorial->GetShownBox(), nullptr);
+    EXPECT_EQ(board->tutorial->GetShownBox()->textId, "tut06");
+}
+
+TEST_F(HogBoardTest, ASecondEntryShowsNoFirstTip)
+{
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    player.showTutorial = true;
+    player.tutorialHogItems = true;
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    // The tutorial is made for the second tip; no box shows yet.
+    ASSERT_NE(board->tutorial, nullptr);
+    EXPECT_EQ(board->tutorial->GetShownBox(), nullptr);
 }
 
 } // namespace
