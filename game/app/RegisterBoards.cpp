@@ -9,6 +9,9 @@
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
 #include "game/boards/TitleScreen.h"
+#include "game/hog/HogRequest.h"
+#include "game/hog/ISpy.h"
+#include "game/hog/MakeHiddenObjectBoard.h"
 #include "game/quest/MovieRequest.h"
 #include "game/quest/QstSceneService.h"
 
@@ -28,6 +31,11 @@ void RegisterBoards()
         if (!request.empty())
             MovieRequest::FromString(request).Start(*movie);
         return movie;
+    };
+    GetBoardRegistry().hiddenObject = [](const std::string& levelName, const std::string& requestText) {
+        HogRequest request;
+        request.FromString(requestText);
+        return MakeHiddenObjectBoard(levelName, request);
     };
     SetSceneStarter(ShowQuestScene);
     // A service registered before (a test's recorder) stays.

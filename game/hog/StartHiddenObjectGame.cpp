@@ -1,9 +1,11 @@
 #include "game/hog/StartHiddenObjectGame.h"
 
+#include "game/app/GameApp.h"
 #include "game/hog/HogRequest.h"
+#include "game/hog/ISpy.h"
+#include "game/hog/MakeHiddenObjectBoard.h"
 #include "game/quest/QstActionContext.h"
 #include "game/quest/QstScene.h"
-#include "platform/debug/DebugOutput.h"
 #include "resources/ini/GameIni.h"
 
 #include <optional>
@@ -48,10 +50,13 @@ void StartHiddenObjectGame(QstActionContext* context, const std::vector<std::str
         scene->ApplyHogWin(request, context->GetPool());
         return;
     }
-    // TODO: the hidden-object board of the level, sized to the screen, with
-    // the level's picture and this request, switched to (through
-    // ShowHiddenObject and the board registry's hidden-object maker).
-    Platform::OutputDebugStringA(("StartHiddenObjectGame: no hidden-object board for \"" + levelName + "\"\n").c_str());
+    ISpy* board = MakeHiddenObjectBoard(levelName, request);
+    // Nobody would own it.
+    if (gGameApp == nullptr) {
+        delete board;
+        return;
+    }
+    gGameApp->SwitchBoard(board);
 }
 
 void ResetSkipHog()

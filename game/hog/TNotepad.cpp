@@ -1,11 +1,16 @@
 #include "game/hog/TNotepad.h"
 
+#include "game/animation/FloatTrLine.h"
+#include "game/animation/ProcessList.h"
 #include "game/app/GlobalResources.h"
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
 #include "graphics/context/Font.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/types/Transform.h"
+#include "graphics/image/Image.h"
 #include "resources/ini/LangTable.h"
 #include "resources/pak/FileUtils.h"
 #include "util/CrtShuffle.h"
@@ -30,6 +35,12 @@ constexpr uint32_t kOpaque = 0xFF000000u;
 std::optional<int> gNotepadLines;
 std::optional<int> gNotepadTop;
 std::optional<int> gItemsInColumn;
+std::optional<std::wstring> gTitle;
+
+constexpr float kStrikeSeconds = 0.5f;
+constexpr float kFadeStep = 0.025f;
+constexpr int kStrikeId = 1;
+constexpr int kFadeId = 0;
 
 // The five "|" parts of a language text; missing parts stay empty, and a
 // "|" past the fifth belongs to the last part.
@@ -132,6 +143,40 @@ void TNotepad::TRecord::UpdateText()
     const std::array<std::wstring, 5> number = FiveParts(GetLangString(key, GetLangTable(), L"Keys"));
     const std::wstring word = number[0] + number[GenderEnding(item[4])];
     displayText = word + L" " + item[0] + item[count <= 4 ? 2 : 3];
+}
+
+void TNotepad::TRecord::StartStrike()
+{
+    done = true;
+    appearing = false;
+    auto* animator = new FloatTrLine(0.0f, 1.0f, kStrikeSeconds, kStrikeId);
+    animator->AddListener(this);
+    AddProcess(animator);
+}
+
+void TNotepad::TRecord::StartFadeOut()
+{
+    auto* animator = new FloatTrLine(1.0f, 0.0f, kStrikeSeconds, kFadeId);
+    animator->AddListener(this);
+    AddProcess(animator);
+}
+
+void TNotepad::TRecord::OnValueChanged(FloatTransformer* /*transformer*/, float value, int id)
+{
+    if (id == kStrikeId)
+        strike = value;
+    else if (id == kFadeId)
+        fade = 0.5f + value / 2.0f;
+}
+
+void TNotepad::TRecord::OnFinished(FloatTransformer* /*transformer*/, int id)
+{
+    if (id == kStrikeId) {
+        strike = 1.0f;
+        StartFadeOut();
+    } else if (id == kFadeId) {
+        BroadcastCode(this, kHogRecordFaded);
+    }
 }
 
 TNotepad::TNotepad()
@@ -269,6 +314,70 @@ void TNotepad::OnMessage(int code, TMessenger* /*sender*/, MessageParam* /*param
         ShowFirstRecords();
 }
 
+void TNotepad::Draw(Graphics* g)
+{
+    if (disabled)
+        return;
+    Font* font = FONT_CORBEL;
+    g->SetFont(font);
+    g->SetColor(Color(mTextColour));
+    if (AllDone())
+        return;
+    if (!gTitle)
+        gTitle = GetLangString("NotepadTitle", GetLangTable(), L"Interface");
+    g->DrawStringJustified(*gTitle, mArea.x, mArea.y, mArea.width, 0);
+
+    for (TRecord& record : mRecords) {
+        if (!record.shown)
+            continue;
+        if (record.appearing) {
+            record.fade += kFadeStep;
+            if (record.fade >= 1.0f) {
+                record.fade = 1.0f;
+                record.appearing = false;
+            }
+        }
+        Color colour(record.colour);
+        colour.alpha = static_cast<int>(record.fade * 255.0f * record.opacity);
+        g->SetColor(colour);
+        g->DrawStringJustified(record.displayText, record.x, record.y, record.columnWidth, 0);
+        if (record.count != 0)
+            continue;
+        if (!record.done) {
+            record.StartStrike();
+            continue;
+        }
+        DrawStrike(g, record);
+    }
+}
+
+void TNotepad::DrawStrike(Graphics* g, const TRecord& record) const
+{
+    Image* line = IMAGE_LINE;
+    if (line == nullptr)
+        return;
+    const int textWidth = g->GetStringWidth(record.displayText);
+    const Rect source(0, 0, static_cast<int>(record.strike * static_cast<float>(line->mWidth)), line->mHeight);
+    const Rect dest(record.x + (record.columnWidth - textWidth) / 2 - 5, record.y - 15,
+                    static_cast<int>(record.strike * static_cast<float>(textWidth)) + 10, 20);
+    if (source.width <= 0 || source.height <= 0)
+        return;
+    Color colour(mStrikeColour);
+    colour.alpha = static_cast<int>(record.fade * 255.0f);
+    const bool colourised = g->mColorizeImages;
+    g->SetColor(colour);
+    g->SetColorizeImages(true);
+    // A plain stretch leaves the colour out: the part is scaled onto the
+    // rectangle through a matrix, whose drawing colours it.
+    Transform stretch;
+    stretch.Scale(static_cast<float>(dest.width) / static_cast<float>(source.width),
+                  static_cast<float>(dest.height) / static_cast<float>(source.height));
+    stretch.MakeMatrixMode();
+    g->DrawImageTransformedPart(line, stretch, source, static_cast<float>(dest.x) + dest.width / 2.0f,
+                                static_cast<float>(dest.y) + dest.height / 2.0f, true);
+    g->SetColorizeImages(colourised);
+}
+
 void TNotepad::SaveState(const std::string& section) const
 {
     std::string value;
@@ -317,6 +426,7 @@ void ResetNotepadLines()
     gNotepadLines.reset();
     gNotepadTop.reset();
     gItemsInColumn.reset();
+    gTitle.reset();
 }
 
 } // namespace Tandry

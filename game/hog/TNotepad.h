@@ -53,6 +53,13 @@ public:
         // ending for the count, after the number word ([Keys] "Num_<count>")
         // from 2 on.
         void UpdateText();
+
+        // Done: the strike-through runs in over half a second (id 1), then
+        // the line dims to half (id 0), and the panel hears code 35.
+        void StartStrike();
+        void StartFadeOut();
+        void OnValueChanged(FloatTransformer* transformer, float value, int id) override;
+        void OnFinished(FloatTransformer* transformer, int id) override;
     };
 
     // The colours of [Game] "Notepad", the area of [Game] "NotepadPosition"
@@ -80,6 +87,10 @@ public:
     bool AllDone() const { return CountOpen() == 0; }
 
     void OnMessage(int code, TMessenger* sender, MessageParam* param) override;
+    // The title while a record is open, then every shown record: its line
+    // fading in, and once done its strike in the strike colour. A record
+    // that reached 0 starts its strike here. Nothing while disabled.
+    void Draw(Graphics* g) override;
 
     // [section] "Notepad": the records in list order, each as its hex text,
     // "/" and its count, joined by ','. Kept in the current document only.
@@ -99,6 +110,9 @@ public:
     const Rect& GetArea() const { return mArea; }
 
 private:
+    // The left strike part of "IMAGE_LINE" stretched over the line.
+    void DrawStrike(Graphics* g, const TRecord& record) const;
+
     uint32_t mTextColour = 0;
     uint32_t mStrikeColour = 0;
     // A list: records are neither copied nor moved once added.
@@ -107,8 +121,8 @@ private:
     TPicture* mPicture = nullptr;
 };
 
-// [Game] "NotepadLines" and "NotepadItemsInCol" are read once; tests read
-// them again after this.
+// [Game] "NotepadLines" and "NotepadItemsInCol" and [Interface]
+// "NotepadTitle" are read once; tests read them again after this.
 void ResetNotepadLines();
 
 } // namespace Tandry

@@ -8,6 +8,9 @@
 #include "game/hog/PickHintTarget.h"
 #include "game/hog/Sprite.h"
 #include "game/hog/TPaintElement.h"
+#include "game/hog/TakenFlight.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/IniFile.h"
@@ -451,6 +454,36 @@ void TPicture::TakeElement(TPaintElement* element)
     auto* animation = new FloatTrLine(0.0f, 1.0f, kTakenSeconds, 0);
     animation->AddListener(element);
     AddProcess(animation);
+}
+
+} // namespace Tandry
+
+namespace Tandry {
+
+void TPicture::Draw(Graphics* g)
+{
+    const bool linearBlend = g->mLinearBlend;
+    g->SetLinearBlend(false);
+    const Rect savedClip = g->mClipRect;
+    const Point place(mArea.x, mArea.y);
+    for (TPaintElement* element : mElements) {
+        if (!element->hidden && element->current != nullptr)
+            element->Draw(g, place, Color::White);
+    }
+    for (TPaintElement* element : mTaken) {
+        if (element->current == nullptr || element->transformerFinished[0])
+            continue;
+        const float t = element->transformerValues[0];
+        const MemoryImage* image = element->current->image;
+        const TakenFlight flight = PlaceTakenElement(t, place, element->GetPosition(),
+                                                     image != nullptr ? image->mWidth : 0,
+                                                     image != nullptr ? image->mHeight : 0);
+        element->scaleA = flight.scale;
+        element->Draw(g, flight.offset, Color(255, 255, 255, flight.alpha));
+    }
+    g->SetClipRect(savedClip);
+    g->SetLinearBlend(linearBlend);
+    mNotepad.Draw(g);
 }
 
 } // namespace Tandry

@@ -61,6 +61,9 @@ public:
     // Moves a listed element to the taken list and starts its 2-second
     // taken animation (id 0) on the process list.
     void TakeElement(TPaintElement* element);
+    // The elements at the picture's place (not clipped to it), the taken
+    // ones on their flight out, then the panel.
+    void Draw(Graphics* g) override;
 
     const std::string& GetName() const { return mName; }
     TLevel* GetLevel() const { return mLevel; }

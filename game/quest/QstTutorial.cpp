@@ -81,6 +81,15 @@ void QstTutorial::ShowCurrentStep()
         mOwner->AddWidget(mShownBox);
 }
 
+void QstTutorial::ShowTip(QstTutorialStep step)
+{
+    steps.push_back(std::move(step));
+    TakeFrameLayout();
+    mShownBox = new QstTutorialBox(mFrameLayout, steps.back(), BoundCall<void(QstTutorialBox*)>(this, &QstTutorial::OnBoxClosed));
+    if (mOwner != nullptr)
+        mOwner->AddWidget(mShownBox);
+}
+
 void QstTutorial::OnBoxClosed(QstTutorialBox* box)
 {
     if (mShownBox == box)

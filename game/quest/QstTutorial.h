@@ -35,6 +35,9 @@ public:
     void Advance(bool hogWin);
     // A step without box clears the shown box.
     void ShowCurrentStep();
+    // One step shown on its own, outside the steps' order: the tutorial
+    // keeps the step (its box borrows the arrow) and remembers the box.
+    void ShowTip(QstTutorialStep step);
     // A box calls it once it has faded out.
     void OnBoxClosed(QstTutorialBox* box);
 

@@ -26,6 +26,7 @@
 #include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/SampleSceneState.h"
+#include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "util/StringUtils.h"
 
@@ -180,6 +181,7 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     std::string musicInStudy;
     std::set<std::string> ambientInStudy;
     ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
 
     // The second start resumes in the millrace as it was left; the gate
     // leads into the study, whose desk and safe are played before the
@@ -206,6 +208,12 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         ShellTest::PressHintUntilItFlashes(in, seen, {"desk", "safe"});
         study.PlayTheDesk(in);
         study.PlayTheSafe(in);
+        attic.OpenTheHatch(in);
+        attic.ClickTheOpenHatch(in);
+        attic.FindEverything(in);
+        attic.CloseThePrize(in);
+        in.When([] { return ShellTest::SceneReady("study"); });
+        attic.WaitForTheHairpin(in);
         in.CloseWindow();
     });
 
@@ -216,6 +224,8 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     EXPECT_TRUE(seen.hintReadyAtOpenGate);
     EXPECT_TRUE(watch.InOrder({"board Game millrace", "bubble " + Tandry::WideToNarrow(noMoreHints), "board Game study"}))
         << Seen();
+    // The attic's board between two visits of the study.
+    EXPECT_TRUE(watch.InOrder({"board Game study", "board HOG", "board Game study"})) << Seen();
     // Of the two close-ups the study opens, the compass leads to the one
     // listed last first.
     EXPECT_EQ(seen.flashedOn, "safe");

@@ -1,7 +1,8 @@
 // The study played with scripted input on the scene host, through the
 // application's own loop, from a profile standing in the study: the note,
-// the desk's code, the safe's combination from the card, the hairpin from
-// the bar on the cellar door, the lock picked quarter by quarter, and the
+// the desk's code, the safe's combination from the card, the attic key on
+// the hatch (the attic counts as won at once here), the hairpin from the bar
+// on the cellar door, the lock picked quarter by quarter, and the
 // open cellar door playing "mov_22". Then the desk and the lock won by their
 // skip buttons on a copy whose skip time is 1 s.
 #include "game/app/BoardRegistry.h"
@@ -17,7 +18,9 @@
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/game/quest/PoolTestSupport.h"
 #include "tests/game/support/ScriptedInput.h"
+#include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/StudyRoad.h"
+#include "game/hog/StartHiddenObjectGame.h"
 
 #include <gtest/gtest.h>
 
@@ -46,12 +49,26 @@ protected:
             return nullptr;
         };
         Tandry::ResetQstPoolUpdateCount();
+        // The attic counts as won at once: its board is played on the
+        // game's road.
+        Tandry::gGameIni.Clear();
+        Tandry::gGameIni.LoadText(WithSkipHog(TestSupport::ReadFile(folder.Path() / "res" / "game.ini")));
+        Tandry::ResetSkipHog();
+    }
+    static std::string WithSkipHog(std::string settings)
+    {
+        const std::string game = "[Game]\n";
+        const size_t at = settings.find(game);
+        if (at != std::string::npos)
+            settings.insert(at + game.size(), "SkipHOG=1\n");
+        return settings;
     }
     void TearDown() override
     {
         script.reset();
         Tandry::GetBoardRegistry().questScene = {};
         Tandry::GetBoardRegistry().movie = {};
+        Tandry::ResetSkipHog();
         MinigameFixture::TearDown();
     }
     static Platform::HeadlessPlatform& platform()
@@ -81,6 +98,7 @@ protected:
 
     std::unique_ptr<ScriptedInput> script;
     ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
+    ShellTest::AtticRoad attic{study, TheScene()};
     std::vector<std::string> gameBoards;
     std::vector<std::string> movies;
 };
@@ -104,16 +122,32 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
     EXPECT_EQ(StateOf("card"), "shown");
     EXPECT_EQ(Tandry::GetLangString("study_card", Tandry::GetLangTable(), L"TextLayers"), L"2 7 1 9");
 
-    // 2. The safe, with the card's digits; the hairpin flies into the bar.
+    // 2. The safe, with the card's digits; the attic key flies into the bar.
     Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
+    Tandry::QstItem* key = host->scene->FindItem("attic_key");
     ASSERT_NE(hairpin, nullptr);
+    ASSERT_NE(key, nullptr);
     study.PlayTheSafe(*script);
     Play();
     EXPECT_EQ(StateOf("safe"), "open");
+    EXPECT_TRUE(host->pool->HasItem(key));
+    EXPECT_FALSE(host->pool->HasItem(hairpin));
+    EXPECT_EQ(StateOf("hatch"), "closed");
+
+    // 3. The key opens the hatch; the open hatch gives the hairpin at once
+    // while the attic is skipped.
+    attic.OpenTheHatch(*script);
+    Play();
+    EXPECT_EQ(StateOf("hatch"), "open");
+    EXPECT_FALSE(host->pool->HasItem(key)) << "the key is spent";
+    attic.ClickTheOpenHatch(*script);
+    attic.WaitForTheHairpin(*script);
+    Play();
+    EXPECT_EQ(StateOf("hatch"), "searched");
     EXPECT_TRUE(host->pool->HasItem(hairpin));
     EXPECT_EQ(StateOf("hairpin"), "pool");
 
-    // 3. The hairpin on the cellar door opens the lock; each pin's quarter
+    // 4. The hairpin on the cellar door opens the lock; each pin's quarter
     // is read from the lock and aimed at.
     study.PlayTheLock(*script);
     Play();
@@ -124,7 +158,7 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
         EXPECT_EQ(study.DialogTexts()[i],
                   Tandry::GetLangString(study.DialogKeys()[i], Tandry::GetLangTable(), L"Tutor"));
 
-    // 4. The open cellar door plays the ending.
+    // 5. The open cellar door plays the ending.
     study.ClickTheOpenCellarDoor(*script);
     script->When([this] { return !movies.empty(); });
     Play();
@@ -133,7 +167,8 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "study");
     for (const char* part : {"state=\"open\" name=\"desk\"", "state=\"shown\" name=\"card\"",
-                             "state=\"open\" name=\"safe\"", "state=\"open\" name=\"cellar_door\""})
+                             "state=\"open\" name=\"safe\"", "state=\"searched\" name=\"hatch\"",
+                             "state=\"open\" name=\"cellar_door\""})
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
     EXPECT_TRUE(Boxes().empty());
 }
@@ -145,7 +180,7 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
     const std::string written = "MinigameSkipTime=120";
     ASSERT_NE(settings.find(written), std::string::npos);
     settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
+    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", WithSkipHog(settings));
     Tandry::gGameIni.Load("res\\game_skip.ini");
     ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
     Start();
@@ -159,6 +194,9 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
 
     // The safe has no skip button: its combination.
     study.PlayTheSafe(*script);
+    attic.OpenTheHatch(*script);
+    attic.ClickTheOpenHatch(*script);
+    attic.WaitForTheHairpin(*script);
     Play();
     Tandry::QstItem* hairpin = host->scene->FindItem("hairpin");
     ASSERT_TRUE(host->pool->HasItem(hairpin));

@@ -5,9 +5,11 @@
 // bubbles, diary records and progress.
 #include "audio/SoundBank.h"
 #include "game/app/BoardRegistry.h"
+#include "game/boards/BaseBoard.h"
 #include "game/hog/StartHiddenObjectGame.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/quest/QstAction.h"
 #include "game/quest/QstActionContext.h"
 #include "game/quest/QstActionData.h"
@@ -293,9 +295,19 @@ TEST_F(QstActionKindsSampleTest, ToHogWithoutSkippingLeavesTheSceneAsItIs)
     Run(scene, "Hog", "latch", 5);
     EXPECT_EQ(State(scene, "latch"), "normal");
     EXPECT_EQ(State(scene, "key"), "off");
-    const auto lines = Lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "StartHiddenObjectGame: no hidden-object board for \"attic\"\n");
+    // The level's board is shown instead; the win waits for it.
+    Tandry::BaseBoard* board = started.Game().mCurrentBoard;
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->GetName(), "HOG");
+    EXPECT_EQ(Tandry::GetProfileManager().GetString("Main", "LastScene"),
+              "hog:attic,lamphouse,Hog_00_WinHOG,lamphouse:latch,0,coin,1,key");
+    // The board goes while the player data its compass shows lives.
+    if (board->parent != nullptr)
+        board->parent->RemoveWidget(board);
+    started.Game().mCurrentBoard = nullptr;
+    if (started.Game().mNextBoard == board)
+        started.Game().mNextBoard = nullptr;
+    delete board;
 }
 
 TEST_F(QstActionKindsSampleTest, ToHogWithSkipHogAppliesTheWinAtOnce)

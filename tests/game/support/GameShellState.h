@@ -11,6 +11,7 @@
 #include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
+#include "game/hog/ISpy.h"
 #include "game/hog/PickHintTarget.h"
 #include "game/hog/StartHiddenObjectGame.h"
 #include "game/hog/TLevel.h"
@@ -35,6 +36,7 @@ inline void ResetGameShellState()
     Tandry::ResetDeferredImageQueue();
     Tandry::ResetItemsInHog();
     Tandry::ResetNotepadLines();
+    Tandry::ResetISpyDrawSettings();
     Tandry::ResetPlaceAllSpheres();
     Tandry::ResetPickHintTarget();
     Tandry::ResetSkipHog();

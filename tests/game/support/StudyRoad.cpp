@@ -127,7 +127,7 @@ void StudyRoad::PressSafeDigits(ScriptedInput& in, const std::string& digits) co
             .AtUpdate(0);
 }
 
-void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
+void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const
 {
     // The hidden bar shows its top rows: the mouse there raises it.
     in.MoveTo({"the inventory bar",
@@ -140,20 +140,34 @@ void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
                    return true;
                }})
         .When([this] { return mPool()->GetHidePhase() == 0.0f; })
-        .ClickAt({"the hairpin's slot",
-                  [this](int& x, int& y) {
+        .ClickAt({"the " + itemName + "'s slot",
+                  [this, itemName](int& x, int& y) {
                       Tandry::QstPoolData* pool = mPool();
                       const Tandry::QstPoolSlot* slot =
-                          pool != nullptr ? pool->FindSlot(mScene()->FindItem("hairpin")) : nullptr;
+                          pool != nullptr ? pool->FindSlot(mScene()->FindItem(itemName)) : nullptr;
                       if (slot == nullptr)
                           return false;
                       const auto index = static_cast<size_t>(slot - pool->GetSlots().data());
                       return ScriptedInput::PoolSlot(mPool, index).find(x, y);
                   }})
-        .When([this] { return mPool()->GetDraggedItem() == mScene()->FindItem("hairpin"); })
-        .MoveTo(ScriptedInput::SceneLayer(mScene, "main/cellar_shut"))
-        .ClickAt(ScriptedInput::SceneLayer(mScene, "main/cellar_shut"))
-        .When([this] { return TopFieldIs("lock"); });
+        .When([this, itemName] { return mPool()->GetDraggedItem() == mScene()->FindItem(itemName); })
+        .MoveTo(ScriptedInput::SceneLayer(mScene, layerName))
+        .ClickAt(ScriptedInput::SceneLayer(mScene, layerName));
+}
+
+bool StudyRoad::InBar(const std::string& itemName) const
+{
+    Tandry::QstPoolData* pool = mPool();
+    Tandry::QstScene* scene = mScene();
+    const Tandry::QstItem* item = scene != nullptr ? scene->FindItem(itemName) : nullptr;
+    const Tandry::QstPoolSlot* slot = pool != nullptr && item != nullptr ? pool->FindSlot(item) : nullptr;
+    return slot != nullptr && slot->place != nullptr && slot->place->visible;
+}
+
+void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
+{
+    UseItemOn(in, "hairpin", "main/cellar_shut");
+    in.When([this] { return TopFieldIs("lock"); });
 }
 
 void StudyRoad::PickTheLock(ScriptedInput& in) const
@@ -227,10 +241,7 @@ void StudyRoad::PlayTheSafe(ScriptedInput& in)
     CloseTutorDialog(in);
     PressSafeDigits(in, kSafeCombination);
     in.When([this] { return StateOf("safe") == "open" && TopFieldIs("main"); }).When([this] {
-        Tandry::QstPoolData* pool = mPool();
-        const Tandry::QstItem* hairpin = mScene()->FindItem("hairpin");
-        const Tandry::QstPoolSlot* slot = pool != nullptr ? pool->FindSlot(hairpin) : nullptr;
-        return slot != nullptr && slot->place != nullptr && slot->place->visible;
+        return InBar("attic_key");
     });
 }
 

@@ -1,7 +1,8 @@
 // The study's stretch of the story as scripted steps, on whichever host
 // shows the scene (the scene test host or the game board): the slate read,
-// the desk's code, the safe's combination from the card, the hairpin from
-// the bar on the cellar door, the lock picked quarter by quarter, and the
+// the desk's code, the safe's combination from the card, the attic key on
+// the hatch (the attic's own steps are AtticRoad's), the hairpin from the
+// bar on the cellar door, the lock picked quarter by quarter, and the
 // open cellar door clicked. Each step finds its targets in the game's own
 // objects when it runs.
 #pragma once
@@ -40,6 +41,10 @@ public:
     void CloseTutorDialog(ScriptedInput& in);
     void PressDeskCode(ScriptedInput& in) const;
     void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
+    // The item from the bar dropped on the main field's layer.
+    void UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const;
+    // The item's slot in the bar shows.
+    bool InBar(const std::string& itemName) const;
     // The hairpin from the bar dropped on the cellar door, until the lock
     // is on top.
     void UseHairpinOnDoor(ScriptedInput& in) const;
@@ -52,7 +57,8 @@ public:
     // The whole stretches, each until the main field is back on top.
     // The slate read, then the desk opened and its code pressed: the card shows.
     void PlayTheDesk(ScriptedInput& in);
-    // The safe opened with the card's combination: the hairpin flies into the bar.
+    // The safe opened with the card's combination: the attic key flies into
+    // the bar.
     void PlayTheSafe(ScriptedInput& in);
     // The lock picked: the cellar door opens.
     void PlayTheLock(ScriptedInput& in);
