@@ -4,6 +4,7 @@
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMinigame.h"
+#include "game/minigames/QstFieldMusicBox.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/QstFieldSpyGlass.h"
 #include "game/quest/XmlElement.h"
@@ -31,8 +32,7 @@ struct GameRow {
 
 // In the order the names are compared; exact, letter case included.
 // TODO: "puzzle" and "gorelka" come with the jigsaw and ordered assembly,
-// "musicbox" with the music box, "chain" and "mummy" with the chain and
-// mummy.
+// "chain" and "mummy" with the chain and mummy.
 constexpr GameRow kGames[] = {
     {"safe", &Make<QstFieldSeif>},
     {"buro", &Make<QstFieldBuro>},
@@ -41,7 +41,7 @@ constexpr GameRow kGames[] = {
     {"puzzle", nullptr},
     {"gorelka", nullptr},
     {"spy_glass", &Make<QstFieldSpyGlass>},
-    {"musicbox", nullptr},
+    {"musicbox", &Make<QstFieldMusicBox>},
     {"chain", nullptr},
     {"mummy", nullptr},
 };

@@ -4,10 +4,15 @@
 // so the games add no per-frame work of their own): the safe with ten
 // glowing buttons and its dial turning, the door lock with its cylinder,
 // four pins, arrow and shaking hairpin. Each game row first checks once that
-// its frame has the replay's pixels. Beside them, pixman compositing the same
-// pictures with OVER at the recorded places, through a constant mask for a
-// faded one and turned ones by pixman's bilinear affine transform about
-// their centre.
+// its frame has the replay's pixels. The tile lock mid-turn (nine tiles,
+// four keys turning, the cover fading), the music box rolling (drum,
+// preview, 70 pins with lights and glows, overlays) and the spy glass (a
+// lens of 12 textured triangles, scale lines, glint, rim) likewise. Beside
+// them, pixman compositing the same pictures at the recorded places and
+// within the recorded clips, OVER or ADD as drawn, through a constant mask
+// for a faded one, turned ones by pixman's bilinear affine transform about
+// their centre, and each lens triangle as its bounding box through the
+// affine map of its texture coordinates.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,14 +31,19 @@
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/minigames/MinigameFactory.h"
 #include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldLock15.h"
+#include "game/minigames/QstFieldMusicBox.h"
 #include "game/minigames/QstFieldSeif.h"
+#include "game/minigames/QstFieldSpyGlass.h"
 #include "game/quest/PsdLayerInfo.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/QstScenePicture.h"
 #include "game/quest/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
+#include "graphics/context/GraphicsState.h"
 #include "graphics/image/MemoryImage.h"
+#include "graphics/types/TriVertex.h"
 #include "tests/graphics/context/RecordingImage.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "util/Format.h"
@@ -89,7 +99,8 @@ struct OpenGame {
         };
         TiXmlDocument document;
         document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
-                        "\" combination=\"0123456789x\"><OnWin/></Field>")
+                        "\" combination=\"0123456789x\" key1=\"k1\" key2=\"k2\" key3=\"k3\" key4=\"k4\""
+                        " time_out=\"1000\" num_parts=\"12\"><OnWin/></Field>")
                            .c_str());
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
@@ -134,10 +145,108 @@ std::unique_ptr<OpenGame> MakeLock()
     return std::make_unique<OpenGame>("door_lock", layers);
 }
 
+std::unique_ptr<OpenGame> MakeTileLock()
+{
+    std::vector<std::pair<std::string, std::array<int, 3>>> layers = {{"g/back_clear", {352, 224, 320}},
+                                                                       {"g/back_redy", {352, 224, 320}}};
+    for (int i = 0; i < 9; ++i)
+        layers.push_back({Tandry::FormatString("g/%02d", i + 1), {362 + 100 * (i % 3), 234 + 100 * (i / 3), 96}});
+    for (int k = 1; k <= 4; ++k) {
+        const int cx = 460 + 100 * ((k - 1) % 2);
+        const int cy = 332 + 100 * ((k - 1) / 2);
+        layers.push_back({Tandry::FormatString("g/zamok_%02d/round_%02d", k, k), {cx - 18, cy - 18, 36}});
+        layers.push_back({Tandry::FormatString("g/zamok_%02d/key_%02d", k, k), {cx - 18, cy - 18, 36}});
+    }
+    return std::make_unique<OpenGame>("lock15", layers);
+}
+
+std::unique_ptr<OpenGame> MakeMusicBox()
+{
+    std::vector<std::pair<std::string, std::array<int, 3>>> layers = {
+        {"g/bg", {212, 159, 450}},
+        {"g/baraban/_base", {272, 325, 240}},
+        {"g/baraban_small/_base_small", {272, 180, 240}},
+        {"g/buttons/button", {290, 340, 30}},
+        {"g/buttons/button_right", {336, 340, 30}},
+        {"g/buttons/button_bottom", {290, 388, 30}},
+        {"g/_button_light", {285, 335, 40}},
+        {"g/baraban_small/_lines2", {272, 180, 120}},
+        {"g/baraban/_lines", {272, 325, 240}},
+        {"g/_volume", {246, 315, 24}},
+        {"g/_kolki", {272, 304, 16}},
+        {"g/_volume2", {614, 315, 24}},
+        {"g/_mask_small", {272, 180, 120}},
+        {"g/_mask_big", {272, 325, 240}},
+        {"g/lock_button/lock_in", {660, 410, 70}},
+        {"g/lock_button/lock_ac", {660, 410, 70}},
+    };
+    for (int n = 1; n <= 7; ++n)
+        layers.push_back({Tandry::FormatString("g/notes/%d", n), {n <= 5 ? 294 + 68 * (n - 1) : 294, 260 - 12 * (n - 1), 24}});
+    return std::make_unique<OpenGame>("musicbox", layers);
+}
+
+std::unique_ptr<OpenGame> MakeSpyGlass()
+{
+    auto open = std::make_unique<OpenGame>("spy_glass", std::vector<std::pair<std::string, std::array<int, 3>>>{
+                                                            {"g/back", {0, 0, 768}},
+                                                            {"g/_back_01", {0, 0, 768}},
+                                                            {"g/_riski", {402, 274, 220}},
+                                                            {"g/_blik", {462, 354, 100}},
+                                                            {"g/_ramka", {392, 264, 240}}});
+    // Without a window the mouse stands at (0, 0): the field is moved so
+    // that the lens falls in the middle of the frame.
+    open->game->x = -512;
+    open->game->y = -384;
+    return open;
+}
+
 // The state each frame starts from: every button glowing and the dial on
-// its way; the lock mid-turn with its pins fading in and the hairpin shaking.
+// its way; the lock mid-turn with its pins fading in and the hairpin
+// shaking; the tile lock halfway through a turn with every key in and the
+// cover half gone; the music box rolling with every pin set, lit, hovered
+// and glowing and every beat flashing.
 void SetFrameState(Tandry::QstFieldMinigame& game)
 {
+    if (auto* tiles = dynamic_cast<Tandry::QstFieldLock15*>(&game)) {
+        tiles->animating = true;
+        tiles->progress = 0.5f;
+        tiles->coverAlpha = 0.5f;
+        for (Tandry::Lock15Tile& tile : tiles->tiles) {
+            tile.fromX = tile.toX - 50.0f;
+            tile.fromY = tile.toY;
+        }
+        for (Tandry::Lock15Key& key : tiles->keys) {
+            key.inserted = true;
+            key.fromAngle = 0.0f;
+            key.toAngle = -3.14159265f;
+        }
+        return;
+    }
+    if (auto* box = dynamic_cast<Tandry::QstFieldMusicBox*>(&game)) {
+        box->playing = false;
+        box->column = 2;
+        box->playTimer = 0.5f;
+        box->changeTimer = 0.25f;
+        for (auto& drum : box->pins)
+            for (auto& row : drum)
+                for (Tandry::MusicPin& pin : row) {
+                    pin.set = true;
+                    pin.setAnim = 1.0f;
+                    pin.hoverAnim = 0.5f;
+                    pin.flash = 0.5f;
+                    pin.correct = (pin.x + pin.y) % 2 == 0;
+                }
+        for (auto& strip : box->columns)
+            for (size_t beat = 0; beat < strip.size(); ++beat) {
+                strip[beat].flash = 0.5f;
+                strip[beat].ok = beat % 2 == 0;
+            }
+        return;
+    }
+    if (auto* glass = dynamic_cast<Tandry::QstFieldSpyGlass*>(&game)) {
+        glass->timeLeft = 100.0f;
+        return;
+    }
     if (auto* safe = dynamic_cast<Tandry::QstFieldSeif*>(&game)) {
         for (Tandry::SafeButton& button : safe->digitButtons) {
             button.pressed = true;
@@ -185,6 +294,12 @@ bool Replay(const std::vector<Tandry::SlotCall>& calls, Tandry::Image& to)
             break;
         case Tandry::Slot::BltMatrix:
             to.BltMatrix(c.src, c.fx, c.fy, c.matrix, c.clip, c.color, c.drawMode, c.srcRect, c.flag);
+            break;
+        case Tandry::Slot::BltTrianglesTex:
+            for (const auto& recorded : c.triangles) {
+                const Tandry::TriVertex triangle[1][3] = {{recorded[0], recorded[1], recorded[2]}};
+                to.BltTrianglesTex(c.src, triangle, 1, c.clip, c.color, c.drawMode, c.fx, c.fy, c.flag);
+            }
             break;
         default:
             return false;
@@ -244,11 +359,16 @@ void BM_MinigameFrame_Replay(benchmark::State& state)
     }
 }
 
-// One recorded picture as pixman composites it: premultiplied, with its mask
-// and, for a turned one, its transform onto a square box about its centre.
+// One recorded picture as pixman composites it: premultiplied, with its mask,
+// its operator and, for a turned one, its transform onto a square box about
+// its centre, or for a lens triangle the affine map of its texture
+// coordinates; the box cut to the recorded clip.
 struct PixmanStep {
     std::unique_ptr<DrawBench::PixmanPicture> picture;
     pixman_image_t* mask = nullptr;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    int srcX = 0;
+    int srcY = 0;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -263,25 +383,31 @@ public:
             auto* source = dynamic_cast<Tandry::MemoryImage*>(c.src);
             if (source == nullptr || source->mWidth <= 0 || source->mHeight <= 0)
                 continue;
-            DrawBench::Picture p{source->mWidth, source->mHeight, {}};
-            p.px.assign(source->GetBits(), source->GetBits() + static_cast<size_t>(p.width) * p.height);
-            PixmanStep step;
-            step.picture = std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height,
-                                                                      DrawBench::Premultiplied(p));
-            const auto level = static_cast<uint16_t>(std::clamp(c.color.alpha, 0, 255) * 0x101);
-            const pixman_color_t grey{level, level, level, level};
-            step.mask = pixman_image_create_solid_fill(&grey);
+            if (c.slot == Tandry::Slot::BltTrianglesTex) {
+                for (const auto& triangle : c.triangles)
+                    AddTriangle(c, *source, triangle);
+                continue;
+            }
+            PixmanStep step = Start(c, *source);
+            const int width = source->mWidth;
+            const int height = source->mHeight;
             double angle = 0.0;
             float centreX = 0.0f;
             float centreY = 0.0f;
             switch (c.slot) {
             case Tandry::Slot::Blt:
-                centreX = static_cast<float>(c.x) + static_cast<float>(p.width) / 2.0f;
-                centreY = static_cast<float>(c.y) + static_cast<float>(p.height) / 2.0f;
-                break;
+                // The blit's source rectangle is what the clip left of it.
+                step.srcX = c.srcRect.x;
+                step.srcY = c.srcRect.y;
+                step.x = c.x;
+                step.y = c.y;
+                step.width = c.srcRect.width;
+                step.height = c.srcRect.height;
+                mSteps.push_back(std::move(step));
+                continue;
             case Tandry::Slot::BltF:
-                centreX = c.fx + static_cast<float>(p.width) / 2.0f;
-                centreY = c.fy + static_cast<float>(p.height) / 2.0f;
+                centreX = c.fx + static_cast<float>(width) / 2.0f;
+                centreY = c.fy + static_cast<float>(height) / 2.0f;
                 break;
             case Tandry::Slot::BltRotated:
                 angle = c.angle;
@@ -296,15 +422,17 @@ public:
             default:
                 continue;
             }
-            int side = std::max(p.width, p.height);
+            int side = std::max(width, height);
             if (angle != 0.0) {
-                side = static_cast<int>(std::ceil(std::hypot(p.width, p.height)));
-                DrawBench::TurnAboutCentre(step.picture->Get(), std::max(p.width, p.height), side, angle);
+                side = static_cast<int>(std::ceil(std::hypot(width, height)));
+                DrawBench::TurnAboutCentre(step.picture->Get(), std::max(width, height), side, angle);
             }
-            step.width = angle != 0.0 ? side : p.width;
-            step.height = angle != 0.0 ? side : p.height;
+            step.width = angle != 0.0 ? side : width;
+            step.height = angle != 0.0 ? side : height;
             step.x = static_cast<int>(centreX - static_cast<float>(step.width) / 2.0f);
             step.y = static_cast<int>(centreY - static_cast<float>(step.height) / 2.0f);
+            if (c.hasClip)
+                CutToClip(step, c.clip);
             mSteps.push_back(std::move(step));
         }
     }
@@ -321,11 +449,84 @@ public:
     void Draw(pixman_image_t* dest) const
     {
         for (const PixmanStep& step : mSteps)
-            pixman_image_composite32(PIXMAN_OP_OVER, step.picture->Get(), step.mask, dest, 0, 0, 0, 0, step.x,
-                                     step.y, step.width, step.height);
+            pixman_image_composite32(step.op, step.picture->Get(), step.mask, dest, step.srcX, step.srcY, 0, 0,
+                                     step.x, step.y, step.width, step.height);
     }
 
 private:
+    static PixmanStep Start(const Tandry::SlotCall& c, Tandry::MemoryImage& source)
+    {
+        DrawBench::Picture p{source.mWidth, source.mHeight, {}};
+        p.px.assign(source.GetBits(), source.GetBits() + static_cast<size_t>(p.width) * p.height);
+        PixmanStep step;
+        step.picture = std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height,
+                                                                  DrawBench::Premultiplied(p));
+        const auto level = static_cast<uint16_t>(std::clamp(c.color.alpha, 0, 255) * 0x101);
+        const pixman_color_t grey{level, level, level, level};
+        step.mask = pixman_image_create_solid_fill(&grey);
+        step.op = c.drawMode == Tandry::DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+        return step;
+    }
+
+    // The box limited to the clip; the source offset follows its top-left.
+    static void CutToClip(PixmanStep& step, const Tandry::Rect& clip)
+    {
+        const int left = std::max(step.x, clip.x);
+        const int top = std::max(step.y, clip.y);
+        const int right = std::min(step.x + step.width, clip.x + clip.width);
+        const int bottom = std::min(step.y + step.height, clip.y + clip.height);
+        step.srcX += left - step.x;
+        step.srcY += top - step.y;
+        step.x = left;
+        step.y = top;
+        step.width = std::max(0, right - left);
+        step.height = std::max(0, bottom - top);
+    }
+
+    // The triangle's bounding box, sampled through the affine map that takes
+    // its corners to their texture coordinates.
+    void AddTriangle(const Tandry::SlotCall& c, Tandry::MemoryImage& source, const std::array<Tandry::TriVertex, 3>& t)
+    {
+        PixmanStep step = Start(c, source);
+        const double x0 = t[0].x + c.fx, y0 = t[0].y + c.fy;
+        const double x1 = t[1].x + c.fx, y1 = t[1].y + c.fy;
+        const double x2 = t[2].x + c.fx, y2 = t[2].y + c.fy;
+        const double w = source.mWidth;
+        const double h = source.mHeight;
+        const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        if (det == 0.0)
+            return;
+        step.x = static_cast<int>(std::floor(std::min({x0, x1, x2})));
+        step.y = static_cast<int>(std::floor(std::min({y0, y1, y2})));
+        step.width = static_cast<int>(std::ceil(std::max({x0, x1, x2}))) - step.x;
+        step.height = static_cast<int>(std::ceil(std::max({y0, y1, y2}))) - step.y;
+        // Source = A (dest - corner 0) + source of corner 0, A solving the
+        // two other corners; pixman adds the box's top-left itself.
+        const double du1 = (t[1].u - t[0].u) * w, du2 = (t[2].u - t[0].u) * w;
+        const double dv1 = (t[1].v - t[0].v) * h, dv2 = (t[2].v - t[0].v) * h;
+        const double a = (du1 * (y2 - y0) - du2 * (y1 - y0)) / det;
+        const double b = (du2 * (x1 - x0) - du1 * (x2 - x0)) / det;
+        const double d = (dv1 * (y2 - y0) - dv2 * (y1 - y0)) / det;
+        const double e = (dv2 * (x1 - x0) - dv1 * (x2 - x0)) / det;
+        const double cu = t[0].u * w - a * (x0 - step.x) - b * (y0 - step.y);
+        const double cv = t[0].v * h - d * (x0 - step.x) - e * (y0 - step.y);
+        pixman_f_transform_t f{};
+        f.m[0][0] = a;
+        f.m[0][1] = b;
+        f.m[0][2] = cu;
+        f.m[1][0] = d;
+        f.m[1][1] = e;
+        f.m[1][2] = cv;
+        f.m[2][2] = 1.0;
+        pixman_transform_t fixed;
+        pixman_transform_from_pixman_f_transform(&fixed, &f);
+        pixman_image_set_transform(step.picture->Get(), &fixed);
+        pixman_image_set_filter(step.picture->Get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        if (c.hasClip)
+            CutToClip(step, c.clip);
+        mSteps.push_back(std::move(step));
+    }
+
     std::vector<PixmanStep> mSteps;
 };
 
@@ -352,6 +553,27 @@ BENCHMARK(BM_MinigameFrame_Replay<MakeLock>)
 BENCHMARK(BM_MinigameFrame_Pixman<MakeSafe>)->Name("BM_MinigameFrame_Safe_Pixman")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinigameFrame_Pixman<MakeLock>)
     ->Name("BM_MinigameFrame_DoorLock_Pixman")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Game<MakeTileLock>)->Name("BM_MinigameFrame_TileLock_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Replay<MakeTileLock>)
+    ->Name("BM_MinigameFrame_TileLock_Replay")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Pixman<MakeTileLock>)
+    ->Name("BM_MinigameFrame_TileLock_Pixman")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Game<MakeMusicBox>)->Name("BM_MinigameFrame_MusicBox_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Replay<MakeMusicBox>)
+    ->Name("BM_MinigameFrame_MusicBox_Replay")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Pixman<MakeMusicBox>)
+    ->Name("BM_MinigameFrame_MusicBox_Pixman")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Game<MakeSpyGlass>)->Name("BM_MinigameFrame_SpyGlass_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Replay<MakeSpyGlass>)
+    ->Name("BM_MinigameFrame_SpyGlass_Replay")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_Pixman<MakeSpyGlass>)
+    ->Name("BM_MinigameFrame_SpyGlass_Pixman")
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

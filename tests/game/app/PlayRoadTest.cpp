@@ -2,10 +2,11 @@
 // play it: Play on a fresh profile runs the intro, the lamphouse's quest is
 // played on its board with its tutorial, the compass answers, the door leads
 // to the millrace, the lantern opens the gate into the study, whose desk,
-// safe and lock open the cellar door, the door plays the ending and the
-// credits, and Play after the end shows the last movie. The game is quit
-// and started again on the way, as a player would, and must resume where it
-// was left.
+// safe and lock open the cellar door up into the tower, whose keys, music
+// box, lookout and tile lock open the trapdoor, the trapdoor plays the
+// ending and the credits, and Play after the end shows the last movie. The
+// game is quit and started again on the way, as a player would, and must
+// resume where it was left.
 #include "game/app/BoardRegistry.h"
 #include "game/app/GameApp.h"
 #include "game/boards/Movie.h"
@@ -28,6 +29,7 @@
 #include "tests/game/support/SampleSceneState.h"
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/StudyRoad.h"
+#include "tests/game/support/TowerRoad.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -238,12 +240,13 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
 
     // The third start resumes in the study with the desk and the safe open
     // and the hairpin in the bar; the lock opens the cellar door, which
-    // plays the ending and the credits, and Play after the end shows the
-    // last movie.
+    // leads up into the tower, whose floor keys and music box are played
+    // before the window is closed.
     watch = ShellTest::RoadWatch();
     Strings studyOnReturn;
     bool hairpinInBarOnReturn = false;
-    bool creditsMarkedComplete = false;
+    ShellTest::TowerRoad tower([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); },
+                               [](const std::string& sceneName) { return ShellTest::SceneReady(sceneName); });
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
@@ -254,6 +257,39 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         });
         study.PlayTheLock(in);
         study.ClickTheOpenCellarDoor(in);
+        in.When([] { return ShellTest::SceneReady("tower"); });
+        tower.TakeTheFloorKeys(in);
+        tower.PlayTheMusicBox(in);
+        in.CloseWindow();
+    });
+
+    EXPECT_EQ(studyOnReturn, (Strings{"open", "shown", "open", "pool", "locked"}));
+    EXPECT_TRUE(hairpinInBarOnReturn);
+    EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
+    EXPECT_TRUE(watch.InOrder({"board Game study", "transition page", "board Game tower"})) << Seen();
+    EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
+    EXPECT_EQ(Stored("Main", "LastScene"), "scene:tower");
+
+    // The fourth start resumes in the tower with three keys in the bar; the
+    // lookout gives the fourth, the tile lock opens the trapdoor, which
+    // plays the ending and the credits, and Play after the end shows the
+    // last movie.
+    watch = ShellTest::RoadWatch();
+    Strings towerOnReturn;
+    Strings barOnReturn;
+    bool creditsMarkedComplete = false;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("tower"); }).Run([&] {
+            for (const char* item : {"key1", "key2", "key3", "key4", "musicbox", "spyglass", "trapdoor"})
+                towerOnReturn.push_back(ShellTest::RoadStateOf(item));
+            for (const char* key : {"key1", "key2", "key3", "key4"})
+                if (ShellTest::RoadPool()->HasItem(ShellTest::RoadScene()->FindItem(key)))
+                    barOnReturn.push_back(key);
+        });
+        tower.WaitOutTheLookout(in);
+        tower.PlayTheTileLock(in);
+        tower.ClickTheOpenTrapdoor(in);
         in.When(ShellTest::CreditsReady)
             .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
             .AtUpdate(0)
@@ -264,13 +300,15 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         in.When(ShellTest::MenuReady).CloseWindow();
     });
 
-    EXPECT_EQ(studyOnReturn, (Strings{"open", "shown", "open", "pool", "locked"}));
-    EXPECT_TRUE(hairpinInBarOnReturn);
-    EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
+    EXPECT_EQ(towerOnReturn, (Strings{"pool", "pool", "pool", "off", "done", "normal", "closed"}));
+    EXPECT_EQ(barOnReturn, (Strings{"key1", "key2", "key3"}));
+    EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
     EXPECT_TRUE(creditsMarkedComplete);
-    EXPECT_EQ(watch.Between("board Game study", "board Menu"),
-              (Strings{"board Game study", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
-                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
+    EXPECT_TRUE(watch.InOrder({"board Game tower", "board Game lookout", "board Game tower"})) << Seen();
+    EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
+              (Strings{"board Game lookout", "transition page", "board Game tower", "transition to_movie",
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
+                       "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",
                                "subtitle final 2", "board Menu"}))

@@ -3,8 +3,8 @@
 // the desk's code, the safe's combination from the card, the attic key on
 // the hatch (the attic counts as won at once here), the hairpin from the bar
 // on the cellar door, the lock picked quarter by quarter, and the
-// open cellar door playing "mov_22". Then the desk and the lock won by their
-// skip buttons on a copy whose skip time is 1 s.
+// open cellar door leading up into the tower. Then the desk and the lock won
+// by their skip buttons on a copy whose skip time is 1 s.
 #include "game/app/BoardRegistry.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/quest/QstFieldLayer.h"
@@ -103,7 +103,7 @@ protected:
     std::vector<std::string> movies;
 };
 
-TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsTheGame)
+TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorLeadsIntoTheTower)
 {
     Start();
     ASSERT_NE(host->scene, nullptr);
@@ -158,11 +158,12 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
         EXPECT_EQ(study.DialogTexts()[i],
                   Tandry::GetLangString(study.DialogKeys()[i], Tandry::GetLangTable(), L"Tutor"));
 
-    // 5. The open cellar door plays the ending.
+    // 5. The open cellar door leads up into the tower.
     study.ClickTheOpenCellarDoor(*script);
-    script->When([this] { return !movies.empty(); });
+    script->When([this] { return !gameBoards.empty(); });
     Play();
-    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+    EXPECT_EQ(gameBoards, std::vector<std::string>{"tower"});
+    EXPECT_TRUE(movies.empty());
 
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "study");

@@ -29,6 +29,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,12 +145,13 @@ TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
     }
 }
 
-// The open gate leads on into the study: a way out, which the compass never
-// points at, so it answers that nothing is left. The ending has moved to the
-// study's open cellar door, a movie with the hand cursor, which is a hint
-// target once the lock has opened it. The lamphouse's opening has no picture
-// and is never one.
-TEST_F(QstSceneHintsTest, TheOpenGateIsAWayOutAndTheStudysOpenCellarDoorIsAHintTarget)
+// The open gate leads on into the study, and the study's open cellar door
+// up into the tower: ways out, which the compass never points at, so it
+// answers that nothing is left. The ending has moved to the tower's open
+// trapdoor, a movie with the hand cursor, which is a hint target once the
+// tile lock has opened it. The lamphouse's opening has no picture and is
+// never one.
+TEST_F(QstSceneHintsTest, TheOpenGateAndCellarDoorAreWaysOutAndTheTowersOpenTrapdoorIsAHintTarget)
 {
     QstScene* millrace = Scene("millrace");
     millrace->LoadImages();
@@ -172,15 +174,25 @@ TEST_F(QstSceneHintsTest, TheOpenGateIsAWayOutAndTheStudysOpenCellarDoorIsAHintT
     QstScene* study = Scene("study");
     study->LoadImages();
     ASSERT_NE(study->GetTopField(), nullptr);
-    for (const std::string& name : Names(Find(*study).clicks))
-        EXPECT_EQ(name.find("cellar_door"), std::string::npos) << name;
     for (const char* item : {"desk", "safe", "cellar_door"})
         ASSERT_TRUE(study->FindItem(item)->SetState("open", true)) << item;
-    EXPECT_EQ(Names(Find(*study).clicks), std::vector<std::string>{"study:cellar_door/open"});
-    QstField* studyMain = study->FindField("main");
-    const size_t studyFlashes = studyMain->particleWidgets.size();
-    EXPECT_TRUE(study->ShowHint());
-    EXPECT_EQ(studyMain->particleWidgets.size(), studyFlashes + 1);
+    for (const std::string& name : Names(Find(*study).clicks))
+        EXPECT_EQ(name.find("cellar_door"), std::string::npos) << name;
+
+    QstScene* tower = Scene("tower");
+    tower->LoadImages();
+    ASSERT_NE(tower->GetTopField(), nullptr);
+    for (const std::string& name : Names(Find(*tower).clicks))
+        EXPECT_EQ(name.find("trapdoor"), std::string::npos) << name;
+    for (const auto& [item, state] : std::vector<std::pair<const char*, const char*>>{
+             {"key1", "pool"}, {"key2", "pool"}, {"musicbox", "done"}, {"spyglass", "used"},
+             {"tilelock", "open"}, {"trapdoor", "open"}})
+        ASSERT_TRUE(tower->FindItem(item)->SetState(state, true)) << item;
+    EXPECT_EQ(Names(Find(*tower).clicks), std::vector<std::string>{"tower:trapdoor/open"});
+    QstField* towerMain = tower->FindField("main");
+    const size_t towerFlashes = towerMain->particleWidgets.size();
+    EXPECT_TRUE(tower->ShowHint());
+    EXPECT_EQ(towerMain->particleWidgets.size(), towerFlashes + 1);
 
     QstScene* lamphouse = Scene("lamphouse");
     lamphouse->LoadImages();

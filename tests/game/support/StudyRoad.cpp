@@ -127,7 +127,7 @@ void StudyRoad::PressSafeDigits(ScriptedInput& in, const std::string& digits) co
             .AtUpdate(0);
 }
 
-void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const
+void StudyRoad::TakeFromBar(ScriptedInput& in, const std::string& itemName) const
 {
     // The hidden bar shows its top rows: the mouse there raises it.
     in.MoveTo({"the inventory bar",
@@ -140,7 +140,7 @@ void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const 
                    return true;
                }})
         .When([this] { return mPool()->GetHidePhase() == 0.0f; })
-        .ClickAt({"the " + itemName + "'s slot",
+        .ClickAt({"the slot of " + itemName,
                   [this, itemName](int& x, int& y) {
                       Tandry::QstPoolData* pool = mPool();
                       const Tandry::QstPoolSlot* slot =
@@ -150,9 +150,13 @@ void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const 
                       const auto index = static_cast<size_t>(slot - pool->GetSlots().data());
                       return ScriptedInput::PoolSlot(mPool, index).find(x, y);
                   }})
-        .When([this, itemName] { return mPool()->GetDraggedItem() == mScene()->FindItem(itemName); })
-        .MoveTo(ScriptedInput::SceneLayer(mScene, layerName))
-        .ClickAt(ScriptedInput::SceneLayer(mScene, layerName));
+        .When([this, itemName] { return mPool()->GetDraggedItem() == mScene()->FindItem(itemName); });
+}
+
+void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const
+{
+    TakeFromBar(in, itemName);
+    in.MoveTo(ScriptedInput::SceneLayer(mScene, layerName)).ClickAt(ScriptedInput::SceneLayer(mScene, layerName));
 }
 
 bool StudyRoad::InBar(const std::string& itemName) const

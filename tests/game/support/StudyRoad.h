@@ -41,6 +41,8 @@ public:
     void CloseTutorDialog(ScriptedInput& in);
     void PressDeskCode(ScriptedInput& in) const;
     void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
+    // The bar raised and the item's slot clicked, until the item is in hand.
+    void TakeFromBar(ScriptedInput& in, const std::string& itemName) const;
     // The item from the bar dropped on the main field's layer.
     void UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const;
     // The item's slot in the bar shows.
@@ -69,11 +71,12 @@ public:
     const std::vector<std::string>& DialogKeys() const { return mDialogKeys; }
     const std::vector<std::wstring>& DialogTexts() const { return mDialogTexts; }
 
-private:
     Tandry::QstField* Field(const std::string& fieldName) const;
     // The middle of a picture a game of this field took over, on the screen.
     ScriptedInput::PointFinder GameImage(const std::string& name, const std::string& fieldName,
                                          std::function<const Tandry::MinigameImage*(Tandry::QstField&)> record) const;
+
+private:
 
     std::function<Tandry::QstScene*()> mScene;
     std::function<Tandry::QstPoolData*()> mPool;
