@@ -216,6 +216,15 @@ protected:
         host.reset();
     }
 
+    // Every scene dropped unsaved, so that the next host loads its scene
+    // afresh, restored from the profile.
+    void ForgetScenes()
+    {
+        CloseHost();
+        Tandry::ResetQstGameControllerScene();
+        ShellTest::ResetSceneCounters();
+    }
+
     // The field opened as a popup over "main", as AddPopupField opens it.
     template <typename Game>
     Game* OpenGame(const std::string& fieldName)
