@@ -58,6 +58,10 @@ public:
     void PlayTheLock(ScriptedInput& in);
     // The open cellar door, once faded in, clicked as a player comes onto it.
     void ClickTheOpenCellarDoor(ScriptedInput& in) const;
+    // Once the main field's layer has faded in, the mouse away on the other
+    // layer, then onto it, and a click: an exit's label shows under the
+    // mouse and takes the click.
+    void ClickShownLayer(ScriptedInput& in, const std::string& awayLayer, const std::string& layerName) const;
 
     // The keys and texts of the tutor dialogs closed, in order.
     const std::vector<std::string>& DialogKeys() const { return mDialogKeys; }
