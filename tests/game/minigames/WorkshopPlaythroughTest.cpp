@@ -109,7 +109,7 @@ TEST_F(WorkshopPlaythroughTest, AJigsawLeftHalfDoneIsResumedFromTheProfile)
     ASSERT_NE(jig, nullptr);
     EXPECT_TRUE(jig->stateRestored);
     EXPECT_EQ(Board(*jig), before);
-    workshop.PlayTheJigsaw(*script);
+    workshop.PlayTheJigsaw(*script, ShellTest::WorkshopRoad::kJigsawJoins - 2);
     Play();
     EXPECT_EQ(StateOf("frame"), "done");
     EXPECT_EQ(jig->parts.size(), 1u);

@@ -153,13 +153,11 @@ void WorkshopRoad::FitNextPart(ScriptedInput& in) const
     in.When([this, plan] { return static_cast<size_t>(Burner()->currentStage) > plan->before; });
 }
 
-void WorkshopRoad::PlayTheJigsaw(ScriptedInput& in)
+void WorkshopRoad::PlayTheJigsaw(ScriptedInput& in, int joins)
 {
     mShared.OpenField(in, "main/frame", "jig");
     mShared.CloseTutorDialog(in);
-    const Tandry::QstFieldPuzzle* jig = Jigsaw();
-    const size_t joins = jig != nullptr && !jig->parts.empty() ? jig->parts.size() - 1 : 0;
-    for (size_t join = 0; join < joins; ++join)
+    for (int join = 0; join < joins; ++join)
         JoinNextGroup(in);
     in.When([this] { return StateOf("frame") == "done" && StateOf("burner") == "ready" && TopFieldIs("main"); });
 }
@@ -168,9 +166,7 @@ void WorkshopRoad::PlayTheBurner(ScriptedInput& in)
 {
     mShared.OpenField(in, "main/burner_ready", "burner");
     mShared.CloseTutorDialog(in);
-    const Tandry::QstFieldGorelka* burner = Burner();
-    const size_t parts = burner != nullptr ? burner->parts.size() : 0;
-    for (size_t part = 0; part < parts; ++part)
+    for (int part = 0; part < kBurnerParts; ++part)
         FitNextPart(in);
     in.When([this] { return StateOf("burner") == "lit" && StateOf("door") == "open" && TopFieldIs("main"); });
 }

@@ -23,6 +23,10 @@ namespace ShellTest {
 
 class WorkshopRoad {
 public:
+    // The sample's six pieces need five joins; its burner has three parts.
+    static constexpr int kJigsawJoins = 5;
+    static constexpr int kBurnerParts = 3;
+
     explicit WorkshopRoad(std::function<Tandry::QstScene*()> scene);
 
     bool TopFieldIs(const std::string& fieldName) const { return mShared.TopFieldIs(fieldName); }
@@ -39,8 +43,9 @@ public:
     void FitNextPart(ScriptedInput& in) const;
 
     // The whole stretches, each until the main field is back on top.
-    // The frame's jigsaw: the frame shows the picture, the burner is ready.
-    void PlayTheJigsaw(ScriptedInput& in);
+    // The frame's jigsaw, with the joins still to make: the frame shows the
+    // picture, the burner is ready.
+    void PlayTheJigsaw(ScriptedInput& in, int joins = kJigsawJoins);
     // The burner assembled: it burns and the back door opens.
     void PlayTheBurner(ScriptedInput& in);
     // The open back door clicked once it has faded in.
