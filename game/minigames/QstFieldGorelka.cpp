@@ -78,19 +78,19 @@ bool QstFieldGorelka::Load(XmlElement& element, QstScenePicture& pictureLayers)
     std::vector<PartImages> found;
     for (int number = 1;; ++number) {
         const std::string partName = FormatString("parts/part_%02d", number);
-        PartImages images;
-        images.main = number == 1 ? AddImage(element, pictureLayers, partName)
+        PartImages pictures;
+        pictures.main = number == 1 ? AddImage(element, pictureLayers, partName)
                                   : AddImageIfPresent(element, pictureLayers, partName);
-        if (images.main == nullptr) {
+        if (pictures.main == nullptr) {
             if (number == 1)
                 return false;
             break;
         }
-        images.shadow = AddImage(element, pictureLayers, FormatString("parts/_part_%02d_sh", number));
-        if (images.shadow == nullptr)
+        pictures.shadow = AddImage(element, pictureLayers, FormatString("parts/_part_%02d_sh", number));
+        if (pictures.shadow == nullptr)
             return false;
-        images.mask = AddImageIfPresent(element, pictureLayers, partName + "_alfa");
-        found.push_back(images);
+        pictures.mask = AddImageIfPresent(element, pictureLayers, partName + "_alfa");
+        found.push_back(pictures);
     }
     std::vector<GorelkaStage> loaded;
     for (int number = 1;; ++number) {
@@ -109,9 +109,9 @@ bool QstFieldGorelka::Load(XmlElement& element, QstScenePicture& pictureLayers)
         loaded.push_back(stage);
     }
     int index = 1;
-    for (const PartImages& images : found) {
+    for (const PartImages& pictures : found) {
         auto* part = new Part(this);
-        part->Setup(index++, images.main, images.shadow, images.mask, offsetX, offsetY);
+        part->Setup(index++, pictures.main, pictures.shadow, pictures.mask, offsetX, offsetY);
         AddWidget(part);
         parts.push_back(part);
     }

@@ -229,16 +229,19 @@ bool QstFieldPuzzle::SaveMinigameState(XmlElement& element)
     if (!QstFieldMinigame::SaveMinigameState(element))
         return false;
     XmlElement partsHandle = XmlElement::MakeChild(nullptr, element);
+    partsHandle.parent = &element;
     partsHandle.tag = "Parts";
     partsHandle.Create();
     for (const Group* group : parts) {
         XmlElement partHandle = XmlElement::MakeChild(nullptr, partsHandle);
+        partHandle.parent = &partsHandle;
         partHandle.tag = "Part";
         partHandle.SetIntAttribute("x", group->x);
         partHandle.SetIntAttribute("y", group->y);
         partHandle.SetStringAttribute(group->fixed ? "1" : "0", "is_complete");
         for (const ImgPart::Piece& piece : group->pieces) {
             XmlElement pieceHandle = XmlElement::MakeChild(nullptr, partHandle);
+            pieceHandle.parent = &partHandle;
             pieceHandle.tag = "P";
             pieceHandle.SetStringAttribute(piece.name, "name");
             pieceHandle.SetFloatAttribute("start_x", piece.startX);

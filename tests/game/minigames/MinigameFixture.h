@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+class TiXmlElement;
+
 namespace MinigameTest {
 
 // One play of the bank: the bank name (files are named after it) and how
@@ -272,6 +274,9 @@ protected:
         field.MouseDown(point.x, point.y, 1, 1);
         field.MouseUp(point.x, point.y, 1, 1);
     }
+
+    // A reporter for elements the test reads itself: nothing is reported.
+    static bool QuietReport(void*, const std::string&, const TiXmlElement*) { return false; }
 
     // The bank names played since the last call.
     std::vector<std::string> Played()

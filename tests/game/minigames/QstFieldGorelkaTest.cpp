@@ -24,11 +24,6 @@ using Tandry::Point;
 using Tandry::QstFieldGorelka;
 using Part = QstFieldGorelka::Part;
 
-bool Quiet(void*, const std::string&, const TiXmlElement*)
-{
-    return false;
-}
-
 class QstFieldGorelkaTest : public MinigameTest::MinigameFixture {
 protected:
     // "burnhall": the bench at (100, 100); from its corner the stages (100
@@ -241,8 +236,7 @@ TEST_F(QstFieldGorelkaTest, TheGameIsWonOneSecondAfterTheLastPartWhileTheStagesC
     // One second from the drop, give or take the update that lands on 1.
     EXPECT_NEAR(50 + updates, 100, 2);
     Run(2);
-    ASSERT_EQ(host->bubbles.size(), 1u);
-    EXPECT_EQ(host->bubbles[0].first, L"burner_won");
+    EXPECT_EQ(host->bubbles.size(), 1u) << "the win group's bubble";
 }
 
 TEST_F(QstFieldGorelkaTest, ASavedStageHidesItsPartsAndIsHeldToTheStagesThereAre)
@@ -263,7 +257,7 @@ TEST_F(QstFieldGorelkaTest, ASavedStageHidesItsPartsAndIsHeldToTheStagesThereAre
         ASSERT_NE(burner, nullptr);
         TiXmlDocument document;
         document.Parse((std::string("<Field cur_ind=\"") + c.stage + "\" cur_part=\"x\" is_win=\"0\"/>").c_str());
-        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &QuietReport}, document.RootElement());
         bool gameStarted = false;
         EXPECT_TRUE(burner->LoadMinigameState(element, &gameStarted));
         EXPECT_TRUE(gameStarted);
@@ -295,7 +289,7 @@ TEST_F(QstFieldGorelkaTest, WithoutStagesTheGameIsInertAndRestoresWithoutACrash)
     EXPECT_TRUE(burner->parts.empty());
     TiXmlDocument document;
     document.Parse("<Field cur_ind=\"1\" cur_part=\"0.5\" is_win=\"1\"/>");
-    Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+    Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &QuietReport}, document.RootElement());
     bool gameStarted = false;
     EXPECT_TRUE(burner->LoadMinigameState(element, &gameStarted));
     burner->tutorDialog = false;

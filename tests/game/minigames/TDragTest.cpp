@@ -215,7 +215,7 @@ protected:
 TEST_F(SPartTest, SetupMakesThePicturesOffsetsFromTheSmallestTruncatedCorner)
 {
     EXPECT_EQ(Point(part.x, part.y), Point(100, 100));
-    EXPECT_FLOAT_EQ(main.x, 0.6f);
+    EXPECT_EQ(main.x, 100.6f - 100.0f) << "only the fraction stays";
     EXPECT_FLOAT_EQ(shadow.x, 6.0f);
     EXPECT_FLOAT_EQ(shadow.y, 4.0f);
     EXPECT_EQ(part.width, 46);
@@ -291,14 +291,19 @@ TEST_F(SPartTest, TheHitMaskDecidesWhereThePartIsTaken)
     pixels[5 * 40 + 5] = 0x01000000u;
     Tandry::DDImage maskPicture(nullptr);
     maskPicture.SetBits(pixels.data(), 40, 30, true);
+    // Picture, shadow and mask all at (100, 100) of the scene.
     Tandry::MinigameImage mask;
     mask.image = &maskPicture;
-    mask.x = 100.0f;
-    mask.y = 100.0f;
-    main.x = 100.0f;
-    main.y = 100.0f;
+    Tandry::MinigameImage otherMain;
+    otherMain.image = mainPicture.get();
+    Tandry::MinigameImage otherShadow;
+    otherShadow.image = shadowPicture.get();
+    for (Tandry::MinigameImage* record : {&mask, &otherMain, &otherShadow}) {
+        record->x = 100.0f;
+        record->y = 100.0f;
+    }
     Part masked;
-    masked.Setup(2, &main, &shadow, &mask, 0.0f, 0.0f);
+    masked.Setup(2, &otherMain, &otherShadow, &mask, 0.0f, 0.0f);
     struct HitCase {
         Point at;
         bool hit;
@@ -335,7 +340,7 @@ TEST(ImgPartTest, OnlyAPiecePixelAboveAlphaFiveIsHit)
     Group group;
     group.Setup(&a, nullptr, "parts/01");
     EXPECT_EQ(Point(group.x, group.y), Point(30, 40));
-    EXPECT_FLOAT_EQ(a.x, 0.7f) << "only the fraction stays with the picture";
+    EXPECT_EQ(a.x, 30.7f - 30.0f) << "only the fraction stays with the picture";
     b.x = 10.0f;
     group.pieces.push_back({&b, "parts/02", 40.0f, 40.0f});
     group.FitToPieces();

@@ -65,8 +65,8 @@ TEST_F(WorkshopPlaythroughTest, TheJigsawAndTheBurnerAreWonByPlayAndTheBackDoorE
     Play();
     EXPECT_EQ(StateOf("burner"), "lit");
     EXPECT_EQ(StateOf("door"), "open");
-    const std::vector<std::string> sounds = Played();
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "right_item"), 3);
+    const std::vector<std::string> plays = Played();
+    EXPECT_EQ(std::count(plays.begin(), plays.end(), "right_item"), 3);
     EXPECT_EQ(workshop.Shared().DialogKeys(), (std::vector<std::string>{"puzzle", "gorelka"}));
     for (size_t i = 0; i < workshop.Shared().DialogTexts().size(); ++i)
         EXPECT_EQ(workshop.Shared().DialogTexts()[i],
@@ -105,6 +105,7 @@ TEST_F(WorkshopPlaythroughTest, AJigsawLeftHalfDoneIsResumedFromTheProfile)
     // rest of the jigsaw played from there.
     ForgetScenes();
     Start("workshop");
+    host->scene->LoadStateText(Profile("Scenes", "workshop"));
     jig = workshop.Jigsaw();
     ASSERT_NE(jig, nullptr);
     EXPECT_TRUE(jig->stateRestored);

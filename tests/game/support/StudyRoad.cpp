@@ -247,18 +247,21 @@ void StudyRoad::ClickTheOpenCellarDoor(ScriptedInput& in) const
     ClickShownLayer(in, "main/note_text", "main/cellar_open");
 }
 
+bool StudyRoad::LayerShown(const std::string& layerName) const
+{
+    Tandry::QstScene* scene = mScene();
+    Tandry::QstField* main = scene != nullptr ? scene->FindField("main") : nullptr;
+    if (main == nullptr)
+        return false;
+    for (Tandry::QstFieldLayer* layer : main->layers)
+        if (layer->layer->data->GetName() == layerName)
+            return layer->layer->alpha == 1.0f;
+    return false;
+}
+
 void StudyRoad::ClickShownLayer(ScriptedInput& in, const std::string& awayLayer, const std::string& layerName) const
 {
-    in.When([this, layerName] {
-          Tandry::QstScene* scene = mScene();
-          Tandry::QstField* main = scene != nullptr ? scene->FindField("main") : nullptr;
-          if (main == nullptr)
-              return false;
-          for (Tandry::QstFieldLayer* layer : main->layers)
-              if (layer->layer->data->GetName() == layerName)
-                  return layer->layer->alpha == 1.0f;
-          return false;
-      })
+    in.When([this, layerName] { return LayerShown(layerName); })
         .MoveTo(ScriptedInput::SceneLayer(mScene, awayLayer))
         .AtUpdate(0)
         .MoveTo(ScriptedInput::SceneLayer(mScene, layerName))

@@ -164,6 +164,8 @@ void WorkshopRoad::PlayTheJigsaw(ScriptedInput& in, int joins)
 
 void WorkshopRoad::PlayTheBurner(ScriptedInput& in)
 {
+    // The ready burner takes clicks once it has faded in.
+    in.When([this] { return mShared.LayerShown("main/burner_ready"); });
     mShared.OpenField(in, "main/burner_ready", "burner");
     mShared.CloseTutorDialog(in);
     for (int part = 0; part < kBurnerParts; ++part)
