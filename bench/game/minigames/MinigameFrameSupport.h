@@ -139,14 +139,15 @@ inline void SetFrameState(Tandry::QstFieldMinigame& game)
     }
 }
 
-// The game's update and drawing, then its child widgets (a jigsaw's groups)
-// each translated to its place and clipped to itself, as the widget tree
-// draws them.
+// The game's update and drawing at its place on the screen, then its child
+// widgets (a jigsaw's groups) each translated to its place and clipped to
+// itself, as the widget tree draws them.
 inline void Frame(Tandry::QstFieldMinigame& game, Tandry::Image& destination)
 {
     SetFrameState(game);
     game.UpdateField(0.01f);
     Tandry::Graphics g(&destination);
+    g.Translate(game.x, game.y);
     game.Draw(&g);
     for (Tandry::Widget* child : game.children) {
         if (!child->visible)

@@ -14,12 +14,16 @@
 #include "game/quest/QstFieldButton.h"
 #include "game/quest/QstScene.h"
 #include "game/sound/UiSound.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
 #include "graphics/types/Point.h"
 #include "platform/fs/ScratchFolder.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
 #include "tests/game/quest/SceneHost.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "widgets/WidgetFlag.h"
+#include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
 
 #include <cmath>
@@ -273,6 +277,21 @@ protected:
         field.MouseMove(point.x, point.y);
         field.MouseDown(point.x, point.y, 1, 1);
         field.MouseUp(point.x, point.y, 1, 1);
+    }
+
+    // The host's screen drawn as the widget tree draws it, saved for review
+    // as "<layout review>/minigames/<file name>".
+    void SaveReview(const std::string& fileName)
+    {
+        Tandry::MemoryImage screen;
+        screen.Create(1024, 768);
+        Tandry::Graphics g(&screen);
+        Tandry::WidgetFlagState flags;
+        flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
+        host->DrawAll(&flags, &g);
+        const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "minigames";
+        std::filesystem::create_directories(review);
+        EXPECT_TRUE(Tandry::SavePngToFile((review / fileName).string(), {1024, 768, screen.GetBits()}));
     }
 
     // A reporter for elements the test reads itself: nothing is reported.

@@ -155,4 +155,25 @@ TEST_F(WorkshopPlaythroughTest, TheStairLeadsBackToTheTower)
     EXPECT_EQ(gameBoards, std::vector<std::string>{"tower"});
 }
 
+// Drawn for review: the workshop, its jigsaw with the pieces on the cloth
+// and its burner on the bench, each open over the room.
+TEST_F(WorkshopPlaythroughTest, TheWorkshopAndItsGamesAreDrawnForReview)
+{
+    Start("workshop");
+    ASSERT_NE(host->scene, nullptr);
+    const auto save = [this](const std::string& name) {
+        Run(60);
+        SaveReview(name);
+    };
+    save("workshop.png");
+    for (const char* fieldName : {"jig", "burner"}) {
+        auto* game = dynamic_cast<Tandry::QstFieldMinigame*>(host->scene->FindField(fieldName));
+        ASSERT_NE(game, nullptr);
+        game->tutorDialog = false;
+        host->scene->OpenField(fieldName, true);
+        save(std::string("workshop-") + fieldName + ".png");
+        game->CloseAtOnce();
+    }
+}
+
 } // namespace
