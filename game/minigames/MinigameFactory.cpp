@@ -2,9 +2,11 @@
 
 #include "game/minigames/QstFieldBuro.h"
 #include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMinigame.h"
 #include "game/minigames/QstFieldMusicBox.h"
+#include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/QstFieldSpyGlass.h"
 #include "game/quest/XmlElement.h"
@@ -31,15 +33,14 @@ struct GameRow {
 };
 
 // In the order the names are compared; exact, letter case included.
-// TODO: "puzzle" and "gorelka" come with the jigsaw and ordered assembly,
-// "chain" and "mummy" with the chain and mummy.
+// TODO: "chain" and "mummy" come with the chain and mummy.
 constexpr GameRow kGames[] = {
     {"safe", &Make<QstFieldSeif>},
     {"buro", &Make<QstFieldBuro>},
     {"door_lock", &Make<QstFieldDoorLock>},
     {"lock15", &Make<QstFieldLock15>},
-    {"puzzle", nullptr},
-    {"gorelka", nullptr},
+    {"puzzle", &Make<QstFieldPuzzle>},
+    {"gorelka", &Make<QstFieldGorelka>},
     {"spy_glass", &Make<QstFieldSpyGlass>},
     {"musicbox", &Make<QstFieldMusicBox>},
     {"chain", nullptr},

@@ -93,6 +93,14 @@ MinigameImage* QstFieldMinigame::AddImage(XmlElement& element, QstScenePicture& 
     return &taken;
 }
 
+MinigameImage* QstFieldMinigame::AddImageIfPresent(XmlElement& element, QstScenePicture& pictureLayers,
+                                                   const std::string& suffix)
+{
+    if (FindPsdLayer(pictureLayers.layers, mask + suffix) == nullptr)
+        return nullptr;
+    return AddImage(element, pictureLayers, suffix);
+}
+
 void QstFieldMinigame::LoadImages()
 {
     QstField::LoadImages();

@@ -49,6 +49,9 @@ public:
     // element and answers null.
     MinigameImage* AddImage(XmlElement& element, QstScenePicture& pictureLayers, const std::string& suffix,
                             bool withMask = true);
+    // As AddImage, but a layer the picture lacks is no fault: the end of a
+    // numbered list, or an optional picture. Null without a report.
+    MinigameImage* AddImageIfPresent(XmlElement& element, QstScenePicture& pictureLayers, const std::string& suffix);
     // Once: won, no longer started, and the finishing step queued after the
     // current update.
     void Win();

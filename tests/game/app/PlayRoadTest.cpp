@@ -11,6 +11,7 @@
 #include "game/app/GameApp.h"
 #include "game/boards/Movie.h"
 #include "game/controls/HintWidget.h"
+#include "game/minigames/QstFieldPuzzle.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/HintState.h"
 #include "game/profiles/PlayerInfo.h"
@@ -30,6 +31,7 @@
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/TowerRoad.h"
+#include "tests/game/support/WorkshopRoad.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +364,65 @@ TEST_F(PlayRoadTest, QuittingDuringTheIntroPlaysTheIntroAgainAtTheNextStart)
         << Seen();
     EXPECT_TRUE(watch.Starting("subtitle").size() <= 1u) << Seen();
     EXPECT_TRUE(fs::exists(fs::path(MOORGLEN_SCREENSHOTS) / "game-board-headless.png"));
+}
+
+// The workshop on the game board, from a profile standing in it. The first
+// start joins two groups of the frame's jigsaw and quits; the second finds
+// the groups where they were, finishes the jigsaw, assembles the burner and
+// opens the back door, which plays the ending, the credits and, after Play,
+// the last movie. The profile written at exit holds the workshop's states.
+TEST_F(PlayRoadTest, FromTheWorkshopAHalfDoneJigsawResumesAndTheBackDoorEndsTheGame)
+{
+    MakeProfile(L"Tester");
+    WithProfiles([](Tandry::ProfileManager& store) {
+        ASSERT_TRUE(store.LoadCurrentProfile());
+        store.SetValue("Main", "LastScene", "scene:workshop");
+    });
+    ShellTest::WorkshopRoad workshop([] { return ShellTest::RoadScene(); });
+    const auto board = [&workshop] {
+        Strings groups;
+        if (const Tandry::QstFieldPuzzle* jig = workshop.Jigsaw())
+            for (const Tandry::QstFieldPuzzle::Group* group : jig->parts)
+                groups.push_back(std::to_string(group->x) + "," + std::to_string(group->y) + " " +
+                                 std::to_string(group->pieces.size()));
+        return groups;
+    };
+    Strings boardAtQuit;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("workshop"); });
+        workshop.Shared().OpenField(in, "main/frame", "jig");
+        workshop.Shared().CloseTutorDialog(in);
+        workshop.JoinNextGroup(in);
+        workshop.JoinNextGroup(in);
+        in.Run([&] { boardAtQuit = board(); }).CloseWindow();
+    });
+    ASSERT_EQ(boardAtQuit.size(), 4u);
+
+    watch = ShellTest::RoadWatch();
+    Strings boardOnReturn;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("workshop"); }).Run([&] { boardOnReturn = board(); });
+        workshop.PlayTheJigsaw(in, ShellTest::WorkshopRoad::kJigsawJoins - 2);
+        workshop.PlayTheBurner(in);
+        workshop.ClickTheOpenDoor(in);
+        in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
+        in.When(ShellTest::MenuReady).CloseWindow();
+    });
+    EXPECT_EQ(boardOnReturn, boardAtQuit);
+    EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));
+    EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
+              (Strings{"board Game workshop", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
+                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
+        << Seen();
+    EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
+    const std::string saved = Stored("Scenes", "workshop");
+    for (const char* part : {"state=\"done\" name=\"frame\"", "state=\"lit\" name=\"burner\"",
+                             "state=\"open\" name=\"door\""})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
 }
 
 } // namespace

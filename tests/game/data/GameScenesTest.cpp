@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -162,7 +163,7 @@ TEST_F(GameScenesTest, EverySceneParsesAndHasItsPictureLayout)
     std::vector<std::string> names;
     for (const SampleScene& scene : mScenes)
         names.push_back(scene.name);
-    for (const char* expected : {"lamphouse", "millrace", "study", "tower", "lookout"})
+    for (const char* expected : {"lamphouse", "millrace", "study", "tower", "lookout", "workshop"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 
     for (const SampleScene& scene : mScenes) {
@@ -347,11 +348,11 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening in the lamphouse, the ending at the tower's trapdoor,
-    // each played once: the way through the study and the tower is not cut
-    // short.
+    // The opening in the lamphouse, the ending at the tower's trapdoor and
+    // at the workshop's back door, each played once: the way through the
+    // study and the tower is not cut short.
     std::sort(movies.begin(), movies.end());
-    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "tower:mov_22"}));
+    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "tower:mov_22", "workshop:mov_22"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.
@@ -372,8 +373,19 @@ TEST_F(GameScenesTest, TheScenesHoldASeaLayerAndADistortedScene)
     EXPECT_GE(distorted, 1);
 }
 
+// Suffixes made of the format with 1, 2, ... while the scene has the
+// layer (the first always), as the numbered lists of the games are read.
+void AddNumbered(std::vector<std::string>& suffixes, const SampleScene& scene, const std::string& mask,
+                 const std::vector<const char*>& formats)
+{
+    for (int number = 1; number == 1 || scene.HasRecord(mask + Tandry::FormatString(formats[0], number)); ++number)
+        for (const char* format : formats)
+            if (format == formats[0] || scene.HasRecord(mask + Tandry::FormatString(format, number)))
+                suffixes.push_back(Tandry::FormatString(format, number));
+}
+
 // The picture layers each mini-game takes over, by its field's "type".
-std::vector<std::string> ClaimedSuffixes(const std::string& type)
+std::vector<std::string> ClaimedSuffixes(const std::string& type, const SampleScene& scene, const std::string& mask)
 {
     std::vector<std::string> suffixes;
     if (type == "safe") {
@@ -389,6 +401,12 @@ std::vector<std::string> ClaimedSuffixes(const std::string& type)
     } else if (type == "door_lock") {
         for (const char* suffix : {"hairpin", "round", "arrow", "01", "02", "03", "04"})
             suffixes.push_back(suffix);
+    } else if (type == "puzzle") {
+        suffixes.push_back("redy");
+        AddNumbered(suffixes, scene, mask, {"parts/%02d"});
+    } else if (type == "gorelka") {
+        AddNumbered(suffixes, scene, mask, {"parts/part_%02d", "parts/_part_%02d_sh", "parts/part_%02d_alfa"});
+        AddNumbered(suffixes, scene, mask, {"gorelka/st_%02d", "gorelka/_st_%02d_sh"});
     }
     return suffixes;
 }
@@ -411,7 +429,7 @@ TEST_F(GameScenesTest, MinigameFieldsHaveAnUnclaimedLayerAndSafesDistinctDigits)
             ++games;
             const std::string mask = Value(*field, "mask");
             std::vector<std::string> claimed;
-            for (const std::string& suffix : ClaimedSuffixes(type))
+            for (const std::string& suffix : ClaimedSuffixes(type, scene, mask))
                 claimed.push_back(mask + suffix);
             for (const std::string& layer : claimed)
                 EXPECT_TRUE(scene.HasRecord(layer)) << type << " needs " << layer;
@@ -606,6 +624,52 @@ TEST_F(GameScenesTest, EveryStateThatQualifiesForAHintHasItsText)
         });
     }
     EXPECT_GT(hinted, 0);
+}
+
+// A jigsaw's pieces run from 01 without a gap, its neighbour lists name
+// only its pieces, and its scatter cloth less the 20 pixels kept on each
+// side holds its largest piece, so every loose piece is laid inside it.
+TEST_F(GameScenesTest, JigsawPiecesAreNumberedTheirListsNamePiecesAndTheClothHoldsThem)
+{
+    int jigsaws = 0;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            if (Value(*field, "type") != "puzzle")
+                continue;
+            ++jigsaws;
+            const std::string mask = Value(*field, "mask");
+            int pieces = 0;
+            while (scene.HasRecord(mask + Tandry::FormatString("parts/%02d", pieces + 1)))
+                ++pieces;
+            EXPECT_GE(pieces, 2);
+            for (const std::string& record : scene.records)
+                if (StartsWith(record, mask + "parts/")) {
+                    const int number = std::atoi(record.c_str() + mask.size() + 6);
+                    EXPECT_TRUE(number >= 1 && number <= pieces) << record << " lies past a gap";
+                }
+            const TiXmlElement* lists = field->FirstChildElement("Sosedi");
+            ASSERT_NE(lists, nullptr);
+            for (const TiXmlAttribute* list = lists->FirstAttribute(); list != nullptr; list = list->Next()) {
+                const int owner = std::atoi(list->Name() + 1);
+                EXPECT_TRUE(owner >= 1 && owner <= pieces) << list->Name();
+                std::vector<int> named;
+                Tandry::ParseIntList(named, list->Value());
+                for (const int number : named)
+                    EXPECT_TRUE(number >= 1 && number <= pieces) << list->Name() << " names " << number;
+            }
+            Tandry::GuiLayout layout(PictureFolder(scene.name), true);
+            const Tandry::Rect cloth = layout.GetEntryRect(mask + "redy", false);
+            for (int number = 1; number <= pieces; ++number) {
+                const Tandry::Rect piece = layout.GetEntryRect(mask + Tandry::FormatString("parts/%02d", number), false);
+                EXPECT_LE(piece.width, cloth.width - 40) << number;
+                EXPECT_LE(piece.height, cloth.height - 40) << number;
+            }
+        }
+    }
+    EXPECT_GE(jigsaws, 1);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "game/minigames/PlayMinigameSound.h"
 #include "game/minigames/QstFieldBuro.h"
 #include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMusicBox.h"
+#include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSpyGlass.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/ShakeEffect.h"
@@ -42,6 +44,8 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
         {"<Field name=\"a\" mask=\"a/\" type=\"lock15\"/>", &typeid(Tandry::QstFieldLock15), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"spy_glass\"/>", &typeid(Tandry::QstFieldSpyGlass), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"musicbox\"/>", &typeid(Tandry::QstFieldMusicBox), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"puzzle\"/>", &typeid(Tandry::QstFieldPuzzle), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"gorelka\"/>", &typeid(Tandry::QstFieldGorelka), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"Safe\"/>", nullptr, "Can't create minigame of type \"Safe\""},
         {"<Field name=\"a\" mask=\"a/\" type=\"DOOR_LOCK\"/>", nullptr,
          "Can't create minigame of type \"DOOR_LOCK\""},

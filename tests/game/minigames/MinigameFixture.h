@@ -14,12 +14,16 @@
 #include "game/quest/QstFieldButton.h"
 #include "game/quest/QstScene.h"
 #include "game/sound/UiSound.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/image/MemoryImage.h"
 #include "graphics/types/Point.h"
 #include "platform/fs/ScratchFolder.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
 #include "tests/game/quest/SceneHost.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "widgets/WidgetFlag.h"
+#include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
 
 #include <cmath>
@@ -28,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class TiXmlElement;
 
 namespace MinigameTest {
 
@@ -216,6 +222,15 @@ protected:
         host.reset();
     }
 
+    // Every scene dropped unsaved, so that the next host loads its scene
+    // afresh, restored from the profile.
+    void ForgetScenes()
+    {
+        CloseHost();
+        Tandry::ResetQstGameControllerScene();
+        ShellTest::ResetSceneCounters();
+    }
+
     // The field opened as a popup over "main", as AddPopupField opens it.
     template <typename Game>
     Game* OpenGame(const std::string& fieldName)
@@ -263,6 +278,24 @@ protected:
         field.MouseDown(point.x, point.y, 1, 1);
         field.MouseUp(point.x, point.y, 1, 1);
     }
+
+    // The host's screen drawn as the widget tree draws it, saved for review
+    // as "<layout review>/minigames/<file name>".
+    void SaveReview(const std::string& fileName)
+    {
+        Tandry::MemoryImage screen;
+        screen.Create(1024, 768);
+        Tandry::Graphics g(&screen);
+        Tandry::WidgetFlagState flags;
+        flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
+        host->DrawAll(&flags, &g);
+        const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "minigames";
+        std::filesystem::create_directories(review);
+        EXPECT_TRUE(Tandry::SavePngToFile((review / fileName).string(), {1024, 768, screen.GetBits()}));
+    }
+
+    // A reporter for elements the test reads itself: nothing is reported.
+    static bool QuietReport(void*, const std::string&, const TiXmlElement*) { return false; }
 
     // The bank names played since the last call.
     std::vector<std::string> Played()

@@ -461,15 +461,7 @@ TEST_F(QstFieldLock15Test, TheTutorDialogIsDrawnOverTheLockForReview)
     QstFieldLock15* lock = OpenLock();
     ASSERT_NE(lock, nullptr);
     Run(60);
-    Tandry::MemoryImage screen;
-    screen.Create(1024, 768);
-    Tandry::Graphics g(&screen);
-    Tandry::WidgetFlagState flags;
-    flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
-    host->DrawAll(&flags, &g);
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "minigames";
-    std::filesystem::create_directories(review);
-    EXPECT_TRUE(Tandry::SavePngToFile((review / "lock15-tutor.png").string(), {1024, 768, screen.GetBits()}));
+    SaveReview("lock15-tutor.png");
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "game/quest/QstPoolData.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/minigames/MinigameFixture.h"
+#include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/quest/PoolTestSupport.h"
 #include "tests/game/support/ScriptedInput.h"
 #include "tests/game/support/AtticRoad.h"
@@ -30,25 +30,13 @@ namespace {
 
 using ShellTest::ScriptedInput;
 
-constexpr int kStudyUpdateLimit = 6000;
-
-class StudyPlaythroughTest : public MinigameTest::MinigameFixture {
+class StudyPlaythroughTest : public MinigameTest::PlaythroughFixture {
 protected:
     void SetUp() override
     {
-        MinigameFixture::SetUp();
+        PlaythroughFixture::SetUp();
         if (HasFatalFailure())
             return;
-        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
-            gameBoards.push_back(sceneName);
-            return nullptr;
-        };
-        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
-                                                  const std::string&) -> Tandry::BaseBoard* {
-            movies.push_back(movieName);
-            return nullptr;
-        };
-        Tandry::ResetQstPoolUpdateCount();
         // The attic counts as won at once: its board is played on the
         // game's road.
         Tandry::gGameIni.Clear();
@@ -65,42 +53,14 @@ protected:
     }
     void TearDown() override
     {
-        script.reset();
-        Tandry::GetBoardRegistry().questScene = {};
-        Tandry::GetBoardRegistry().movie = {};
         Tandry::ResetSkipHog();
-        MinigameFixture::TearDown();
+        PlaythroughFixture::TearDown();
     }
-    static Platform::HeadlessPlatform& platform()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
-    }
-    void Start()
-    {
-        OpenHost("study");
-        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
-    }
-    void Play()
-    {
-        int updates = 0;
-        while (!script->Done() && updates < kStudyUpdateLimit && started.Game().RunUntilUpdated())
-            ++updates;
-        for (int settle = 0; settle < 5; ++settle)
-            started.Game().RunUntilUpdated();
-        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
-        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
-    }
-    std::function<Tandry::QstScene*()> TheScene()
-    {
-        return [this] { return host != nullptr ? host->scene : nullptr; };
-    }
+    void Start() { PlaythroughFixture::Start("study"); }
     std::string StateOf(const std::string& itemName) { return study.StateOf(itemName); }
 
-    std::unique_ptr<ScriptedInput> script;
     ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
     ShellTest::AtticRoad attic{study, TheScene()};
-    std::vector<std::string> gameBoards;
-    std::vector<std::string> movies;
 };
 
 TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorLeadsIntoTheTower)

@@ -259,23 +259,29 @@ void StudyRoad::PlayTheLock(ScriptedInput& in)
 
 void StudyRoad::ClickTheOpenCellarDoor(ScriptedInput& in) const
 {
-    // Once the open door has faded in, the mouse comes onto it again: its
-    // exit label shows under the mouse and takes the click.
-    in.When([this] {
-          Tandry::QstScene* scene = mScene();
-          Tandry::QstField* main = scene != nullptr ? scene->FindField("main") : nullptr;
-          if (main == nullptr)
-              return false;
-          for (Tandry::QstFieldLayer* layer : main->layers)
-              if (layer->layer->data->GetName() == "main/cellar_open")
-                  return layer->layer->alpha == 1.0f;
-          return false;
-      })
-        .MoveTo(ScriptedInput::SceneLayer(mScene, "main/note_text"))
+    ClickShownLayer(in, "main/note_text", "main/cellar_open");
+}
+
+bool StudyRoad::LayerShown(const std::string& layerName) const
+{
+    Tandry::QstScene* scene = mScene();
+    Tandry::QstField* main = scene != nullptr ? scene->FindField("main") : nullptr;
+    if (main == nullptr)
+        return false;
+    for (Tandry::QstFieldLayer* layer : main->layers)
+        if (layer->layer->data->GetName() == layerName)
+            return layer->layer->alpha == 1.0f;
+    return false;
+}
+
+void StudyRoad::ClickShownLayer(ScriptedInput& in, const std::string& awayLayer, const std::string& layerName) const
+{
+    in.When([this, layerName] { return LayerShown(layerName); })
+        .MoveTo(ScriptedInput::SceneLayer(mScene, awayLayer))
         .AtUpdate(0)
-        .MoveTo(ScriptedInput::SceneLayer(mScene, "main/cellar_open"))
+        .MoveTo(ScriptedInput::SceneLayer(mScene, layerName))
         .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(mScene, "main/cellar_open"));
+        .ClickAt(ScriptedInput::SceneLayer(mScene, layerName));
 }
 
 } // namespace ShellTest

@@ -66,6 +66,12 @@ public:
     void PlayTheLock(ScriptedInput& in);
     // The open cellar door, once faded in, clicked as a player comes onto it.
     void ClickTheOpenCellarDoor(ScriptedInput& in) const;
+    // Whether the main field's layer has faded in fully.
+    bool LayerShown(const std::string& layerName) const;
+    // Once the main field's layer has faded in, the mouse away on the other
+    // layer, then onto it, and a click: an exit's label shows under the
+    // mouse and takes the click.
+    void ClickShownLayer(ScriptedInput& in, const std::string& awayLayer, const std::string& layerName) const;
 
     // The keys and texts of the tutor dialogs closed, in order.
     const std::vector<std::string>& DialogKeys() const { return mDialogKeys; }

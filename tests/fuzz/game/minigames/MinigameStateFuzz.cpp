@@ -1,5 +1,6 @@
 // Arbitrary bytes as the saved "Field" element of a mini-game: split at zero
-// bytes into attribute names and values, restored into a loaded fixture game
+// bytes into attribute names and values (and, after two zero bytes in a row,
+// XML for a child element), restored into a loaded fixture game
 // of every type the factory builds, which then runs 20 updates, draws into a
 // small image and is saved. Restoring that save into a fresh game of the
 // same type and saving again must give the same text.
@@ -65,6 +66,19 @@ std::vector<std::string> FixtureLayers()
         names.push_back(Tandry::FormatString("g/%02d", tile));
     names.push_back("g/back_clear");
     names.push_back("g/back_redy");
+    // The jigsaw's cloth and three pieces; the assembly's two parts (the
+    // first with a hit mask) and three stages.
+    names.push_back("g/redy");
+    for (int number = 1; number <= 3; ++number) {
+        names.push_back(Tandry::FormatString("g/parts/%02d", number));
+        names.push_back(Tandry::FormatString("g/gorelka/st_%02d", number));
+        names.push_back(Tandry::FormatString("g/gorelka/_st_%02d_sh", number));
+    }
+    for (int number = 1; number <= 2; ++number) {
+        names.push_back(Tandry::FormatString("g/parts/part_%02d", number));
+        names.push_back(Tandry::FormatString("g/parts/_part_%02d_sh", number));
+    }
+    names.push_back("g/parts/part_01_alfa");
     return names;
 }
 
@@ -86,7 +100,8 @@ struct FixtureGame {
         TiXmlDocument document;
         document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
                         "\" combination=\"2719\" skip_time=\"2\" key1=\"fuzz:k1\" key2=\"fuzz:k2\" "
-                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\"><OnWin/></Field>")
+                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\" range=\"30\"><Sosedi s01=\"2\" s02=\"1,3\" s03=\"2\"/>"
+                        "<OnWin/></Field>")
                            .c_str());
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
@@ -142,9 +157,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     };
     {
-        // Name, value, name, value...: the pieces between zero bytes.
+        // Name, value, name, value...: the pieces between zero bytes, up to
+        // two zero bytes in a row; what follows them is XML whose root
+        // element becomes a child of the saved element (the jigsaw's
+        // "Parts").
+        size_t attributesEnd = size;
+        for (size_t i = 0; i + 1 < size; ++i)
+            if (data[i] == 0 && data[i + 1] == 0) {
+                attributesEnd = i;
+                break;
+            }
         std::vector<std::string> pieces(1);
-        for (size_t i = 0; i < size; ++i) {
+        for (size_t i = 0; i < attributesEnd; ++i) {
             if (data[i] == 0)
                 pieces.emplace_back();
             else
@@ -154,8 +178,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (size_t i = 0; i + 1 < pieces.size(); i += 2)
             if (!pieces[i].empty())
                 node.SetAttribute(pieces[i].c_str(), pieces[i + 1].c_str());
+        if (attributesEnd + 2 <= size) {
+            TiXmlDocument children;
+            children.Parse(std::string(reinterpret_cast<const char*>(data) + attributesEnd + 2,
+                                       size - attributesEnd - 2)
+                               .c_str());
+            if (!children.Error() && children.RootElement() != nullptr)
+                node.InsertEndChild(*children.RootElement());
+        }
 
-        for (const char* type : {"safe", "buro", "door_lock", "lock15"}) {
+        for (const char* type : {"safe", "buro", "door_lock", "lock15", "puzzle", "gorelka"}) {
             FixtureGame first(type);
             first.game->Show();
             first.Restore(&node);

@@ -1,0 +1,480 @@
+// What the mini-game frame benchmarks share: a game of a type over a
+// picture of round, partly translucent layers painted by a fake host, laid
+// out and shown; one frame of it (update and drawing, its child widgets
+// included) into a 1024 x 768 memory image; the same drawing-slot calls
+// recorded once by a recording destination and replayed directly; and
+// pixman compositing the recorded pictures at their places. Each game row
+// first checks once that its frame has the replay's pixels.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <tinyxml.h>
+
+#include "bench/BenchHash.h"
+#include "bench/graphics/image/MemoryImageDrawBench.h"
+#include "game/minigames/MinigameFactory.h"
+#include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldLock15.h"
+#include "game/minigames/QstFieldMusicBox.h"
+#include "game/minigames/QstFieldSeif.h"
+#include "game/minigames/QstFieldSpyGlass.h"
+#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/QstScene.h"
+#include "game/quest/QstScenePicture.h"
+#include "game/quest/XmlElement.h"
+#include "graphics/context/Graphics.h"
+#include "graphics/display/DDImage.h"
+#include "graphics/context/GraphicsState.h"
+#include "graphics/image/MemoryImage.h"
+#include "graphics/types/TriVertex.h"
+#include "tests/graphics/context/RecordingImage.h"
+#include "tests/widgets/FakeWidgetHost.h"
+#include "util/Format.h"
+
+namespace MinigameBench {
+
+
+inline constexpr int kFrameWidth = 1024;
+inline constexpr int kFrameHeight = 768;
+
+inline bool Quiet(void*, const std::string&, const TiXmlElement*)
+{
+    return false;
+}
+
+// A round, partly translucent picture of the given size.
+inline std::vector<uint32_t> Disc(int side, uint32_t seed)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(side) * side, 0);
+    const int r = side / 2;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int dx = x - r;
+            const int dy = y - r;
+            if (dx * dx + dy * dy <= r * r)
+                px[static_cast<size_t>(y) * side + x] = 0xC0000000u | (Bench::Hash(seed + x * 7 + y) & 0xFFFFFFu);
+        }
+    return px;
+}
+
+// The game of the type over a picture of layers at their places, its
+// pictures painted by the fake host, laid out and shown.
+struct OpenGame {
+    OpenGame(const std::string& type, const std::vector<std::pair<std::string, std::array<int, 3>>>& layers)
+    {
+        picture.folder = "data\\scenes\\bench\\";
+        int depth = 0;
+        for (const auto& [name, place] : layers) {
+            Tandry::PsdLayerInfo record;
+            record.name = name;
+            record.x = static_cast<float>(place[0]);
+            record.y = static_cast<float>(place[1]);
+            record.depth = 100 * depth++;
+            picture.layers.push_back(record);
+            pictures[picture.folder + name] = Disc(place[2], static_cast<uint32_t>(depth * 977));
+            sides[picture.folder + name] = place[2];
+        }
+        host.make = [this](const std::string& path, Tandry::DDImage& image) {
+            const auto found = pictures.find(path);
+            if (found == pictures.end())
+                return false;
+            image.SetBits(found->second.data(), sides[path], sides[path], true);
+            return true;
+        };
+        TiXmlDocument document;
+        document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
+                        "\" combination=\"0123456789x\" range=\"30\" key1=\"k1\" key2=\"k2\" key3=\"k3\" key4=\"k4\""
+                        " time_out=\"1000\" num_parts=\"12\"><OnWin/></Field>")
+                           .c_str());
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+        game.reset(Tandry::CreateMinigameField(picture, element, &scene));
+        game->Load(element, picture);
+        game->LinkLayers(picture);
+        game->LinkVisibleGroups();
+        game->LoadImages();
+        game->tutorDialog = false;
+        game->Show();
+        game->fade = 1.0f;
+    }
+    ~OpenGame()
+    {
+        game->FreeImages();
+        game.reset();
+    }
+
+    Tandry::FakeWidgetHost host;
+    std::map<std::string, std::vector<uint32_t>> pictures;
+    std::map<std::string, int> sides;
+    Tandry::QstScene scene{"bench"};
+    Tandry::QstScenePicture picture;
+    std::unique_ptr<Tandry::QstFieldMinigame> game;
+};
+
+// The state each frame starts from: every button glowing and the dial on
+// its way; the lock mid-turn with its pins fading in and the hairpin
+// shaking; the tile lock halfway through a turn with every key in and the
+// cover half gone; the music box rolling with every pin set, lit, hovered
+// and glowing and every beat flashing.
+inline void SetFrameState(Tandry::QstFieldMinigame& game)
+{
+    if (auto* tiles = dynamic_cast<Tandry::QstFieldLock15*>(&game)) {
+        tiles->animating = true;
+        tiles->progress = 0.5f;
+        tiles->coverAlpha = 0.5f;
+        for (Tandry::Lock15Tile& tile : tiles->tiles) {
+            tile.fromX = tile.toX - 50.0f;
+            tile.fromY = tile.toY;
+        }
+        for (Tandry::Lock15Key& key : tiles->keys) {
+            key.inserted = true;
+            key.fromAngle = 0.0f;
+            key.toAngle = -3.14159265f;
+        }
+        return;
+    }
+    if (auto* box = dynamic_cast<Tandry::QstFieldMusicBox*>(&game)) {
+        box->playing = false;
+        box->column = 2;
+        box->playTimer = 0.5f;
+        box->changeTimer = 0.25f;
+        for (auto& drum : box->pins)
+            for (auto& row : drum)
+                for (Tandry::MusicPin& pin : row) {
+                    pin.set = true;
+                    pin.setAnim = 1.0f;
+                    pin.hoverAnim = 0.5f;
+                    pin.flash = 0.5f;
+                    pin.correct = (pin.x + pin.y) % 2 == 0;
+                }
+        for (auto& strip : box->columns)
+            for (size_t beat = 0; beat < strip.size(); ++beat) {
+                strip[beat].flash = 0.5f;
+                strip[beat].ok = beat % 2 == 0;
+            }
+        return;
+    }
+    if (auto* glass = dynamic_cast<Tandry::QstFieldSpyGlass*>(&game)) {
+        glass->timeLeft = 100.0f;
+        return;
+    }
+    if (auto* safe = dynamic_cast<Tandry::QstFieldSeif*>(&game)) {
+        for (Tandry::SafeButton& button : safe->digitButtons) {
+            button.pressed = true;
+            button.glow = 0.6f;
+        }
+        safe->dialAngle = 0.5f;
+        safe->turns.assign(1, 3.0f);
+    } else if (auto* lock = dynamic_cast<Tandry::QstFieldDoorLock*>(&game)) {
+        lock->turning = true;
+        lock->wrongTime = 0.5f;
+        lock->cylinderAngle = 1.0f;
+        lock->lockAngle = 0.5f * Tandry::QstFieldDoorLock::kPinAngle;
+        lock->lockTarget = 2.0f * Tandry::QstFieldDoorLock::kPinAngle;
+        lock->hairpinAngle = 0.4f;
+        lock->shake.offsetX = 1.0f;
+        lock->shake.offsetY = -1.0f;
+        lock->shake.timer = 0.03f;
+    }
+}
+
+// The game's update and drawing at its place on the screen, then its child
+// widgets (a jigsaw's groups) each translated to its place and clipped to
+// itself, as the widget tree draws them.
+inline void Frame(Tandry::QstFieldMinigame& game, Tandry::Image& destination)
+{
+    SetFrameState(game);
+    game.UpdateField(0.01f);
+    Tandry::Graphics g(&destination);
+    g.Translate(game.x, game.y);
+    game.Draw(&g);
+    for (Tandry::Widget* child : game.children) {
+        if (!child->visible)
+            continue;
+        Tandry::Graphics childGraphics(g);
+        childGraphics.Translate(child->x, child->y);
+        childGraphics.ClipRect(0, 0, child->width, child->height);
+        child->Draw(&childGraphics);
+    }
+}
+
+// Replays recorded calls onto the destination; false for a slot it does not replay.
+inline bool Replay(const std::vector<Tandry::SlotCall>& calls, Tandry::Image& to)
+{
+    for (const Tandry::SlotCall& c : calls) {
+        switch (c.slot) {
+        case Tandry::Slot::Blt:
+            to.Blt(c.src, c.x, c.y, c.srcRect, c.color, c.drawMode);
+            break;
+        case Tandry::Slot::BltF:
+            to.BltF(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode);
+            break;
+        case Tandry::Slot::BltRotated:
+            to.BltRotated(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode, c.angle, c.centerX, c.centerY);
+            break;
+        case Tandry::Slot::StretchBlt:
+            to.StretchBlt(c.src, c.rect, c.srcRect, c.clip, c.color, c.drawMode, c.flag);
+            break;
+        case Tandry::Slot::BltMatrix:
+            to.BltMatrix(c.src, c.fx, c.fy, c.matrix, c.clip, c.color, c.drawMode, c.srcRect, c.flag);
+            break;
+        case Tandry::Slot::BltTrianglesTex:
+            for (const auto& recorded : c.triangles) {
+                const Tandry::TriVertex triangle[1][3] = {{recorded[0], recorded[1], recorded[2]}};
+                to.BltTrianglesTex(c.src, triangle, 1, c.clip, c.color, c.drawMode, c.fx, c.fy, c.flag);
+            }
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+inline std::unique_ptr<Tandry::MemoryImage> Canvas()
+{
+    auto canvas = std::make_unique<Tandry::MemoryImage>();
+    const std::vector<uint32_t> blank(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF202020u);
+    canvas->SetBits(blank.data(), kFrameWidth, kFrameHeight, true);
+    return canvas;
+}
+
+inline std::vector<Tandry::SlotCall> Record(Tandry::QstFieldMinigame& game)
+{
+    Tandry::RecordingImage recorder(kFrameWidth, kFrameHeight);
+    Frame(game, recorder);
+    return recorder.calls;
+}
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Game(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    auto canvas = Canvas();
+    auto replayed = Canvas();
+    if (!Replay(Record(*open->game), *replayed)) {
+        state.SkipWithError("a slot the replay does not know");
+        return;
+    }
+    Frame(*open->game, *canvas);
+    if (std::memcmp(canvas->GetBits(), replayed->GetBits(), sizeof(uint32_t) * kFrameWidth * kFrameHeight) != 0) {
+        state.SkipWithError("the frame differs from the replay");
+        return;
+    }
+    for (auto _ : state) {
+        Frame(*open->game, *canvas);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Replay(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    const std::vector<Tandry::SlotCall> calls = Record(*open->game);
+    auto canvas = Canvas();
+    for (auto _ : state) {
+        if (!Replay(calls, *canvas)) {
+            state.SkipWithError("a slot the replay does not know");
+            return;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// One recorded picture as pixman composites it: premultiplied, with its mask,
+// its operator and, for a turned one, its transform onto a square box about
+// its centre, or for a lens triangle the affine map of its texture
+// coordinates; the box cut to the recorded clip.
+struct PixmanStep {
+    std::unique_ptr<DrawBench::PixmanPicture> picture;
+    pixman_image_t* mask = nullptr;
+    pixman_op_t op = PIXMAN_OP_OVER;
+    int srcX = 0;
+    int srcY = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class PixmanFrame {
+public:
+    explicit PixmanFrame(const std::vector<Tandry::SlotCall>& calls)
+    {
+        for (const Tandry::SlotCall& c : calls) {
+            auto* source = dynamic_cast<Tandry::MemoryImage*>(c.src);
+            if (source == nullptr || source->mWidth <= 0 || source->mHeight <= 0)
+                continue;
+            if (c.slot == Tandry::Slot::BltTrianglesTex) {
+                for (const auto& triangle : c.triangles)
+                    AddTriangle(c, *source, triangle);
+                continue;
+            }
+            PixmanStep step = Start(c, *source);
+            const int width = source->mWidth;
+            const int height = source->mHeight;
+            double angle = 0.0;
+            float centreX = 0.0f;
+            float centreY = 0.0f;
+            switch (c.slot) {
+            case Tandry::Slot::Blt:
+                // The blit's source rectangle is what the clip left of it.
+                step.srcX = c.srcRect.x;
+                step.srcY = c.srcRect.y;
+                step.x = c.x;
+                step.y = c.y;
+                step.width = c.srcRect.width;
+                step.height = c.srcRect.height;
+                mSteps.push_back(std::move(step));
+                continue;
+            case Tandry::Slot::BltF:
+                centreX = c.fx + static_cast<float>(width) / 2.0f;
+                centreY = c.fy + static_cast<float>(height) / 2.0f;
+                break;
+            case Tandry::Slot::BltRotated:
+                angle = c.angle;
+                centreX = c.fx + c.centerX;
+                centreY = c.fy + c.centerY;
+                break;
+            case Tandry::Slot::BltMatrix:
+                angle = std::atan2(c.matrix.m[1][0], c.matrix.m[0][0]);
+                centreX = c.fx;
+                centreY = c.fy;
+                break;
+            default:
+                continue;
+            }
+            int side = std::max(width, height);
+            if (angle != 0.0) {
+                side = static_cast<int>(std::ceil(std::hypot(width, height)));
+                DrawBench::TurnAboutCentre(step.picture->Get(), std::max(width, height), side, angle);
+            }
+            step.width = angle != 0.0 ? side : width;
+            step.height = angle != 0.0 ? side : height;
+            step.x = static_cast<int>(centreX - static_cast<float>(step.width) / 2.0f);
+            step.y = static_cast<int>(centreY - static_cast<float>(step.height) / 2.0f);
+            if (c.hasClip)
+                CutToClip(step, c.clip);
+            mSteps.push_back(std::move(step));
+        }
+    }
+    ~PixmanFrame()
+    {
+        for (PixmanStep& step : mSteps)
+            pixman_image_unref(step.mask);
+    }
+    PixmanFrame(const PixmanFrame&) = delete;
+    PixmanFrame& operator=(const PixmanFrame&) = delete;
+
+    size_t Count() const { return mSteps.size(); }
+
+    void Draw(pixman_image_t* dest) const
+    {
+        for (const PixmanStep& step : mSteps)
+            pixman_image_composite32(step.op, step.picture->Get(), step.mask, dest, step.srcX, step.srcY, 0, 0,
+                                     step.x, step.y, step.width, step.height);
+    }
+
+private:
+    static PixmanStep Start(const Tandry::SlotCall& c, Tandry::MemoryImage& source)
+    {
+        DrawBench::Picture p{source.mWidth, source.mHeight, {}};
+        p.px.assign(source.GetBits(), source.GetBits() + static_cast<size_t>(p.width) * p.height);
+        PixmanStep step;
+        step.picture = std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height,
+                                                                  DrawBench::Premultiplied(p));
+        const auto level = static_cast<uint16_t>(std::clamp(c.color.alpha, 0, 255) * 0x101);
+        const pixman_color_t grey{level, level, level, level};
+        step.mask = pixman_image_create_solid_fill(&grey);
+        step.op = c.drawMode == Tandry::DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+        return step;
+    }
+
+    // The box limited to the clip; the source offset follows its top-left.
+    static void CutToClip(PixmanStep& step, const Tandry::Rect& clip)
+    {
+        const int left = std::max(step.x, clip.x);
+        const int top = std::max(step.y, clip.y);
+        const int right = std::min(step.x + step.width, clip.x + clip.width);
+        const int bottom = std::min(step.y + step.height, clip.y + clip.height);
+        step.srcX += left - step.x;
+        step.srcY += top - step.y;
+        step.x = left;
+        step.y = top;
+        step.width = std::max(0, right - left);
+        step.height = std::max(0, bottom - top);
+    }
+
+    // The triangle's bounding box, sampled through the affine map that takes
+    // its corners to their texture coordinates.
+    void AddTriangle(const Tandry::SlotCall& c, Tandry::MemoryImage& source, const std::array<Tandry::TriVertex, 3>& t)
+    {
+        PixmanStep step = Start(c, source);
+        const double x0 = t[0].x + c.fx, y0 = t[0].y + c.fy;
+        const double x1 = t[1].x + c.fx, y1 = t[1].y + c.fy;
+        const double x2 = t[2].x + c.fx, y2 = t[2].y + c.fy;
+        const double w = source.mWidth;
+        const double h = source.mHeight;
+        const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
+        if (det == 0.0)
+            return;
+        step.x = static_cast<int>(std::floor(std::min({x0, x1, x2})));
+        step.y = static_cast<int>(std::floor(std::min({y0, y1, y2})));
+        step.width = static_cast<int>(std::ceil(std::max({x0, x1, x2}))) - step.x;
+        step.height = static_cast<int>(std::ceil(std::max({y0, y1, y2}))) - step.y;
+        // Source = A (dest - corner 0) + source of corner 0, A solving the
+        // two other corners; pixman adds the box's top-left itself.
+        const double du1 = (t[1].u - t[0].u) * w, du2 = (t[2].u - t[0].u) * w;
+        const double dv1 = (t[1].v - t[0].v) * h, dv2 = (t[2].v - t[0].v) * h;
+        const double a = (du1 * (y2 - y0) - du2 * (y1 - y0)) / det;
+        const double b = (du2 * (x1 - x0) - du1 * (x2 - x0)) / det;
+        const double d = (dv1 * (y2 - y0) - dv2 * (y1 - y0)) / det;
+        const double e = (dv2 * (x1 - x0) - dv1 * (x2 - x0)) / det;
+        const double cu = t[0].u * w - a * (x0 - step.x) - b * (y0 - step.y);
+        const double cv = t[0].v * h - d * (x0 - step.x) - e * (y0 - step.y);
+        pixman_f_transform_t f{};
+        f.m[0][0] = a;
+        f.m[0][1] = b;
+        f.m[0][2] = cu;
+        f.m[1][0] = d;
+        f.m[1][1] = e;
+        f.m[1][2] = cv;
+        f.m[2][2] = 1.0;
+        pixman_transform_t fixed;
+        pixman_transform_from_pixman_f_transform(&fixed, &f);
+        pixman_image_set_transform(step.picture->Get(), &fixed);
+        pixman_image_set_filter(step.picture->Get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        if (c.hasClip)
+            CutToClip(step, c.clip);
+        mSteps.push_back(std::move(step));
+    }
+
+    std::vector<PixmanStep> mSteps;
+};
+
+template <std::unique_ptr<OpenGame> (*Make)()>
+void BM_MinigameFrame_Pixman(benchmark::State& state)
+{
+    const std::unique_ptr<OpenGame> open = Make();
+    const PixmanFrame frame(Record(*open->game));
+    DrawBench::PixmanPicture dest(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight,
+                                  std::vector<uint32_t>(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF202020u));
+    for (auto _ : state) {
+        frame.Draw(dest.Get());
+        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
+    }
+    state.counters["pictures"] = static_cast<double>(frame.Count());
+}
+
+} // namespace MinigameBench
