@@ -1,9 +1,11 @@
 #include "game/minigames/MinigameFactory.h"
 
 #include "game/minigames/QstFieldBuro.h"
+#include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMinigame.h"
+#include "game/minigames/QstFieldMummy.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/QstFieldSpyGlass.h"
 #include "game/quest/XmlElement.h"
@@ -31,8 +33,7 @@ struct GameRow {
 
 // In the order the names are compared; exact, letter case included.
 // TODO: "puzzle" and "gorelka" come with the jigsaw and ordered assembly,
-// "musicbox" with the music box, "chain" and "mummy" with the chain and
-// mummy.
+// "musicbox" with the music box.
 constexpr GameRow kGames[] = {
     {"safe", &Make<QstFieldSeif>},
     {"buro", &Make<QstFieldBuro>},
@@ -42,8 +43,8 @@ constexpr GameRow kGames[] = {
     {"gorelka", nullptr},
     {"spy_glass", &Make<QstFieldSpyGlass>},
     {"musicbox", nullptr},
-    {"chain", nullptr},
-    {"mummy", nullptr},
+    {"chain", &Make<QstFieldChain>},
+    {"mummy", &Make<QstFieldMummy>},
 };
 
 } // namespace

@@ -65,6 +65,8 @@ std::vector<std::string> FixtureLayers()
         names.push_back(Tandry::FormatString("g/%02d", tile));
     names.push_back("g/back_clear");
     names.push_back("g/back_redy");
+    // The chain's link, taken without the mask.
+    names.push_back("inventory_items/cep_zveno");
     return names;
 }
 
@@ -86,7 +88,10 @@ struct FixtureGame {
         TiXmlDocument document;
         document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
                         "\" combination=\"2719\" skip_time=\"2\" key1=\"fuzz:k1\" key2=\"fuzz:k2\" "
-                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\"><OnWin/></Field>")
+                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\" chain_item_name=\"hook\" chain_item_state=\"normal\" "
+                        "target_item1=\"ring1\" chain_pos1=\"60,40\" target_item2=\"ring2\" chain_pos2=\"90,70\" "
+                        "pool_item_name=\"fuzz:sling\" mummy_item_name=\"mummy\" mummy_item_state=\"normal\" "
+                        "mummy_item_new_state=\"angry\" mummy_item2_name=\"head\" hit_count=\"3\"><OnWin/></Field>")
                            .c_str());
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
@@ -155,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!pieces[i].empty())
                 node.SetAttribute(pieces[i].c_str(), pieces[i + 1].c_str());
 
-        for (const char* type : {"safe", "buro", "door_lock", "lock15"}) {
+        for (const char* type : {"safe", "buro", "door_lock", "lock15", "chain", "mummy"}) {
             FixtureGame first(type);
             first.game->Show();
             first.Restore(&node);
