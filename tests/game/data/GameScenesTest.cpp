@@ -162,7 +162,7 @@ TEST_F(GameScenesTest, EverySceneParsesAndHasItsPictureLayout)
     std::vector<std::string> names;
     for (const SampleScene& scene : mScenes)
         names.push_back(scene.name);
-    for (const char* expected : {"lamphouse", "millrace", "study"})
+    for (const char* expected : {"lamphouse", "millrace", "study", "crypt"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 
     for (const SampleScene& scene : mScenes) {
@@ -347,10 +347,11 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening in the lamphouse, the ending at the study's cellar door,
-    // each played once: the way through the study is not cut short.
+    // The opening in the lamphouse, the ending in the crypt once its keeper
+    // sleeps; the study's cellar door plays it too until the road from the
+    // study to the crypt is laid.
     std::sort(movies.begin(), movies.end());
-    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "study:mov_22"}));
+    EXPECT_EQ(movies, (std::vector<std::string>{"crypt:mov_22", "lamphouse:intro", "study:mov_22"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.
