@@ -138,7 +138,7 @@ TEST_F(GameBoardButtonsTest, F5ReloadsTheTextsOfEverySceneOfTheClusters)
     board.KeyDown(115);
     EXPECT_TRUE(reloads.scenes.empty());
     board.KeyDown(116);
-    EXPECT_THAT(reloads.scenes, UnorderedElementsAre("lamphouse", "millrace", "study"));
+    EXPECT_THAT(reloads.scenes, UnorderedElementsAre("lamphouse", "millrace", "study", "crypt"));
     Tandry::SetSceneService(nullptr);
 }
 
