@@ -1,10 +1,12 @@
 #include "game/minigames/MinigameFactory.h"
 
 #include "game/minigames/QstFieldBuro.h"
+#include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMinigame.h"
+#include "game/minigames/QstFieldMummy.h"
 #include "game/minigames/QstFieldMusicBox.h"
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSeif.h"
@@ -33,7 +35,6 @@ struct GameRow {
 };
 
 // In the order the names are compared; exact, letter case included.
-// TODO: "chain" and "mummy" come with the chain and mummy.
 constexpr GameRow kGames[] = {
     {"safe", &Make<QstFieldSeif>},
     {"buro", &Make<QstFieldBuro>},
@@ -43,8 +44,8 @@ constexpr GameRow kGames[] = {
     {"gorelka", &Make<QstFieldGorelka>},
     {"spy_glass", &Make<QstFieldSpyGlass>},
     {"musicbox", &Make<QstFieldMusicBox>},
-    {"chain", nullptr},
-    {"mummy", nullptr},
+    {"chain", &Make<QstFieldChain>},
+    {"mummy", &Make<QstFieldMummy>},
 };
 
 } // namespace

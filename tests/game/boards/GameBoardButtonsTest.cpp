@@ -138,7 +138,8 @@ TEST_F(GameBoardButtonsTest, F5ReloadsTheTextsOfEverySceneOfTheClusters)
     board.KeyDown(115);
     EXPECT_TRUE(reloads.scenes.empty());
     board.KeyDown(116);
-    EXPECT_THAT(reloads.scenes, UnorderedElementsAre("lamphouse", "millrace", "study", "tower", "lookout", "workshop"));
+    EXPECT_THAT(reloads.scenes,
+                UnorderedElementsAre("lamphouse", "millrace", "study", "tower", "lookout", "workshop", "crypt"));
     Tandry::SetSceneService(nullptr);
 }
 

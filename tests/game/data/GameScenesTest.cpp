@@ -163,7 +163,7 @@ TEST_F(GameScenesTest, EverySceneParsesAndHasItsPictureLayout)
     std::vector<std::string> names;
     for (const SampleScene& scene : mScenes)
         names.push_back(scene.name);
-    for (const char* expected : {"lamphouse", "millrace", "study", "tower", "lookout", "workshop"})
+    for (const char* expected : {"lamphouse", "millrace", "study", "tower", "lookout", "workshop", "crypt"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 
     for (const SampleScene& scene : mScenes) {
@@ -348,11 +348,13 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening in the lamphouse, the ending at the tower's trapdoor and
-    // at the workshop's back door, each played once: the way through the
-    // study and the tower is not cut short.
+    // The opening in the lamphouse, and the ending at the tower's
+    // trapdoor, the workshop's back door and in the crypt once its keeper
+    // sleeps, each played once, until the road from the tower to the crypt
+    // is laid.
     std::sort(movies.begin(), movies.end());
-    EXPECT_EQ(movies, (std::vector<std::string>{"lamphouse:intro", "tower:mov_22", "workshop:mov_22"}));
+    EXPECT_EQ(movies,
+              (std::vector<std::string>{"crypt:mov_22", "lamphouse:intro", "tower:mov_22", "workshop:mov_22"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.

@@ -6,9 +6,11 @@
 #include "game/minigames/MinigameImage.h"
 #include "game/minigames/PlayMinigameSound.h"
 #include "game/minigames/QstFieldBuro.h"
+#include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldLock15.h"
+#include "game/minigames/QstFieldMummy.h"
 #include "game/minigames/QstFieldMusicBox.h"
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSpyGlass.h"
@@ -52,8 +54,11 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
         {"<Field name=\"a\" mask=\"a/\" type=\"safe \"/>", nullptr, "Can't create minigame of type \"safe \""},
         {"<Field name=\"a\" mask=\"a/\" type=\"\"/>", nullptr, nullptr},
         {"<Field name=\"a\" mask=\"a/\"/>", nullptr, nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"chain\"/>", &typeid(Tandry::QstFieldChain), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"mummy\"/>", &typeid(Tandry::QstFieldMummy), nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"Chain\"/>", nullptr, "Can't create minigame of type \"Chain\""},
         // Games of later work: a plain field, a debug line, no report.
-        {"<Field name=\"a\" mask=\"a/\" type=\"mummy\"/>", nullptr, nullptr},
+        {"<Field name=\"a\" mask=\"a/\" type=\"musicbox\"/>", nullptr, nullptr},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.element);

@@ -459,7 +459,7 @@ TEST_F(QstSceneSampleTest, AProfileLoadRestoresAndLinksEveryClusterSceneOnce)
     std::vector<std::string> loaded;
     for (const auto& [sceneName, scene] : Controller().Levels())
         loaded.push_back(sceneName);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"lamphouse", "lookout", "millrace", "study", "tower"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"crypt", "lamphouse", "lookout", "millrace", "study", "tower", "workshop"}));
     QstScene* lamphouse = Scene("lamphouse");
     EXPECT_EQ(DrawnNames(*lamphouse), (std::vector<std::string>{"main", "dresser"}));
     EXPECT_EQ(lamphouse->FindItem("door")->currentState->name, "open");

@@ -79,6 +79,8 @@ std::vector<std::string> FixtureLayers()
         names.push_back(Tandry::FormatString("g/parts/_part_%02d_sh", number));
     }
     names.push_back("g/parts/part_01_alfa");
+    // The chain's link, taken without the mask.
+    names.push_back("inventory_items/cep_zveno");
     return names;
 }
 
@@ -100,8 +102,11 @@ struct FixtureGame {
         TiXmlDocument document;
         document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
                         "\" combination=\"2719\" skip_time=\"2\" key1=\"fuzz:k1\" key2=\"fuzz:k2\" "
-                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\" range=\"30\"><Sosedi s01=\"2\" s02=\"1,3\" s03=\"2\"/>"
-                        "<OnWin/></Field>")
+                        "key3=\"fuzz:k3\" key4=\"fuzz:k4\" range=\"30\" chain_item_name=\"hook\" chain_item_state=\"normal\" "
+                        "target_item1=\"ring1\" chain_pos1=\"60,40\" target_item2=\"ring2\" chain_pos2=\"90,70\" "
+                        "pool_item_name=\"fuzz:sling\" mummy_item_name=\"mummy\" mummy_item_state=\"normal\" "
+                        "mummy_item_new_state=\"angry\" mummy_item2_name=\"head\" hit_count=\"3\">"
+                        "<Sosedi s01=\"2\" s02=\"1,3\" s03=\"2\"/><OnWin/></Field>")
                            .c_str());
         Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
@@ -187,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 node.InsertEndChild(*children.RootElement());
         }
 
-        for (const char* type : {"safe", "buro", "door_lock", "lock15", "puzzle", "gorelka"}) {
+        for (const char* type : {"safe", "buro", "door_lock", "lock15", "puzzle", "gorelka", "chain", "mummy"}) {
             FixtureGame first(type);
             first.game->Show();
             first.Restore(&node);

@@ -1,0 +1,210 @@
+// The crypt played with scripted input on the scene host, through the
+// application's own loop, from a profile standing in the crypt: the chain
+// through the well's first ring and dropped (the sling comes up), the tomb's
+// keeper hit three times with the sling (the ending is asked for). Then the
+// rope's win group as the sample writes it for a chain that runs it at
+// every drop, the two games' skip buttons, and the way out.
+#include "game/app/BoardRegistry.h"
+#include "game/minigames/QstFieldChain.h"
+#include "game/minigames/QstFieldMummy.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemState.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstPoolPlace.h"
+#include "game/quest/QstPoolSlot.h"
+#include "resources/ini/GameIni.h"
+#include "tests/game/minigames/MinigameFixture.h"
+#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/support/CryptRoad.h"
+#include "tests/game/support/ScriptedInput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using ShellTest::ScriptedInput;
+
+constexpr int kCryptUpdateLimit = 6000;
+
+class CryptPlaythroughTest : public MinigameTest::MinigameFixture {
+protected:
+    void SetUp() override
+    {
+        MinigameFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
+            gameBoards.push_back(sceneName);
+            return nullptr;
+        };
+        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
+                                                  const std::string&) -> Tandry::BaseBoard* {
+            movies.push_back(movieName);
+            return nullptr;
+        };
+        Tandry::ResetQstPoolUpdateCount();
+    }
+    void TearDown() override
+    {
+        script.reset();
+        Tandry::GetBoardRegistry().questScene = {};
+        Tandry::GetBoardRegistry().movie = {};
+        MinigameFixture::TearDown();
+    }
+    static Platform::HeadlessPlatform& platform()
+    {
+        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
+    }
+    void Start()
+    {
+        OpenHost("crypt");
+        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    }
+    void Play()
+    {
+        int updates = 0;
+        while (!script->Done() && updates < kCryptUpdateLimit && started.Game().RunUntilUpdated())
+            ++updates;
+        for (int settle = 0; settle < 5; ++settle)
+            started.Game().RunUntilUpdated();
+        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
+        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
+    }
+    // The game's settings with the skip time lowered, as a copy beside them.
+    void LowerTheSkipTime()
+    {
+        std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
+        const std::string written = "MinigameSkipTime=120";
+        ASSERT_NE(settings.find(written), std::string::npos);
+        settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
+        TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
+        Tandry::gGameIni.Load("res\\game_skip.ini");
+    }
+    std::function<Tandry::QstScene*()> TheScene()
+    {
+        return [this] { return host != nullptr ? host->scene : nullptr; };
+    }
+    std::string StateOf(const std::string& itemName) { return crypt.StateOf(itemName); }
+    // How many slots of the bar hold the item.
+    size_t SlotsOf(const std::string& itemName)
+    {
+        const Tandry::QstItem* item = host->scene->FindItem(itemName);
+        const auto& slots = host->pool->GetSlots();
+        return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [item](const Tandry::QstPoolSlot& slot) {
+            return slot.place != nullptr && slot.place->item == item;
+        }));
+    }
+
+    std::unique_ptr<ScriptedInput> script;
+    ShellTest::CryptRoad crypt{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
+    std::vector<std::string> gameBoards;
+    std::vector<std::string> movies;
+};
+
+TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGame)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    ASSERT_EQ(host->scene->name, "crypt");
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(StateOf("well"), "normal");
+    EXPECT_EQ(StateOf("sling"), "off");
+
+    // 1. The well: no tutor dialog; the chain through ring 1 and dropped.
+    crypt.PlayTheWell(*script);
+    Play();
+    EXPECT_EQ(StateOf("ring1"), "chained");
+    EXPECT_EQ(StateOf("well"), "done");
+    EXPECT_EQ(StateOf("sling"), "pool");
+    EXPECT_EQ(SlotsOf("sling"), 1u);
+
+    // 2. The tomb: the sling drawn wakes the keeper; three hits.
+    crypt.PlayTheTomb(*script);
+    script->When([this] { return !movies.empty(); });
+    Play();
+    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+    EXPECT_EQ(StateOf("tomb"), "quiet");
+    EXPECT_EQ(StateOf("mummy"), "angry");
+    EXPECT_FALSE(host->pool->HasItem(host->scene->FindItem("sling"))) << "the sling is spent";
+    EXPECT_FALSE(host->pool->suppressed);
+    EXPECT_TRUE(host->bubbles.empty()) << "no miss, and no hint at a hit";
+
+    host->scene->SaveState();
+    const std::string saved = Profile("Scenes", "crypt");
+    for (const char* part : {"state=\"done\" name=\"well\"", "state=\"quiet\" name=\"tomb\"",
+                             "state=\"chained\" name=\"ring1\""})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(CryptPlaythroughTest, TheRopesGroupGivesTheSlingOnlyAfterTheFirstRingAndOnlyOnce)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.OpenTheWell(*script);
+    crypt.TakeTheChain(*script);
+    crypt.DropTheChain(*script);
+    Play();
+    Tandry::QstFieldChain* rope = crypt.Rope();
+    ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(StateOf("sling"), "off");
+    EXPECT_EQ(StateOf("well"), "normal");
+    EXPECT_TRUE(crypt.TopFieldIs("rope")) << "the player takes the chain again";
+
+    crypt.TakeTheChain(*script);
+    crypt.ThreadTheFirstRing(*script);
+    crypt.DropTheChain(*script);
+    script->When([this] { return crypt.TopFieldIs("main"); });
+    Play();
+    EXPECT_EQ(StateOf("sling"), "pool");
+    EXPECT_EQ(StateOf("well"), "done");
+    // The group again, as a second drop would run it.
+    host->scene->RunActionsGroup(nullptr, rope->winGroup, true, true);
+    Run(200);
+    EXPECT_EQ(SlotsOf("sling"), 1u);
+    EXPECT_EQ(StateOf("sling"), "pool");
+}
+
+TEST_F(CryptPlaythroughTest, TheSkipButtonsWinTheRopeOnceThreadedAndTheTomb)
+{
+    LowerTheSkipTime();
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    // The chain's group asks for ring 1: the skip wins what a drop would.
+    crypt.OpenTheWell(*script);
+    crypt.TakeTheChain(*script);
+    crypt.ThreadTheFirstRing(*script);
+    crypt.SkipField(*script, "rope");
+    script->When([this] { return StateOf("well") == "done" && crypt.TopFieldIs("main"); });
+    Play();
+    EXPECT_EQ(StateOf("sling"), "pool");
+    EXPECT_TRUE(crypt.Rope()->won);
+
+    crypt.OpenTheTomb(*script);
+    crypt.SkipField(*script, "tomb");
+    script->When([this] { return !movies.empty(); });
+    Play();
+    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+    EXPECT_EQ(StateOf("tomb"), "quiet");
+    EXPECT_EQ(crypt.Tomb()->shakeLevel, 0) << "won by the skip, not by play";
+}
+
+// The way back: the crypt's exit leads to the workshop.
+TEST_F(CryptPlaythroughTest, TheExitLeadsBackToTheWorkshop)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    script->MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/well"))
+        .AtUpdate(0)
+        .MoveTo(ScriptedInput::SceneLayer(TheScene(), "main/workshop_door"))
+        .AtUpdate(0)
+        .ClickAt(ScriptedInput::SceneLayer(TheScene(), "main/workshop_door"))
+        .When([this] { return !gameBoards.empty(); });
+    Play();
+    EXPECT_EQ(gameBoards, std::vector<std::string>{"workshop"});
+}
+
+} // namespace
