@@ -26,6 +26,8 @@ public:
     QstLayer* Clone() override;
     void DrawLayer(Graphics* g, const Transform& placement, QstDistortion* distortion) override;
     bool HitTest(int x, int y) override;
+    // The chain has no editor rows of its own, not even the base position.
+    void BuildProperties(PropertyBase*, std::wstring&) override {}
 
     // One update of the rope with the free end at (endX, endY) from the
     // fixed point. Lengths change per update, not per second.

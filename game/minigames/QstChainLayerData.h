@@ -15,6 +15,8 @@ class QstChainLayerData : public QstLayerData {
 public:
     void LoadResources() override {}
     void FreeResources() override {}
+    // Nothing of the chain is edited in the panel.
+    void BuildProperties(PropertyBase*, std::wstring&) override {}
     bool IsNamed(const std::string& first, const std::string& second) override;
     // Empty: a chain has no picture layer of its own.
     const std::string& GetName() override;
