@@ -15,7 +15,10 @@
 #include "game/quest/QstScene.h"
 #include "game/sound/UiSound.h"
 #include "graphics/types/Point.h"
+#include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/window/InputEvent.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
 #include "tests/game/quest/SceneHost.h"
@@ -262,6 +265,22 @@ protected:
         field.MouseMove(point.x, point.y);
         field.MouseDown(point.x, point.y, 1, 1);
         field.MouseUp(point.x, point.y, 1, 1);
+    }
+
+    static Platform::HeadlessWindowSystem& Windows()
+    {
+        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform()).Windows();
+    }
+    // The pointer moved there through the window system, as the player's
+    // hand moves it, and taken by one loop update.
+    void PointerTo(int screenX, int screenY)
+    {
+        Platform::InputEvent event;
+        event.kind = Platform::InputEventKind::MouseMotion;
+        event.x = screenX;
+        event.y = screenY;
+        Windows().Inject(event);
+        Run(1);
     }
 
     // The bank names played since the last call.

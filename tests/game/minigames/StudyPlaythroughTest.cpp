@@ -4,7 +4,6 @@
 // the bar on the cellar door, the lock picked quarter by quarter, and the
 // open cellar door playing "mov_22". Then the desk and the lock won by their
 // skip buttons on a copy whose skip time is 1 s.
-#include "game/app/BoardRegistry.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstItem.h"
@@ -12,10 +11,8 @@
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstPoolData.h"
-#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/minigames/MinigameFixture.h"
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/ScriptedInput.h"
 #include "tests/game/support/StudyRoad.h"
 
@@ -27,62 +24,12 @@ namespace {
 
 using ShellTest::ScriptedInput;
 
-constexpr int kStudyUpdateLimit = 6000;
-
-class StudyPlaythroughTest : public MinigameTest::MinigameFixture {
+class StudyPlaythroughTest : public MinigameTest::PlaythroughFixture {
 protected:
-    void SetUp() override
-    {
-        MinigameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
-            gameBoards.push_back(sceneName);
-            return nullptr;
-        };
-        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
-                                                  const std::string&) -> Tandry::BaseBoard* {
-            movies.push_back(movieName);
-            return nullptr;
-        };
-        Tandry::ResetQstPoolUpdateCount();
-    }
-    void TearDown() override
-    {
-        script.reset();
-        Tandry::GetBoardRegistry().questScene = {};
-        Tandry::GetBoardRegistry().movie = {};
-        MinigameFixture::TearDown();
-    }
-    static Platform::HeadlessPlatform& platform()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
-    }
-    void Start()
-    {
-        OpenHost("study");
-        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
-    }
-    void Play()
-    {
-        int updates = 0;
-        while (!script->Done() && updates < kStudyUpdateLimit && started.Game().RunUntilUpdated())
-            ++updates;
-        for (int settle = 0; settle < 5; ++settle)
-            started.Game().RunUntilUpdated();
-        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
-        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
-    }
-    std::function<Tandry::QstScene*()> TheScene()
-    {
-        return [this] { return host != nullptr ? host->scene : nullptr; };
-    }
+    void Start() { PlaythroughFixture::Start("study"); }
     std::string StateOf(const std::string& itemName) { return study.StateOf(itemName); }
 
-    std::unique_ptr<ScriptedInput> script;
-    ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
-    std::vector<std::string> gameBoards;
-    std::vector<std::string> movies;
+    ShellTest::StudyRoad study{TheScene(), ThePool()};
 };
 
 TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsTheGame)
@@ -140,14 +87,7 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorEndsT
 
 TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
 {
-    // The game's settings with the skip time lowered, as a copy beside them.
-    std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
-    const std::string written = "MinigameSkipTime=120";
-    ASSERT_NE(settings.find(written), std::string::npos);
-    settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
-    Tandry::gGameIni.Load("res\\game_skip.ini");
-    ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
+    LowerTheSkipTime();
     Start();
     ASSERT_NE(host->scene, nullptr);
     study.OpenField(*script, "main/desk", "desk");
@@ -178,8 +118,7 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
 // way out leads back.
 TEST_F(StudyPlaythroughTest, TheOpenGateLeadsIntoTheStudyAndItsExitBack)
 {
-    OpenHost("millrace");
-    script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    PlaythroughFixture::Start("millrace");
     ASSERT_NE(host->scene, nullptr);
     Tandry::QstLayer* gate = nullptr;
     for (Tandry::QstFieldLayer* layer : host->scene->FindField("main")->layers)

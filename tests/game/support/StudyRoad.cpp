@@ -127,7 +127,7 @@ void StudyRoad::PressSafeDigits(ScriptedInput& in, const std::string& digits) co
             .AtUpdate(0);
 }
 
-void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
+void StudyRoad::ClickInBar(ScriptedInput& in, const std::string& itemName) const
 {
     // The hidden bar shows its top rows: the mouse there raises it.
     in.MoveTo({"the inventory bar",
@@ -140,17 +140,21 @@ void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
                    return true;
                }})
         .When([this] { return mPool()->GetHidePhase() == 0.0f; })
-        .ClickAt({"the hairpin's slot",
-                  [this](int& x, int& y) {
+        .ClickAt({"the slot of " + itemName, [this, itemName](int& x, int& y) {
                       Tandry::QstPoolData* pool = mPool();
                       const Tandry::QstPoolSlot* slot =
-                          pool != nullptr ? pool->FindSlot(mScene()->FindItem("hairpin")) : nullptr;
+                          pool != nullptr ? pool->FindSlot(mScene()->FindItem(itemName)) : nullptr;
                       if (slot == nullptr)
                           return false;
                       const auto index = static_cast<size_t>(slot - pool->GetSlots().data());
                       return ScriptedInput::PoolSlot(mPool, index).find(x, y);
-                  }})
-        .When([this] { return mPool()->GetDraggedItem() == mScene()->FindItem("hairpin"); })
+                  }});
+}
+
+void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
+{
+    ClickInBar(in, "hairpin");
+    in.When([this] { return mPool()->GetDraggedItem() == mScene()->FindItem("hairpin"); })
         .MoveTo(ScriptedInput::SceneLayer(mScene, "main/cellar_shut"))
         .ClickAt(ScriptedInput::SceneLayer(mScene, "main/cellar_shut"))
         .When([this] { return TopFieldIs("lock"); });

@@ -40,6 +40,9 @@ public:
     void CloseTutorDialog(ScriptedInput& in);
     void PressDeskCode(ScriptedInput& in) const;
     void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
+    // The bar raised by the mouse on its top rows, then a click on the
+    // item's slot.
+    void ClickInBar(ScriptedInput& in, const std::string& itemName) const;
     // The hairpin from the bar dropped on the cellar door, until the lock
     // is on top.
     void UseHairpinOnDoor(ScriptedInput& in) const;
