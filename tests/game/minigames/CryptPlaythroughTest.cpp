@@ -4,7 +4,6 @@
 // keeper hit three times with the sling (the ending is asked for). Then the
 // rope's win group as the sample writes it for a chain that runs it at
 // every drop, the two games' skip buttons, and the way out.
-#include "game/app/BoardRegistry.h"
 #include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldMummy.h"
 #include "game/quest/QstItem.h"
@@ -12,9 +11,7 @@
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstPoolPlace.h"
 #include "game/quest/QstPoolSlot.h"
-#include "resources/ini/GameIni.h"
-#include "tests/game/minigames/MinigameFixture.h"
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/ScriptedInput.h"
 
@@ -27,66 +24,9 @@ namespace {
 
 using ShellTest::ScriptedInput;
 
-constexpr int kCryptUpdateLimit = 6000;
-
-class CryptPlaythroughTest : public MinigameTest::MinigameFixture {
+class CryptPlaythroughTest : public MinigameTest::PlaythroughFixture {
 protected:
-    void SetUp() override
-    {
-        MinigameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
-            gameBoards.push_back(sceneName);
-            return nullptr;
-        };
-        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
-                                                  const std::string&) -> Tandry::BaseBoard* {
-            movies.push_back(movieName);
-            return nullptr;
-        };
-        Tandry::ResetQstPoolUpdateCount();
-    }
-    void TearDown() override
-    {
-        script.reset();
-        Tandry::GetBoardRegistry().questScene = {};
-        Tandry::GetBoardRegistry().movie = {};
-        MinigameFixture::TearDown();
-    }
-    static Platform::HeadlessPlatform& platform()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
-    }
-    void Start()
-    {
-        OpenHost("crypt");
-        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
-    }
-    void Play()
-    {
-        int updates = 0;
-        while (!script->Done() && updates < kCryptUpdateLimit && started.Game().RunUntilUpdated())
-            ++updates;
-        for (int settle = 0; settle < 5; ++settle)
-            started.Game().RunUntilUpdated();
-        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
-        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
-    }
-    // The game's settings with the skip time lowered, as a copy beside them.
-    void LowerTheSkipTime()
-    {
-        std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
-        const std::string written = "MinigameSkipTime=120";
-        ASSERT_NE(settings.find(written), std::string::npos);
-        settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-        TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
-        Tandry::gGameIni.Load("res\\game_skip.ini");
-    }
-    std::function<Tandry::QstScene*()> TheScene()
-    {
-        return [this] { return host != nullptr ? host->scene : nullptr; };
-    }
+    void Start() { PlaythroughFixture::Start("crypt"); }
     std::string StateOf(const std::string& itemName) { return crypt.StateOf(itemName); }
     // How many slots of the bar hold the item.
     size_t SlotsOf(const std::string& itemName)
@@ -98,10 +38,7 @@ protected:
         }));
     }
 
-    std::unique_ptr<ScriptedInput> script;
-    ShellTest::CryptRoad crypt{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
-    std::vector<std::string> gameBoards;
-    std::vector<std::string> movies;
+    ShellTest::CryptRoad crypt{TheScene(), ThePool()};
 };
 
 TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGame)

@@ -17,7 +17,10 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/Point.h"
+#include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/window/InputEvent.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
 #include "tests/game/quest/SceneHost.h"
@@ -296,6 +299,22 @@ protected:
 
     // A reporter for elements the test reads itself: nothing is reported.
     static bool QuietReport(void*, const std::string&, const TiXmlElement*) { return false; }
+
+    static Platform::HeadlessWindowSystem& Windows()
+    {
+        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform()).Windows();
+    }
+    // The pointer moved there through the window system, as the player's
+    // hand moves it, and taken by one loop update.
+    void PointerTo(int screenX, int screenY)
+    {
+        Platform::InputEvent event;
+        event.kind = Platform::InputEventKind::MouseMotion;
+        event.x = screenX;
+        event.y = screenY;
+        Windows().Inject(event);
+        Run(1);
+    }
 
     // The bank names played since the last call.
     std::vector<std::string> Played()

@@ -1,10 +1,12 @@
-// What the stretches played on the scene host share: the boards and movies
-// the scene asks for recorded instead of opened, scripted input through the
-// application's own loop, and the loop run until the script is done.
+// What the scene playthroughs on the scene host share: the loop run until
+// the scripted input is done, the boards and movies the scene asks for
+// written down instead of opened, and the game's settings with the skip time
+// lowered to one second.
 #pragma once
 
 #include "game/app/BoardRegistry.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "resources/ini/GameIni.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/game/quest/PoolTestSupport.h"
 #include "tests/game/support/ScriptedInput.h"
@@ -49,10 +51,9 @@ protected:
     {
         return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
     }
-    // The scene on the host, and a fresh script.
+    // The scene on the host with a fresh script.
     void Start(const std::string& sceneName)
     {
-        script.reset();
         OpenHost(sceneName);
         script = std::make_unique<ShellTest::ScriptedInput>(started.Game(), platform().Windows(), 40000);
     }
@@ -66,9 +67,27 @@ protected:
         EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
         EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
     }
+    // The game's settings with the skip time lowered (and whatever else the
+    // test changes in them), as a copy beside them.
+    void LowerTheSkipTime(const std::function<std::string(std::string)>& alsoChange = nullptr)
+    {
+        std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
+        const std::string written = "MinigameSkipTime=120";
+        ASSERT_NE(settings.find(written), std::string::npos);
+        settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
+        if (alsoChange)
+            settings = alsoChange(std::move(settings));
+        TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
+        Tandry::gGameIni.Load("res\\game_skip.ini");
+        ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
+    }
     std::function<Tandry::QstScene*()> TheScene()
     {
         return [this] { return host != nullptr ? host->scene : nullptr; };
+    }
+    std::function<Tandry::QstPoolData*()> ThePool()
+    {
+        return [this] { return host != nullptr ? host->pool : nullptr; };
     }
 
     std::unique_ptr<ShellTest::ScriptedInput> script;

@@ -91,19 +91,10 @@ protected:
         Run(60);
         return rope;
     }
-    static Platform::HeadlessWindowSystem& Windows()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform()).Windows();
-    }
-    // The pointer moved through the window system and taken by one update.
+    // The scene lies at the screen's origin.
     void PointerTo(float sceneX, float sceneY)
     {
-        Platform::InputEvent event;
-        event.kind = Platform::InputEventKind::MouseMotion;
-        event.x = static_cast<int>(sceneX);
-        event.y = static_cast<int>(sceneY);
-        Windows().Inject(event);
-        Run(1);
+        MinigameFixture::PointerTo(static_cast<int>(sceneX), static_cast<int>(sceneY));
     }
     std::string StateOf(const std::string& item)
     {

@@ -75,20 +75,6 @@ protected:
         Run(60);
         return tomb;
     }
-    static Platform::HeadlessWindowSystem& Windows()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform()).Windows();
-    }
-    // The player's own move, taken by one update.
-    void PlayerMovesTo(int screenX, int screenY)
-    {
-        Platform::InputEvent event;
-        event.kind = Platform::InputEventKind::MouseMotion;
-        event.x = screenX;
-        event.y = screenY;
-        Windows().Inject(event);
-        Run(1);
-    }
     static Platform::WinPoint Pointer()
     {
         Platform::WinPoint point;
@@ -117,7 +103,7 @@ protected:
         if (tomb == nullptr)
             return nullptr;
         // The player's pointer over the tomb, where the warps keep it.
-        PlayerMovesTo(400, 450);
+        PointerTo(400, 450);
         TakeSling();
         Run(60);
         return tomb;
@@ -159,7 +145,7 @@ TEST_F(QstFieldMummyTest, TheRaiseLiftsThePointerByItsOffsetThenLetsItBe)
 {
     QstFieldMummy* tomb = OpenTomb();
     ASSERT_NE(tomb, nullptr);
-    PlayerMovesTo(400, 500);
+    PointerTo(400, 500);
     const Platform::WinPoint start = Pointer();
     TakeSling();
     const size_t callsBefore = Windows().GetSetCursorPosCalls().size();
@@ -256,7 +242,7 @@ TEST_F(QstFieldMummyTest, ThePointerMovesByTheChangeOfOffsetSoThePlayersOwnMoveI
     ASSERT_NE(tomb, nullptr);
     Run(20);
     for (int round = 0; round < 20; ++round) {
-        PlayerMovesTo(300 + 10 * round, 400);
+        PointerTo(300 + 10 * round, 400);
         const Tandry::Point before = tomb->appliedOffset;
         const Platform::WinPoint own = Pointer();
         Run(1);

@@ -13,7 +13,6 @@
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
 #include "game/quest/QstPoolData.h"
-#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/quest/PoolTestSupport.h"
@@ -59,7 +58,7 @@ protected:
     void Start() { PlaythroughFixture::Start("study"); }
     std::string StateOf(const std::string& itemName) { return study.StateOf(itemName); }
 
-    ShellTest::StudyRoad study{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
+    ShellTest::StudyRoad study{TheScene(), ThePool()};
     ShellTest::AtticRoad attic{study, TheScene()};
 };
 
@@ -136,14 +135,7 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorLeads
 
 TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
 {
-    // The game's settings with the skip time lowered, as a copy beside them.
-    std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
-    const std::string written = "MinigameSkipTime=120";
-    ASSERT_NE(settings.find(written), std::string::npos);
-    settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", WithSkipHog(settings));
-    Tandry::gGameIni.Load("res\\game_skip.ini");
-    ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
+    LowerTheSkipTime(WithSkipHog);
     Start();
     ASSERT_NE(host->scene, nullptr);
     study.OpenField(*script, "main/desk", "desk");
@@ -177,8 +169,7 @@ TEST_F(StudyPlaythroughTest, WithAOneSecondSkipTimeTheDeskAndTheLockAreSkipped)
 // way out leads back.
 TEST_F(StudyPlaythroughTest, TheOpenGateLeadsIntoTheStudyAndItsExitBack)
 {
-    OpenHost("millrace");
-    script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
+    PlaythroughFixture::Start("millrace");
     ASSERT_NE(host->scene, nullptr);
     Tandry::QstLayer* gate = nullptr;
     for (Tandry::QstFieldLayer* layer : host->scene->FindField("main")->layers)

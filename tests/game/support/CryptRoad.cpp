@@ -80,28 +80,8 @@ void CryptRoad::OpenTheTomb(ScriptedInput& in) const
 
 void CryptRoad::DrawTheSling(ScriptedInput& in) const
 {
-    // The hidden bar shows its top rows: the mouse there raises it.
-    in.MoveTo({"the inventory bar",
-               [this](int& x, int& y) {
-                   Tandry::QstPoolData* pool = mPool();
-                   if (pool == nullptr)
-                       return false;
-                   x = pool->GetOriginX() + 350;
-                   y = pool->GetOriginY() + 105;
-                   return true;
-               }})
-        .When([this] { return mPool()->GetHidePhase() == 0.0f; })
-        .ClickAt({"the sling's slot",
-                  [this](int& x, int& y) {
-                      Tandry::QstPoolData* pool = mPool();
-                      const Tandry::QstPoolSlot* slot =
-                          pool != nullptr ? pool->FindSlot(mScene()->FindItem("sling")) : nullptr;
-                      if (slot == nullptr)
-                          return false;
-                      const auto index = static_cast<size_t>(slot - pool->GetSlots().data());
-                      return ScriptedInput::PoolSlot(mPool, index).find(x, y);
-                  }})
-        .When([this] { return Tomb()->fireMode && !Tomb()->raising; });
+    mShared.ClickInBar(in, "sling");
+    in.When([this] { return Tomb()->fireMode && !Tomb()->raising; });
 }
 
 void CryptRoad::HitTheMummy(ScriptedInput& in, int hit) const

@@ -127,7 +127,7 @@ void StudyRoad::PressSafeDigits(ScriptedInput& in, const std::string& digits) co
             .AtUpdate(0);
 }
 
-void StudyRoad::TakeFromBar(ScriptedInput& in, const std::string& itemName) const
+void StudyRoad::ClickInBar(ScriptedInput& in, const std::string& itemName) const
 {
     // The hidden bar shows its top rows: the mouse there raises it.
     in.MoveTo({"the inventory bar",
@@ -140,8 +140,7 @@ void StudyRoad::TakeFromBar(ScriptedInput& in, const std::string& itemName) cons
                    return true;
                }})
         .When([this] { return mPool()->GetHidePhase() == 0.0f; })
-        .ClickAt({"the slot of " + itemName,
-                  [this, itemName](int& x, int& y) {
+        .ClickAt({"the slot of " + itemName, [this, itemName](int& x, int& y) {
                       Tandry::QstPoolData* pool = mPool();
                       const Tandry::QstPoolSlot* slot =
                           pool != nullptr ? pool->FindSlot(mScene()->FindItem(itemName)) : nullptr;
@@ -149,8 +148,13 @@ void StudyRoad::TakeFromBar(ScriptedInput& in, const std::string& itemName) cons
                           return false;
                       const auto index = static_cast<size_t>(slot - pool->GetSlots().data());
                       return ScriptedInput::PoolSlot(mPool, index).find(x, y);
-                  }})
-        .When([this, itemName] { return mPool()->GetDraggedItem() == mScene()->FindItem(itemName); });
+                  }});
+}
+
+void StudyRoad::TakeFromBar(ScriptedInput& in, const std::string& itemName) const
+{
+    ClickInBar(in, itemName);
+    in.When([this, itemName] { return mPool()->GetDraggedItem() == mScene()->FindItem(itemName); });
 }
 
 void StudyRoad::UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const

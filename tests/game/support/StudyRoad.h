@@ -41,7 +41,10 @@ public:
     void CloseTutorDialog(ScriptedInput& in);
     void PressDeskCode(ScriptedInput& in) const;
     void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
-    // The bar raised and the item's slot clicked, until the item is in hand.
+    // The bar raised by the mouse on its top rows, then a click on the
+    // item's slot.
+    void ClickInBar(ScriptedInput& in, const std::string& itemName) const;
+    // The same, until the item is in hand.
     void TakeFromBar(ScriptedInput& in, const std::string& itemName) const;
     // The item from the bar dropped on the main field's layer.
     void UseItemOn(ScriptedInput& in, const std::string& itemName, const std::string& layerName) const;
