@@ -7,6 +7,11 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/SceneService.h"
 #include "game/editor/QstGameControllerSceneEditor.h"
+#include "game/hog/DeferredImageQueue.h"
+#include "game/hog/GameControllerISpy.h"
+#include "game/hog/StartHiddenObjectGame.h"
+#include "game/hog/TLevel.h"
+#include "game/hog/TNotepad.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/QstGameControllerScene.h"
@@ -30,6 +35,12 @@ inline void ResetSampleSceneState()
 {
     Tandry::SetSceneService(nullptr);
     Tandry::ResetQstGameControllerScene();
+    // A hidden-object level started from a sample scene, and what it read.
+    Tandry::ResetGameControllerISpy();
+    Tandry::ResetDeferredImageQueue();
+    Tandry::ResetItemsInHog();
+    Tandry::ResetNotepadLines();
+    Tandry::ResetSkipHog();
     // Released sets wait in the list for an update that never comes.
     Tandry::AmbientSounds::FreeAll();
     // Spawned effects and their named copies hold the game's pictures,
