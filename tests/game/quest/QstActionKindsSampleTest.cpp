@@ -220,13 +220,13 @@ TEST_F(QstActionKindsSampleTest, VisibleGroupsSwitchAtOnceOrFade)
 TEST_F(QstActionKindsSampleTest, PopupKindsOpenLockAndCloseTheTopField)
 {
     // A scene of empty fields beside the sample's.
-    TestSupport::WriteFile("data/scenes/tower.xml", "<Scene ambient_sounds='moor'><Field name='main' mask='main/'/>"
-                                                    "<Field name='one' mask='one/'/><Field name='two' mask='two/'/>"
-                                                    "</Scene>");
-    TestSupport::WriteFile("data/scenes/tower/layers.ini", "[tower]\n");
-    QstScene* scene = Current("tower", "<S><Open><AddPopupField field_name='one'/><AddPopupField field_name='two'/>"
-                                       "<DisablePopupClose field_name='one'/></Open><Close><RemovePopupField/>"
-                                       "</Close></S>");
+    TestSupport::WriteFile("data/scenes/turret.xml", "<Scene ambient_sounds='moor'><Field name='main' mask='main/'/>"
+                                                     "<Field name='one' mask='one/'/><Field name='two' mask='two/'/>"
+                                                     "</Scene>");
+    TestSupport::WriteFile("data/scenes/turret/layers.ini", "[turret]\n");
+    QstScene* scene = Current("turret", "<S><Open><AddPopupField field_name='one'/><AddPopupField field_name='two'/>"
+                                        "<DisablePopupClose field_name='one'/></Open><Close><RemovePopupField/>"
+                                        "</Close></S>");
     Run(scene, "Open", "", 60);
     std::vector<std::string> drawn;
     for (const Tandry::QstField* field : scene->GetDrawnFields())
