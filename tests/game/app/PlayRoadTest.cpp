@@ -403,8 +403,10 @@ TEST_F(PlayRoadTest, FromTheWorkshopAHalfDoneJigsawResumesAndTheBackDoorEndsTheG
     Strings boardOnReturn;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::SceneReady("workshop"); }).Run([&] { boardOnReturn = board(); });
-        workshop.PlayTheJigsaw(in, ShellTest::WorkshopRoad::kJigsawJoins - 2);
+        // The jigsaw was open at the quit, and is open again.
+        in.When([&workshop] { return ShellTest::SceneReady("workshop") && workshop.TopFieldIs("jig"); })
+            .Run([&] { boardOnReturn = board(); });
+        workshop.FinishTheJigsaw(in, ShellTest::WorkshopRoad::kJigsawJoins - 2);
         workshop.PlayTheBurner(in);
         workshop.ClickTheOpenDoor(in);
         in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
@@ -413,7 +415,7 @@ TEST_F(PlayRoadTest, FromTheWorkshopAHalfDoneJigsawResumesAndTheBackDoorEndsTheG
         in.When(ShellTest::MenuReady).CloseWindow();
     });
     EXPECT_EQ(boardOnReturn, boardAtQuit);
-    EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));
+    EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "gorelka"}));
     EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
               (Strings{"board Game workshop", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
                        "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))

@@ -157,6 +157,11 @@ void WorkshopRoad::PlayTheJigsaw(ScriptedInput& in, int joins)
 {
     mShared.OpenField(in, "main/frame", "jig");
     mShared.CloseTutorDialog(in);
+    FinishTheJigsaw(in, joins);
+}
+
+void WorkshopRoad::FinishTheJigsaw(ScriptedInput& in, int joins)
+{
     for (int join = 0; join < joins; ++join)
         JoinNextGroup(in);
     in.When([this] { return StateOf("frame") == "done" && StateOf("burner") == "ready" && TopFieldIs("main"); });

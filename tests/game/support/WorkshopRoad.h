@@ -43,9 +43,11 @@ public:
     void FitNextPart(ScriptedInput& in) const;
 
     // The whole stretches, each until the main field is back on top.
-    // The frame's jigsaw, with the joins still to make: the frame shows the
-    // picture, the burner is ready.
+    // The frame's jigsaw opened, with the joins still to make: the frame
+    // shows the picture, the burner is ready.
     void PlayTheJigsaw(ScriptedInput& in, int joins = kJigsawJoins);
+    // The same on the jigsaw already open (a game resumed with it open).
+    void FinishTheJigsaw(ScriptedInput& in, int joins);
     // The burner assembled: it burns and the back door opens.
     void PlayTheBurner(ScriptedInput& in);
     // The open back door clicked once it has faded in.
