@@ -56,6 +56,13 @@ public:
 
 class TLevelPlayTest : public HogTest::HogPictureFixture {
 protected:
+    // The controller is the game's one list of levels: a board test before
+    // this one may have left its level there.
+    void SetUp() override
+    {
+        Tandry::ResetGameControllerISpy();
+        HogPictureFixture::SetUp();
+    }
     void TearDown() override
     {
         Tandry::ResetGameControllerISpy();

@@ -54,6 +54,7 @@ protected:
     // The scene on the host with a fresh script.
     void Start(const std::string& sceneName)
     {
+        script.reset();
         OpenHost(sceneName);
         script = std::make_unique<ShellTest::ScriptedInput>(started.Game(), platform().Windows(), 40000);
     }
