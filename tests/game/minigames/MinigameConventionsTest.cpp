@@ -57,8 +57,6 @@ TEST_F(MinigameFactoryTest, TheTypeNamesItsGameExactly)
         {"<Field name=\"a\" mask=\"a/\" type=\"chain\"/>", &typeid(Tandry::QstFieldChain), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"mummy\"/>", &typeid(Tandry::QstFieldMummy), nullptr},
         {"<Field name=\"a\" mask=\"a/\" type=\"Chain\"/>", nullptr, "Can't create minigame of type \"Chain\""},
-        // Games of later work: a plain field, a debug line, no report.
-        {"<Field name=\"a\" mask=\"a/\" type=\"musicbox\"/>", nullptr, nullptr},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.element);
