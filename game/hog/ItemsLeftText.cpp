@@ -12,7 +12,7 @@ constexpr size_t kMaxWidthDigits = 3;
 struct Conversion {
     size_t start = 0;
     size_t end = 0; // one past the conversion letter
-    std::string spec;
+    std::string format;
 };
 
 bool IsFlag(wchar_t c)
@@ -37,19 +37,19 @@ std::wstring FormatItemsLeft(const std::wstring& text, int count)
         ++conversions;
         Conversion conversion;
         conversion.start = i;
-        conversion.spec = "%";
+        conversion.format = "%";
         size_t at = i + 1;
         while (at < text.size() && IsFlag(text[at]))
-            conversion.spec += static_cast<char>(text[at++]);
+            conversion.format += static_cast<char>(text[at++]);
         size_t digits = 0;
         while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') {
-            conversion.spec += static_cast<char>(text[at++]);
+            conversion.format += static_cast<char>(text[at++]);
             ++digits;
         }
         integer = at < text.size() && (text[at] == L'd' || text[at] == L'i') && digits <= kMaxWidthDigits;
         if (!integer)
             return text;
-        conversion.spec += 'd';
+        conversion.format += 'd';
         conversion.end = at + 1;
         found = conversion;
         i = at;
@@ -58,7 +58,7 @@ std::wstring FormatItemsLeft(const std::wstring& text, int count)
         return text;
 
     char number[1024];
-    std::snprintf(number, sizeof number, found.spec.c_str(), count);
+    std::snprintf(number, sizeof number, found.format.c_str(), count);
     std::wstring result;
     for (size_t i = 0; i < text.size(); ++i) {
         if (i == found.start) {

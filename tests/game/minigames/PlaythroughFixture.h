@@ -58,10 +58,10 @@ protected:
         OpenHost(sceneName);
         script = std::make_unique<ShellTest::ScriptedInput>(started.Game(), platform().Windows(), 40000);
     }
-    void Play()
+    void Play(int updateLimit = kUpdateLimit)
     {
         int updates = 0;
-        while (!script->Done() && updates < kUpdateLimit && started.Game().RunUntilUpdated())
+        while (!script->Done() && updates < updateLimit && started.Game().RunUntilUpdated())
             ++updates;
         for (int settle = 0; settle < 5; ++settle)
             started.Game().RunUntilUpdated();

@@ -5,14 +5,11 @@
 // back to the tower), the four keys dropped into the tile lock and the lock
 // won by its skip button, the trapdoor playing "mov_22". Then the road: the
 // tower's exit leads back into the study.
-#include "game/app/BoardRegistry.h"
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMusicBox.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/QstPoolData.h"
-#include "resources/ini/GameIni.h"
-#include "tests/game/minigames/MinigameFixture.h"
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/ScriptedInput.h"
 #include "tests/game/support/TowerRoad.h"
 
@@ -26,74 +23,13 @@ using ShellTest::ScriptedInput;
 
 constexpr int kTowerUpdateLimit = 8000;
 
-class TowerPlaythroughTest : public MinigameTest::MinigameFixture {
+class TowerPlaythroughTest : public MinigameTest::PlaythroughFixture {
 protected:
-    void SetUp() override
-    {
-        MinigameFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        Tandry::GetBoardRegistry().questScene = [this](const std::string& sceneName) -> Tandry::BaseBoard* {
-            gameBoards.push_back(sceneName);
-            return nullptr;
-        };
-        Tandry::GetBoardRegistry().movie = [this](const std::string& movieName,
-                                                  const std::string&) -> Tandry::BaseBoard* {
-            movies.push_back(movieName);
-            return nullptr;
-        };
-        Tandry::ResetQstPoolUpdateCount();
-    }
-    void TearDown() override
-    {
-        script.reset();
-        Tandry::GetBoardRegistry().questScene = {};
-        Tandry::GetBoardRegistry().movie = {};
-        MinigameFixture::TearDown();
-    }
-    static Platform::HeadlessPlatform& platform()
-    {
-        return dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
-    }
-    void Start(const std::string& sceneName)
-    {
-        script.reset();
-        OpenHost(sceneName);
-        script = std::make_unique<ScriptedInput>(started.Game(), platform().Windows(), 40000);
-    }
-    void Play()
-    {
-        int updates = 0;
-        while (!script->Done() && updates < kTowerUpdateLimit && started.Game().RunUntilUpdated())
-            ++updates;
-        for (int settle = 0; settle < 5; ++settle)
-            started.Game().RunUntilUpdated();
-        EXPECT_TRUE(script->Done()) << script->Pending() << " steps left";
-        EXPECT_TRUE(script->Misses().empty()) << script->Misses().front();
-    }
-    // The game's settings with the skip time lowered to 1 s, as a copy
-    // beside them.
-    void LowerTheSkipTime()
-    {
-        std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
-        const std::string written = "MinigameSkipTime=120";
-        ASSERT_NE(settings.find(written), std::string::npos);
-        settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-        TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
-        Tandry::gGameIni.Load("res\\game_skip.ini");
-        ASSERT_EQ(Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f), 1.0f);
-    }
-    std::function<Tandry::QstScene*()> TheScene()
-    {
-        return [this] { return host != nullptr ? host->scene : nullptr; };
-    }
+    void Play() { PlaythroughFixture::Play(kTowerUpdateLimit); }
     bool InBar(const std::string& itemName) { return tower.InBar(itemName); }
     std::string StateOf(const std::string& itemName) { return tower.Common().StateOf(itemName); }
 
-    std::unique_ptr<ScriptedInput> script;
-    ShellTest::TowerRoad tower{TheScene(), [this] { return host != nullptr ? host->pool : nullptr; }};
-    std::vector<std::string> gameBoards;
-    std::vector<std::string> movies;
+    ShellTest::TowerRoad tower{TheScene(), ThePool()};
 };
 
 TEST_F(TowerPlaythroughTest, WithAOneSecondSkipTimeTheMusicBoxAndTheTileLockAreSkipped)

@@ -118,12 +118,7 @@ TEST_F(WorkshopPlaythroughTest, AJigsawLeftHalfDoneIsResumedFromTheProfile)
 
 TEST_F(WorkshopPlaythroughTest, WithAOneSecondSkipTimeTheJigsawIsSkippedAndTheBurnerHasNoSkip)
 {
-    std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
-    const std::string written = "MinigameSkipTime=120";
-    ASSERT_NE(settings.find(written), std::string::npos);
-    settings.replace(settings.find(written), written.size(), "MinigameSkipTime=1");
-    TestSupport::WriteFile(folder.Path() / "res" / "game_skip.ini", settings);
-    Tandry::gGameIni.Load("res\\game_skip.ini");
+    LowerTheSkipTime();
     Start("workshop");
     ASSERT_NE(host->scene, nullptr);
     workshop.Shared().OpenField(*script, "main/frame", "jig");
