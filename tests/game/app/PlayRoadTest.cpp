@@ -29,6 +29,7 @@
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/SampleSceneState.h"
 #include "tests/game/support/AtticRoad.h"
+#include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/TowerRoad.h"
 #include "tests/game/support/WorkshopRoad.h"
@@ -274,12 +275,15 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
 
     // The fourth start resumes in the tower with three keys in the bar; the
     // lookout gives the fourth, the tile lock opens the trapdoor, which
-    // plays the ending and the credits, and Play after the end shows the
-    // last movie.
+    // leads down into the workshop; its jigsaw and burner open the door into
+    // the crypt, whose well and tomb end the game with the ending and the
+    // credits, and Play after the end shows the last movie.
     watch = ShellTest::RoadWatch();
     Strings towerOnReturn;
     Strings barOnReturn;
     bool creditsMarkedComplete = false;
+    ShellTest::WorkshopRoad workshopRoad([] { return ShellTest::RoadScene(); });
+    ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("tower"); }).Run([&] {
@@ -292,6 +296,13 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         tower.WaitOutTheLookout(in);
         tower.PlayTheTileLock(in);
         tower.ClickTheOpenTrapdoor(in);
+        in.When([] { return ShellTest::SceneReady("workshop"); });
+        workshopRoad.PlayTheJigsaw(in);
+        workshopRoad.PlayTheBurner(in);
+        workshopRoad.ClickTheOpenDoor(in);
+        in.When([] { return ShellTest::SceneReady("crypt"); });
+        crypt.PlayTheWell(in);
+        crypt.PlayTheTomb(in);
         in.When(ShellTest::CreditsReady)
             .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
             .AtUpdate(0)
@@ -305,10 +316,12 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     EXPECT_EQ(towerOnReturn, (Strings{"pool", "pool", "pool", "off", "done", "normal", "closed"}));
     EXPECT_EQ(barOnReturn, (Strings{"key1", "key2", "key3"}));
     EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
+    EXPECT_EQ(workshopRoad.Shared().DialogKeys(), (Strings{"puzzle", "gorelka"}));
     EXPECT_TRUE(creditsMarkedComplete);
     EXPECT_TRUE(watch.InOrder({"board Game tower", "board Game lookout", "board Game tower"})) << Seen();
     EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
-              (Strings{"board Game lookout", "transition page", "board Game tower", "transition to_movie",
+              (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
+                       "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();

@@ -348,13 +348,11 @@ TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
             EXPECT_NE(std::find(sceneNames.begin(), sceneNames.end(), next), sceneNames.end()) << movie << " -> " << next;
         });
     }
-    // The opening in the lamphouse, and the ending at the tower's
-    // trapdoor, the workshop's back door and in the crypt once its keeper
-    // sleeps, each played once, until the road from the tower to the crypt
-    // is laid.
+    // The opening in the lamphouse, and the ending in the crypt once its
+    // keeper sleeps, each played once: nothing on the way plays the ending
+    // early.
     std::sort(movies.begin(), movies.end());
-    EXPECT_EQ(movies,
-              (std::vector<std::string>{"crypt:mov_22", "lamphouse:intro", "tower:mov_22", "workshop:mov_22"}));
+    EXPECT_EQ(movies, (std::vector<std::string>{"crypt:mov_22", "lamphouse:intro"}));
 }
 
 // The scenes draw both of the layer kinds' special paths.

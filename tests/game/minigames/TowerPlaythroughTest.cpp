@@ -3,8 +3,8 @@
 // whose skip time is 1 s: the floor keys taken, the music box won by its
 // skip button (the third key), the lookout waited out (the fourth key,
 // back to the tower), the four keys dropped into the tile lock and the lock
-// won by its skip button, the trapdoor playing "mov_22". Then the road: the
-// tower's exit leads back into the study.
+// won by its skip button, the open trapdoor leading down into the workshop.
+// Then the road: the tower's exit leads back into the study.
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMusicBox.h"
 #include "game/quest/QstItem.h"
@@ -79,11 +79,12 @@ TEST_F(TowerPlaythroughTest, WithAOneSecondSkipTimeTheMusicBoxAndTheTileLockAreS
         EXPECT_FALSE(host->pool->HasItem(host->scene->FindItem(key))) << key << " is spent";
     EXPECT_EQ(tower.DialogKeys(), (std::vector<std::string>{"musicbox", "lock15"}));
 
-    // 4. The open trapdoor plays the ending.
+    // 4. The open trapdoor leads down into the workshop, with no movie.
     tower.ClickTheOpenTrapdoor(*script);
-    script->When([this] { return !movies.empty(); });
+    script->When([this] { return gameBoards.size() == 3; });
     Play();
-    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+    EXPECT_EQ(gameBoards, (std::vector<std::string>{"lookout", "tower", "workshop"}));
+    EXPECT_TRUE(movies.empty());
 
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "tower");

@@ -1,7 +1,8 @@
 // The workshop played with scripted input on the scene host, through the
 // application's own loop, from a profile standing in the workshop: the
 // frame's jigsaw put together by dragging each group by a visible pixel, the
-// burner assembled part by part, and the open back door playing "mov_22".
+// burner assembled part by part, and the open back door leading into the
+// crypt.
 // Then a jigsaw left half done and resumed from the profile, the jigsaw won
 // by its skip button on a copy whose skip time is 1 s, and the way back up.
 #include "game/minigames/QstFieldGorelka.h"
@@ -39,7 +40,7 @@ protected:
     ShellTest::WorkshopRoad workshop{TheScene()};
 };
 
-TEST_F(WorkshopPlaythroughTest, TheJigsawAndTheBurnerAreWonByPlayAndTheBackDoorEndsTheGame)
+TEST_F(WorkshopPlaythroughTest, TheJigsawAndTheBurnerAreWonByPlayAndTheBackDoorLeadsIntoTheCrypt)
 {
     Start("workshop");
     ASSERT_NE(host->scene, nullptr);
@@ -72,11 +73,12 @@ TEST_F(WorkshopPlaythroughTest, TheJigsawAndTheBurnerAreWonByPlayAndTheBackDoorE
         EXPECT_EQ(workshop.Shared().DialogTexts()[i],
                   Tandry::GetLangString(workshop.Shared().DialogKeys()[i], Tandry::GetLangTable(), L"Tutor"));
 
-    // 3. The open back door plays the ending.
+    // 3. The open back door leads on into the crypt, with no movie.
     workshop.ClickTheOpenDoor(*script);
-    script->When([this] { return !movies.empty(); });
+    script->When([this] { return !gameBoards.empty(); });
     Play();
-    EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
+    EXPECT_EQ(gameBoards, std::vector<std::string>{"crypt"});
+    EXPECT_TRUE(movies.empty());
 
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "workshop");

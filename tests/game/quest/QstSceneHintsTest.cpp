@@ -145,13 +145,12 @@ TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
     }
 }
 
-// The open gate leads on into the study, and the study's open cellar door
-// up into the tower: ways out, which the compass never points at, so it
-// answers that nothing is left. The ending has moved to the tower's open
-// trapdoor, a movie with the hand cursor, which is a hint target once the
-// tile lock has opened it. The lamphouse's opening has no picture and is
-// never one.
-TEST_F(QstSceneHintsTest, TheOpenGateAndCellarDoorAreWaysOutAndTheTowersOpenTrapdoorIsAHintTarget)
+// The open gate leads on into the study, the study's open cellar door up
+// into the tower, the tower's open trapdoor down into the workshop and the
+// workshop's open door into the crypt: ways out, which the compass never
+// points at, so with nothing else left it answers that nothing is. The
+// lamphouse's opening has no picture and is never a target.
+TEST_F(QstSceneHintsTest, TheOpenDoorsOnTheRoadAreWaysOutAndNoHintTargets)
 {
     QstScene* millrace = Scene("millrace");
     millrace->LoadImages();
@@ -182,17 +181,25 @@ TEST_F(QstSceneHintsTest, TheOpenGateAndCellarDoorAreWaysOutAndTheTowersOpenTrap
     QstScene* tower = Scene("tower");
     tower->LoadImages();
     ASSERT_NE(tower->GetTopField(), nullptr);
-    for (const std::string& name : Names(Find(*tower).clicks))
-        EXPECT_EQ(name.find("trapdoor"), std::string::npos) << name;
     for (const auto& [item, state] : std::vector<std::pair<const char*, const char*>>{
              {"key1", "pool"}, {"key2", "pool"}, {"musicbox", "done"}, {"spyglass", "used"},
              {"tilelock", "open"}, {"trapdoor", "open"}})
         ASSERT_TRUE(tower->FindItem(item)->SetState(state, true)) << item;
-    EXPECT_EQ(Names(Find(*tower).clicks), std::vector<std::string>{"tower:trapdoor/open"});
+    const Targets towerOpen = Find(*tower);
+    EXPECT_TRUE(towerOpen.clicks.empty()) << Names(towerOpen.clicks).front();
     QstField* towerMain = tower->FindField("main");
     const size_t towerFlashes = towerMain->particleWidgets.size();
-    EXPECT_TRUE(tower->ShowHint());
-    EXPECT_EQ(towerMain->particleWidgets.size(), towerFlashes + 1);
+    EXPECT_FALSE(tower->ShowHint());
+    EXPECT_EQ(towerMain->particleWidgets.size(), towerFlashes);
+
+    QstScene* workshop = Scene("workshop");
+    workshop->LoadImages();
+    ASSERT_NE(workshop->GetTopField(), nullptr);
+    for (const auto& [item, state] : std::vector<std::pair<const char*, const char*>>{
+             {"frame", "done"}, {"burner", "lit"}, {"door", "open"}})
+        ASSERT_TRUE(workshop->FindItem(item)->SetState(state, true)) << item;
+    for (const std::string& name : Names(Find(*workshop).clicks))
+        EXPECT_EQ(name.find("door"), std::string::npos) << name;
 
     QstScene* lamphouse = Scene("lamphouse");
     lamphouse->LoadImages();
