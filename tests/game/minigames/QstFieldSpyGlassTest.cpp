@@ -140,6 +140,23 @@ protected:
         canvas.SetBits(blank.data(), 1024, 768, true);
         return canvas;
     }
+    // The window's mouse over the field's point (cx, cy).
+    void MouseOver(const QstFieldSpyGlass& glass, int cx, int cy)
+    {
+        const Tandry::Point origin = glass.GetAbsPos();
+        started.Game().mWidgetManager->mouseX = origin.x + cx;
+        started.Game().mWidgetManager->mouseY = origin.y + cy;
+    }
+    // The glass drawn on a blank canvas.
+    static Tandry::MemoryImage Drawn(QstFieldSpyGlass& glass)
+    {
+        Tandry::MemoryImage canvas = Canvas();
+        {
+            Tandry::Graphics g(&canvas);
+            glass.Draw(&g);
+        }
+        return canvas;
+    }
 };
 
 TEST_F(QstFieldSpyGlassTest, TheGroupRunsAfterFiveSecondsOfUpdatesWhateverTheInput)
@@ -174,23 +191,13 @@ TEST_F(QstFieldSpyGlassTest, TheLensShowsTheHiddenPictureAtItsPlace)
         QstFieldSpyGlass* glass = OpenGlass("time_out=\"50\" num_parts=\"" + std::to_string(parts) + "\" radius=\"90\"");
         ASSERT_NE(glass, nullptr);
         ASSERT_TRUE(glass->Playable());
-        const Tandry::Point origin = glass->GetAbsPos();
         const int cx = 260;
         const int cy = 230;
-        started.Game().mWidgetManager->mouseX = origin.x + cx;
-        started.Game().mWidgetManager->mouseY = origin.y + cy;
+        MouseOver(*glass, cx, cy);
 
-        Tandry::MemoryImage withLens = Canvas();
-        {
-            Tandry::Graphics g(&withLens);
-            glass->Draw(&g);
-        }
+        Tandry::MemoryImage withLens = Drawn(*glass);
         glass->parts = 0;
-        Tandry::MemoryImage fieldOnly = Canvas();
-        {
-            Tandry::Graphics g(&fieldOnly);
-            glass->Draw(&g);
-        }
+        Tandry::MemoryImage fieldOnly = Drawn(*glass);
         // The whole picture through the same triangle path.
         Tandry::MemoryImage whole = Canvas();
         {
@@ -248,17 +255,11 @@ TEST_F(QstFieldSpyGlassTest, WithNoPartsOnlyTheScaleLinesGlintAndRimAreDrawn)
             OpenGlass("time_out=\"50\" num_parts=\"" + std::string(parts) + "\" radius=\"90\"", true);
         ASSERT_NE(glass, nullptr);
         ASSERT_TRUE(glass->Playable());
-        const Tandry::Point origin = glass->GetAbsPos();
         const int cx = 260;
         const int cy = 230;
-        started.Game().mWidgetManager->mouseX = origin.x + cx;
-        started.Game().mWidgetManager->mouseY = origin.y + cy;
+        MouseOver(*glass, cx, cy);
 
-        Tandry::MemoryImage drawn = Canvas();
-        {
-            Tandry::Graphics g(&drawn);
-            glass->Draw(&g);
-        }
+        Tandry::MemoryImage drawn = Drawn(*glass);
         Tandry::MemoryImage field = Canvas();
         {
             Tandry::Graphics g(&field);
@@ -311,13 +312,11 @@ TEST_F(QstFieldSpyGlassTest, TheGlintTurnsWithTheMouse)
     QstFieldSpyGlass* glass = OpenGlass("time_out=\"50\"");
     ASSERT_NE(glass, nullptr);
     ASSERT_NE(glass->glint->image, nullptr);
-    const Tandry::Point origin = glass->GetAbsPos();
     const float glintWidth = 30.0f;
     const int positions[3][2] = {{260, 230}, {20, 700}, {900, 15}};
     for (const auto& position : positions) {
         SCOPED_TRACE(position[0]);
-        started.Game().mWidgetManager->mouseX = origin.x + position[0];
-        started.Game().mWidgetManager->mouseY = origin.y + position[1];
+        MouseOver(*glass, position[0], position[1]);
         Tandry::RecordingImage recorder(1024, 768);
         {
             Tandry::Graphics g(&recorder);
@@ -357,11 +356,7 @@ TEST_F(QstFieldSpyGlassTest, AMissingRimIsReportedAndTheInertGlassIsAPlainField)
         reported = reported || Tandry::WideToNarrow(box.text).find("Layer \"main/_ramka\" not found") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_FALSE(glass->Playable());
-    Tandry::MemoryImage canvas = Canvas();
-    {
-        Tandry::Graphics g(&canvas);
-        glass->Draw(&g);
-    }
+    Drawn(*glass);
     glass->MouseMove(200, 200);
     glass->MouseDown(200, 200, 0, 1);
     glass->MouseUp(200, 200, 0, 1);
