@@ -68,4 +68,6 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardButtonsTest.cpp
   tests/game/boards/GameBoardCrossFadeTest.cpp
   tests/game/boards/GameBoardLamphouseTest.cpp
+  # Also compiled into the game's tests, which check frames against it.
+  tests/graphics/image/PixelReference.cpp
 )

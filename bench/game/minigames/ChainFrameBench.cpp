@@ -1,6 +1,7 @@
 // One update and draw of the open chain game with its chain out across the
 // field (fifteen links from the fixed point to the free end), in software
-// into a 1024 x 768 memory image, beside the same drawing-slot calls
+// into a 1024 x 768 memory image at the field's place, through the frame,
+// recording and replay helpers the other mini-game benchmarks share, beside the same drawing-slot calls
 // recorded once by a recording destination and replayed directly onto the
 // image (goal: within 1.1 times, so the rope's simulation and the game add
 // no per-frame work of note). The game row first checks once that its frame
@@ -18,6 +19,7 @@
 #include <pixman.h>
 #include <tinyxml.h>
 
+#include "bench/game/minigames/MinigameFrameSupport.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/minigames/ChainLayer.h"
 #include "game/minigames/MinigameFactory.h"
@@ -27,7 +29,6 @@
 #include "game/quest/QstScene.h"
 #include "game/quest/QstScenePicture.h"
 #include "game/quest/XmlElement.h"
-#include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 #include "tests/graphics/context/RecordingImage.h"
@@ -35,17 +36,17 @@
 
 namespace {
 
-constexpr int kFrameWidth = 1024;
-constexpr int kFrameHeight = 768;
+using MinigameBench::Canvas;
+using MinigameBench::Frame;
+using MinigameBench::kFrameHeight;
+using MinigameBench::kFrameWidth;
+using MinigameBench::Record;
+using MinigameBench::Replay;
+
 constexpr int kLinkWidth = 18;
 constexpr int kLinkHeight = 56;
 constexpr int kBackWidth = 600;
 constexpr int kBackHeight = 450;
-
-bool Quiet(void*, const std::string&, const TiXmlElement*)
-{
-    return false;
-}
 
 // An oval ring of a link with soft edges, its joint at the top.
 std::vector<uint32_t> LinkPicture()
@@ -100,7 +101,7 @@ struct OpenRope {
         document.Parse("<Field name=\"g\" mask=\"g/\" type=\"chain\" chain_item_name=\"hook\" "
                        "chain_item_state=\"normal\" insert_chain_after=\"g/bg\" target_item1=\"ring\" "
                        "chain_pos1=\"680,420\"><OnWin/></Field>");
-        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &MinigameBench::Quiet}, document.RootElement());
         game.reset(dynamic_cast<Tandry::QstFieldChain*>(Tandry::CreateMinigameField(picture, element, &scene)));
         game->Load(element, picture);
         game->LinkLayers(picture);
@@ -126,45 +127,6 @@ struct OpenRope {
     Tandry::QstScenePicture picture;
     std::unique_ptr<Tandry::QstFieldChain> game;
 };
-
-// The recorded calls onto the image: the back's placed blit and the links'
-// turned ones; false for any other slot.
-bool Replay(const std::vector<Tandry::SlotCall>& calls, Tandry::Image& to)
-{
-    for (const Tandry::SlotCall& c : calls) {
-        if (c.slot == Tandry::Slot::BltRotated)
-            to.BltRotated(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode, c.angle, c.centerX, c.centerY);
-        else if (c.slot == Tandry::Slot::BltF)
-            to.BltF(c.src, c.fx, c.fy, c.srcRect, c.clip, c.color, c.drawMode);
-        else if (c.slot == Tandry::Slot::Blt)
-            to.Blt(c.src, c.x, c.y, c.srcRect, c.color, c.drawMode);
-        else
-            return false;
-    }
-    return true;
-}
-
-void Frame(Tandry::QstFieldChain& game, Tandry::Image& destination)
-{
-    game.UpdateField(0.01f);
-    Tandry::Graphics g(&destination);
-    game.Draw(&g);
-}
-
-std::unique_ptr<Tandry::MemoryImage> Canvas()
-{
-    auto canvas = std::make_unique<Tandry::MemoryImage>();
-    const std::vector<uint32_t> blank(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0xFF202020u);
-    canvas->SetBits(blank.data(), kFrameWidth, kFrameHeight, true);
-    return canvas;
-}
-
-std::vector<Tandry::SlotCall> Record(Tandry::QstFieldChain& game)
-{
-    Tandry::RecordingImage recorder(kFrameWidth, kFrameHeight);
-    Frame(game, recorder);
-    return recorder.calls;
-}
 
 void BM_ChainFrame_Game(benchmark::State& state)
 {

@@ -7,7 +7,8 @@
 // its frame has the replay's pixels. The tile lock mid-turn (nine tiles,
 // four keys turning, the cover fading), the music box rolling (drum,
 // preview, 70 pins with lights and glows, overlays) and the spy glass (a
-// lens of 12 textured triangles, scale lines, glint, rim) likewise. Beside
+// lens of 12 textured triangles about the mouse, which stands mid-frame,
+// scale lines, glint, rim) likewise. Beside
 // them, pixman compositing the same pictures at the recorded places and
 // within the recorded clips, OVER or ADD as drawn, through a constant mask
 // for a faded one, turned ones by pixman's bilinear affine transform about
@@ -78,17 +79,43 @@ std::unique_ptr<OpenGame> MakeMusicBox()
     return std::make_unique<OpenGame>("musicbox", layers);
 }
 
+// The lens follows the window's mouse, which stands mid-frame: the rim
+// about it, the lens over the hidden picture.
 std::unique_ptr<OpenGame> MakeSpyGlass()
 {
-    auto open = std::make_unique<OpenGame>("spy_glass", std::vector<std::pair<std::string, std::array<int, 3>>>{
-                                                            {"g/back", {0, 0, 768}},
-                                                            {"g/_back_01", {0, 0, 768}},
-                                                            {"g/_riski", {402, 274, 220}},
-                                                            {"g/_blik", {462, 354, 100}},
-                                                            {"g/_ramka", {392, 264, 240}}});
-    // Without a window the mouse stands at (0, 0): the frame is drawn with
-    // the lens about its top-left corner, a quarter of it on the screen.
-    return open;
+    const Tandry::Point middle(kFrameWidth / 2, kFrameHeight / 2);
+    return std::make_unique<OpenGame>("spy_glass",
+                                      std::vector<std::pair<std::string, std::array<int, 3>>>{
+                                          {"g/back", {0, 0, 768}},
+                                          {"g/_back_01", {0, 0, 768}},
+                                          {"g/_riski", {402, 274, 220}},
+                                          {"g/_blik", {462, 354, 100}},
+                                          {"g/_ramka", {392, 264, 240}}},
+                                      &middle);
+}
+
+// The spy glass's game row, once its lens is seen about the mouse: every
+// lens triangle starts at the middle of the frame.
+void BM_MinigameFrame_SpyGlassGame(benchmark::State& state)
+{
+    int triangles = 0;
+    bool centred = true;
+    {
+        const std::unique_ptr<OpenGame> open = MakeSpyGlass();
+        for (const Tandry::SlotCall& c : Record(*open->game)) {
+            if (c.slot != Tandry::Slot::BltTrianglesTex)
+                continue;
+            for (const auto& triangle : c.triangles) {
+                ++triangles;
+                centred = centred && triangle[0].x + c.fx == kFrameWidth / 2 && triangle[0].y + c.fy == kFrameHeight / 2;
+            }
+        }
+    }
+    if (triangles == 0 || !centred) {
+        state.SkipWithError("the lens is not about the mouse in the middle of the frame");
+        return;
+    }
+    BM_MinigameFrame_Game<MakeSpyGlass>(state);
 }
 
 BENCHMARK(BM_MinigameFrame_Game<MakeSafe>)->Name("BM_MinigameFrame_Safe_Game")->Unit(benchmark::kMicrosecond);
@@ -116,7 +143,7 @@ BENCHMARK(BM_MinigameFrame_Replay<MakeMusicBox>)
 BENCHMARK(BM_MinigameFrame_Pixman<MakeMusicBox>)
     ->Name("BM_MinigameFrame_MusicBox_Pixman")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MinigameFrame_Game<MakeSpyGlass>)->Name("BM_MinigameFrame_SpyGlass_Game")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinigameFrame_SpyGlassGame)->Name("BM_MinigameFrame_SpyGlass_Game")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinigameFrame_Replay<MakeSpyGlass>)
     ->Name("BM_MinigameFrame_SpyGlass_Replay")
     ->Unit(benchmark::kMicrosecond);

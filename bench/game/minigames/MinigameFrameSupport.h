@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include "app/TandryAppBase.h"
 #include "bench/BenchHash.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/minigames/MinigameFactory.h"
@@ -37,13 +38,16 @@
 #include "graphics/display/DDImage.h"
 #include "graphics/context/GraphicsState.h"
 #include "graphics/image/MemoryImage.h"
+#include "graphics/types/Point.h"
 #include "graphics/types/TriVertex.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "tests/graphics/context/RecordingImage.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "util/Format.h"
+#include "widgets/WidgetManager.h"
 
 namespace MinigameBench {
-
 
 inline constexpr int kFrameWidth = 1024;
 inline constexpr int kFrameHeight = 768;
@@ -68,10 +72,36 @@ inline std::vector<uint32_t> Disc(int side, uint32_t seed)
     return px;
 }
 
+// The mouse where the games that follow it read it, the widget manager's
+// last position: an application object over a headless platform, whose
+// manager stands at the point.
+struct WindowMouse {
+    explicit WindowMouse(const Tandry::Point& at)
+    {
+        Platform::InstallHeadlessPlatform();
+        app = std::make_unique<Tandry::TandryAppBase>();
+        app->mWidgetManager->mouseX = at.x;
+        app->mWidgetManager->mouseY = at.y;
+    }
+    ~WindowMouse()
+    {
+        app.reset();
+        Platform::ResetPlatform();
+    }
+    WindowMouse(const WindowMouse&) = delete;
+    WindowMouse& operator=(const WindowMouse&) = delete;
+
+    std::unique_ptr<Tandry::TandryAppBase> app;
+};
+
 // The game of the type over a picture of layers at their places, its
-// pictures painted by the fake host, laid out and shown.
+// pictures painted by the fake host, laid out and shown; with a point, the
+// window's mouse stands there (the fake host made after the application,
+// so that it paints the pictures).
 struct OpenGame {
-    OpenGame(const std::string& type, const std::vector<std::pair<std::string, std::array<int, 3>>>& layers)
+    OpenGame(const std::string& type, const std::vector<std::pair<std::string, std::array<int, 3>>>& layers,
+             const Tandry::Point* mouseAt = nullptr)
+        : mouse(mouseAt != nullptr ? std::make_unique<WindowMouse>(*mouseAt) : nullptr)
     {
         picture.folder = "data\\scenes\\bench\\";
         int depth = 0;
@@ -112,7 +142,10 @@ struct OpenGame {
         game->FreeImages();
         game.reset();
     }
+    OpenGame(const OpenGame&) = delete;
+    OpenGame& operator=(const OpenGame&) = delete;
 
+    std::unique_ptr<WindowMouse> mouse;
     Tandry::FakeWidgetHost host;
     std::map<std::string, std::vector<uint32_t>> pictures;
     std::map<std::string, int> sides;

@@ -7,9 +7,12 @@
 #include "game/quest/QstScene.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "graphics/types/Color.h"
+#include "graphics/types/Rect.h"
 #include "graphics/types/TriVertex.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/graphics/context/RecordingImage.h"
+#include "tests/graphics/image/PixelReference.h"
 #include "util/StringUtils.h"
 #include "widgets/WidgetManager.h"
 
@@ -18,8 +21,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -55,9 +60,51 @@ bool Near(uint32_t a, uint32_t b)
     return true;
 }
 
+// The rim, glint and scale lines when they are to be seen: a round ring
+// 100 x 100 at (300, 200), a 30 x 20 glint with a ramp in each direction
+// (so that a turn either way shows), and 80 x 8 lines of three-pixel ticks
+// at (310, 290), partly under the ring. Their soft edges and the ring's
+// hole are where a misplaced or mis-blended picture shows.
+constexpr int kRimX = 300;
+constexpr int kRimY = 200;
+constexpr int kRimSize = 100;
+constexpr int kGlintWidth = 30;
+constexpr int kGlintHeight = 20;
+constexpr int kLinesX = 310;
+constexpr int kLinesY = 290;
+constexpr int kLinesWidth = 80;
+constexpr int kLinesHeight = 8;
+
+uint32_t RimPixel(int px, int py)
+{
+    const double distance = std::hypot(px + 0.5 - kRimSize / 2.0, py + 0.5 - kRimSize / 2.0);
+    return distance >= 42.0 && distance <= 49.0 ? 0xFFC08040u : 0x00000000u;
+}
+
+uint32_t GlintPixel(int px, int py)
+{
+    return 0xFF0000A0u | static_cast<uint32_t>(px * 8) << 16 | static_cast<uint32_t>(py * 12) << 8;
+}
+
+uint32_t LinesPixel(int px, int)
+{
+    return px % 10 < 3 ? 0xFF40C0E0u : 0x00000000u;
+}
+
+PixelReference::Picture MakePicture(int width, int height, const std::function<uint32_t(int, int)>& pixel)
+{
+    PixelReference::Picture picture{width, height, {}};
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            picture.px.push_back(pixel(px, py));
+    return picture;
+}
+
 class QstFieldSpyGlassTest : public MinigameFixture {
 protected:
-    QstFieldSpyGlass* OpenGlass(const std::string& attributes)
+    // visiblePictures: the rim, glint and lines of the patterns above;
+    // otherwise they are fully transparent and only the lens shows.
+    QstFieldSpyGlass* OpenGlass(const std::string& attributes, bool visiblePictures = false)
     {
         const std::string xml = "<Scene ambient_sounds=\"study\">\n"
                                 "  <Field name=\"main\" mask=\"main/\" type=\"spy_glass\" " + attributes + ">\n"
@@ -67,25 +114,47 @@ protected:
         WriteScene("lookhall", xml,
                    {{"main/back", 0, 0, 0, 1024, 768, 0xFF304050u},
                     {"main/_back_01", kBackX, kBackY, 1, kBackWidth, kBackHeight, 0xFFFFFFFFu},
-                    {"main/_ramka", 300, 200, 2, 100, 100, 0x00000000u},
-                    {"main/_blik", 320, 220, 3, 30, 20, 0x00000000u},
-                    {"main/_riski", 310, 290, 4, 80, 8, 0x00000000u}});
-        std::vector<uint32_t> pixels;
-        for (int py = 0; py < kBackHeight; ++py)
-            for (int px = 0; px < kBackWidth; ++px)
-                pixels.push_back(BackPixel(px, py));
-        const std::string file = (folder.Path() / "data" / "scenes" / "lookhall" / "main" / "_back_01.png").string();
-        EXPECT_TRUE(Tandry::SavePngToFile(file, {kBackWidth, kBackHeight, pixels.data()}));
+                    {"main/_ramka", kRimX, kRimY, 2, kRimSize, kRimSize, 0x00000000u},
+                    {"main/_blik", 320, 220, 3, kGlintWidth, kGlintHeight, 0x00000000u},
+                    {"main/_riski", kLinesX, kLinesY, 4, kLinesWidth, kLinesHeight, 0x00000000u}});
+        const std::filesystem::path pictures = folder.Path() / "data" / "scenes" / "lookhall" / "main";
+        SavePicture(pictures / "_back_01.png", MakePicture(kBackWidth, kBackHeight, BackPixel));
+        if (visiblePictures) {
+            SavePicture(pictures / "_ramka.png", MakePicture(kRimSize, kRimSize, RimPixel));
+            SavePicture(pictures / "_blik.png", MakePicture(kGlintWidth, kGlintHeight, GlintPixel));
+            SavePicture(pictures / "_riski.png", MakePicture(kLinesWidth, kLinesHeight, LinesPixel));
+        }
         OpenHost("lookhall");
         auto* glass = dynamic_cast<QstFieldSpyGlass*>(host->scene->FindField("main"));
         EXPECT_NE(glass, nullptr);
         return glass;
+    }
+    static void SavePicture(const std::filesystem::path& file, const PixelReference::Picture& picture)
+    {
+        EXPECT_TRUE(Tandry::SavePngToFile(file.string(), {picture.width, picture.height, picture.px.data()}));
     }
     static Tandry::MemoryImage Canvas()
     {
         Tandry::MemoryImage canvas;
         const std::vector<uint32_t> blank(1024 * 768, 0xFF000000u);
         canvas.SetBits(blank.data(), 1024, 768, true);
+        return canvas;
+    }
+    // The window's mouse over the field's point (cx, cy).
+    void MouseOver(const QstFieldSpyGlass& glass, int cx, int cy)
+    {
+        const Tandry::Point origin = glass.GetAbsPos();
+        started.Game().mWidgetManager->mouseX = origin.x + cx;
+        started.Game().mWidgetManager->mouseY = origin.y + cy;
+    }
+    // The glass drawn on a blank canvas.
+    static Tandry::MemoryImage Drawn(QstFieldSpyGlass& glass)
+    {
+        Tandry::MemoryImage canvas = Canvas();
+        {
+            Tandry::Graphics g(&canvas);
+            glass.Draw(&g);
+        }
         return canvas;
     }
 };
@@ -122,23 +191,13 @@ TEST_F(QstFieldSpyGlassTest, TheLensShowsTheHiddenPictureAtItsPlace)
         QstFieldSpyGlass* glass = OpenGlass("time_out=\"50\" num_parts=\"" + std::to_string(parts) + "\" radius=\"90\"");
         ASSERT_NE(glass, nullptr);
         ASSERT_TRUE(glass->Playable());
-        const Tandry::Point origin = glass->GetAbsPos();
         const int cx = 260;
         const int cy = 230;
-        started.Game().mWidgetManager->mouseX = origin.x + cx;
-        started.Game().mWidgetManager->mouseY = origin.y + cy;
+        MouseOver(*glass, cx, cy);
 
-        Tandry::MemoryImage withLens = Canvas();
-        {
-            Tandry::Graphics g(&withLens);
-            glass->Draw(&g);
-        }
+        Tandry::MemoryImage withLens = Drawn(*glass);
         glass->parts = 0;
-        Tandry::MemoryImage fieldOnly = Canvas();
-        {
-            Tandry::Graphics g(&fieldOnly);
-            glass->Draw(&g);
-        }
+        Tandry::MemoryImage fieldOnly = Drawn(*glass);
         // The whole picture through the same triangle path.
         Tandry::MemoryImage whole = Canvas();
         {
@@ -184,18 +243,80 @@ TEST_F(QstFieldSpyGlassTest, TheLensShowsTheHiddenPictureAtItsPlace)
     }
 }
 
+// Without parts the frame is the field's own drawing with the lines, the
+// turned glint and the rim over it, each through the float and rotated
+// blits as the slow pixel model gives them: nothing of the lens, in the
+// ring's hole least of all.
+TEST_F(QstFieldSpyGlassTest, WithNoPartsOnlyTheScaleLinesGlintAndRimAreDrawn)
+{
+    for (const char* parts : {"0", "-3"}) {
+        SCOPED_TRACE(parts);
+        QstFieldSpyGlass* glass =
+            OpenGlass("time_out=\"50\" num_parts=\"" + std::string(parts) + "\" radius=\"90\"", true);
+        ASSERT_NE(glass, nullptr);
+        ASSERT_TRUE(glass->Playable());
+        const int cx = 260;
+        const int cy = 230;
+        MouseOver(*glass, cx, cy);
+
+        Tandry::MemoryImage drawn = Drawn(*glass);
+        Tandry::MemoryImage field = Canvas();
+        {
+            Tandry::Graphics g(&field);
+            glass->QstField::Draw(&g);
+        }
+        PixelReference::Picture expected{1024, 768, {}};
+        expected.px.assign(field.GetBits(), field.GetBits() + 1024 * 768);
+        const Tandry::Rect clip(0, 0, 1024, 768);
+        const float rimX = static_cast<float>(cx - kRimSize / 2);
+        const float rimY = static_cast<float>(cy - kRimSize / 2);
+        PixelReference::BltRotated(expected, {MakePicture(kLinesWidth, kLinesHeight, LinesPixel), true},
+                                   rimX + (kLinesX - kRimX), rimY + (kLinesY - kRimY),
+                                   Tandry::Rect(0, 0, kLinesWidth, kLinesHeight), clip, Tandry::Color::White, 0, 0.0,
+                                   0.0f, 0.0f);
+        const float angle = 2.0f * std::atan2(static_cast<float>(cy), static_cast<float>(cx - kGlintWidth));
+        PixelReference::BltRotated(expected, {MakePicture(kGlintWidth, kGlintHeight, GlintPixel), true},
+                                   static_cast<float>(cx - kGlintWidth / 2), static_cast<float>(cy - kGlintHeight / 2),
+                                   Tandry::Rect(0, 0, kGlintWidth, kGlintHeight), clip, Tandry::Color::White, 0,
+                                   angle, kGlintWidth / 2.0f, kGlintHeight / 2.0f);
+        PixelReference::BltRotated(expected, {MakePicture(kRimSize, kRimSize, RimPixel), true}, rimX, rimY,
+                                   Tandry::Rect(0, 0, kRimSize, kRimSize), clip, Tandry::Color::White, 0, 0.0, 0.0f,
+                                   0.0f);
+
+        int wrong = 0;
+        int changed = 0;
+        for (int py = 0; py < 768; ++py) {
+            for (int px = 0; px < 1024; ++px) {
+                const uint32_t want = expected.At(px, py);
+                changed += want != field.GetPixel(px, py) ? 1 : 0;
+                if (drawn.GetPixel(px, py) == want)
+                    continue;
+                if (++wrong <= 5)
+                    ADD_FAILURE() << px << "," << py << ": " << std::hex << drawn.GetPixel(px, py) << " expected "
+                                  << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // The three pictures do show (ring, ticks and glint cover well over
+        // a thousand pixels), and the hole's middle left of the glint is
+        // the field's.
+        EXPECT_GT(changed, 1500);
+        EXPECT_EQ(drawn.GetPixel(cx - 30, cy), field.GetPixel(cx - 30, cy));
+        CloseHost();
+        Tandry::ResetQstGameControllerScene();
+    }
+}
+
 TEST_F(QstFieldSpyGlassTest, TheGlintTurnsWithTheMouse)
 {
     QstFieldSpyGlass* glass = OpenGlass("time_out=\"50\"");
     ASSERT_NE(glass, nullptr);
     ASSERT_NE(glass->glint->image, nullptr);
-    const Tandry::Point origin = glass->GetAbsPos();
     const float glintWidth = 30.0f;
     const int positions[3][2] = {{260, 230}, {20, 700}, {900, 15}};
     for (const auto& position : positions) {
         SCOPED_TRACE(position[0]);
-        started.Game().mWidgetManager->mouseX = origin.x + position[0];
-        started.Game().mWidgetManager->mouseY = origin.y + position[1];
+        MouseOver(*glass, position[0], position[1]);
         Tandry::RecordingImage recorder(1024, 768);
         {
             Tandry::Graphics g(&recorder);
@@ -235,11 +356,7 @@ TEST_F(QstFieldSpyGlassTest, AMissingRimIsReportedAndTheInertGlassIsAPlainField)
         reported = reported || Tandry::WideToNarrow(box.text).find("Layer \"main/_ramka\" not found") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_FALSE(glass->Playable());
-    Tandry::MemoryImage canvas = Canvas();
-    {
-        Tandry::Graphics g(&canvas);
-        glass->Draw(&g);
-    }
+    Drawn(*glass);
     glass->MouseMove(200, 200);
     glass->MouseDown(200, 200, 0, 1);
     glass->MouseUp(200, 200, 0, 1);
