@@ -11,6 +11,8 @@
 #include "game/animation/ProcessList.h"
 #include "game/boards/InGameMenu.h"
 #include "game/controls/DarkBack.h"
+#include "game/controls/TGameButton.h"
+#include "game/controls/HintWidget.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
 #include "game/hog/HintSpot.h"
@@ -837,6 +839,35 @@ TEST_F(HogBoardTest, AHintEffectNeverDrawsOutsideThePicture)
     }
     // The effect did draw, up to the edge.
     EXPECT_GT(inside, 0);
+}
+
+// The frame picture lies over the HUD's controls: where the compass and the
+// menu button show, a click must reach them and not the frame.
+TEST_F(HogBoardTest, TheCompassAndTheMenuButtonTakeTheClicksOnThemOverTheFrame)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    Tandry::Widget* menu = nullptr;
+    for (Tandry::Widget* child : board->children)
+        if (dynamic_cast<Tandry::TGameButton*>(child) != nullptr)
+            menu = child;
+    for (Tandry::Widget* control : {static_cast<Tandry::Widget*>(board->hintWidget), menu}) {
+        ASSERT_NE(control, nullptr);
+        const Tandry::Point at = control->GetAbsPos();
+        // Every point of its middle third that the control's own picture takes.
+        int taken = 0;
+        for (int y = control->height / 3; y < control->height * 2 / 3; ++y)
+            for (int x = control->width / 3; x < control->width * 2 / 3; ++x) {
+                if (!control->HitTestPoint(x, y))
+                    continue;
+                ++taken;
+                int localX = 0;
+                int localY = 0;
+                EXPECT_EQ(started.Game().mWidgetManager->GetWidgetAt(at.x + x, at.y + y, &localX, &localY), control)
+                    << at.x + x << "," << at.y + y;
+            }
+        EXPECT_GT(taken, 0);
+    }
 }
 
 } // namespace
