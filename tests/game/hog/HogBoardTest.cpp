@@ -180,6 +180,13 @@ protected:
                     return;
         ADD_FAILURE() << "no empty point";
     }
+    // Where the widget manager has the mouse.
+    void PutMouseAt(int x, int y)
+    {
+        Tandry::WidgetManager& manager = *started.Game().mWidgetManager;
+        manager.mouseX = x;
+        manager.mouseY = y;
+    }
     static Platform::HeadlessWindowSystem& Windows()
     {
         return dynamic_cast<Platform::HeadlessWindowSystem&>(Platform::GetPlatform().GetWindows());
@@ -384,9 +391,7 @@ TEST_F(HogBoardTest, FourQuickMissesPushThePointerAlongACirclingLine)
 {
     ISpy* board = StartFromHatch();
     ASSERT_NE(board, nullptr);
-    Tandry::WidgetManager& manager = *started.Game().mWidgetManager;
-    manager.mouseX = 512;
-    manager.mouseY = 384;
+    PutMouseAt(512, 384);
     int mx = 0;
     int my = 0;
     MissPoint(*board, mx, my);
@@ -868,6 +873,40 @@ TEST_F(HogBoardTest, TheCompassAndTheMenuButtonTakeTheClicksOnThemOverTheFrame)
             }
         EXPECT_GT(taken, 0);
     }
+}
+
+// The push moves the pointer by steps from where it is: a move of the
+// player's own half way is kept at the end.
+TEST_F(HogBoardTest, APlayersMoveDuringThePushIsKept)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    PutMouseAt(512, 384);
+    Tandry::BroadcastCode(nullptr, Tandry::kHogTooManyMisses);
+    ASSERT_TRUE(board->pushRunning);
+    const Tandry::Point start = board->pushStart;
+    const Tandry::Point target = board->pushTarget;
+    Platform::WinPoint at;
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    const Platform::WinPoint from = at;
+    int update = 0;
+    for (; update < 150 && board->pushRunning; ++update)
+        board->UpdateBoard(0.01f);
+    ASSERT_TRUE(board->pushRunning);
+    // The player's hand: 40 right and 25 up.
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    at.x += 40;
+    at.y -= 25;
+    Windows().SetCursorPos(at);
+    for (; update < 400 && board->pushRunning; ++update)
+        board->UpdateBoard(0.01f);
+    EXPECT_FALSE(board->pushRunning);
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    const double dx = target.x - start.x;
+    const double dy = target.y - start.y;
+    const double length = std::hypot(dx, dy);
+    EXPECT_NEAR(at.x - from.x, dx + 100.0 * dx / length + 40.0, 2.0);
+    EXPECT_NEAR(at.y - from.y, dy + 100.0 * dy / length - 25.0, 2.0);
 }
 
 } // namespace
