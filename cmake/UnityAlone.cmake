@@ -70,4 +70,5 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardLamphouseTest.cpp
   # Also compiled into the game's tests, which check frames against it.
   tests/graphics/image/PixelReference.cpp
+  tests/game/minigames/QstFieldMummyTest.cpp
 )

@@ -11,6 +11,8 @@
 #include "game/animation/ProcessList.h"
 #include "game/boards/InGameMenu.h"
 #include "game/controls/DarkBack.h"
+#include "game/controls/TGameButton.h"
+#include "game/controls/HintWidget.h"
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/GameControllerISpy.h"
 #include "game/hog/HintSpot.h"
@@ -36,18 +38,27 @@
 #include "game/sound/UiSound.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "graphics/display/D3DInterface.h"
+#include "graphics/display/DDInterface.h"
+#include "platform/ddraw/DDrawConstants.h"
+#include "platform/ddraw/DDrawInterfaces.h"
+#include "particles/GlobalParticleRef.h"
 #include "particles/cGlobalParticles.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "resources/ini/GameIni.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniDocument.h"
+#include "resources/ini/LangTable.h"
+#include "game/app/GlobalResources.h"
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,9 +180,89 @@ protected:
                     return;
         ADD_FAILURE() << "no empty point";
     }
+    // Where the widget manager has the mouse.
+    void PutMouseAt(int x, int y)
+    {
+        Tandry::WidgetManager& manager = *started.Game().mWidgetManager;
+        manager.mouseX = x;
+        manager.mouseY = y;
+    }
     static Platform::HeadlessWindowSystem& Windows()
     {
         return dynamic_cast<Platform::HeadlessWindowSystem&>(Platform::GetPlatform().GetWindows());
+    }
+
+    // The game's [Game] settings with these keys put in place of its own
+    // (an empty value leaves the key out); the board reads them again.
+    void UseGameSettings(const std::vector<std::pair<std::string, std::string>>& keys)
+    {
+        std::string settings = TestSupport::ReadFile(folder.Path() / "res" / "game.ini");
+        std::string added;
+        for (const auto& [key, value] : keys) {
+            const size_t at = settings.find("\n" + key + "=");
+            if (at != std::string::npos)
+                settings.erase(at + 1, settings.find('\n', at + 1) - at);
+            if (!value.empty())
+                added += key + "=" + value + "\n";
+        }
+        settings.replace(settings.find("[Game]\n"), 7, "[Game]\n" + added);
+        Tandry::gGameIni.Clear();
+        Tandry::gGameIni.LoadText(settings);
+        Tandry::ResetISpyDrawSettings();
+    }
+    static void SetItemsLeftText(const std::wstring& text)
+    {
+        Tandry::WideIniDocument& table = Tandry::GetLangTable();
+        table.FindOrAddKey(table.FindOrAddSection(L"Interface"), L"GameItemsLeft").SetValue(text);
+    }
+    // One software frame of the board, then whatever the test draws over it.
+    static std::vector<uint32_t> Frame(ISpy& board, const std::function<void(Tandry::Graphics&)>& over = {})
+    {
+        Tandry::MemoryImage frame;
+        frame.Create(1024, 768);
+        {
+            Tandry::Graphics g(&frame);
+            board.Draw(&g);
+            if (over)
+                over(g);
+        }
+        return std::vector<uint32_t>(frame.GetBits(), frame.GetBits() + 1024 * 768);
+    }
+    // One frame of the board on the game's 3D display, read back from its
+    // target surface: a plain memory image draws glyphs white whatever the
+    // colour, the display tints them.
+    std::vector<uint32_t> DisplayFrame(ISpy& board)
+    {
+        Tandry::GameApp& game = started.Game();
+        Tandry::Image* screen = game.mWidgetManager->drawImage;
+        {
+            Tandry::Graphics g(screen);
+            board.Draw(&g);
+        }
+        Tandry::DDInterface* display = game.mDDInterface;
+        display->mD3DInterface->Flush();
+        std::vector<uint32_t> pixels(static_cast<size_t>(screen->mWidth) * screen->mHeight);
+        Platform::DDSURFACEDESC desc{};
+        desc.dwSize = sizeof desc;
+        if (display->mDrawSurface->Lock(nullptr, &desc, Platform::DDLOCK_WAIT, nullptr) != Platform::DD_OK) {
+            ADD_FAILURE() << "the display did not lock";
+            return pixels;
+        }
+        for (int y = 0; y < screen->mHeight; ++y) {
+            const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
+            std::memcpy(&pixels[static_cast<size_t>(y) * screen->mWidth], row, static_cast<size_t>(screen->mWidth) * 4);
+        }
+        display->mDrawSurface->Unlock(nullptr);
+        for (uint32_t& pixel : pixels)
+            pixel = 0xFF000000u | (pixel & 0xFFFFFFu);
+        return pixels;
+    }
+
+    // The panel's records fade in as they are drawn: drawn until they stand.
+    static void SettleThePanel(ISpy& board)
+    {
+        for (int draw = 0; draw < 25; ++draw)
+            Frame(board);
     }
 
     AppTest::RecordingSoundManager sounds{Platform::WindowHandle(), false};
@@ -300,9 +391,7 @@ TEST_F(HogBoardTest, FourQuickMissesPushThePointerAlongACirclingLine)
 {
     ISpy* board = StartFromHatch();
     ASSERT_NE(board, nullptr);
-    Tandry::WidgetManager& manager = *started.Game().mWidgetManager;
-    manager.mouseX = 512;
-    manager.mouseY = 384;
+    PutMouseAt(512, 384);
     int mx = 0;
     int my = 0;
     MissPoint(*board, mx, my);
@@ -553,6 +642,271 @@ TEST_F(HogBoardTest, ASecondEntryShowsNoFirstTip)
     // The tutorial is made for the second tip; no box shows yet.
     ASSERT_NE(board->tutorial, nullptr);
     EXPECT_EQ(board->tutorial->GetShownBox(), nullptr);
+}
+
+// The box counts a hundredth of a second per frame.
+TEST_F(HogBoardTest, EachTipClosesItselfAfterFiveSeconds)
+{
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    player.showTutorial = true;
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->tutorial, nullptr);
+    const auto waitOut = [board](const std::string& textId) {
+        Tandry::QstTutorialBox* box = board->tutorial->GetShownBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->textId, textId);
+        for (int frame = 0; frame < 495; ++frame)
+            box->Update();
+        EXPECT_FALSE(box->closing);
+        for (int frame = 0; frame < 10; ++frame)
+            box->Update();
+        EXPECT_TRUE(box->closing);
+        // Then it fades out and goes.
+        for (int frame = 0; frame < 60 && board->tutorial->GetShownBox() == box; ++frame)
+            box->Update();
+        EXPECT_EQ(board->tutorial->GetShownBox(), nullptr);
+    };
+    waitOut("tut03");
+    while (!player.tutorialHogHint) {
+        TPaintElement* element = NextFind(*board);
+        ASSERT_NE(element, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(*board, element, x, y));
+        board->MouseDown(x, y, 1);
+    }
+    waitOut("tut06");
+}
+
+// The text's pixels: those that differ from the frame without it; each
+// lies between what was under it and the text's colour, and the glyphs'
+// cores show the colour itself.
+TEST_F(HogBoardTest, TheItemsLeftTextTakesTheNotepadColourWithAnAlphaOfZeroReadAsOpaque)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    SettleThePanel(*board);
+    started.Game().Set3DAcceleration(true, true);
+    if (!started.Game().mDDInterface->mIs3D)
+        GTEST_SKIP() << "no 3D display";
+    struct Case {
+        std::string setting;
+        uint32_t colour;
+    };
+    for (const Case& c : {Case{"FF00FF00", 0xFF00FF00u}, Case{"0000FF00", 0xFF00FF00u}, Case{"", 0xFF000000u},
+                          Case{"FF2040C0", 0xFF2040C0u}}) {
+        SCOPED_TRACE(c.setting);
+        // Over the picture, where the text shows against something.
+        UseGameSettings({{"Notepad", c.setting}, {"GameItemsLeftPos", "400,300"}});
+        SetItemsLeftText(L"");
+        const std::vector<uint32_t> bare = DisplayFrame(*board);
+        SetItemsLeftText(L"Left: %d");
+        const std::vector<uint32_t> shown = DisplayFrame(*board);
+        int changed = 0;
+        int cores = 0;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] == bare[i])
+                continue;
+            ++changed;
+            cores += shown[i] == c.colour ? 1 : 0;
+            const int x = static_cast<int>(i % 1024);
+            const int y = static_cast<int>(i / 1024);
+            // The box is 120 wide; the glyphs stand on and around its top.
+            EXPECT_TRUE(x >= 400 && x < 520 && y >= 260 && y < 340) << x << "," << y;
+            for (const int shift : {0, 8, 16}) {
+                const int under = static_cast<int>((bare[i] >> shift) & 0xFFu);
+                const int ink = static_cast<int>((c.colour >> shift) & 0xFFu);
+                const int got = static_cast<int>((shown[i] >> shift) & 0xFFu);
+                EXPECT_GE(got, std::min(under, ink) - 1) << x << "," << y << " channel " << shift;
+                EXPECT_LE(got, std::max(under, ink) + 1) << x << "," << y << " channel " << shift;
+            }
+        }
+        EXPECT_GT(changed, 20);
+        EXPECT_GT(cores, 0);
+    }
+}
+
+TEST_F(HogBoardTest, APlaceOfOneNumberPutsTheItemsLeftTextAtTheCorner)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    SettleThePanel(*board);
+    SetItemsLeftText(L"Left: %d");
+    UseGameSettings({{"GameItemsLeftPos", "0,0"}});
+    const std::vector<uint32_t> corner = Frame(*board);
+    UseGameSettings({{"GameItemsLeftPos", "5"}});
+    EXPECT_TRUE(Frame(*board) == corner);
+    UseGameSettings({{"GameItemsLeftPos", "400,300"}});
+    EXPECT_FALSE(Frame(*board) == corner);
+}
+
+// Drawn as the game would draw the expected text itself at that place.
+TEST_F(HogBoardTest, TheItemsLeftTextFormatsOnlyASingleIntegerConversion)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    SettleThePanel(*board);
+    UseGameSettings({{"Notepad", "FFFFFFFF"}, {"GameItemsLeftPos", "400,300"}});
+    const int open = board->picture->GetLevel()->CountOpenRecords();
+    ASSERT_GT(open, 1);
+    struct Case {
+        std::wstring text;
+        std::wstring drawn;
+    };
+    for (const Case& c : {Case{L"Left: %d", L"Left: " + std::to_wstring(open)}, Case{L"%s %d", L"%s %d"},
+                          Case{L"%d of %d", L"%d of %d"}, Case{L"100%% %i", L"100% " + std::to_wstring(open)}}) {
+        SCOPED_TRACE(Tandry::WideToNarrow(c.text));
+        SetItemsLeftText(c.text);
+        const std::vector<uint32_t> shown = Frame(*board);
+        SetItemsLeftText(L"");
+        const std::vector<uint32_t> expected = Frame(*board, [&c](Tandry::Graphics& g) {
+            g.SetColor(Tandry::Color(255, 255, 255, 255));
+            g.SetFont(Tandry::FONT_CORBEL);
+            g.DrawStringJustified(c.drawn, 400, 300, 120, 0);
+        });
+        EXPECT_TRUE(shown == expected);
+    }
+}
+
+// A record of two cups stays 1 in the count until both are found.
+TEST_F(HogBoardTest, TheItemsLeftCountCountsRecordsNotObjects)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    Tandry::TLevel* level = board->picture->GetLevel();
+    const auto& records = board->picture->GetNotepad().GetRecords();
+    const auto open = [&records]() {
+        int count = 0;
+        for (const auto& record : records)
+            count += record.count != 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(level->CountOpenRecords(), open());
+    // A record of more than one object, when the level listed one.
+    const Tandry::TNotepad::TRecord* several = nullptr;
+    for (const auto& record : records)
+        if (record.count > 1)
+            several = &record;
+    if (several == nullptr)
+        GTEST_SKIP() << "no record of several objects in this draw";
+    const std::wstring text = several->itemText;
+    const int before = level->CountOpenRecords();
+    while (several->count > 0) {
+        TPaintElement* element = nullptr;
+        for (TPaintElement* candidate : board->picture->GetElements())
+            if (candidate->itemText == text && !candidate->inactive)
+                element = candidate;
+        ASSERT_NE(element, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(*board, element, x, y));
+        board->MouseDown(x, y, 1);
+        EXPECT_EQ(level->CountOpenRecords(), several->count > 0 ? before : before - 1);
+    }
+}
+
+// The hint's particles show only inside the picture, whatever the element.
+TEST_F(HogBoardTest, AHintEffectNeverDrawsOutsideThePicture)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    SettleThePanel(*board);
+    const Tandry::Rect area = board->picture->GetArea();
+    TPaintElement* target = NextFind(*board);
+    ASSERT_NE(target, nullptr);
+    Tandry::MessageParam param(target);
+    Tandry::BroadcastMessage(nullptr, Tandry::kHogShowHintOn, &param);
+    ASSERT_EQ(board->hintSpots.size(), 1u);
+    ASSERT_NE(board->hintSpots[0]->effect, nullptr);
+    // As for an object on the picture's bottom edge.
+    const float edge[2] = {512.0f, static_cast<float>(area.y + area.height - 2)};
+    board->hintSpots[0]->effect->SetPosition(edge);
+    int inside = 0;
+    for (int step = 0; step < 40; ++step) {
+        board->UpdateBoard(0.05f);
+        ASSERT_EQ(board->hintSpots.size(), 1u);
+        // The same frame without the spot's effect.
+        std::unique_ptr<Tandry::HintSpot> spot = std::move(board->hintSpots[0]);
+        board->hintSpots.clear();
+        const std::vector<uint32_t> without = Frame(*board);
+        board->hintSpots.push_back(std::move(spot));
+        const std::vector<uint32_t> with = Frame(*board);
+        for (size_t i = 0; i < with.size(); ++i) {
+            if (with[i] == without[i])
+                continue;
+            const int x = static_cast<int>(i % 1024);
+            const int y = static_cast<int>(i / 1024);
+            const bool inPicture = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+            ASSERT_TRUE(inPicture) << x << "," << y << " at step " << step;
+            inside += y >= area.y + area.height - 4 ? 1 : 0;
+        }
+    }
+    // The effect did draw, up to the edge.
+    EXPECT_GT(inside, 0);
+}
+
+// The frame picture lies over the HUD's controls: where the compass and the
+// menu button show, a click must reach them and not the frame.
+TEST_F(HogBoardTest, TheCompassAndTheMenuButtonTakeTheClicksOnThemOverTheFrame)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    Tandry::Widget* menu = nullptr;
+    for (Tandry::Widget* child : board->children)
+        if (dynamic_cast<Tandry::TGameButton*>(child) != nullptr)
+            menu = child;
+    for (Tandry::Widget* control : {static_cast<Tandry::Widget*>(board->hintWidget), menu}) {
+        ASSERT_NE(control, nullptr);
+        const Tandry::Point at = control->GetAbsPos();
+        // Every point of its middle third that the control's own picture takes.
+        int taken = 0;
+        for (int y = control->height / 3; y < control->height * 2 / 3; ++y)
+            for (int x = control->width / 3; x < control->width * 2 / 3; ++x) {
+                if (!control->HitTestPoint(x, y))
+                    continue;
+                ++taken;
+                int localX = 0;
+                int localY = 0;
+                EXPECT_EQ(started.Game().mWidgetManager->GetWidgetAt(at.x + x, at.y + y, &localX, &localY), control)
+                    << at.x + x << "," << at.y + y;
+            }
+        EXPECT_GT(taken, 0);
+    }
+}
+
+// The push moves the pointer by steps from where it is: a move of the
+// player's own half way is kept at the end.
+TEST_F(HogBoardTest, APlayersMoveDuringThePushIsKept)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    PutMouseAt(512, 384);
+    Tandry::BroadcastCode(nullptr, Tandry::kHogTooManyMisses);
+    ASSERT_TRUE(board->pushRunning);
+    const Tandry::Point start = board->pushStart;
+    const Tandry::Point target = board->pushTarget;
+    Platform::WinPoint at;
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    const Platform::WinPoint from = at;
+    int update = 0;
+    for (; update < 150 && board->pushRunning; ++update)
+        board->UpdateBoard(0.01f);
+    ASSERT_TRUE(board->pushRunning);
+    // The player's hand: 40 right and 25 up.
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    at.x += 40;
+    at.y -= 25;
+    Windows().SetCursorPos(at);
+    for (; update < 400 && board->pushRunning; ++update)
+        board->UpdateBoard(0.01f);
+    EXPECT_FALSE(board->pushRunning);
+    ASSERT_TRUE(Windows().GetCursorPos(at));
+    const double dx = target.x - start.x;
+    const double dy = target.y - start.y;
+    const double length = std::hypot(dx, dy);
+    EXPECT_NEAR(at.x - from.x, dx + 100.0 * dx / length + 40.0, 2.0);
+    EXPECT_NEAR(at.y - from.y, dy + 100.0 * dy / length - 25.0, 2.0);
 }
 
 } // namespace
