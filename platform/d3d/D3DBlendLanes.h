@@ -1,6 +1,6 @@
 // The usual alpha blend of several pixels at once: SSE2 helpers for four
-// pixels in 16-bit lanes, and an AVX2 run of eight pixels into a 32-bit
-// target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs
+// pixels in 16-bit lanes, and AVX2 runs of eight pixels (that blend and the
+// additive one) into a 32-bit target (compiled for AVX2 per function). Used by D3DSpanKernel's texel runs
 // and by D3DPointRowsAvx2's point rows.
 #pragma once
 
@@ -114,32 +114,69 @@ __attribute__((target("avx2"))) inline __m256i OverEightAvx2(__m256i source, __m
     return _mm256_and_si256(_mm256_packus_epi16(low, high), k.colourMask);
 }
 
-// Eight texels (| `white`) over the eight target pixels they belong to:
-// opaque ones blend to themselves, (s 255 + 127) / 255 = s, so a group of
-// them is copied; transparent ones leave the target's colour, (d 255 + 127)
-// / 255 = d, so a group of them keeps it (alpha 0 as every result).
-__attribute__((target("avx2"))) inline __m256i OverGroupAvx2(__m256i source, __m256i dest, const OverConstantsAvx2& k)
+// The usual blend of eight texels: opaque ones blend to themselves,
+// (s 255 + 127) / 255 = s, so a group of them is copied without reading the
+// target; transparent ones leave the target's colour, (d 255 + 127) / 255 =
+// d, so a group of them keeps it (alpha 0 as every result).
+struct OverBlendAvx2 {
+    __attribute__((target("avx2"))) static bool Opaque(__m256i source, const OverConstantsAvx2& k)
+    {
+        const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
+        return _mm256_movemask_epi8(opaque) == -1;
+    }
+    __attribute__((target("avx2"))) static __m256i Eight(__m256i source, __m256i dest, const OverConstantsAvx2& k)
+    {
+        return OverEightAvx2(source, dest, k);
+    }
+};
+
+// The additive blend (SRCALPHA, ONE) of eight texels: per channel
+// min(255, (s a + d 255 + 127) / 255) = min(255, d + (s a + 127) / 255),
+// since d 255 is a multiple of 255; the second term is the modulation in
+// 16-bit lanes (s a + 127 <= 65152, where x / 255 = (x * 0x8081) >> 23), the
+// sum a saturating byte add. A transparent texel adds 0, so a group of them
+// keeps the target's colour as the usual blend's does.
+struct AddBlendAvx2 {
+    __attribute__((target("avx2"))) static bool Opaque(__m256i, const OverConstantsAvx2&) { return false; }
+    __attribute__((target("avx2"))) static __m256i Eight(__m256i source, __m256i dest, const OverConstantsAvx2& k)
+    {
+        const __m256i alpha = _mm256_shuffle_epi8(source, k.alphaBytes);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i rounding = _mm256_set1_epi16(127);
+        const auto scaled = [&](__m256i channels, __m256i weights) __attribute__((target("avx2"))) {
+            const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(channels, weights), rounding);
+            return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, k.divisor), 7);
+        };
+        const __m256i low = scaled(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(alpha, zero));
+        const __m256i high = scaled(_mm256_unpackhi_epi8(source, zero), _mm256_unpackhi_epi8(alpha, zero));
+        return _mm256_and_si256(_mm256_adds_epu8(dest, _mm256_packus_epi16(low, high)), k.colourMask);
+    }
+};
+
+// Eight texels (| `white`) blended into the eight target pixels they belong
+// to, alpha 0 in each result.
+template <class Blend>
+__attribute__((target("avx2"))) inline __m256i BlendGroupAvx2(__m256i source, __m256i dest, const OverConstantsAvx2& k)
 {
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
-    if (_mm256_movemask_epi8(opaque) == -1)
+    if (Blend::Opaque(source, k))
         return _mm256_and_si256(source, k.colourMask);
     if (_mm256_testc_si256(k.colourMask, source)) // no alpha bit set outside the colour mask
         return _mm256_and_si256(dest, k.colourMask);
-    return OverEightAvx2(source, dest, k);
+    return Blend::Eight(source, dest, k);
 }
 
 // The group of eight at pixel `at` of a texel run into `result`; false when
-// storing it would change no byte. An opaque group does not read the target;
-// a transparent one over pixels whose alpha bytes are already 0 leaves them
-// as they are, so nothing is written.
-__attribute__((target("avx2"))) inline bool OverRunGroupAvx2(const uint8_t* texels, __m256i white,
-                                                       const uint8_t* pixel, int32_t at, const OverConstantsAvx2& k,
-                                                       __m256i& result)
+// storing it would change no byte. An opaque group of the usual blend does
+// not read the target; a transparent one over pixels whose alpha bytes are
+// already 0 leaves them as they are, so nothing is written.
+template <class Blend>
+__attribute__((target("avx2"))) inline bool BlendRunGroupAvx2(const uint8_t* texels, __m256i white,
+                                                        const uint8_t* pixel, int32_t at, const OverConstantsAvx2& k,
+                                                        __m256i& result)
 {
     const __m256i source =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 4 * at)), white);
-    const __m256i opaque = _mm256_cmpeq_epi32(_mm256_or_si256(source, k.colourMask), k.ones);
-    if (_mm256_movemask_epi8(opaque) == -1) {
+    if (Blend::Opaque(source, k)) {
         result = _mm256_and_si256(source, k.colourMask);
         return true;
     }
@@ -148,24 +185,24 @@ __attribute__((target("avx2"))) inline bool OverRunGroupAvx2(const uint8_t* texe
         result = _mm256_and_si256(dest, k.colourMask);
         return !_mm256_testc_si256(k.colourMask, dest);
     }
-    result = OverEightAvx2(source, dest, k);
+    result = Blend::Eight(source, dest, k);
     return true;
 }
 
-// The SRCALPHA/INVSRCALPHA texel run into a 32-bit target, eight pixels at a
-// time, with the same lane arithmetic as the four-pixel SSE2 loop; returns
-// how many pixels it wrote: all of them. Each pixel's result depends on its
-// own texel and target value only, so groups may overlap as long as every
-// group reads the target before a store covers it: a run of eight or more
-// ends with a group flush with its end, computed before anything is
+// A texel run of the usual or the additive blend into a 32-bit target, eight
+// pixels at a time, with the same lane arithmetic as the scalar formula;
+// returns how many pixels it wrote: all of them. Each pixel's result depends
+// on its own texel and target value only, so groups may overlap as long as
+// every group reads the target before a store covers it: a run of eight or
+// more ends with a group flush with its end, computed before anything is
 // stored, and a shorter one goes through masked loads and stores, which
 // touch nothing past its end. A group whose store would change nothing is
 // not stored: an overlapping store writes the same values into it, and a
 // skipped one leaves the values it would have written. Without `kAlignLong`
 // no run realigns: short spans gain nothing from it.
-template <bool kAlignLong = true>
-__attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
-                                                     int32_t count, const OverConstantsAvx2& k)
+template <class Blend, bool kAlignLong>
+__attribute__((target("avx2"))) inline int32_t BlendRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
+                                                      int32_t count, const OverConstantsAvx2& k)
 {
     const __m256i whiteMask = _mm256_set1_epi32(static_cast<int>(white));
     if (count < 8) {
@@ -175,14 +212,14 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
         const __m256i texel = _mm256_or_si256(
             _mm256_maskload_epi32(reinterpret_cast<const int*>(texels), mask), whiteMask);
         const __m256i dest = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixel), mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, OverGroupAvx2(texel, dest, k));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixel), mask, BlendGroupAvx2<Blend>(texel, dest, k));
         return count;
     }
     const auto store = [pixel](int32_t at, __m256i value) __attribute__((target("avx2"))) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + 4 * at), value);
     };
     __m256i last;
-    const bool storeLast = OverRunGroupAvx2(texels, whiteMask, pixel, count - 8, k, last);
+    const bool storeLast = BlendRunGroupAvx2<Blend>(texels, whiteMask, pixel, count - 8, k, last);
     int32_t i = 0;
     // A long run stores its middle groups on 32-byte boundaries of the
     // target, so that no store of eight splits a cache line; its first
@@ -190,10 +227,10 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
     const auto misplaced = static_cast<int32_t>((reinterpret_cast<uintptr_t>(pixel) / 4) % 8);
     if (kAlignLong && count >= 64 && misplaced != 0 && reinterpret_cast<uintptr_t>(pixel) % 4 == 0) {
         __m256i first;
-        const bool storeFirst = OverRunGroupAvx2(texels, whiteMask, pixel, 0, k, first);
+        const bool storeFirst = BlendRunGroupAvx2<Blend>(texels, whiteMask, pixel, 0, k, first);
         i = 8 - misplaced;
         __m256i aligned;
-        const bool storeAligned = OverRunGroupAvx2(texels, whiteMask, pixel, i, k, aligned);
+        const bool storeAligned = BlendRunGroupAvx2<Blend>(texels, whiteMask, pixel, i, k, aligned);
         if (storeFirst)
             store(0, first);
         if (storeAligned)
@@ -203,7 +240,7 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
     // The last group covers whatever the loop leaves from count - 8 on.
     for (; i + 8 < count; i += 8) {
         __m256i group;
-        if (OverRunGroupAvx2(texels, whiteMask, pixel, i, k, group))
+        if (BlendRunGroupAvx2<Blend>(texels, whiteMask, pixel, i, k, group))
             store(i, group);
     }
     if (storeLast)
@@ -211,13 +248,21 @@ __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels
     return count;
 }
 
-// The same with its constants made here, where the compiler can fold them in:
-// for callers compiled without AVX2, which would build them on the stack.
+// The SRCALPHA/INVSRCALPHA texel run (BlendRunAvx2).
 template <bool kAlignLong = true>
 __attribute__((target("avx2"))) inline int32_t OverRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
-                                                     int32_t count)
+                                                     int32_t count, const OverConstantsAvx2& k)
 {
-    return OverRunAvx2<kAlignLong>(texels, white, pixel, count, OverConstantsAvx2::Make());
+    return BlendRunAvx2<OverBlendAvx2, kAlignLong>(texels, white, pixel, count, k);
+}
+
+// The same with its constants made here, where the compiler can fold them in:
+// for callers compiled without AVX2, which would build them on the stack.
+template <class Blend>
+__attribute__((target("avx2"))) inline int32_t BlendRunAvx2(const uint8_t* texels, uint32_t white, uint8_t* pixel,
+                                                      int32_t count)
+{
+    return BlendRunAvx2<Blend, true>(texels, white, pixel, count, OverConstantsAvx2::Make());
 }
 #endif
 

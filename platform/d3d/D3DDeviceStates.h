@@ -18,14 +18,20 @@ public:
     D3DDeviceStates();
 
     uint32_t Render(uint32_t state) const;
-    void SetRender(uint32_t state, uint32_t value) { mRender[state] = value; }
+    void SetRender(uint32_t state, uint32_t value);
     // The stage must be below kStages.
     uint32_t Stage(uint32_t stage, uint32_t state) const;
     void SetStage(uint32_t stage, uint32_t state, uint32_t value);
 
 private:
-    std::unordered_map<uint32_t, uint32_t> mRender;
-    std::array<std::unordered_map<uint32_t, uint32_t>, kStages> mStages;
+    // The state numbers the interfaces define sit in arrays, read on every
+    // draw; any other number a caller sets is kept in a map. Unset states read 0.
+    static constexpr uint32_t kRenderStates = 256;
+    static constexpr uint32_t kStageStates = 64;
+    std::array<uint32_t, kRenderStates> mRender{};
+    std::array<std::array<uint32_t, kStageStates>, kStages> mStages{};
+    std::unordered_map<uint32_t, uint32_t> mOtherRender;
+    std::array<std::unordered_map<uint32_t, uint32_t>, kStages> mOtherStages;
 };
 
 } // namespace Platform

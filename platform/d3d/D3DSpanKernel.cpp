@@ -39,11 +39,20 @@ void TexelRun(const D3DSpanKernel::Context& context, const uint8_t* texels, uint
     int32_t i = 0;
 #if defined(__SSE2__)
     constexpr bool kOver = std::is_same_v<Blender, FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA>>;
+    constexpr bool kAdd = std::is_same_v<Blender, FixedBlend<D3DBLEND_SRCALPHA, D3DBLEND_ONE>>;
     const __m128i whiteMask = _mm_set1_epi32(static_cast<int>(white));
+#if defined(__x86_64__)
+    if constexpr (std::is_same_v<Target, TargetArgb8888> && kAdd) {
+        if (context.avx2) {
+            i = BlendRunAvx2<AddBlendAvx2>(texels, white, pixel, count);
+            pixel += 4 * i;
+        }
+    }
+#endif
     if constexpr (std::is_same_v<Target, TargetArgb8888> && kOver) {
 #if defined(__x86_64__)
         if (context.avx2) {
-            i = OverRunAvx2(texels, white, pixel, count);
+            i = BlendRunAvx2<OverBlendAvx2>(texels, white, pixel, count);
             pixel += 4 * i;
         }
 #endif

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -595,15 +596,7 @@ TEST(D3DSpanKernelTest, SmallTrianglesWithCornersOnPixelCentresAndTextureEdgesMa
                                         true, scenes);
 }
 
-// The usual blend pair into a 32-bit target over runs of every length from 1
-// to past 64 pixels, starting at every place within 32 bytes: short runs are
-// written through masks, longer ones in groups of eight that overlap at their
-// ends, and long ones realign. Against the formula (s a + d (255 - a) + 127)
-// / 255 per channel, with texels fully transparent, opaque and in between,
-// over targets whose alpha bytes are noise and over targets whose alpha
-// bytes are 0 already (where a transparent group needs no store, but one
-// over noise must clear them); no byte beside the run may change.
-TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouchNothingElse)
+void BlendedRunsGiveTheFormula(uint32_t destFactor, uint32_t (*formula)(uint32_t s, uint32_t a, uint32_t d))
 {
     constexpr uint32_t kTargetWidth = 96;
     constexpr uint32_t kRows = 3;
@@ -612,7 +605,7 @@ TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouc
     stages.fill({D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_CURRENT});
     stages[0].colourOp = stages[0].alphaOp = D3DTOP_SELECTARG1;
     D3DPixelPipeline pipeline;
-    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, destFactor), DD_OK);
     const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     Noise noise{53};
     for (uint32_t length = 1; length <= 80; ++length)
@@ -651,17 +644,41 @@ TEST(D3DSpanKernelTest, UsualBlendRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouc
                         const uint32_t a = s >> 24;
                         expected = 0;
                         for (int shift = 0; shift < 24; shift += 8) {
-                            const uint32_t channel =
-                                (((s >> shift) & 0xFF) * a + ((before[at] >> shift) & 0xFF) * (255 - a) + 127) / 255;
+                            const uint32_t channel = formula((s >> shift) & 0xFF, a, (before[at] >> shift) & 0xFF);
                             expected |= channel << shift;
                         }
                     }
                     if (target[at] != expected)
-                        FAIL() << "length " << length << " place " << place << " wide " << wide << " clear alpha "
+                        FAIL() << "blend " << destFactor << " length " << length << " place " << place << " wide " << wide << " clear alpha "
                                << clearAlpha << " word " << at
                                << ": " << std::hex << target[at] << " instead of " << expected;
                 }
             }
+}
+
+// The usual blend pair and the additive pair into a 32-bit target over runs
+// of every length from 1 to past 64 pixels, starting at every place within
+// 32 bytes: short runs are written through masks, longer ones in groups of
+// eight that overlap at their ends, and long ones realign. Against each
+// pair's formula per channel, with texels fully transparent, opaque and in
+// between, over targets whose alpha bytes are noise and over targets whose
+// alpha bytes are 0 already (where a transparent group needs no store, but
+// one over noise must clear them); no byte beside the run may change.
+TEST(D3DSpanKernelTest, BlendedRunsOfEveryLengthAndPlaceGiveTheFormulaAndTouchNothingElse)
+{
+    struct Pair {
+        uint32_t destFactor;
+        uint32_t (*channel)(uint32_t s, uint32_t a, uint32_t d);
+    };
+    const Pair pairs[] = {
+        // (s a + d (255 - a) + 127) / 255
+        {D3DBLEND_INVSRCALPHA, [](uint32_t s, uint32_t a, uint32_t d) { return (s * a + d * (255 - a) + 127) / 255; }},
+        // min(255, (s a + d 255 + 127) / 255)
+        {D3DBLEND_ONE,
+         [](uint32_t s, uint32_t a, uint32_t d) { return std::min<uint32_t>(255, (s * a + d * 255 + 127) / 255); }},
+    };
+    for (const Pair& pair : pairs)
+        BlendedRunsGiveTheFormula(pair.destFactor, pair.channel);
 }
 
 } // namespace
