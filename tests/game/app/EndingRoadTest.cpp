@@ -6,9 +6,11 @@
 #include "game/minigames/QstFieldMummy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/support/CryptRoad.h"
-#include "tests/game/support/ProfileRoadTest.h"
+#include "tests/game/support/StandingRoadTest.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/WorkshopRoad.h"
@@ -25,12 +27,12 @@ namespace {
 using ShellTest::ScriptedInput;
 using Strings = std::vector<std::string>;
 
-uint32_t Now()
+uint32_t TicksNow()
 {
     return ShellTest::CurrentRoad()->platform->Clock().GetTickCount();
 }
 
-using EndingRoadTest = ShellTest::ProfileRoadTest;
+using EndingRoadTest = ShellTest::StandingRoadTest;
 
 TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndThenTheLastMovie)
 {
@@ -40,9 +42,9 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     std::vector<uint32_t> hits;
     mRoad.onAdvance = [this, &crypt, &hits] {
         watch.Sample();
-        const Tandry::QstFieldMummy* tomb = ShellTest::SceneReady("crypt") ? crypt.Tomb() : nullptr;
+        const Tandry::QstFieldMummy* tomb = ShellTest::RoadSceneNamed("crypt") != nullptr ? crypt.Tomb() : nullptr;
         if (tomb != nullptr && tomb->shakeLevel > static_cast<int>(hits.size()))
-            hits.push_back(Now());
+            hits.push_back(TicksNow());
     };
     bool slingInBarAfterWell = false;
     bool completeAtCredits = false;

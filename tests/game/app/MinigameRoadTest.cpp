@@ -8,7 +8,7 @@
 #include "game/quest/QstScene.h"
 #include "resources/ini/GameIni.h"
 #include "tests/game/support/CryptRoad.h"
-#include "tests/game/support/ProfileRoadTest.h"
+#include "tests/game/support/StandingRoadTest.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/TowerRoad.h"
@@ -172,7 +172,7 @@ Strings Sorted(Strings names)
     return names;
 }
 
-class MinigameRoadTest : public ShellTest::ProfileRoadTest, public ::testing::WithParamInterface<MinigameRun> {};
+class MinigameRoadTest : public ShellTest::StandingRoadTest, public ::testing::WithParamInterface<MinigameRun> {};
 
 TEST_P(MinigameRoadTest, TheGameOpensFromItsItemAndItsWinIsSavedInTheProfile)
 {

@@ -56,14 +56,14 @@ Strings SceneFiles()
 }
 
 // The attribute, or empty.
-std::string Attribute(const TiXmlElement& element, const char* name)
+std::string AttributeOf(const TiXmlElement& element, const char* name)
 {
     const char* value = element.Attribute(name);
     return value != nullptr ? value : std::string();
 }
 
 // What the walk found.
-struct Road {
+struct WalkedRoad {
     Strings scenes;
     // "scene.field" of every field reached.
     Strings fields;
@@ -79,7 +79,7 @@ struct Road {
 
 class RoadWalk {
 public:
-    Road Walk(const std::string& start)
+    WalkedRoad Walk(const std::string& start)
     {
         std::deque<std::string> scenes{start};
         while (!scenes.empty()) {
@@ -105,7 +105,7 @@ private:
         std::map<std::string, const TiXmlElement*> declared;
         for (const TiXmlElement* field = root->FirstChildElement("Field"); field != nullptr;
              field = field->NextSiblingElement("Field"))
-            declared[Attribute(*field, "name")] = field;
+            declared[AttributeOf(*field, "name")] = field;
         // The main field shows when the scene does; the rest when opened.
         std::deque<std::string> fields{"main"};
         while (!fields.empty()) {
@@ -118,7 +118,7 @@ private:
             }
             if (!mRoad.fields.insert(scene + "." + name).second)
                 continue;
-            const std::string type = Attribute(*found->second, "type");
+            const std::string type = AttributeOf(*found->second, "type");
             if (!type.empty())
                 mRoad.minigames[type].insert(scene + "." + name);
             WalkActions(*found->second, fields, scenes);
@@ -132,34 +132,34 @@ private:
              child = child->NextSiblingElement()) {
             const std::string tag = child->Value();
             if (tag == "AddPopupField")
-                fields.push_back(Attribute(*child, "field_name"));
+                fields.push_back(AttributeOf(*child, "field_name"));
             else if (tag == "ToScene")
-                scenes.push_back(Attribute(*child, "scene_name"));
+                scenes.push_back(AttributeOf(*child, "scene_name"));
             else if (tag == "ToHOG")
-                mRoad.searches.insert(Attribute(*child, "scene_name"));
+                mRoad.searches.insert(AttributeOf(*child, "scene_name"));
             else if (tag == "ToMovie") {
-                mRoad.movies.insert(Attribute(*child, "movie_name"));
-                scenes.push_back(Attribute(*child, "next_scene"));
+                mRoad.movies.insert(AttributeOf(*child, "movie_name"));
+                scenes.push_back(AttributeOf(*child, "next_scene"));
             }
             WalkActions(*child, fields, scenes);
         }
     }
 
-    Road mRoad;
+    WalkedRoad mRoad;
 };
 
 // Every ToMovie of the ending in every scene file, as "scene.field".
 std::vector<std::string> PlacesPlaying(const std::string& movie)
 {
     std::vector<std::string> places;
-    const std::function<void(const std::string&, const TiXmlElement&, const std::string&)> visit =
-        [&](const std::string& scene, const TiXmlElement& element, const std::string& field) {
+    const std::function<void(const std::string&, const TiXmlNode&, const std::string&)> visit =
+        [&](const std::string& scene, const TiXmlNode& element, const std::string& field) {
             for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
                  child = child->NextSiblingElement()) {
                 const std::string tag = child->Value();
-                if (tag == "ToMovie" && Attribute(*child, "movie_name") == movie)
+                if (tag == "ToMovie" && AttributeOf(*child, "movie_name") == movie)
                     places.push_back(scene + "." + field);
-                visit(scene, *child, tag == "Field" ? Attribute(*child, "name") : field);
+                visit(scene, *child, tag == "Field" ? AttributeOf(*child, "name") : field);
             }
         };
     for (const std::string& scene : SceneFiles()) {
@@ -178,7 +178,7 @@ TEST(GameRoadWalkTest, FromTheStartSceneEveryMinigameAndTheOneEndingLieOnTheRoad
     ASSERT_EQ(start, "lamphouse");
     EXPECT_EQ(IniValue(settings, "Clusters", "moor"), "lamphouse");
 
-    const Road road = RoadWalk().Walk(start);
+    const WalkedRoad road = RoadWalk().Walk(start);
 
     EXPECT_TRUE(road.missingScenes.empty()) << *road.missingScenes.begin();
     EXPECT_TRUE(road.missingFields.empty()) << *road.missingFields.begin();

@@ -32,10 +32,10 @@ std::string SavedPoolText(const std::vector<std::string>& references);
 // The items ("scene:item") a saved bar holds, in order.
 std::vector<std::string> ReadPoolReferences(const std::string& text);
 
-class ProfileRoadTest : public GameRoadTest {
+class StandingRoadTest : public GameRoadTest {
 protected:
-    ProfileRoadTest();
-    ~ProfileRoadTest() override;
+    StandingRoadTest();
+    ~StandingRoadTest() override;
 
     // A player made and selected whose game stands in the scene, with these
     // item states and the glen's bar holding these items; the tutorial is

@@ -1,4 +1,4 @@
-#include "tests/game/support/ProfileRoadTest.h"
+#include "tests/game/support/StandingRoadTest.h"
 
 #include "game/app/BoardRegistry.h"
 #include "game/profiles/ProfileManager.h"
@@ -94,19 +94,19 @@ std::vector<std::string> ReadPoolReferences(const std::string& text)
     return references;
 }
 
-ProfileRoadTest::ProfileRoadTest()
+StandingRoadTest::StandingRoadTest()
 {
     ForgetTheRun();
     SkipLogos();
     mRoad.onAdvance = [this] { watch.Sample(); };
 }
 
-ProfileRoadTest::~ProfileRoadTest()
+StandingRoadTest::~StandingRoadTest()
 {
     ForgetTheRun();
 }
 
-void ProfileRoadTest::StandIn(const std::string& sceneName, const ItemStates& states,
+void StandingRoadTest::StandIn(const std::string& sceneName, const ItemStates& states,
                               const std::vector<std::string>& glenPool)
 {
     WithProfiles([&](Tandry::ProfileManager& store) {
@@ -124,7 +124,7 @@ void ProfileRoadTest::StandIn(const std::string& sceneName, const ItemStates& st
     });
 }
 
-void ProfileRoadTest::LowerTheSkipTime()
+void StandingRoadTest::LowerTheSkipTime()
 {
     const fs::path settingsFile = mRoad.game / "res" / "game.ini";
     std::string settings = TestSupport::ReadFile(settingsFile);
@@ -138,7 +138,7 @@ void ProfileRoadTest::LowerTheSkipTime()
     fs::remove(mRoad.game / "main.pak");
 }
 
-void ProfileRoadTest::RunWith(std::function<void(ScriptedInput&)> script)
+void StandingRoadTest::RunWith(std::function<void(ScriptedInput&)> script)
 {
     mRoad.script = std::move(script);
     EXPECT_EQ(Run(), 0);
@@ -150,7 +150,7 @@ void ProfileRoadTest::RunWith(std::function<void(ScriptedInput&)> script)
     ForgetTheRun();
 }
 
-std::string ProfileRoadTest::Stored(const std::string& section, const std::string& key)
+std::string StandingRoadTest::Stored(const std::string& section, const std::string& key)
 {
     std::string value;
     WithProfiles([&](Tandry::ProfileManager& store) {
@@ -160,17 +160,17 @@ std::string ProfileRoadTest::Stored(const std::string& section, const std::strin
     return value;
 }
 
-std::map<std::string, std::string> ProfileRoadTest::StoredStates(const std::string& sceneName)
+std::map<std::string, std::string> StandingRoadTest::StoredStates(const std::string& sceneName)
 {
     return ReadSavedStates(Stored("Scenes", sceneName));
 }
 
-std::vector<std::string> ProfileRoadTest::StoredGlenPool()
+std::vector<std::string> StandingRoadTest::StoredGlenPool()
 {
     return ReadPoolReferences(Stored("Pools", "glen"));
 }
 
-std::string ProfileRoadTest::Seen() const
+std::string StandingRoadTest::Seen() const
 {
     std::string text;
     for (const std::string& line : watch.Lines())
