@@ -68,4 +68,5 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardButtonsTest.cpp
   tests/game/boards/GameBoardCrossFadeTest.cpp
   tests/game/boards/GameBoardLamphouseTest.cpp
+  tests/game/minigames/QstFieldMummyTest.cpp
 )
