@@ -1,0 +1,103 @@
+// The last stretch of the road on the whole game, from profiles that stand
+// in it: the workshop's open door leads into the crypt and the crypt's way
+// out leads back; in the crypt the well gives the sling, the tomb's keeper
+// is hit three times, and the ending plays to its end, then the credits,
+// and Play after the end shows the last movie.
+#include "game/minigames/QstFieldMummy.h"
+#include "game/profiles/GameControllerCommon.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstScene.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/game/support/CryptRoad.h"
+#include "tests/game/support/StandingRoadTest.h"
+#include "tests/game/support/QuestRoad.h"
+#include "tests/game/support/StudyRoad.h"
+#include "tests/game/support/WorkshopRoad.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ShellTest::ScriptedInput;
+using Strings = std::vector<std::string>;
+
+uint32_t TicksNow()
+{
+    return ShellTest::CurrentRoad()->platform->Clock().GetTickCount();
+}
+
+using EndingRoadTest = ShellTest::StandingRoadTest;
+
+TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndThenTheLastMovie)
+{
+    StandIn("crypt", {}, {});
+    ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    // The clock at each hit the keeper counts.
+    std::vector<uint32_t> hits;
+    mRoad.onAdvance = [this, &crypt, &hits] {
+        watch.Sample();
+        const Tandry::QstFieldMummy* tomb = ShellTest::RoadSceneNamed("crypt") != nullptr ? crypt.Tomb() : nullptr;
+        if (tomb != nullptr && tomb->shakeLevel > static_cast<int>(hits.size()))
+            hits.push_back(TicksNow());
+    };
+    bool slingInBarAfterWell = false;
+    bool completeAtCredits = false;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("crypt"); });
+        crypt.PlayTheWell(in);
+        in.Run([&] { slingInBarAfterWell = ShellTest::RoadPool()->HasItem(ShellTest::RoadScene()->FindItem("sling")); });
+        crypt.PlayTheTomb(in);
+        in.When(ShellTest::CreditsReady)
+            .Run([&] { completeAtCredits = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
+            .AtUpdate(0)
+            .ClickAt(512, 384);
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; }).CloseWindow();
+    });
+
+    EXPECT_TRUE(slingInBarAfterWell);
+    ASSERT_EQ(hits.size(), 3u);
+    // A hit holds the keeper's clicks for two seconds.
+    EXPECT_GE(hits[1] - hits[0], 2000u);
+    EXPECT_GE(hits[2] - hits[1], 2000u);
+    EXPECT_EQ(watch.Between("board Game crypt", "board Menu"),
+              (Strings{"board Game crypt", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
+                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
+        << Seen();
+    EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
+    EXPECT_TRUE(completeAtCredits);
+    EXPECT_EQ(Stored("Main", "IsGameComplete"), "1");
+    std::map<std::string, std::string> cryptStates = StoredStates("crypt");
+    EXPECT_EQ(cryptStates["well"], "done");
+    EXPECT_EQ(cryptStates["tomb"], "quiet");
+    EXPECT_TRUE(StoredGlenPool().empty()) << Stored("Pools", "glen");
+}
+
+TEST_F(EndingRoadTest, TheWorkshopsOpenDoorLeadsIntoTheCryptAndTheCryptsWayOutLeadsBack)
+{
+    StandIn("workshop", {{"frame", "done"}, {"burner", "lit"}, {"door", "open"}}, {});
+    ShellTest::WorkshopRoad workshop([] { return ShellTest::RoadScene(); });
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("workshop"); });
+        workshop.ClickTheOpenDoor(in);
+        in.When([] { return ShellTest::SceneReady("crypt"); });
+        workshop.Shared().ClickShownLayer(in, "main/well", "main/workshop_door");
+        in.When([] { return ShellTest::SceneReady("workshop"); }).CloseWindow();
+    });
+
+    EXPECT_EQ(watch.Between("board Game workshop", "nothing after"),
+              (Strings{"board Game workshop", "transition page", "board Game crypt", "transition page",
+                       "board Game workshop"}))
+        << Seen();
+    EXPECT_EQ(Stored("Main", "LastScene"), "scene:workshop");
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "tests/game/support/StandingRoadTest.h"
+
+#include "game/app/BoardRegistry.h"
+#include "game/profiles/ProfileManager.h"
+#include "tests/game/support/LevelTestSupport.h"
+#include "tests/game/support/SampleSceneState.h"
+#include "tests/platform/fs/ScratchFolder.h"
+
+#include <tinyxml.h>
+
+#include <filesystem>
+
+namespace ShellTest {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a process start finds: nothing of the run before it but its files.
+void ForgetTheRun()
+{
+    ResetSampleSceneState();
+    ResetControllersAndScenario();
+    Tandry::ResetBoardRegistry();
+}
+
+std::string Printed(TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.CStr();
+}
+
+} // namespace
+
+std::string SavedSceneText(const ItemStates& states)
+{
+    TiXmlDocument document;
+    auto* root = static_cast<TiXmlElement*>(document.LinkEndChild(new TiXmlElement("Scene")));
+    for (const auto& [item, state] : states) {
+        auto* element = new TiXmlElement("Item");
+        element->SetAttribute("state", state.c_str());
+        element->SetAttribute("name", item.c_str());
+        root->LinkEndChild(element);
+    }
+    return Printed(document);
+}
+
+std::map<std::string, std::string> ReadSavedStates(const std::string& text)
+{
+    std::map<std::string, std::string> states;
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement("Scene");
+    if (root == nullptr)
+        return states;
+    for (const TiXmlElement* item = root->FirstChildElement("Item"); item != nullptr;
+         item = item->NextSiblingElement("Item")) {
+        const char* name = item->Attribute("name");
+        const char* state = item->Attribute("state");
+        if (name != nullptr && state != nullptr)
+            states[name] = state;
+    }
+    return states;
+}
+
+std::string SavedPoolText(const std::vector<std::string>& references)
+{
+    if (references.empty())
+        return std::string();
+    TiXmlDocument document;
+    auto* root = static_cast<TiXmlElement*>(document.LinkEndChild(new TiXmlElement("Pool")));
+    for (const std::string& reference : references) {
+        auto* element = new TiXmlElement("PoolPlace");
+        element->SetAttribute("item", reference.c_str());
+        element->SetAttribute("item_state", "pool");
+        root->LinkEndChild(element);
+    }
+    return Printed(document);
+}
+
+std::vector<std::string> ReadPoolReferences(const std::string& text)
+{
+    std::vector<std::string> references;
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement("Pool");
+    if (root == nullptr)
+        return references;
+    for (const TiXmlElement* place = root->FirstChildElement("PoolPlace"); place != nullptr;
+         place = place->NextSiblingElement("PoolPlace"))
+        if (const char* item = place->Attribute("item"))
+            references.emplace_back(item);
+    return references;
+}
+
+StandingRoadTest::StandingRoadTest()
+{
+    ForgetTheRun();
+    SkipLogos();
+    mRoad.onAdvance = [this] { watch.Sample(); };
+}
+
+StandingRoadTest::~StandingRoadTest()
+{
+    ForgetTheRun();
+}
+
+void StandingRoadTest::StandIn(const std::string& sceneName, const ItemStates& states,
+                              const std::vector<std::string>& glenPool)
+{
+    WithProfiles([&](Tandry::ProfileManager& store) {
+        ASSERT_TRUE(store.CreateProfile(L"Tester"));
+        store.SelectProfile(L"Tester");
+        ASSERT_TRUE(store.LoadCurrentProfile());
+        store.SetValue("Main", "LastScene", "scene:" + sceneName);
+        store.SetValue("Main", "IsShowTutorial", "0");
+        if (!states.empty())
+            store.SetValue("Scenes", sceneName, SavedSceneText(states));
+        if (!glenPool.empty()) {
+            store.SetValue("Main", "Pools", "glen");
+            store.SetValue("Pools", "glen", SavedPoolText(glenPool));
+        }
+    });
+}
+
+void StandingRoadTest::LowerTheSkipTime()
+{
+    const fs::path settingsFile = mRoad.game / "res" / "game.ini";
+    std::string settings = TestSupport::ReadFile(settingsFile);
+    const std::string written = "MinigameSkipTime=120";
+    const size_t at = settings.find(written);
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, written.size(), "MinigameSkipTime=1");
+    TestSupport::WriteFile(settingsFile, settings);
+    // The pack of the settings is read before the loose files: without it,
+    // the loose copy beside it (the same files) is what the game reads.
+    fs::remove(mRoad.game / "main.pak");
+}
+
+void StandingRoadTest::RunWith(std::function<void(ScriptedInput&)> script)
+{
+    mRoad.script = std::move(script);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(mRoad.scriptMade);
+    EXPECT_EQ(mRoad.scriptPending, 0u) << "steps not taken; the watch saw:\n" << Seen();
+    EXPECT_FALSE(mRoad.scriptTimedOut);
+    for (const std::string& miss : mRoad.scriptMisses)
+        ADD_FAILURE() << "missed " << miss;
+    ForgetTheRun();
+}
+
+std::string StandingRoadTest::Stored(const std::string& section, const std::string& key)
+{
+    std::string value;
+    WithProfiles([&](Tandry::ProfileManager& store) {
+        ASSERT_TRUE(store.LoadCurrentProfile());
+        value = store.GetString(section, key);
+    });
+    return value;
+}
+
+std::map<std::string, std::string> StandingRoadTest::StoredStates(const std::string& sceneName)
+{
+    return ReadSavedStates(Stored("Scenes", sceneName));
+}
+
+std::vector<std::string> StandingRoadTest::StoredGlenPool()
+{
+    return ReadPoolReferences(Stored("Pools", "glen"));
+}
+
+std::string StandingRoadTest::Seen() const
+{
+    std::string text;
+    for (const std::string& line : watch.Lines())
+        text += "  " + line + "\n";
+    return text;
+}
+
+} // namespace ShellTest
