@@ -68,7 +68,7 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardButtonsTest.cpp
   tests/game/boards/GameBoardCrossFadeTest.cpp
   tests/game/boards/GameBoardLamphouseTest.cpp
+  tests/game/minigames/QstFieldMummyTest.cpp
   # Also compiled into the game's tests, which check frames against it.
   tests/graphics/image/PixelReference.cpp
-  tests/game/minigames/QstFieldMummyTest.cpp
 )
