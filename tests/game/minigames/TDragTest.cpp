@@ -318,9 +318,9 @@ TEST_F(SPartTest, TheHitMaskDecidesWhereThePartIsTaken)
 
 TEST(ImgPartTest, OnlyAPiecePixelAboveAlphaFiveIsHit)
 {
-    class Group : public TDrag<Tandry::ImgPart> {
+    class PieceGroup : public TDrag<Tandry::ImgPart> {
     public:
-        Group() : TDrag(&listener) {}
+        PieceGroup() : TDrag(&listener) {}
         DefaultListener<Tandry::ImgPart> listener;
     };
     // Two 2 x 1 pieces: alphas 5 and 6, then 0 and 255, the second 10 to
@@ -337,7 +337,7 @@ TEST(ImgPartTest, OnlyAPiecePixelAboveAlphaFiveIsHit)
     a.y = 40.0f;
     Tandry::MinigameImage b;
     b.image = &second;
-    Group group;
+    PieceGroup group;
     group.Setup(&a, nullptr, "parts/01");
     EXPECT_EQ(Point(group.x, group.y), Point(30, 40));
     EXPECT_EQ(a.x, 30.7f - 30.0f) << "only the fraction stays with the picture";
