@@ -172,4 +172,13 @@ void AtticRoad::CloseThePrize(ScriptedInput& in) const
         .ClickAt(512, 100);
 }
 
+void AtticRoad::PlayTheAttic(ScriptedInput& in) const
+{
+    OpenTheHatch(in);
+    ClickTheOpenHatch(in);
+    FindEverything(in);
+    CloseThePrize(in);
+    WaitForTheHairpin(in);
+}
+
 } // namespace ShellTest
