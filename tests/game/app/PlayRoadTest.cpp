@@ -51,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -172,7 +173,12 @@ protected:
         };
         langAtStart = TestSupport::ReadFile(mRoad.game / "res" / "lang.ini");
     }
-    ~PlayRoadTest() override { ForgetTheRun(); }
+    ~PlayRoadTest() override
+    {
+        if (!timeline.empty())
+            RecordProperty("road", timeline);
+        ForgetTheRun();
+    }
 
     // One start of the game with the script, which must end with every step
     // taken; the game is then forgotten as a process end forgets it.
@@ -191,10 +197,17 @@ protected:
         ForgetTheRun();
     }
 
-    // Where the script has got to, told when a start stalls.
+    // Where the script has got to, told when a start stalls; the road's
+    // points with the seconds they took, in the test's XML report.
     void Passed(ScriptedInput& in, const std::string& point)
     {
-        in.Run([this, point] { passed = point; });
+        in.Run([this, point] {
+            passed = point;
+            const auto now = std::chrono::steady_clock::now();
+            timeline += point + " " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now - mSince).count()) +
+                        " s (game " + std::to_string(Now() / 1000) + " s); ";
+            mSince = now;
+        });
     }
 
     std::string Seen() const
@@ -263,6 +276,8 @@ protected:
 
     ShellTest::RoadWatch watch;
     std::string passed;
+    std::string timeline;
+    std::chrono::steady_clock::time_point mSince = std::chrono::steady_clock::now();
     Strings boxes;
     int editorLevelsAtEnd = -1;
     std::string langAtStart;
@@ -289,7 +304,9 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     RunWith([&](ScriptedInput& in) {
         ShellTest::CreatePlayer(in, "Tester");
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         ShellTest::PlayLamphouse(in, seen);
+        Passed(in, "lamphouse");
         ShellTest::PressReadyHint(in);
         in.AtUpdate(0).Run([&] {
             noMoreHints = Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface");
@@ -303,6 +320,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
             ambientInMillrace = AmbientPlaying();
         });
         ShellTest::OpenTheGate(in, seen);
+        Passed(in, "gate");
         in.Run([&] {
             musicInStudy = MusicKey();
             ambientInStudy = AmbientPlaying();
@@ -378,6 +396,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     Strings boardAtQuit;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
             studyDifferences = DifferencesFromSaved(afterFirst, "study");
             Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
@@ -411,6 +430,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         workshop.Shared().CloseTutorDialog(in);
         workshop.JoinNextGroup(in);
         workshop.JoinNextGroup(in);
+        Passed(in, "two joins");
         in.Run([&] { boardAtQuit = JigsawBoard(workshop); }).CloseWindow();
     });
 
@@ -449,6 +469,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     std::string editorCopy;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         in.When([] { return ShellTest::SceneReady("workshop"); }).Run([&] {
             workshopDifferences = DifferencesFromSaved(afterSecond, "workshop");
         });
@@ -474,7 +495,9 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
             .AtUpdate(0)
             .ClickAt(512, 384);
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
+        Passed(in, "final");
         in.When(ShellTest::MenuReady).Run([&] {
             cryptBeforeExit = Tandry::GetProfileManager().GetString("Scenes", "crypt");
             Tandry::QstGameControllerSceneEditor* editor = Tandry::GetQstGameControllerSceneEditor();
@@ -564,6 +587,7 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
 
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         ShellTest::SkipMovie(in, "intro");
         ShellTest::PlayLamphouse(in, seen);
         ShellTest::LeaveLamphouse(in);
@@ -624,7 +648,9 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
 
         in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
+        Passed(in, "final");
         ShellTest::LeaveByTheExitScreen(in);
     });
 
