@@ -134,7 +134,15 @@ Strings DifferencesFromSaved(const Sections& saved, const std::string& sceneName
     Tandry::QstScene* scene = ShellTest::RoadSceneNamed(sceneName);
     if (scene == nullptr)
         return {"no scene " + sceneName};
-    compare("scene " + sceneName, scene->SaveStateText(), savedValue("Scenes", sceneName));
+    // A game's skip button goes on charging from where it was while its
+    // field shows again.
+    const auto uncharged = [](std::string text) {
+        const std::string attribute = " skip_time=\"";
+        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at))
+            text.erase(at, text.find('"', at + attribute.size()) + 1 - at);
+        return text;
+    };
+    compare("scene " + sceneName, uncharged(scene->SaveStateText()), uncharged(savedValue("Scenes", sceneName)));
     const auto pools = saved.find("Pools");
     if (pools != saved.end())
         for (const auto& [poolName, text] : pools->second)
@@ -173,11 +181,11 @@ protected:
         };
         langAtStart = TestSupport::ReadFile(mRoad.game / "res" / "lang.ini");
     }
-    ~PlayRoadTest() override
+    ~PlayRoadTest() override { ForgetTheRun(); }
+    void TearDown() override
     {
         if (!timeline.empty())
             RecordProperty("road", timeline);
-        ForgetTheRun();
     }
 
     // One start of the game with the script, which must end with every step
@@ -465,7 +473,6 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     bool jigsawOpenOnReturn = false;
     bool creditsMarkedComplete = false;
     ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
-    std::string cryptBeforeExit;
     std::string editorCopy;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
@@ -499,7 +506,6 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
         Passed(in, "final");
         in.When(ShellTest::MenuReady).Run([&] {
-            cryptBeforeExit = Tandry::GetProfileManager().GetString("Scenes", "crypt");
             Tandry::QstGameControllerSceneEditor* editor = Tandry::GetQstGameControllerSceneEditor();
             editor->SetCurrentName("crypt");
             Tandry::QstScene* copy = editor->GetCurrentLevel();
@@ -547,9 +553,10 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
             EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << scene << ":\n" << saved;
     }
     ExpectNoReport();
+    // The copy's tomb stood at its start, the saved one stays quiet (above).
     EXPECT_FALSE(editorCopy.empty());
+    EXPECT_NE(editorCopy, "quiet");
     EXPECT_EQ(editorLevelsAtEnd, 0) << "the editor's controller kept its copy through the last reset";
-    EXPECT_EQ(atEnd.at("Scenes").at("crypt"), cryptBeforeExit);
 }
 
 // The same road in one start, every game with a skip button won by it on a
