@@ -25,6 +25,8 @@
 #include "game/profiles/HintState.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstFieldButton.h"
 #include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstItem.h"
 #include "game/quest/QstItemState.h"
@@ -36,6 +38,7 @@
 #include "game/sound/MusicPlaylist.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/VirtualKeys.h"
+#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/CryptRoad.h"
@@ -280,6 +283,8 @@ protected:
         ASSERT_NE(at, std::string::npos);
         settings.replace(at, written.size(), "MinigameSkipTime=1");
         std::ofstream(file, std::ios::binary | std::ios::trunc) << settings;
+        // Read afresh by the game, not from a copy read before.
+        Tandry::ResetGameIni();
     }
 
     ShellTest::RoadWatch watch;
@@ -566,8 +571,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
 // have none, and the attic is played.
 TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSameEnd)
 {
-    MakeProfile(L"Tester");
     LowerTheSkipTime();
+    MakeProfile(L"Tester");
     QuestSeen seen;
     ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
     ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
@@ -578,8 +583,15 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
     // The games whose play leaves a mark, as they stood once the skip had
     // won them: what play would have changed is still at its start.
     std::map<std::string, int> played;
+    // Each skip button's charge time: the lowered one second.
+    std::map<std::string, float> chargeTimes;
     const auto skip = [&](ScriptedInput& in, const std::string& fieldName, ScriptedInput::Condition won,
                           std::function<int()> progress = nullptr) {
+        in.When([&study, fieldName] { return study.Field(fieldName) != nullptr; })
+            .Run([&study, &chargeTimes, fieldName] {
+                const Tandry::QstField* field = study.Field(fieldName);
+                chargeTimes[fieldName] = field->buttons.size() > 1 ? field->buttons[1]->chargeTime : -1.0f;
+            });
         study.SkipField(in, fieldName);
         in.When(std::move(won)).Run([&played, fieldName, progress] {
             if (progress)
@@ -663,6 +675,13 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
 
     EXPECT_EQ(played, (std::map<std::string, int>{{"lock", 0}, {"mbox", 0}, {"jig", 6}, {"tomb", 0}}))
         << "each won by its skip, not by play";
+    EXPECT_EQ(chargeTimes, (std::map<std::string, float>{{"desk", 1.0f},
+                                                         {"lock", 1.0f},
+                                                         {"mbox", 1.0f},
+                                                         {"tiles", 1.0f},
+                                                         {"jig", 1.0f},
+                                                         {"rope", 1.0f},
+                                                         {"tomb", 1.0f}}));
     EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
               (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
                        "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
