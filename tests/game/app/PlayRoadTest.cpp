@@ -1,21 +1,35 @@
 // The story played end to end on the whole game, headless, as a player would
-// play it: Play on a fresh profile runs the intro, the lamphouse's quest is
-// played on its board with its tutorial, the compass answers, the door leads
-// to the millrace, the lantern opens the gate into the study, whose desk,
-// safe and lock open the cellar door up into the tower, whose keys, music
-// box, lookout and tile lock open the trapdoor, the trapdoor plays the
-// ending and the credits, and Play after the end shows the last movie. The
-// game is quit and started again on the way, as a player would, and must
-// resume where it was left.
+// play it. The first start makes the player in the create dialog; Play runs
+// the intro, the lamphouse's quest is played on its board with its
+// tutorial, the compass answers, the door leads to the millrace, the lantern
+// opens the gate into the study, whose desk and safe give the attic key for
+// the hatch, and the attic's hidden-object level is played to its end. The
+// second start picks the cellar door's lock, plays the tower's music box,
+// lookout and tile lock, goes down the trapdoor into the workshop and leaves
+// its jigsaw half done; the third finishes it, lights the burner, goes
+// through the door into the crypt, whose well and tomb end the game with the
+// ending and the credits; Play after the end shows the last movie, and the
+// exit screen ends the program. Between the starts only the files remain,
+// and the game must resume where it was left. A second pass plays the same
+// road in one start with every game that has a skip button won by it.
 #include "game/app/BoardRegistry.h"
 #include "game/app/GameApp.h"
 #include "game/boards/Movie.h"
 #include "game/controls/HintWidget.h"
+#include "game/editor/QstGameControllerSceneEditor.h"
+#include "game/minigames/QstFieldDoorLock.h"
+#include "game/minigames/QstFieldMummy.h"
+#include "game/minigames/QstFieldMusicBox.h"
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/HintState.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/QstField.h"
+#include "game/quest/QstFieldButton.h"
+#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemState.h"
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
 #include "game/sound/AmbientSet.h"
@@ -24,21 +38,26 @@
 #include "game/sound/MusicPlaylist.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/VirtualKeys.h"
+#include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/support/AtticRoad.h"
+#include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/SampleSceneState.h"
-#include "tests/game/support/AtticRoad.h"
-#include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/TowerRoad.h"
 #include "tests/game/support/WorkshopRoad.h"
+#include "tests/platform/fs/ScratchFolder.h"
+#include "util/Format.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +68,8 @@ namespace fs = std::filesystem;
 using ShellTest::QuestSeen;
 using ShellTest::ScriptedInput;
 using Strings = std::vector<std::string>;
+// Section, key, value.
+using Sections = std::map<std::string, std::map<std::string, std::string>>;
 
 // What a process start finds: nothing of the run before it but its files.
 void ForgetTheRun()
@@ -81,6 +102,71 @@ uint32_t Now()
     return ShellTest::CurrentRoad()->platform->Clock().GetTickCount();
 }
 
+// Each group of the workshop's jigsaw: its place and its count of pieces.
+Strings JigsawBoard(const ShellTest::WorkshopRoad& workshop)
+{
+    Strings groups;
+    if (const Tandry::QstFieldPuzzle* jig = workshop.Jigsaw())
+        for (const Tandry::QstFieldPuzzle::Group* group : jig->parts)
+            groups.push_back(std::to_string(group->x) + "," + std::to_string(group->y) + " " +
+                             std::to_string(group->pieces.size()));
+    return groups;
+}
+
+// The sections of the profile that hold the game: the scenes, the pools,
+// the player's state and the diaries.
+const Strings kGameSections = {"Main", "Scenes", "Pools", "Notebook"};
+
+// Where the running game differs from the profile the last start left:
+// the scene it resumed in, every pool and the player's state, one line per
+// difference.
+Strings DifferencesFromSaved(const Sections& saved, const std::string& sceneName)
+{
+    Strings differences;
+    const auto savedValue = [&saved](const std::string& section, const std::string& key) {
+        const auto found = saved.find(section);
+        if (found == saved.end())
+            return std::string();
+        const auto value = found->second.find(key);
+        return value != found->second.end() ? value->second : std::string();
+    };
+    const auto compare = [&differences](const std::string& what, const std::string& live, const std::string& file) {
+        if (live != file)
+            differences.push_back(what + ": running \"" + live + "\", saved \"" + file + "\"");
+    };
+    Tandry::QstScene* scene = ShellTest::RoadSceneNamed(sceneName);
+    if (scene == nullptr)
+        return {"no scene " + sceneName};
+    // A game's skip button goes on charging from where it was while its
+    // field shows again.
+    const auto uncharged = [](std::string text) {
+        const std::string attribute = " skip_time=\"";
+        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at))
+            text.erase(at, text.find('"', at + attribute.size()) + 1 - at);
+        return text;
+    };
+    compare("scene " + sceneName, uncharged(scene->SaveStateText()), uncharged(savedValue("Scenes", sceneName)));
+    const auto pools = saved.find("Pools");
+    if (pools != saved.end())
+        for (const auto& [poolName, text] : pools->second)
+            compare("pool " + poolName, Tandry::GetQstGameControllerScene().GetPool(poolName)->Save(), text);
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    const std::string savedProgress = savedValue("Main", "Progress");
+    compare("Progress", Tandry::FormatString("%g", static_cast<double>(player.progress)),
+            Tandry::FormatString("%g", savedProgress.empty() ? 0.0 : std::stod(savedProgress)));
+    compare("IsGameComplete", player.gameComplete ? "1" : "0", savedValue("Main", "IsGameComplete"));
+    compare("CurTutor", std::to_string(player.currentTutorial), savedValue("Main", "CurTutor"));
+    compare("IsShowTutorial", player.showTutorial ? "1" : "0", savedValue("Main", "IsShowTutorial"));
+    const auto books = saved.find("Notebook");
+    size_t savedBooks = books != saved.end() ? books->second.size() : 0;
+    if (player.notebooks.size() != savedBooks)
+        differences.push_back("diaries: running " + std::to_string(player.notebooks.size()) + ", saved " +
+                              std::to_string(savedBooks));
+    for (const auto& [bookName, entry] : player.notebooks)
+        compare("diary " + bookName, entry.ToText(), savedValue("Notebook", bookName));
+    return differences;
+}
+
 class PlayRoadTest : public ShellTest::GameRoadTest {
 protected:
     PlayRoadTest()
@@ -88,8 +174,22 @@ protected:
         ForgetTheRun();
         SkipLogos();
         mRoad.onAdvance = [this] { watch.Sample(); };
+        mRoad.onPlatformEnd = [this](Platform::HeadlessPlatform& platform) {
+            for (const auto& box : platform.Dialogs().GetBoxes())
+                boxes.push_back(Tandry::WideToNarrow(box.caption) + ": " + Tandry::WideToNarrow(box.text));
+            // The game has gone, and with it its last ResetLevels.
+            editorLevelsAtEnd = Tandry::gSceneEditorController != nullptr
+                                    ? static_cast<int>(Tandry::gSceneEditorController->Levels().size())
+                                    : -1;
+        };
+        langAtStart = TestSupport::ReadFile(mRoad.game / "res" / "lang.ini");
     }
     ~PlayRoadTest() override { ForgetTheRun(); }
+    void TearDown() override
+    {
+        if (!timeline.empty())
+            RecordProperty("road", timeline);
+    }
 
     // One start of the game with the script, which must end with every step
     // taken; the game is then forgotten as a process end forgets it.
@@ -98,11 +198,27 @@ protected:
         mRoad.script = std::move(script);
         EXPECT_EQ(Run(), 0);
         EXPECT_TRUE(mRoad.scriptMade);
-        EXPECT_EQ(mRoad.scriptPending, 0u) << "steps not taken; the watch saw:\n" << Seen();
+        EXPECT_EQ(mRoad.scriptPending, 0u) << "stalled at step " << mRoad.scriptSteps - mRoad.scriptPending + 1
+                                           << " of " << mRoad.scriptSteps << ", after \"" << passed
+                                           << "\"; the watch saw:\n"
+                                           << Seen();
         EXPECT_FALSE(mRoad.scriptTimedOut);
         for (const std::string& miss : mRoad.scriptMisses)
             ADD_FAILURE() << "missed " << miss;
         ForgetTheRun();
+    }
+
+    // Where the script has got to, told when a start stalls; the road's
+    // points with the seconds they took, in the test's XML report.
+    void Passed(ScriptedInput& in, const std::string& point)
+    {
+        in.Run([this, point] {
+            passed = point;
+            const auto now = std::chrono::steady_clock::now();
+            timeline += point + " " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now - mSince).count()) +
+                        " s (game " + std::to_string(Now() / 1000) + " s); ";
+            mSince = now;
+        });
     }
 
     std::string Seen() const
@@ -113,7 +229,7 @@ protected:
         return text;
     }
 
-    // The player's stored [Main] key, read as the next start reads it.
+    // The player's stored key, read as the next start reads it.
     std::string Stored(const std::string& section, const std::string& key)
     {
         std::string value;
@@ -124,22 +240,86 @@ protected:
         return value;
     }
 
+    // The player the next start plays as.
+    std::wstring CurrentPlayer()
+    {
+        std::wstring name;
+        WithProfiles([&](Tandry::ProfileManager& store) { name = store.GetCurrentName(); });
+        return name;
+    }
+
+    // The sections of the game as the next start reads them.
+    Sections StoredGame()
+    {
+        Sections sections;
+        WithProfiles([&](Tandry::ProfileManager& store) {
+            ASSERT_TRUE(store.LoadCurrentProfile());
+            for (const std::string& section : kGameSections) {
+                Strings keys;
+                store.GetKeyNames(section, keys);
+                for (const std::string& key : keys)
+                    sections[section][key] = store.GetString(section, key);
+            }
+        });
+        return sections;
+    }
+
+    // Nothing went wrong that the player would have been told of, and no
+    // text was missing: a missing key would have been added to the table.
+    void ExpectNoReport()
+    {
+        for (const std::string& box : boxes)
+            ADD_FAILURE() << "a message box: " << box;
+        EXPECT_EQ(TestSupport::ReadFile(mRoad.game / "res" / "lang.ini"), langAtStart) << "the language table grew";
+    }
+
+    // The game's [Game] "MinigameSkipTime" lowered to one second.
+    void LowerTheSkipTime()
+    {
+        const fs::path file = mRoad.game / "res" / "game.ini";
+        std::string settings = TestSupport::ReadFile(file);
+        const std::string written = "MinigameSkipTime=120";
+        const size_t at = settings.find(written);
+        ASSERT_NE(at, std::string::npos);
+        settings.replace(at, written.size(), "MinigameSkipTime=1");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << settings;
+        // Read afresh by the game, not from a copy read before.
+        Tandry::ResetGameIni();
+    }
+
     ShellTest::RoadWatch watch;
+    std::string passed;
+    std::string timeline;
+    std::chrono::steady_clock::time_point mSince = std::chrono::steady_clock::now();
+    Strings boxes;
+    int editorLevelsAtEnd = -1;
+    std::string langAtStart;
 };
 
-TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEnd)
+// The whole road runs as CTest entries of its own, outside the shards.
+class WholeRoadTest : public PlayRoadTest {};
+
+TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
 {
-    MakeProfile(L"Tester");
     QuestSeen seen;
     std::wstring noMoreHints;
     std::string musicInMillrace;
     std::set<std::string> ambientInMillrace;
+    std::string musicInStudy;
+    std::set<std::string> ambientInStudy;
+    ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
+    Strings studyAfterAttic;
 
-    // The first start: the intro, the lamphouse, the way to the millrace,
-    // the lantern; then the window is closed.
+    // The first start: the player made, the intro, the lamphouse, the
+    // millrace, the study and its attic; the window is closed back in the
+    // study once the attic's prize, the hairpin, is in the bar.
     RunWith([&](ScriptedInput& in) {
+        ShellTest::CreatePlayer(in, "Tester");
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         ShellTest::PlayLamphouse(in, seen);
+        Passed(in, "lamphouse");
         ShellTest::PressReadyHint(in);
         in.AtUpdate(0).Run([&] {
             noMoreHints = Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface");
@@ -147,13 +327,31 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
         });
         ShellTest::LeaveLamphouse(in);
         ShellTest::LightTheLantern(in);
+        Passed(in, "lantern");
         in.Run([&] {
             musicInMillrace = MusicKey();
             ambientInMillrace = AmbientPlaying();
         });
+        ShellTest::OpenTheGate(in, seen);
+        Passed(in, "gate");
+        in.Run([&] {
+            musicInStudy = MusicKey();
+            ambientInStudy = AmbientPlaying();
+        });
+        ShellTest::PressHintUntilItFlashes(in, seen, {"desk", "safe"});
+        study.PlayTheDesk(in);
+        study.PlayTheSafe(in);
+        Passed(in, "safe");
+        attic.PlayTheAttic(in);
+        Passed(in, "attic");
+        in.Run([&] {
+            for (const char* item : {"desk", "card", "safe", "hatch", "hairpin"})
+                studyAfterAttic.push_back(ShellTest::RoadStateOf(item));
+        });
         in.CloseWindow();
     });
 
+    EXPECT_EQ(CurrentPlayer(), L"Tester");
     // 1. The intro between its transitions, its three subtitles in turn.
     EXPECT_EQ(watch.Between("board Menu", "board Game lamphouse"),
               (Strings{"board Menu", "transition to_movie", "board Movie intro", "subtitle intro 1",
@@ -175,159 +373,326 @@ TEST_F(PlayRoadTest, FromPlayThroughTheIntroTheQuestAndTheEndingToPlayAfterTheEn
     EXPECT_EQ(watch.Between("board Game lamphouse", "board Game millrace").back(), "transition page") << Seen();
     EXPECT_EQ(musicInMillrace, "glen");
     EXPECT_EQ(ambientInMillrace.count("water"), 1u);
+    // 6. The open gate is a way out, not a hint: the compass keeps its
+    // charge; in the study it points at the close-up listed last first.
+    EXPECT_TRUE(seen.hintReadyAtOpenGate);
+    EXPECT_TRUE(watch.InOrder({"board Game millrace", "bubble " + Tandry::WideToNarrow(noMoreHints), "board Game study"}))
+        << Seen();
+    EXPECT_EQ(seen.flashedOn, "safe");
+    EXPECT_TRUE(seen.hintSpent);
+    // The study lies in the glen: its music goes on; its own sounds play.
+    EXPECT_EQ(musicInStudy, "glen");
+    EXPECT_EQ(ambientInStudy.count("clock"), 1u);
+    // 7. The attic's board between two visits of the study, its prize the
+    // hairpin; no movie on the way.
+    EXPECT_TRUE(watch.InOrder({"board Game study", "board HOG", "board Game study"})) << Seen();
+    EXPECT_EQ(studyAfterAttic, (Strings{"open", "shown", "open", "searched", "pool"}));
+    EXPECT_TRUE(watch.Starting("board Movie intro").size() == 1u && watch.Starting("board Movie").size() == 1u)
+        << Seen();
+    const Sections afterFirst = StoredGame();
+    EXPECT_EQ(afterFirst.at("Main").at("LastScene"), "scene:study");
 
-    // The second start resumes in the millrace as it was left.
-    EXPECT_EQ(Stored("Main", "LastScene"), "scene:millrace");
+    // The second start resumes in the study as it was left: the scene, the
+    // pools and the player's state as the profile holds them. The lock
+    // opens the cellar door up into the tower, whose keys, music box,
+    // lookout and tile lock open the trapdoor down into the workshop, where
+    // two joins of the jigsaw are made before the window is closed.
     watch = ShellTest::RoadWatch();
-    std::string lanternOnReturn;
-    std::string gateOnReturn;
+    Strings studyDifferences;
     Strings moorRecords;
     Strings glenRecords;
-    std::string musicInStudy;
-    std::set<std::string> ambientInStudy;
-    ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
-    ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
-
-    // The second start resumes in the millrace as it was left; the gate
-    // leads into the study, whose desk and safe are played before the
-    // window is closed with the hairpin in the bar.
+    ShellTest::TowerRoad tower([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); },
+                               [](const std::string& sceneName) { return ShellTest::SceneReady(sceneName); });
+    ShellTest::WorkshopRoad workshop([] { return ShellTest::RoadScene(); });
+    Strings towerAtTrapdoor;
+    Strings keysLeft;
+    Strings boardAtQuit;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::SceneReady("millrace"); }).Run([&] {
-            lanternOnReturn = ShellTest::RoadStateOf("lantern");
-            gateOnReturn = ShellTest::RoadStateOf("gate");
+        Passed(in, "play");
+        in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
+            studyDifferences = DifferencesFromSaved(afterFirst, "study");
             Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
             for (const auto& record : player.notebooks["moor"].records)
                 moorRecords.push_back(record.name);
             for (const auto& record : player.notebooks["glen"].records)
                 glenRecords.push_back(record.name);
         });
-        // 6. The open gate is a way out, not a hint: the compass keeps its
-        // charge; the gate leads into the study, where it points at a
-        // locked piece of furniture.
-        ShellTest::OpenTheGate(in, seen);
-        in.Run([&] {
-            musicInStudy = MusicKey();
-            ambientInStudy = AmbientPlaying();
-        });
-        ShellTest::PressHintUntilItFlashes(in, seen, {"desk", "safe"});
-        study.PlayTheDesk(in);
-        study.PlayTheSafe(in);
-        attic.OpenTheHatch(in);
-        attic.ClickTheOpenHatch(in);
-        attic.FindEverything(in);
-        attic.CloseThePrize(in);
-        in.When([] { return ShellTest::SceneReady("study"); });
-        attic.WaitForTheHairpin(in);
-        in.CloseWindow();
-    });
-
-    EXPECT_EQ(lanternOnReturn, "lit");
-    EXPECT_EQ(gateOnReturn, "open");
-    EXPECT_EQ(moorRecords, Strings{"1"});
-    EXPECT_EQ(glenRecords, Strings{"2"});
-    EXPECT_TRUE(seen.hintReadyAtOpenGate);
-    EXPECT_TRUE(watch.InOrder({"board Game millrace", "bubble " + Tandry::WideToNarrow(noMoreHints), "board Game study"}))
-        << Seen();
-    // The attic's board between two visits of the study.
-    EXPECT_TRUE(watch.InOrder({"board Game study", "board HOG", "board Game study"})) << Seen();
-    // Of the two close-ups the study opens, the compass leads to the one
-    // listed last first.
-    EXPECT_EQ(seen.flashedOn, "safe");
-    EXPECT_TRUE(seen.hintSpent);
-    EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
-    // The study lies in the glen: its music goes on; its own sounds play.
-    EXPECT_EQ(musicInStudy, "glen");
-    EXPECT_EQ(ambientInStudy.count("clock"), 1u);
-    EXPECT_EQ(Stored("Main", "LastScene"), "scene:study");
-
-    // The third start resumes in the study with the desk and the safe open
-    // and the hairpin in the bar; the lock opens the cellar door, which
-    // leads up into the tower, whose floor keys and music box are played
-    // before the window is closed.
-    watch = ShellTest::RoadWatch();
-    Strings studyOnReturn;
-    bool hairpinInBarOnReturn = false;
-    ShellTest::TowerRoad tower([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); },
-                               [](const std::string& sceneName) { return ShellTest::SceneReady(sceneName); });
-    RunWith([&](ScriptedInput& in) {
-        ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
-            for (const char* item : {"desk", "card", "safe", "hairpin", "cellar_door"})
-                studyOnReturn.push_back(ShellTest::RoadStateOf(item));
-            Tandry::QstScene* scene = ShellTest::RoadScene();
-            hairpinInBarOnReturn = ShellTest::RoadPool()->HasItem(scene->FindItem("hairpin"));
-        });
         study.PlayTheLock(in);
+        Passed(in, "lock");
         study.ClickTheOpenCellarDoor(in);
+        Passed(in, "cellar door");
         in.When([] { return ShellTest::SceneReady("tower"); });
         tower.TakeTheFloorKeys(in);
         tower.PlayTheMusicBox(in);
-        in.CloseWindow();
-    });
-
-    EXPECT_EQ(studyOnReturn, (Strings{"open", "shown", "open", "pool", "locked"}));
-    EXPECT_TRUE(hairpinInBarOnReturn);
-    EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
-    EXPECT_TRUE(watch.InOrder({"board Game study", "transition page", "board Game tower"})) << Seen();
-    EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
-    EXPECT_EQ(Stored("Main", "LastScene"), "scene:tower");
-
-    // The fourth start resumes in the tower with three keys in the bar; the
-    // lookout gives the fourth, the tile lock opens the trapdoor, which
-    // leads down into the workshop; its jigsaw and burner open the door into
-    // the crypt, whose well and tomb end the game with the ending and the
-    // credits, and Play after the end shows the last movie.
-    watch = ShellTest::RoadWatch();
-    Strings towerOnReturn;
-    Strings barOnReturn;
-    bool creditsMarkedComplete = false;
-    ShellTest::WorkshopRoad workshopRoad([] { return ShellTest::RoadScene(); });
-    ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
-    RunWith([&](ScriptedInput& in) {
-        ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::SceneReady("tower"); }).Run([&] {
-            for (const char* item : {"key1", "key2", "key3", "key4", "musicbox", "spyglass", "trapdoor"})
-                towerOnReturn.push_back(ShellTest::RoadStateOf(item));
+        Passed(in, "music box");
+        tower.WaitOutTheLookout(in);
+        Passed(in, "lookout");
+        tower.PlayTheTileLock(in);
+        Passed(in, "tile lock");
+        in.Run([&] {
+            for (const char* item : {"musicbox", "spyglass", "tilelock", "trapdoor"})
+                towerAtTrapdoor.push_back(ShellTest::RoadStateOf(item));
             for (const char* key : {"key1", "key2", "key3", "key4"})
                 if (ShellTest::RoadPool()->HasItem(ShellTest::RoadScene()->FindItem(key)))
-                    barOnReturn.push_back(key);
+                    keysLeft.push_back(key);
         });
-        tower.WaitOutTheLookout(in);
-        tower.PlayTheTileLock(in);
         tower.ClickTheOpenTrapdoor(in);
         in.When([] { return ShellTest::SceneReady("workshop"); });
-        workshopRoad.PlayTheJigsaw(in);
-        workshopRoad.PlayTheBurner(in);
-        workshopRoad.ClickTheOpenDoor(in);
+        workshop.Shared().OpenField(in, "main/frame", "jig");
+        workshop.Shared().CloseTutorDialog(in);
+        workshop.JoinNextGroup(in);
+        workshop.JoinNextGroup(in);
+        Passed(in, "two joins");
+        in.Run([&] { boardAtQuit = JigsawBoard(workshop); }).CloseWindow();
+    });
+
+    EXPECT_EQ(studyDifferences, Strings{});
+    EXPECT_EQ(moorRecords, Strings{"1"});
+    EXPECT_EQ(glenRecords, Strings{"2"});
+    EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
+    EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
+    EXPECT_EQ(towerAtTrapdoor, (Strings{"done", "used", "open", "open"}));
+    EXPECT_EQ(keysLeft, Strings{}) << "the tile lock took the four keys";
+    EXPECT_TRUE(watch.InOrder({"board Game study", "board Game tower", "board Game lookout", "board Game tower",
+                               "board Game workshop"}))
+        << Seen();
+    EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
+    ASSERT_EQ(boardAtQuit.size(), 4u) << "six pieces, two joins";
+    const Sections afterSecond = StoredGame();
+    EXPECT_EQ(afterSecond.at("Main").at("LastScene"), "scene:workshop");
+    // The scenes the second start did not visit are kept as they were.
+    for (const char* scene : {"lamphouse", "millrace"})
+        EXPECT_EQ(afterSecond.at("Scenes").at(scene), afterFirst.at("Scenes").at(scene)) << scene;
+
+    // The third start resumes in the workshop with the jigsaw open and half
+    // done; it is finished, the burner lit and the door opened into the
+    // crypt, whose well and tomb end the game with the ending and the
+    // credits; Play after the end shows the last movie, and the exit screen
+    // ends the program. Before it does, the editor's controller holds a
+    // changed copy of the crypt, which the last reset of the levels must
+    // drop without writing it.
+    watch = ShellTest::RoadWatch();
+    Strings workshopDifferences;
+    Strings boardOnReturn;
+    bool jigsawOpenOnReturn = false;
+    bool creditsMarkedComplete = false;
+    ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    std::string editorCopy;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        Passed(in, "play");
+        in.When([] { return ShellTest::SceneReady("workshop"); }).Run([&] {
+            workshopDifferences = DifferencesFromSaved(afterSecond, "workshop");
+        });
+        // The jigsaw was open at the quit, and is open again; its tutor
+        // dialog comes with it, as every time it is shown.
+        in.When([&workshop] { return workshop.TopFieldIs("jig"); }).Run([&] {
+            jigsawOpenOnReturn = true;
+            boardOnReturn = JigsawBoard(workshop);
+        });
+        workshop.Shared().CloseTutorDialog(in);
+        workshop.FinishTheJigsaw(in, ShellTest::WorkshopRoad::kJigsawJoins - 2);
+        Passed(in, "jigsaw");
+        workshop.PlayTheBurner(in);
+        Passed(in, "burner");
+        workshop.ClickTheOpenDoor(in);
         in.When([] { return ShellTest::SceneReady("crypt"); });
         crypt.PlayTheWell(in);
+        Passed(in, "well");
         crypt.PlayTheTomb(in);
+        Passed(in, "tomb");
         in.When(ShellTest::CreditsReady)
             .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
             .AtUpdate(0)
             .ClickAt(512, 384);
-        // 7. Play after the end.
         ShellTest::PressPlay(in);
+        Passed(in, "play");
         in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
-        in.When(ShellTest::MenuReady).CloseWindow();
+        Passed(in, "final");
+        in.When(ShellTest::MenuReady).Run([&] {
+            Tandry::QstGameControllerSceneEditor* editor = Tandry::GetQstGameControllerSceneEditor();
+            editor->SetCurrentName("crypt");
+            Tandry::QstScene* copy = editor->GetCurrentLevel();
+            for (const char* item : {"well", "tomb"})
+                if (Tandry::QstItem* found = copy->FindItem(item))
+                    found->SetState(found->startState, true);
+            if (Tandry::QstItem* tomb = copy->FindItem("tomb"); tomb != nullptr && tomb->currentState != nullptr)
+                editorCopy = tomb->currentState->name;
+        });
+        ShellTest::LeaveByTheExitScreen(in);
     });
 
-    EXPECT_EQ(towerOnReturn, (Strings{"pool", "pool", "pool", "off", "done", "normal", "closed"}));
-    EXPECT_EQ(barOnReturn, (Strings{"key1", "key2", "key3"}));
-    EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
-    EXPECT_EQ(workshopRoad.Shared().DialogKeys(), (Strings{"puzzle", "gorelka"}));
+    EXPECT_EQ(workshopDifferences, Strings{});
+    EXPECT_TRUE(jigsawOpenOnReturn);
+    EXPECT_EQ(boardOnReturn, boardAtQuit);
+    EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));
     EXPECT_TRUE(creditsMarkedComplete);
-    EXPECT_TRUE(watch.InOrder({"board Game tower", "board Game lookout", "board Game tower"})) << Seen();
-    EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
-              (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
-                       "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+    EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
+              (Strings{"board Game workshop", "transition page", "board Game crypt", "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",
                                "subtitle final 2", "board Menu"}))
         << Seen();
+
+    // The end: the game complete and the states the road left, nothing
+    // reported on the way, and the editor's copy dropped unwritten.
+    const Sections atEnd = StoredGame();
+    EXPECT_EQ(atEnd.at("Main").at("IsGameComplete"), "1");
+    const std::map<std::string, Strings> left = {
+        {"lamphouse", {"state=\"open\" name=\"door\""}},
+        {"millrace", {"state=\"lit\" name=\"lantern\"", "state=\"open\" name=\"gate\""}},
+        {"study",
+         {"state=\"open\" name=\"desk\"", "state=\"open\" name=\"safe\"", "state=\"searched\" name=\"hatch\"",
+          "state=\"open\" name=\"cellar_door\""}},
+        {"tower", {"state=\"done\" name=\"musicbox\"", "state=\"open\" name=\"trapdoor\""}},
+        {"workshop",
+         {"state=\"done\" name=\"frame\"", "state=\"lit\" name=\"burner\"", "state=\"open\" name=\"door\""}},
+        {"crypt", {"state=\"done\" name=\"well\"", "state=\"quiet\" name=\"tomb\""}},
+    };
+    for (const auto& [scene, parts] : left) {
+        const std::string& saved = atEnd.at("Scenes").at(scene);
+        for (const std::string& part : parts)
+            EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << scene << ":\n" << saved;
+    }
+    ExpectNoReport();
+    // The copy's tomb stood at its start, the saved one stays quiet (above).
+    EXPECT_FALSE(editorCopy.empty());
+    EXPECT_NE(editorCopy, "quiet");
+    EXPECT_EQ(editorLevelsAtEnd, 0) << "the editor's controller kept its copy through the last reset";
+}
+
+// The same road in one start, every game with a skip button won by it on a
+// game whose skip time is one second: the desk, the door lock, the music
+// box, the tile lock once its four keys are in, the jigsaw, the chain once
+// threaded through ring 1 and the tomb. The safe, the lookout and the burner
+// have none, and the attic is played.
+TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSameEnd)
+{
+    LowerTheSkipTime();
+    MakeProfile(L"Tester");
+    QuestSeen seen;
+    ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
+    ShellTest::TowerRoad tower([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); },
+                               [](const std::string& sceneName) { return ShellTest::SceneReady(sceneName); });
+    ShellTest::WorkshopRoad workshop([] { return ShellTest::RoadScene(); });
+    ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    // The games whose play leaves a mark, as they stood once the skip had
+    // won them: what play would have changed is still at its start.
+    std::map<std::string, int> played;
+    // Each skip button's charge time: the lowered one second.
+    std::map<std::string, float> chargeTimes;
+    const auto skip = [&](ScriptedInput& in, const std::string& fieldName, ScriptedInput::Condition won,
+                          std::function<int()> progress = nullptr) {
+        in.When([&study, fieldName] { return study.Field(fieldName) != nullptr; })
+            .Run([&study, &chargeTimes, fieldName] {
+                const Tandry::QstField* field = study.Field(fieldName);
+                chargeTimes[fieldName] = field->buttons.size() > 1 ? field->buttons[1]->chargeTime : -1.0f;
+            });
+        study.SkipField(in, fieldName);
+        in.When(std::move(won)).Run([&played, fieldName, progress] {
+            if (progress)
+                played[fieldName] = progress();
+        });
+    };
+    const auto is = [](const char* itemName, const char* state) {
+        return [itemName, state] {
+            return ShellTest::RoadStateOf(itemName) == state && ShellTest::RoadTopFieldIs("main");
+        };
+    };
+
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        Passed(in, "play");
+        ShellTest::SkipMovie(in, "intro");
+        ShellTest::PlayLamphouse(in, seen);
+        ShellTest::LeaveLamphouse(in);
+        ShellTest::LightTheLantern(in);
+        Passed(in, "lantern");
+        ShellTest::OpenTheGate(in, seen);
+
+        study.OpenField(in, "main/desk", "desk");
+        study.CloseTutorDialog(in);
+        skip(in, "desk", is("card", "shown"));
+        Passed(in, "desk");
+        study.PlayTheSafe(in);
+        Passed(in, "safe");
+        attic.PlayTheAttic(in);
+        Passed(in, "attic");
+        study.UseHairpinOnDoor(in);
+        study.CloseTutorDialog(in);
+        skip(in, "lock", is("cellar_door", "open"),
+             [&] { return dynamic_cast<Tandry::QstFieldDoorLock*>(study.Field("lock"))->step; });
+        study.ClickTheOpenCellarDoor(in);
+        Passed(in, "cellar door");
+
+        in.When([] { return ShellTest::SceneReady("tower"); });
+        tower.TakeTheFloorKeys(in);
+        tower.OpenTheMusicBox(in);
+        skip(in, "mbox", is("musicbox", "done"), [&] { return tower.MusicBox()->melodyIndex; });
+        Passed(in, "music box");
+        tower.WaitOutTheLookout(in);
+        Passed(in, "lookout");
+        tower.OpenTheTileLock(in);
+        tower.DropTheKeys(in);
+        Passed(in, "keys");
+        skip(in, "tiles", is("trapdoor", "open"));
+        Passed(in, "tile lock");
+        tower.ClickTheOpenTrapdoor(in);
+
+        in.When([] { return ShellTest::SceneReady("workshop"); });
+        workshop.Shared().OpenField(in, "main/frame", "jig");
+        workshop.Shared().CloseTutorDialog(in);
+        skip(in, "jig", is("burner", "ready"), [&] { return static_cast<int>(workshop.Jigsaw()->parts.size()); });
+        workshop.PlayTheBurner(in);
+        Passed(in, "burner");
+        workshop.ClickTheOpenDoor(in);
+
+        in.When([] { return ShellTest::SceneReady("crypt"); });
+        crypt.OpenTheWell(in);
+        crypt.TakeTheChain(in);
+        crypt.ThreadTheFirstRing(in);
+        Passed(in, "first ring");
+        skip(in, "rope", is("well", "done"));
+        Passed(in, "rope");
+        crypt.OpenTheTomb(in);
+        Passed(in, "tomb opened");
+        skip(
+            in, "tomb", [] { return ShellTest::RoadStateOf("tomb") == "quiet"; },
+            [&] { return crypt.Tomb() != nullptr ? crypt.Tomb()->shakeLevel : -1; });
+        Passed(in, "tomb");
+
+        in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
+        ShellTest::PressPlay(in);
+        Passed(in, "play");
+        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
+        Passed(in, "final");
+        ShellTest::LeaveByTheExitScreen(in);
+    });
+
+    EXPECT_EQ(played, (std::map<std::string, int>{{"lock", 0}, {"mbox", 0}, {"jig", 6}, {"tomb", 0}}))
+        << "each won by its skip, not by play";
+    EXPECT_EQ(chargeTimes, (std::map<std::string, float>{{"desk", 1.0f},
+                                                         {"lock", 1.0f},
+                                                         {"mbox", 1.0f},
+                                                         {"tiles", 1.0f},
+                                                         {"jig", 1.0f},
+                                                         {"rope", 1.0f},
+                                                         {"tomb", 1.0f}}));
+    EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
+              (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
+                       "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
+                       "board Credits", "transition fade"}))
+        << Seen();
+    EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "board Menu"})) << Seen();
+    EXPECT_EQ(Stored("Main", "IsGameComplete"), "1");
+    const std::string cryptSaved = Stored("Scenes", "crypt");
+    EXPECT_NE(cryptSaved.find("state=\"quiet\" name=\"tomb\""), std::string::npos) << cryptSaved;
+    ExpectNoReport();
 }
 
 // The frame the window test compares with: the lamphouse board two seconds
@@ -377,70 +742,6 @@ TEST_F(PlayRoadTest, QuittingDuringTheIntroPlaysTheIntroAgainAtTheNextStart)
         << Seen();
     EXPECT_TRUE(watch.Starting("subtitle").size() <= 1u) << Seen();
     EXPECT_TRUE(fs::exists(fs::path(MOORGLEN_SCREENSHOTS) / "game-board-headless.png"));
-}
-
-// The workshop on the game board, from a profile standing in it. The first
-// start joins two groups of the frame's jigsaw and quits; the second finds
-// the groups where they were, finishes the jigsaw, assembles the burner and
-// opens the back door, which plays the ending, the credits and, after Play,
-// the last movie. The profile written at exit holds the workshop's states.
-// Disabled: its second start never reaches the end of its script, and the
-// shard runs past the suite's time limit; the workshop and a resumed half-done
-// jigsaw are played on the scene host meanwhile.
-TEST_F(PlayRoadTest, DISABLED_FromTheWorkshopAHalfDoneJigsawResumesAndTheBackDoorEndsTheGame)
-{
-    MakeProfile(L"Tester");
-    WithProfiles([](Tandry::ProfileManager& store) {
-        ASSERT_TRUE(store.LoadCurrentProfile());
-        store.SetValue("Main", "LastScene", "scene:workshop");
-    });
-    ShellTest::WorkshopRoad workshop([] { return ShellTest::RoadScene(); });
-    const auto board = [&workshop] {
-        Strings groups;
-        if (const Tandry::QstFieldPuzzle* jig = workshop.Jigsaw())
-            for (const Tandry::QstFieldPuzzle::Group* group : jig->parts)
-                groups.push_back(std::to_string(group->x) + "," + std::to_string(group->y) + " " +
-                                 std::to_string(group->pieces.size()));
-        return groups;
-    };
-    Strings boardAtQuit;
-    RunWith([&](ScriptedInput& in) {
-        ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::SceneReady("workshop"); });
-        workshop.Shared().OpenField(in, "main/frame", "jig");
-        workshop.Shared().CloseTutorDialog(in);
-        workshop.JoinNextGroup(in);
-        workshop.JoinNextGroup(in);
-        in.Run([&] { boardAtQuit = board(); }).CloseWindow();
-    });
-    ASSERT_EQ(boardAtQuit.size(), 4u);
-
-    watch = ShellTest::RoadWatch();
-    Strings boardOnReturn;
-    RunWith([&](ScriptedInput& in) {
-        ShellTest::PressPlay(in);
-        // The jigsaw was open at the quit, and is open again.
-        in.When([&workshop] { return ShellTest::SceneReady("workshop") && workshop.TopFieldIs("jig"); })
-            .Run([&] { boardOnReturn = board(); });
-        workshop.FinishTheJigsaw(in, ShellTest::WorkshopRoad::kJigsawJoins - 2);
-        workshop.PlayTheBurner(in);
-        workshop.ClickTheOpenDoor(in);
-        in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
-        ShellTest::PressPlay(in);
-        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; });
-        in.When(ShellTest::MenuReady).CloseWindow();
-    });
-    EXPECT_EQ(boardOnReturn, boardAtQuit);
-    EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "gorelka"}));
-    EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
-              (Strings{"board Game workshop", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
-                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
-        << Seen();
-    EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
-    const std::string saved = Stored("Scenes", "workshop");
-    for (const char* part : {"state=\"done\" name=\"frame\"", "state=\"lit\" name=\"burner\"",
-                             "state=\"open\" name=\"door\""})
-        EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
 }
 
 } // namespace

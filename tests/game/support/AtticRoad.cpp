@@ -9,6 +9,7 @@
 #include "game/quest/QstTrashDialog.h"
 #include "game/quest/QstTutorial.h"
 #include "game/quest/QstField.h"
+#include "tests/game/support/GameRoad.h"
 #include "game/quest/QstFieldLayer.h"
 #include "game/quest/QstLayer.h"
 #include "game/quest/QstLayerData.h"
@@ -157,6 +158,25 @@ void AtticRoad::FindEverything(ScriptedInput& in) const
                           return true;
                       }});
     }
+    // A click the board did not take (a tip over it, a penalty running)
+    // leaves an object behind: it is clicked again, once nothing covers the
+    // board, as often as there are objects to find.
+    for (int retry = 0; retry < kMostFinds; ++retry)
+        in.When([] {
+              Tandry::ISpy* board = Board();
+              int x = 0;
+              int y = 0;
+              return board == nullptr || board->won ||
+                     ((board->tutorial == nullptr || board->tutorial->GetShownBox() == nullptr) &&
+                      NextFind(x, y) != nullptr);
+          })
+            .Run([] {
+                Tandry::ISpy* board = Board();
+                int x = 0;
+                int y = 0;
+                if (board != nullptr && !board->won && NextFind(x, y) != nullptr && CurrentRoad() != nullptr)
+                    Click(x, y);
+            });
     in.When([] {
         Tandry::ISpy* board = Board();
         return board != nullptr && board->won;
@@ -170,6 +190,15 @@ void AtticRoad::CloseThePrize(ScriptedInput& in) const
           return PrizeDialog() != nullptr && backdrop != nullptr && backdrop->level >= 1.0f;
       })
         .ClickAt(512, 100);
+}
+
+void AtticRoad::PlayTheAttic(ScriptedInput& in) const
+{
+    OpenTheHatch(in);
+    ClickTheOpenHatch(in);
+    FindEverything(in);
+    CloseThePrize(in);
+    WaitForTheHairpin(in);
 }
 
 } // namespace ShellTest

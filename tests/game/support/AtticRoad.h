@@ -52,6 +52,10 @@ public:
     void FindEverything(ScriptedInput& in) const;
     // The prize's dialog, once up, closed by a click on its backdrop.
     void CloseThePrize(ScriptedInput& in) const;
+    // The whole stretch on the game's road: the hatch opened with the key
+    // and clicked, every object found, the prize closed, until the study
+    // shows again with the hairpin in the bar.
+    void PlayTheAttic(ScriptedInput& in) const;
 
 private:
     // The alpha of the main field's layer; -1 when there is none.

@@ -61,6 +61,7 @@ private:
         if (gRoad->script && gRoad->input == nullptr && Tandry::gGameApp != nullptr) {
             gRoad->input = std::make_unique<ScriptedInput>(*Tandry::gGameApp, Windows(), gRoad->scriptPumpLimit);
             gRoad->script(*gRoad->input);
+            gRoad->scriptSteps = gRoad->input->Pending();
         }
         if (gRoad->onAdvance)
             gRoad->onAdvance();

@@ -43,6 +43,8 @@ struct Road {
     std::unique_ptr<ScriptedInput> input;
     // What became of the script, kept as it goes with the platform.
     bool scriptMade = false;
+    // Steps in the script as made, and those not taken at the end.
+    size_t scriptSteps = 0;
     size_t scriptPending = 0;
     bool scriptTimedOut = false;
     std::vector<std::string> scriptMisses;

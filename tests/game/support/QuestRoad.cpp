@@ -3,8 +3,11 @@
 #include "game/app/GameApp.h"
 #include "game/boards/AboutScreen.h"
 #include "game/boards/BaseBoard.h"
+#include "game/boards/ExitScreen.h"
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
+#include "game/boards/ProfileScreen.h"
+#include "game/boards/TPsdEditDialog.h"
 #include "game/controls/HintWidget.h"
 #include "game/controls/MessageBubble.h"
 #include "game/profiles/GameControllerCommon.h"
@@ -24,6 +27,7 @@
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/QstTutorial.h"
+#include "game/controls/ScaleButton.h"
 #include "particles/Particles.h"
 #include "particles/ParticlesWidget.h"
 #include "game/transitions/BoardTransformerFade.h"
@@ -133,6 +137,18 @@ ScriptedInput::Condition TutorialAt(Tandry::QstTutorialStepKind kind)
 Tandry::QstBook* OpenBook()
 {
     return BoardChild<Tandry::QstBook>();
+}
+
+// The name dialog the profile screen opens, while it is registered.
+bool NameDialogOpen()
+{
+    return Game() != nullptr && ScriptedInput::DialogAs<Tandry::TPsdEditDialog>(*Game(), 0) != nullptr;
+}
+
+Tandry::Widget* MenuButton(size_t id)
+{
+    auto* menu = dynamic_cast<Tandry::MainMenu*>(CurrentBoard());
+    return menu != nullptr && menu->buttons.size() > id ? static_cast<Tandry::Widget*>(menu->buttons[id]) : nullptr;
 }
 
 } // namespace
@@ -362,14 +378,39 @@ bool RoadWatch::InOrder(const std::vector<std::string>& expected) const
     return true;
 }
 
+void CreatePlayer(ScriptedInput& in, const std::string& name)
+{
+    // A name holds at most ten characters: ten backspaces empty the field
+    // whatever the proposal was.
+    in.When(NameDialogOpen);
+    for (int erased = 0; erased < 10; ++erased)
+        in.PressKey(Platform::VK_BACK);
+    in.Type(name).PressKey(Platform::VK_RETURN).When([] {
+        return MenuReady() && !NameDialogOpen() && BoardChild<Tandry::ProfileScreen>() == nullptr;
+    });
+}
+
 void PressPlay(ScriptedInput& in)
 {
-    in.When(MenuReady).ClickAt(WidgetHit("the Play button", [] {
-        auto* menu = dynamic_cast<Tandry::MainMenu*>(CurrentBoard());
-        return menu != nullptr && menu->buttons.size() > Tandry::MainMenu::kPlayId
-                   ? static_cast<Tandry::Widget*>(menu->buttons[Tandry::MainMenu::kPlayId])
-                   : nullptr;
-    }));
+    in.When(MenuReady).ClickAt(WidgetHit("the Play button", [] { return MenuButton(Tandry::MainMenu::kPlayId); }));
+}
+
+bool ExitScreenReady()
+{
+    auto* panel = BoardChild<Tandry::ExitScreen>();
+    return panel != nullptr && panel->alpha >= 1.0f && panel->Buttons().size() > Tandry::ExitScreen::kYesId;
+}
+
+void LeaveByTheExitScreen(ScriptedInput& in)
+{
+    in.When(MenuReady)
+        .ClickAt(WidgetHit("the Exit button", [] { return MenuButton(Tandry::MainMenu::kExitId); }))
+        .When(ExitScreenReady)
+        .ClickAt(WidgetHit("the exit screen's Yes", [] {
+            auto* panel = BoardChild<Tandry::ExitScreen>();
+            return panel != nullptr ? static_cast<Tandry::Widget*>(panel->Buttons()[Tandry::ExitScreen::kYesId])
+                                    : nullptr;
+        }));
 }
 
 void SkipMovie(ScriptedInput& in, const std::string& movieName)

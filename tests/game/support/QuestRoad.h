@@ -114,8 +114,15 @@ struct QuestSeen {
     bool hintSpent = false;
 };
 
+// On a first start, the create dialog the menu opens: the proposed name
+// erased, this one typed and Enter; until the menu stands alone.
+void CreatePlayer(ScriptedInput& in, const std::string& name);
 // Play, on the menu.
 void PressPlay(ScriptedInput& in);
+// The menu's exit button, then Yes on the exit screen once it has come in.
+void LeaveByTheExitScreen(ScriptedInput& in);
+// Whether the menu's exit screen is up and fully come in.
+bool ExitScreenReady();
 // Escape on the movie of this name once it shows.
 void SkipMovie(ScriptedInput& in, const std::string& movieName);
 // The lamphouse from its first box: the dresser, the latch, the key,
