@@ -273,20 +273,6 @@ protected:
         EXPECT_EQ(TestSupport::ReadFile(mRoad.game / "res" / "lang.ini"), langAtStart) << "the language table grew";
     }
 
-    // The game's [Game] "MinigameSkipTime" lowered to one second.
-    void LowerTheSkipTime()
-    {
-        const fs::path file = mRoad.game / "res" / "game.ini";
-        std::string settings = TestSupport::ReadFile(file);
-        const std::string written = "MinigameSkipTime=120";
-        const size_t at = settings.find(written);
-        ASSERT_NE(at, std::string::npos);
-        settings.replace(at, written.size(), "MinigameSkipTime=1");
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << settings;
-        // Read afresh by the game, not from a copy read before.
-        Tandry::ResetGameIni();
-    }
-
     ShellTest::RoadWatch watch;
     std::string passed;
     std::string timeline;

@@ -5,6 +5,7 @@
 #include "game/boards/BaseBoard.h"
 #include "game/profiles/ProfileManager.h"
 #include "platform/Platform.h"
+#include "resources/ini/GameIni.h"
 #include "util/StringUtils.h"
 
 #include <cstdlib>
@@ -152,6 +153,22 @@ void GameRoadTest::MakeProfile(const std::wstring& name)
 void GameRoadTest::SkipLogos()
 {
     std::ofstream(mRoad.game / "logo" / "logo.ini", std::ios::binary) << "[Game]\r\nFadeTime=0.5\r\nLogoList=\r\n";
+}
+
+void GameRoadTest::LowerTheSkipTime()
+{
+    const fs::path settingsFile = mRoad.game / "res" / "game.ini";
+    std::string settings = TestSupport::ReadFile(settingsFile);
+    const std::string written = "MinigameSkipTime=120";
+    const size_t at = settings.find(written);
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, written.size(), "MinigameSkipTime=1");
+    TestSupport::WriteFile(settingsFile, settings);
+    // The pack of the settings is read before the loose files: without it,
+    // the loose copy beside it (the same files) is what the game reads.
+    fs::remove(mRoad.game / "main.pak");
+    // Read afresh by the game, not from a copy read before.
+    Tandry::ResetGameIni();
 }
 
 int GameRoadTest::Run()

@@ -72,6 +72,9 @@ protected:
     void MakeProfile(const std::wstring& name);
     // The title shows no pages, so the game goes straight to the menu.
     void SkipLogos();
+    // The copy's [Game] "MinigameSkipTime" lowered to one second, so that
+    // every skip button charges at once.
+    void LowerTheSkipTime();
 
     // RunGame's exit code; the working folder is put back afterwards.
     int Run();

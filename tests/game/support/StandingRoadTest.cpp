@@ -124,20 +124,6 @@ void StandingRoadTest::StandIn(const std::string& sceneName, const ItemStates& s
     });
 }
 
-void StandingRoadTest::LowerTheSkipTime()
-{
-    const fs::path settingsFile = mRoad.game / "res" / "game.ini";
-    std::string settings = TestSupport::ReadFile(settingsFile);
-    const std::string written = "MinigameSkipTime=120";
-    const size_t at = settings.find(written);
-    ASSERT_NE(at, std::string::npos);
-    settings.replace(at, written.size(), "MinigameSkipTime=1");
-    TestSupport::WriteFile(settingsFile, settings);
-    // The pack of the settings is read before the loose files: without it,
-    // the loose copy beside it (the same files) is what the game reads.
-    fs::remove(mRoad.game / "main.pak");
-}
-
 void StandingRoadTest::RunWith(std::function<void(ScriptedInput&)> script)
 {
     mRoad.script = std::move(script);

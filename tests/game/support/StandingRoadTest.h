@@ -42,9 +42,6 @@ protected:
     // over, as it is for anyone past the lamphouse.
     void StandIn(const std::string& sceneName, const ItemStates& states,
                  const std::vector<std::string>& glenPool);
-    // The game's settings in the copy with "MinigameSkipTime" lowered to one
-    // second.
-    void LowerTheSkipTime();
 
     // One start of the game with the script, which must end with every step
     // taken; the game is then forgotten as a process end forgets it.
