@@ -10,6 +10,7 @@
 // row. Its scene_alpha254 row holds the scene layers' alpha at 254 at most:
 // the scene draws them at float places, whose weights blend every pixel,
 // while pixman copies an opaque one.
+#include "bench/game/support/BoardFrame.h"
 #include "bench/game/support/HeadlessGame.h"
 #include "bench/game/support/PlacedPictures.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
@@ -137,23 +138,7 @@ void BM_GameBoardFrame_Board(benchmark::State& state)
         state.SkipWithError("the lamphouse board did not open with its dresser");
         return;
     }
-    const Picture backdrop = Backdrop();
-    auto screen = MakeImage(backdrop);
-    Tandry::WidgetFlagState flags;
-    flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
-    const auto frame = [&] {
-        rig.Update();
-        Tandry::Graphics g(screen.get());
-        rig.board->DrawAll(&flags, &g);
-    };
-    frame();
-    if (std::memcmp(screen->GetBits(), backdrop.px.data(), backdrop.px.size() * 4) == 0)
-        std::abort(); // the board would be drawing nothing
-    for (auto _ : state) {
-        frame();
-        benchmark::DoNotOptimize(screen->mBits.get());
-    }
-    CountPixels(state, int64_t{kWidth} * kHeight);
+    BenchGame::TimeBoardFrame(state, rig);
 }
 
 void Place(std::vector<BenchGame::Placed>& into, Tandry::MemoryImage* image, int x, int y, float alpha,

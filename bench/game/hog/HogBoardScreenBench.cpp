@@ -12,6 +12,7 @@
 // compass's pictures (the texts are not in it). Goals: within 1.3 x the
 // pixman row, within 8 x a memcpy of the frame and within 2 ms.
 #include "bench/game/hog/AtticHeap.h"
+#include "bench/game/support/BoardFrame.h"
 #include "bench/game/support/HeadlessGame.h"
 #include "bench/game/support/PlacedPictures.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
@@ -134,23 +135,7 @@ void BM_HogBoardScreen_Board(benchmark::State& state)
         state.SkipWithError("the hidden-object board did not open on its picture");
         return;
     }
-    const Picture backdrop = Backdrop();
-    auto screen = MakeImage(backdrop);
-    Tandry::WidgetFlagState flags;
-    flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
-    const auto frame = [&] {
-        rig.Update();
-        Tandry::Graphics g(screen.get());
-        rig.board->DrawAll(&flags, &g);
-    };
-    frame();
-    if (std::memcmp(screen->GetBits(), backdrop.px.data(), backdrop.px.size() * 4) == 0)
-        std::abort(); // the board would be drawing nothing
-    for (auto _ : state) {
-        frame();
-        benchmark::DoNotOptimize(screen->mBits.get());
-    }
-    CountPixels(state, int64_t{kWidth} * kHeight);
+    BenchGame::TimeBoardFrame(state, rig);
     state.counters["elements"] = static_cast<double>(rig.board->picture->GetElements().size());
 }
 
