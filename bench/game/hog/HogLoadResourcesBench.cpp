@@ -137,20 +137,11 @@ void BM_HogLoadResources_BareLibpng(benchmark::State& state)
         pngs = HeapPngs(board);
     }
     Tandry::ResetMessageBus();
-    std::vector<uint32_t> pixels;
-    for (const auto& png : pngs)
-        if (!BenchGame::DecodePng(png, pixels))
-            pngs.clear();
-    if (pngs.size() != kLayers) {
+    if (pngs.size() != kLayers || !BenchGame::DecodesAll(pngs)) {
         state.SkipWithError("the pictures did not decode");
         return;
     }
-    for (auto _ : state) {
-        for (const auto& png : pngs) {
-            BenchGame::DecodePng(png, pixels);
-            benchmark::DoNotOptimize(pixels.data());
-        }
-    }
+    BenchGame::TimeBareDecodes(state, pngs);
     Report(state, pngs);
 }
 

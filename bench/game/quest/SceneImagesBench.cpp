@@ -84,20 +84,11 @@ void BM_SceneImages_BareLibpng(benchmark::State& state)
 {
     BenchGame::SampleScenes rig;
     const std::vector<std::vector<uint8_t>> pngs = rig.Ready() ? ScenePngs() : std::vector<std::vector<uint8_t>>{};
-    std::vector<uint32_t> pixels;
-    for (const auto& png : pngs)
-        if (!BenchGame::DecodePng(png, pixels))
-            pixels.clear();
-    if (pngs.empty() || pixels.empty()) {
+    if (pngs.empty() || !BenchGame::DecodesAll(pngs)) {
         state.SkipWithError("the pictures did not decode");
         return;
     }
-    for (auto _ : state) {
-        for (const auto& png : pngs) {
-            BenchGame::DecodePng(png, pixels);
-            benchmark::DoNotOptimize(pixels.data());
-        }
-    }
+    BenchGame::TimeBareDecodes(state, pngs);
     Report(state, pngs);
 }
 

@@ -2,6 +2,7 @@
 // the reference of the game benchmarks that load pictures.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <cstdint>
@@ -20,6 +21,29 @@ inline bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& 
     const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
+}
+
+// Every picture decodes; a picture that does not would make the reference row
+// time less work than the game's row.
+inline bool DecodesAll(const std::vector<std::vector<uint8_t>>& pngs)
+{
+    std::vector<uint32_t> pixels;
+    for (const auto& png : pngs)
+        if (!DecodePng(png, pixels))
+            return false;
+    return true;
+}
+
+// The reference row: every picture decoded once per iteration.
+inline void TimeBareDecodes(benchmark::State& state, const std::vector<std::vector<uint8_t>>& pngs)
+{
+    std::vector<uint32_t> pixels;
+    for (auto _ : state) {
+        for (const auto& png : pngs) {
+            DecodePng(png, pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
 }
 
 } // namespace BenchGame
