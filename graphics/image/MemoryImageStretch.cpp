@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "graphics/image/PixelBlend.h"
 #include "graphics/image/PixelLanes.h"
 #include "graphics/image/SourceWords.h"
+#include "graphics/image/WhiteLanesAvx2.h"
 #include "graphics/types/ClampedColor.h"
 #include "graphics/types/Rect.h"
 
@@ -129,6 +131,106 @@ TANDRY_LANE_INLINE void RunUnstretched(const UnstretchedJob& job, const Words& w
 
 TANDRY_SOURCE_WORDS_ENTRY(RunUnstretchedOf, UnstretchedJob, RunUnstretched)
 
+#ifdef TANDRY_WHITE_LANES_AVX2
+// RunUnstretched on ARGB words with AVX2. Tails of at most four pixels go two
+// rows at a time, as the two halves of one group (most glyphs are eight or
+// nine pixels wide: a tail of one then costs half a group instead of one).
+// Each group is read, blended and written back before the next is read, and
+// its lanes outside the part are written back as they were read, so the
+// order of the groups within a part does not change any pixel as long as
+// the source is another image. The two halves are written first row first:
+// on a destination narrower than four pixels the first half may reach
+// pixels of the second row, as they were before.
+namespace Avx2Run {
+
+using namespace WhiteLanesAvx2;
+
+TANDRY_AVX2_INLINE __m256i Load(const uint32_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The eight pixels at d under eight source words.
+TANDRY_AVX2_INLINE void Eight(uint32_t* d, __m256i s)
+{
+    if (AllTransparent(s))
+        return;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), Blend(Load(d), s));
+}
+
+// Four pixels at each of d0 and d1 under the two halves of s.
+TANDRY_AVX2_INLINE void TwoHalves(uint32_t* d0, uint32_t* d1, __m256i s)
+{
+    if (AllTransparent(s))
+        return;
+    const __m256i out =
+        Blend(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(d1), reinterpret_cast<const __m128i*>(d0)), s);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d0), _mm256_castsi256_si128(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d1), _mm256_extracti128_si256(out, 1));
+}
+
+// A tail near the end of either array, on copies padded with transparent
+// source words and opaque black pixels, of which only the tail is written back.
+TANDRY_AVX2_INLINE void Padded(uint32_t* d, const uint32_t* s, size_t tail)
+{
+    uint32_t source[kLanes] = {};
+    for (size_t k = 0; k < tail; ++k)
+        source[k] = s[k];
+    uint32_t below[kLanes] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
+                              0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+    LaneTail::CopyFew(below, d, tail);
+    Eight(below, Load(source));
+    LaneTail::CopyFew(d, below, tail);
+}
+
+__attribute__((target("avx2"))) void RunPart(const UnstretchedJob& job, const MemoryImageStretchBatch::Part& part,
+                                             const uint32_t* src)
+{
+    uint32_t* const bits = job.bits;
+    const size_t pitch = static_cast<size_t>(job.pitch);
+    const size_t srcPitch = static_cast<size_t>(job.srcPitch);
+    const int whole = part.width - part.width % kLanes;
+    const int tail = part.width - whole;
+    const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(tail), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inHalves = _mm256_cmpgt_epi32(_mm256_set1_epi32(tail), _mm256_setr_epi32(0, 1, 2, 3, 0, 1, 2, 3));
+    bool tailDone = false;
+    for (int r = 0; r < part.height; ++r) {
+        const size_t at = static_cast<size_t>(part.y + r) * pitch + static_cast<size_t>(part.x);
+        const size_t s = part.srcOrigin + static_cast<size_t>(r) * srcPitch;
+        for (int i = 0; i < whole; i += kLanes)
+            Eight(bits + at + i, Load(src + s + i));
+        if (tail == 0)
+            continue;
+        if (tailDone) {
+            tailDone = false;
+            continue;
+        }
+        const size_t dTail = at + static_cast<size_t>(whole);
+        const size_t sTail = s + static_cast<size_t>(whole);
+        if (tail <= 4 && r + 1 < part.height && dTail + pitch + 4 <= job.destCount
+            && sTail + srcPitch + 4 <= job.srcCount) {
+            TwoHalves(bits + dTail, bits + dTail + pitch,
+                      _mm256_and_si256(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(src + sTail + srcPitch),
+                                                           reinterpret_cast<const __m128i*>(src + sTail)),
+                                       inHalves));
+            tailDone = true;
+        } else if (dTail + kLanes <= job.destCount && sTail + kLanes <= job.srcCount) {
+            Eight(bits + dTail, _mm256_and_si256(Load(src + sTail), inTail));
+        } else {
+            Padded(bits + dTail, src + sTail, static_cast<size_t>(tail));
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void Run(const UnstretchedJob& job, const uint32_t* src)
+{
+    for (size_t i = 0; i < job.partCount; ++i)
+        RunPart(job, job.parts[i], src);
+}
+
+} // namespace Avx2Run
+#endif
+
 // Whole pixel positions that advance by exactly one read the source
 // rectangle as it is, with no column table and no clamping.
 bool IsUnstretched(const Rect& clipped, const DoubleRect& srcF, int srcWidth, int srcHeight)
@@ -150,7 +252,18 @@ void BlitUnstretched(MemoryImage& dest, MemoryImage& source, const MemoryImageSt
                              static_cast<size_t>(source.mWidth) * static_cast<size_t>(source.mHeight),
                              parts,
                              count};
-    VisitSourceWords(source, [&job](const auto& words) { RunUnstretchedOf(job, words); });
+    VisitSourceWords(source, [&](const auto& words) {
+#ifdef TANDRY_WHITE_LANES_AVX2
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if constexpr (std::is_same_v<std::decay_t<decltype(words)>, ArgbWords>) {
+            if (avx2 && &source != &dest) {
+                Avx2Run::Run(job, words.bits);
+                return;
+            }
+        }
+#endif
+        RunUnstretchedOf(job, words);
+    });
     dest.MarkBitsChanged();
 }
 

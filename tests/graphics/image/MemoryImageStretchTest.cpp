@@ -334,6 +334,34 @@ TEST_F(MemoryImageStretchTest, UnstretchedNearestOverPartlyOpaqueDestinationsFol
     }
 }
 
+// Short tails of rows, at every width, height and place near the end of both
+// pictures: on destinations a few pixels wide one row's group of eight
+// reaches the next rows, and on the last rows fewer than eight words are
+// left after the tail. Some destinations are opaque, for the opaque shortcut.
+TEST_F(MemoryImageStretchTest, UnstretchedNearestOnNarrowPicturesAndTheirLastRowsFollowsTheRule)
+{
+    for (int round = 0; round < 1500; ++round) {
+        const int width = Uniform(1, 20), height = Uniform(1, 7);
+        const int sw = width + Uniform(0, 3), sh = height + Uniform(0, 2);
+        const int tw = width + Uniform(0, 4), th = height + Uniform(0, 3);
+        auto source = Image(sw, sh, RandomPixels(static_cast<size_t>(sw) * sh));
+        std::vector<uint32_t> below = RandomPixels(static_cast<size_t>(tw) * th);
+        if (Uniform(0, 2) == 0) {
+            for (uint32_t& word : below)
+                word |= 0xFF000000u;
+        }
+        auto target = Image(tw, th, below);
+        const bool atEnd = Uniform(0, 1) == 0;
+        const Rect srcRect(atEnd ? sw - width : Uniform(0, sw - width), atEnd ? sh - height : Uniform(0, sh - height),
+                           width, height);
+        const Rect destRect(atEnd ? tw - width : Uniform(0, tw - width), atEnd ? th - height : Uniform(0, th - height),
+                            width, height);
+        ASSERT_TRUE(NearestFollowsTheRule(*source, *target, destRect, srcRect, Rect(0, 0, tw, th)))
+            << "round " << round << ": " << width << "x" << height << " of " << sw << "x" << sh << " onto " << tw
+            << "x" << th;
+    }
+}
+
 // A rectangle drawn at its own size whose source part reaches past an edge of
 // the source takes each position clamped to the source, as stretched ones
 // do: the model reads it from the source with its edge pixels repeated.
