@@ -82,8 +82,9 @@ void AddSprite(std::vector<Vertex>& vertices, Noise& noise, const RECT& area, ui
 // Random scenes with textures of `textureFormat` through both loops, byte for
 // byte. With `expandPalette` the specialised side reads a palette texture as
 // the device does, its texels looked up into A8R8G8B8 words beforehand.
+// With `clampedBilinear` every scene filters bilinearly under clamping.
 void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed, bool expandPalette = false,
-                                          uint32_t destBlend = D3DBLEND_INVSRCALPHA)
+                                          uint32_t destBlend = D3DBLEND_INVSRCALPHA, bool clampedBilinear = false)
 {
     const D3DVertexLayout layout = D3DVertexLayout::Of(kTLFormat);
     const Target targets[] = {{DDrawFormat::X8R8G8B8, 150, 90, {0, 0, 150, 90}},
@@ -111,8 +112,8 @@ void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed
         for (uint32_t y = 0; y < textureHeight; ++y)
             for (uint32_t x = 0; x < textureWidth; ++x)
                 words.push_back(palette[texture[size_t(y) * size_t(texturePitch) + x]]);
-        const uint32_t address = scene % 2 ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
-        const bool linear = scene % 4 == 3;
+        const uint32_t address = clampedBilinear || scene % 2 ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        const bool linear = clampedBilinear || scene % 4 == 3;
         const uint32_t type = scene % 3 == 0 ? D3DPT_TRIANGLELIST
                                              : (scene % 3 == 1 ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLEFAN);
         // White leaves the texture as it is, which the fastest loops need; a tint shades it.
@@ -195,6 +196,18 @@ TEST(D3DDrawerPropertyTest, PaletteTexturesReadAsLookedUpWordsMatchThePaletteInT
     for (const uint32_t destBlend : {uint32_t{D3DBLEND_INVSRCALPHA}, uint32_t{D3DBLEND_ONE}}) {
         SCOPED_TRACE(testing::Message() << "destination blend " << destBlend);
         ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::P8, 59 + destBlend, true, destBlend);
+    }
+}
+
+// Rows of small turned sprites filtered under clamping reach over the
+// texture's edges at both ends; the fast loops filter them whole with every
+// texel index clamped.
+TEST(D3DDrawerPropertyTest, ClampedBilinearDrawsMatchTheGeneralLoop)
+{
+    for (const uint32_t destBlend : {uint32_t{D3DBLEND_INVSRCALPHA}, uint32_t{D3DBLEND_ONE}}) {
+        SCOPED_TRACE(testing::Message() << "destination blend " << destBlend);
+        ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::A8R8G8B8, 71 + destBlend, false, destBlend, true);
+        ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::X8R8G8B8, 73 + destBlend, false, destBlend, true);
     }
 }
 
