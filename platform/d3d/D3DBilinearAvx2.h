@@ -38,10 +38,17 @@ __attribute__((target("avx2"))) inline __m256d CoordinateLanes(const ChainIndex<
 
 // InsidePosition of four coordinates: the products are not negative and
 // below 2^31, so truncating to 32 bits is the floor the scalar code takes.
+// With `kFloor` the products may be negative (but above -2^31): floored
+// first, as Position floors them.
+template <bool kFloor = false>
 __attribute__((target("avx2"))) inline __m128i FixedLanes(__m256d coordinates, double size)
 {
     const __m256d position = _mm256_sub_pd(_mm256_mul_pd(coordinates, _mm256_set1_pd(size)), _mm256_set1_pd(0.5));
-    return _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(position, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5)));
+    const __m256d fixed = _mm256_add_pd(_mm256_mul_pd(position, _mm256_set1_pd(256.0)), _mm256_set1_pd(0.5));
+    if constexpr (kFloor)
+        return _mm256_cvttpd_epi32(_mm256_floor_pd(fixed));
+    else
+        return _mm256_cvttpd_epi32(fixed);
 }
 
 // Two pixels' channels in 32-bit lanes from their texel pairs of the upper
@@ -81,16 +88,42 @@ __attribute__((target("avx2"))) inline __m256i TexelPairLanes(const TexelSource&
     }
 }
 
+// The texel index `index` of four pixels and the one after it, each held in
+// [0, last] as clamping addresses them.
+__attribute__((target("avx2"))) inline void ClampedPairIndices(__m128i index, __m128i last, __m128i& first,
+                                                               __m128i& second)
+{
+    const __m128i zero = _mm_setzero_si128();
+    first = _mm_min_epi32(_mm_max_epi32(index, zero), last);
+    second = _mm_min_epi32(_mm_max_epi32(_mm_add_epi32(index, _mm_set1_epi32(1)), zero), last);
+}
+
+// TexelPairLanes of 32-bit texels whose indices are clamped apart: the pair
+// at byte offset `row` of a row and byte offsets `left` and `right` in it,
+// pixel i's pair in 64-bit lane i with the left texel low.
+__attribute__((target("avx2"))) inline __m256i ClampedPairLanes(const TexelSource& texels, __m128i row, __m128i left,
+                                                                __m128i right)
+{
+    const auto* base = reinterpret_cast<const int*>(texels.pixels);
+    const __m128i lefts = _mm_i32gather_epi32(base, _mm_add_epi32(row, left), 1);
+    const __m128i rights = _mm_i32gather_epi32(base, _mm_add_epi32(row, right), 1);
+    return _mm256_setr_m128i(_mm_unpacklo_epi32(lefts, rights), _mm_unpackhi_epi32(lefts, rights));
+}
+
 // The bilinear colours (texels | fill) of the first `count` rounded down to
 // four pixels of a run whose texels all lie inside the texture (32-bit or
 // palette texels); returns how many it wrote. Each channel is the sum of
 // texel * weight of D3DBilinear, regrouped exactly as (256 - wy) (left
 // (256 - wx) + right wx) + wy (...): each row's pair in one multiply-add of
-// 16-bit lanes, the rows in 32 bits.
-template <bool kPalette, class Along, class Across>
+// 16-bit lanes, the rows in 32 bits. With `kClamped` the texels of a 32-bit
+// texture clamped in both directions may lie anywhere, the fixed positions
+// within +-2^30: each of the four indices is clamped to the texture, as the
+// sampler's addressing does, and read on its own.
+template <bool kPalette, class Along, class Across, bool kClamped = false>
 __attribute__((target("avx2"))) int64_t BilinearInsideAvx2(const TexelSource& texels, const Along& along,
                                                            const Across& across, uint32_t* colours, int64_t count)
 {
+    static_assert(!kPalette || !kClamped, "clamped pairs are read as 32-bit texels");
     constexpr int kTexelShift = kPalette ? 0 : 2; // log2 of a texel's bytes
     const double width = double(texels.width);
     const double height = double(texels.height);
@@ -107,19 +140,34 @@ __attribute__((target("avx2"))) int64_t BilinearInsideAvx2(const TexelSource& te
     const __m256i zero = _mm256_setzero_si256();
     int64_t j = 0;
     for (; j + 4 <= count; j += 4) {
-        const __m128i x = FixedLanes(CoordinateLanes(along, j), width);
-        const __m128i y = FixedLanes(CoordinateLanes(across, j), height);
-        const __m128i offsets =
-            _mm_add_epi32(_mm_mullo_epi32(_mm_srli_epi32(y, 8), pitch), _mm_slli_epi32(_mm_srli_epi32(x, 8), kTexelShift));
+        const __m128i x = FixedLanes<kClamped>(CoordinateLanes(along, j), width);
+        const __m128i y = FixedLanes<kClamped>(CoordinateLanes(across, j), height);
+        __m256i topPairs;
+        __m256i bottomPairs;
+        if constexpr (kClamped) {
+            // Arithmetic shifts: a negative position's texel is its floor, as the scalar shift gives.
+            const __m128i lastColumn = _mm_set1_epi32(static_cast<int32_t>(texels.width) - 1);
+            const __m128i lastRow = _mm_set1_epi32(static_cast<int32_t>(texels.height) - 1);
+            __m128i left, right, upper, lower;
+            ClampedPairIndices(_mm_srai_epi32(x, 8), lastColumn, left, right);
+            ClampedPairIndices(_mm_srai_epi32(y, 8), lastRow, upper, lower);
+            left = _mm_slli_epi32(left, 2);
+            right = _mm_slli_epi32(right, 2);
+            topPairs = ClampedPairLanes(texels, _mm_mullo_epi32(upper, pitch), left, right);
+            bottomPairs = ClampedPairLanes(texels, _mm_mullo_epi32(lower, pitch), left, right);
+        } else {
+            const __m128i offsets = _mm_add_epi32(_mm_mullo_epi32(_mm_srli_epi32(y, 8), pitch),
+                                                  _mm_slli_epi32(_mm_srli_epi32(x, 8), kTexelShift));
+            topPairs = TexelPairLanes<kPalette>(texels, offsets);
+            bottomPairs = TexelPairLanes<kPalette>(texels, _mm_add_epi32(offsets, pitch));
+        }
         // (256 - wx) in the low word, wx in the high, to pair with left and right texels.
         const __m128i wx = _mm_and_si128(x, fractions);
         const __m256i horizontal =
             _mm256_castsi128_si256(_mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(_mm_set1_epi32(256), wx)));
         const __m256i vertical = _mm256_castsi128_si256(_mm_and_si128(y, fractions));
-        const __m256i top =
-            _mm256_shuffle_epi8(_mm256_or_si256(TexelPairLanes<kPalette>(texels, offsets), fill), interleave);
-        const __m256i bottom = _mm256_shuffle_epi8(
-            _mm256_or_si256(TexelPairLanes<kPalette>(texels, _mm_add_epi32(offsets, pitch)), fill), interleave);
+        const __m256i top = _mm256_shuffle_epi8(_mm256_or_si256(topPairs, fill), interleave);
+        const __m256i bottom = _mm256_shuffle_epi8(_mm256_or_si256(bottomPairs, fill), interleave);
         const __m256i even = FilterPairs(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero),
                                          _mm256_permutevar8x32_epi32(horizontal, evenPixels),
                                          _mm256_permutevar8x32_epi32(vertical, evenPixels));

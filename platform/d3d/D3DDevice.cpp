@@ -6,6 +6,7 @@
 #include "platform/d3d/Direct3DObject.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawPalette.h"
+#include "platform/ddraw/DDrawPixelFormat.h"
 #include "platform/ddraw/DDrawSurface.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ bool KnownFilters(uint32_t magnify, uint32_t minify, uint32_t mip)
 }
 
 bool KnownAddress(uint32_t mode) { return mode >= D3DTADDRESS_WRAP && mode <= D3DTADDRESS_BORDER; }
+
+// The words of a palette texture looked up: A8R8G8B8, read as they are.
+const D3DPixelLayout& ExpandedLayout()
+{
+    static const D3DPixelLayout layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8));
+    return layout;
+}
 
 } // namespace
 
@@ -437,14 +445,14 @@ HRESULT D3DDevice::DrawLocked(uint32_t type, uint32_t vertexFormat, const void* 
             if (palette == nullptr)
                 return DDERR_NOPALETTEATTACHED;
             const bool withAlpha = alphaPalette && (palette->Caps() & DDPCAPS_ALPHA) != 0;
-            std::array<uint32_t, 256> colours;
-            for (size_t i = 0; i < colours.size(); ++i) {
-                const PALETTEENTRY& entry = palette->Entries()[i];
-                const uint32_t alpha = withAlpha ? entry.peFlags : 0xFFu;
-                colours[i] = (alpha << 24) | (uint32_t{entry.peRed} << 16) | (uint32_t{entry.peGreen} << 8) |
-                             entry.peBlue;
-            }
-            samplers[s].emplace(texture->PixelsLocked(), texture->Pitch(), shape.width, shape.height, colours);
+            // Texels looked up once, as 32-bit words, while the texture stays
+            // as it is; without the memory for them, through the palette.
+            if (const uint32_t* words = texture->ExpandedTexelsLocked(withAlpha); words != nullptr)
+                samplers[s].emplace(reinterpret_cast<const uint8_t*>(words), static_cast<int32_t>(4 * shape.width),
+                                    shape.width, shape.height, ExpandedLayout());
+            else
+                samplers[s].emplace(texture->PixelsLocked(), texture->Pitch(), shape.width, shape.height,
+                                    texture->PaletteWordsLocked(withAlpha));
         } else {
             samplers[s].emplace(texture->PixelsLocked(), texture->Pitch(), shape.width, shape.height,
                                 D3DPixelLayout::FromFormat(shape.format));

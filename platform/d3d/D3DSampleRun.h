@@ -92,6 +92,10 @@ void SampleRun(const TexelSource& texels, Along along, Across across, uint32_t t
         ShadeBlock(colours, count, diffuse);
 }
 
+// Bilinear runs up to this long over a clamped texture are filtered with
+// every index clamped; longer ones keep the cheaper reads of their middle.
+constexpr int64_t kClampedRun = 64;
+
 // SampleRun over texels known to lie inside the texture where the run's ends
 // say so, else with every texel addressed. A run whose first or last few
 // pixels reach over the texture's edge, as every row of a whole filtered
@@ -121,6 +125,31 @@ void SampleRunChecked(const TexelSource& texels, Along along, Across across, uin
         SampleRun<Texture, kLinear, true>(texels, along, across, textureWhite, diffuse, textureOnly, colours, count);
         return;
     }
+#if defined(__x86_64__)
+    // A short bilinear run over a clamped 32-bit texture that reaches over
+    // its edges, as every row of a small turned sprite does, goes four pixels
+    // at a time with its indices clamped, edges and all: there the edges are
+    // most of the run.
+    if constexpr (kLinear && std::is_same_v<Texture, TextureArgb8888>) {
+        constexpr int64_t kReach = int64_t{1} << 30; // fixed positions that fit the lanes
+        const auto fits = [](int64_t first, int64_t last) {
+            return std::min(first, last) > -kReach && std::max(first, last) < kReach;
+        };
+        if (count <= kClampedRun && texels.wideBilinear && texels.clampBoth && fits(along.At(0), along.At(count - 1)) &&
+            fits(across.At(0), across.At(count - 1))) {
+            const int64_t first = BilinearInsideAvx2<false, Along, Across, true>(texels, along, across, colours, count);
+            for (int64_t j = 0; j < first; ++j)
+                colours[j] |= textureWhite;
+            if (!textureOnly)
+                ShadeBlock(colours, first, diffuse);
+            along.Skip(first);
+            across.Skip(first);
+            SampleRun<Texture, kLinear, false>(texels, along, across, textureWhite, diffuse, textureOnly,
+                                               colours + first, count - first);
+            return;
+        }
+    }
+#endif
     // At most this many pixels at each end are looked at one by one.
     constexpr int64_t kEdge = 16;
     int64_t head = 0;

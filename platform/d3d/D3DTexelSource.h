@@ -25,6 +25,8 @@ struct TexelSource {
     // Whether AVX2 may filter four pixels at once: 32-bit or palette texels
     // whose byte offsets and fixed positions all fit 32-bit lanes.
     bool wideBilinear = false;
+    // Whether every texel index is clamped to the texture in both directions.
+    bool clampBoth = false;
 
     TexelSource(const D3DTextureSampler* from, bool avx2)
     {
@@ -38,6 +40,7 @@ struct TexelSource {
         width = from->Width();
         height = from->Height();
         fill = from->HasAlpha() ? 0u : 0xFF000000u;
+        clampBoth = from->ClampsBoth();
         constexpr uint64_t kLanes = uint64_t{1} << 31;
         wideBilinear = avx2 && (from->IsArgb8888() || from->IsPalettised()) && pitch > 0 && height * uint64_t(pitch) < kLanes &&
                        width * 256 < kLanes && height * 256 < kLanes;

@@ -83,6 +83,8 @@ public:
     uint32_t Width() const { return mWidth; }
     uint32_t Height() const { return mHeight; }
     bool Linear() const { return mLinear; }
+    // Whether both directions clamp their texel indices to the texture.
+    bool ClampsBoth() const { return mAddressU == D3DTADDRESS_CLAMP && mAddressV == D3DTADDRESS_CLAMP; }
     // Whether texels are A8R8G8B8 or X8R8G8B8 words, read without decoding
     // (alpha 255 without HasAlpha).
     bool IsArgb8888() const { return !mPalettised && mLayout.IsArgb8888(); }

@@ -148,6 +148,8 @@ HRESULT DDrawSurface::LockAs(RECT* rect, Desc* desc, uint32_t flags)
         if (mLocked)
             return DDERR_SURFACEBUSY;
         mLocked = true;
+        // Read-only locks count too: the flag is not enforced, so the holder may write.
+        ++mChangeCount;
         FillDesc(*desc);
         return DD_OK;
     });
@@ -232,6 +234,7 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
     if (result != DD_OK)
         return result;
     RunBlit(job);
+    NoteChange();
     if (IsPrimary())
         Present(job.written);
     return DD_OK;
@@ -266,6 +269,7 @@ HRESULT DDrawSurface::FlipTo(DDrawSurface* target, uint32_t flags)
     // A copy, not a swap: the game draws only what changed, so the back buffer
     // must still hold the frame just shown.
     std::memcpy(mPixels.data(), mBackBuffer->mPixels.data(), mPixels.size());
+    NoteChange();
     Present(Bounds());
     return DD_OK;
 }
@@ -341,11 +345,58 @@ HRESULT DDrawSurface::SetPalette(IDirectDrawPalette* palette)
                 palette->AddRef();
             previous = mPalette;
             mPalette = static_cast<DDrawPalette*>(palette);
+            ++mChangeCount;
             return DD_OK;
         });
     if (previous != nullptr)
         previous->Release();
     return result;
+}
+
+void DDrawSurface::NoteChange()
+{
+    // After the copy, which runs outside the mutex: a draw that read the
+    // pixels meanwhile keeps nothing past this.
+    std::lock_guard hold(DDrawRuntime::Get().Mutex());
+    ++mChangeCount;
+}
+
+std::array<uint32_t, 256> DDrawSurface::PaletteWordsLocked(bool withAlpha) const
+{
+    std::array<uint32_t, 256> words;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const PALETTEENTRY& entry = mPalette->Entries()[i];
+        const uint32_t alpha = withAlpha ? entry.peFlags : 0xFFu;
+        words[i] = (alpha << 24) | (uint32_t{entry.peRed} << 16) | (uint32_t{entry.peGreen} << 8) | entry.peBlue;
+    }
+    return words;
+}
+
+const uint32_t* DDrawSurface::ExpandedTexelsLocked(bool withAlpha)
+{
+    if (mHasExpanded && mExpandedAt == mChangeCount && mExpandedWithAlpha == withAlpha)
+        return mExpanded.data();
+    mHasExpanded = false;
+    const size_t width = mShape.width;
+    const size_t height = mShape.height;
+    if (uint64_t{4} * width > INT32_MAX) // rows of words beyond a pitch
+        return nullptr;
+    try {
+        mExpanded.resize(width * height);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    const std::array<uint32_t, 256> words = PaletteWordsLocked(withAlpha);
+    for (size_t y = 0; y < height; ++y) {
+        const uint8_t* indices = mPixels.data() + y * static_cast<size_t>(mPitch);
+        uint32_t* row = mExpanded.data() + y * width;
+        for (size_t x = 0; x < width; ++x)
+            row[x] = words[indices[x]];
+    }
+    mHasExpanded = true;
+    mExpandedAt = mChangeCount;
+    mExpandedWithAlpha = withAlpha;
+    return mExpanded.data();
 }
 
 void DDrawSurface::Present(const RECT& changed)

@@ -10,6 +10,7 @@
 #include "platform/ddraw/DDrawInterfaces.h"
 #include "platform/ddraw/DDrawRefCount.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +73,16 @@ public:
     uint8_t* PixelsLocked() { return mPixels.data(); }
     bool IsLockedLocked() const { return mLocked; }
     DDrawPalette* PaletteLocked() const { return mPalette; }
+    // The palette's 256 entries as 0xAARRGGBB words: alpha from each entry's
+    // flags byte when `withAlpha`, else 255. Needs a palette.
+    std::array<uint32_t, 256> PaletteWordsLocked(bool withAlpha) const;
+    // The texels of this 8-bit surface through PaletteWordsLocked(withAlpha),
+    // one word per texel, rows `width` words apart. Kept from one call to the
+    // next until the pixels or the palette may have changed (a lock, a blit
+    // into the surface, a flip, a new palette): a texture drawn every frame
+    // is looked up once. Null when the memory for them cannot be had. Needs
+    // a palette.
+    const uint32_t* ExpandedTexelsLocked(bool withAlpha);
     // Tells the presenter that `changed` of this primary has new pixels; nothing for another surface.
     void PresentIfPrimary(const RECT& changed)
     {
@@ -101,6 +112,8 @@ private:
     HRESULT AttachedAs(CapsRecord* caps, Out** out);
     // Tells the presenter that `changed` of this primary has new pixels.
     void Present(const RECT& changed);
+    // Counts a change of the pixels made outside the mutex.
+    void NoteChange();
 
     const Shape mShape;
     const int32_t mPitch;
@@ -113,6 +126,13 @@ private:
     DDrawClipper* mClipper = nullptr;
     DDrawPalette* mPalette = nullptr;
     DDrawSurface* mBackBuffer = nullptr;
+    // Counts the calls that may have changed the pixels or the palette.
+    uint64_t mChangeCount = 0;
+    // ExpandedTexelsLocked's words, valid while mChangeCount is mExpandedAt.
+    std::vector<uint32_t> mExpanded;
+    uint64_t mExpandedAt = 0;
+    bool mExpandedWithAlpha = false;
+    bool mHasExpanded = false;
 };
 
 } // namespace Platform

@@ -118,16 +118,22 @@ struct Device {
     }
     IDirectDrawSurface7* Texture(uint32_t width, uint32_t height)
     {
-        DDSURFACEDESC2 desc = Desc(width, height, DDrawFormat::A8R8G8B8, DDSCAPS_TEXTURE);
+        return Texture(width, height, DDrawFormat::A8R8G8B8, TexturePixels(width, height), 4);
+    }
+    // A texture of `format` holding `pixels`, `bytes` of each word per texel.
+    IDirectDrawSurface7* Texture(uint32_t width, uint32_t height, DDrawFormat format,
+                                 const std::vector<uint32_t>& pixels, uint32_t bytes)
+    {
+        DDSURFACEDESC2 desc = Desc(width, height, format, DDSCAPS_TEXTURE);
         IDirectDrawSurface7* texture = nullptr;
         dd->CreateSurface(&desc, &texture, nullptr);
         DDSURFACEDESC2 locked;
         locked.dwSize = sizeof(locked);
         texture->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr);
-        const std::vector<uint32_t> pixels = TexturePixels(width, height);
         for (uint32_t y = 0; y < height; ++y)
-            std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + size_t{y} * locked.lPitch, &pixels[size_t{y} * width],
-                        size_t{width} * 4);
+            for (uint32_t x = 0; x < width; ++x)
+                std::memcpy(static_cast<uint8_t*>(locked.lpSurface) + size_t{y} * locked.lPitch + x * bytes,
+                            &pixels[size_t{y} * width + x], bytes);
         texture->Unlock(nullptr);
         textures.push_back(texture);
         return texture;
@@ -333,6 +339,60 @@ void BM_D3DSprites(benchmark::State& state)
     });
 }
 BENCHMARK(BM_D3DSprites)->Unit(benchmark::kMillisecond);
+
+// The sprites of BM_D3DSprites from a 32 x 32 texture of 8-bit indices into a
+// palette with alpha, as the menu's particle effects draw, point-sampled and
+// bilinear, beside the same texels in an A8R8G8B8 texture timed just before
+// (speed_vs_argb, 1 where a palette texture costs what its texels as 32-bit
+// words cost). Both must give the same pixels.
+void BM_D3DPaletteSprites(benchmark::State& state)
+{
+    const bool linear = state.range(0) != 0;
+    Device device(DDrawFormat::X8R8G8B8);
+    device.Linear(linear);
+    std::vector<uint32_t> indices(32 * 32);
+    std::vector<uint32_t> words(indices.size());
+    PALETTEENTRY entries[256];
+    for (uint32_t i = 0; i < 256; ++i)
+        entries[i] = {uint8_t(i * 5), uint8_t(i * 3), uint8_t(255 - i), uint8_t(i % 3 == 0 ? 0x80 : 0xFF)};
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x) {
+            const uint32_t index = (x * 7 + y * 13) & 0xFF;
+            const PALETTEENTRY& entry = entries[index];
+            indices[y * 32 + x] = index;
+            words[y * 32 + x] = uint32_t{entry.peFlags} << 24 | uint32_t{entry.peRed} << 16 |
+                                uint32_t{entry.peGreen} << 8 | entry.peBlue;
+        }
+    IDirectDrawPalette* palette = nullptr;
+    device.dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256 | DDPCAPS_ALPHA, entries, &palette, nullptr);
+    IDirectDrawSurface7* indexed = device.Texture(32, 32, DDrawFormat::P8, indices, 1);
+    indexed->SetPalette(palette);
+    palette->Release();
+    IDirectDrawSurface7* argb = device.Texture(32, 32, DDrawFormat::A8R8G8B8, words, 4);
+    std::vector<Vertex> list = SpriteTriangles();
+    const double triangles = 2.0 * kSprites;
+    const auto drawFrom = [&](IDirectDrawSurface7* texture) {
+        device.device->SetTexture(0, texture);
+        device.device->BeginScene();
+        device.Draw(D3DPT_TRIANGLELIST, list);
+        device.device->EndScene();
+        DDrawRuntime::Get().ClearCallLog();
+    };
+    const double argbRate = ReferenceRate("d3d/argb-sprites", [&] { drawFrom(argb); }, triangles);
+    device.device->SetTexture(0, indexed);
+    device.device->BeginScene();
+    LoopTimer timer;
+    for (auto _ : state) {
+        device.Draw(D3DPT_TRIANGLELIST, list);
+        DDrawRuntime::Get().ClearCallLog();
+    }
+    device.device->EndScene();
+    timer.ReportRatio(state, triangles, "speed_vs_argb", argbRate);
+    device.Check(state, [&] { drawFrom(indexed); });
+    if (device.DrawnBy(true, [&] { drawFrom(indexed); }) != device.DrawnBy(true, [&] { drawFrom(argb); }))
+        state.SkipWithError("the palette texture drew other pixels than its texels as 32-bit words");
+}
+BENCHMARK(BM_D3DPaletteSprites)->ArgName("linear")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_D3DGameFrame(benchmark::State& state)
 {

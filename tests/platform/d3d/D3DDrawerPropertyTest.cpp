@@ -79,8 +79,12 @@ void AddSprite(std::vector<Vertex>& vertices, Noise& noise, const RECT& area, ui
         vertices.insert(vertices.end(), quad, quad + 4);
 }
 
-// Random scenes with textures of `textureFormat` through both loops, byte for byte.
-void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed)
+// Random scenes with textures of `textureFormat` through both loops, byte for
+// byte. With `expandPalette` the specialised side reads a palette texture as
+// the device does, its texels looked up into A8R8G8B8 words beforehand.
+// With `clampedBilinear` every scene filters bilinearly under clamping.
+void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed, bool expandPalette = false,
+                                          uint32_t destBlend = D3DBLEND_INVSRCALPHA, bool clampedBilinear = false)
 {
     const D3DVertexLayout layout = D3DVertexLayout::Of(kTLFormat);
     const Target targets[] = {{DDrawFormat::X8R8G8B8, 150, 90, {0, 0, 150, 90}},
@@ -92,7 +96,7 @@ void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed
     stages[0] = D3DStageOps{D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_TEXTURE,
                             D3DTA_DIFFUSE};
     D3DPixelPipeline pipeline;
-    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, destBlend), DD_OK);
     const DDPIXELFORMAT textureFormat = MakePixelFormat(textureKind);
     Noise noise{seed};
     std::array<uint32_t, 256> palette;
@@ -104,8 +108,12 @@ void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed
         const uint32_t textureHeight = 1 + noise.Next() % 48;
         const int32_t texturePitch = int32_t(textureWidth * BytesPerPixel(textureFormat) + 8);
         const std::vector<uint8_t> texture = Noisy(size_t(texturePitch) * textureHeight, uint32_t(scene) + 100);
-        const uint32_t address = scene % 2 ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
-        const bool linear = scene % 4 == 3;
+        std::vector<uint32_t> words;
+        for (uint32_t y = 0; y < textureHeight; ++y)
+            for (uint32_t x = 0; x < textureWidth; ++x)
+                words.push_back(palette[texture[size_t(y) * size_t(texturePitch) + x]]);
+        const uint32_t address = clampedBilinear || scene % 2 ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+        const bool linear = clampedBilinear || scene % 4 == 3;
         const uint32_t type = scene % 3 == 0 ? D3DPT_TRIANGLELIST
                                              : (scene % 3 == 1 ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLEFAN);
         // White leaves the texture as it is, which the fastest loops need; a tint shades it.
@@ -127,7 +135,11 @@ void ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat textureKind, uint32_t seed
         const std::vector<uint8_t> before = Noisy(size_t(pitch) * target.height, uint32_t(scene) + 7);
         const auto draw = [&](bool specialised, std::vector<uint8_t>& bytes) {
             std::vector<std::optional<D3DTextureSampler>> samplers(1);
-            if (textureKind == DDrawFormat::P8)
+            if (textureKind == DDrawFormat::P8 && expandPalette && specialised)
+                samplers[0].emplace(reinterpret_cast<const uint8_t*>(words.data()), int32_t(4 * textureWidth),
+                                    textureWidth, textureHeight,
+                                    D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8)));
+            else if (textureKind == DDrawFormat::P8)
                 samplers[0].emplace(texture.data(), texturePitch, textureWidth, textureHeight, palette);
             else
                 samplers[0].emplace(texture.data(), texturePitch, textureWidth, textureHeight,
@@ -173,6 +185,29 @@ TEST(D3DDrawerPropertyTest, RandomDrawsWith16BitAndPaletteTexturesMatchTheGenera
                                    DDrawFormat::X1R5G5B5, DDrawFormat::BGR565}) {
         SCOPED_TRACE(testing::Message() << "texture format " << int(kind));
         ExpectRandomDrawsMatchTheGeneralLoop(kind, 43 + uint32_t(kind));
+    }
+}
+
+// The device draws a palette texture from its texels looked up once into
+// 32-bit words, through the 32-bit loops: the same bytes as the palette read
+// texel by texel in the general loop, under the usual and the additive blend.
+TEST(D3DDrawerPropertyTest, PaletteTexturesReadAsLookedUpWordsMatchThePaletteInTheGeneralLoop)
+{
+    for (const uint32_t destBlend : {uint32_t{D3DBLEND_INVSRCALPHA}, uint32_t{D3DBLEND_ONE}}) {
+        SCOPED_TRACE(testing::Message() << "destination blend " << destBlend);
+        ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::P8, 59 + destBlend, true, destBlend);
+    }
+}
+
+// Rows of small turned sprites filtered under clamping reach over the
+// texture's edges at both ends; the fast loops filter them whole with every
+// texel index clamped.
+TEST(D3DDrawerPropertyTest, ClampedBilinearDrawsMatchTheGeneralLoop)
+{
+    for (const uint32_t destBlend : {uint32_t{D3DBLEND_INVSRCALPHA}, uint32_t{D3DBLEND_ONE}}) {
+        SCOPED_TRACE(testing::Message() << "destination blend " << destBlend);
+        ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::A8R8G8B8, 71 + destBlend, false, destBlend, true);
+        ExpectRandomDrawsMatchTheGeneralLoop(DDrawFormat::X8R8G8B8, 73 + destBlend, false, destBlend, true);
     }
 }
 

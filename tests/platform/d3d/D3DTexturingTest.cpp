@@ -144,6 +144,83 @@ TEST_F(D3DTexturingTest, PalettisedTexturesReadTheirPaletteAndNeedOne)
     }
 }
 
+// The device keeps a palette texture's texels looked up from one draw to the
+// next: whatever may change them or their palette must show in the next draw.
+TEST_F(D3DTexturingTest, APaletteTextureChangedAfterADrawShowsItsNewTexelsInTheNextDraw)
+{
+    ChangeSettings([](DDrawSettings& s) { s.alphaPaletteCap = true; });
+    const auto makePalette = [](IDirectDraw7* dd, uint32_t seed) {
+        PALETTEENTRY entries[256] = {};
+        for (uint32_t i = 0; i < 256; ++i)
+            entries[i] = {uint8_t(i * 7 + seed), uint8_t(i * 13 + seed), uint8_t(i * 29 + seed), uint8_t(i + seed)};
+        IDirectDrawPalette* palette = nullptr;
+        EXPECT_EQ(dd->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256 | DDPCAPS_ALPHA, entries, &palette, nullptr), DD_OK);
+        return palette;
+    };
+    // The colour of entry `index` of the palette made from `seed`, as an X8R8G8B8 target holds it.
+    const auto shown = [](uint32_t index, uint32_t seed) {
+        return uint32_t(uint8_t(index * 7 + seed)) << 16 | uint32_t(uint8_t(index * 13 + seed)) << 8 |
+               uint8_t(index * 29 + seed);
+    };
+    struct Case {
+        const char* name;
+        void (*change)(IDirectDraw7* dd, IDirectDrawSurface7* texture, IDirectDrawPalette* other);
+        uint32_t index, seed; // of the colour the next draw shows
+    };
+    const Case cases[] = {
+        {"written through a lock", [](IDirectDraw7*, IDirectDrawSurface7* texture, IDirectDrawPalette*) {
+             WritePixels(texture, {0, 5});
+         }, 5, 1},
+        {"blitted into", [](IDirectDraw7* dd, IDirectDrawSurface7* texture, IDirectDrawPalette*) {
+             IDirectDrawSurface7* source = MakeTexture(dd, 2, 1, DDrawFormat::P8);
+             WritePixels(source, {9, 9});
+             EXPECT_EQ(texture->Blt(nullptr, source, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+             source->Release();
+         }, 9, 1},
+        {"given another palette", [](IDirectDraw7*, IDirectDrawSurface7* texture, IDirectDrawPalette* other) {
+             EXPECT_EQ(texture->SetPalette(other), DD_OK);
+         }, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceOn scene(2, 2);
+        IDirectDrawSurface7* texture = MakeTexture(scene.dd.dd, 2, 1, DDrawFormat::P8);
+        WritePixels(texture, {0, 3});
+        IDirectDrawPalette* first = makePalette(scene.dd.dd, 1);
+        IDirectDrawPalette* second = makePalette(scene.dd.dd, 2);
+        ASSERT_EQ(texture->SetPalette(first), DD_OK);
+        ShowTexture(scene);
+        ASSERT_EQ(scene->SetTexture(0, texture), DD_OK);
+        const std::vector<TLVertex> point = {{1, 0, 0, 1, 0xFFFFFFFF, 0, 0.75f, 0.5f}};
+        ASSERT_EQ(scene.DrawScene(D3DPT_POINTLIST, point), DD_OK);
+        EXPECT_EQ(scene.Pixel(1, 0), shown(3, 1));
+        c.change(scene.dd.dd, texture, second);
+        ASSERT_EQ(scene.DrawScene(D3DPT_POINTLIST, point), DD_OK);
+        EXPECT_EQ(scene.Pixel(1, 0), shown(c.index, c.seed));
+        second->Release();
+        first->Release();
+        texture->Release();
+    }
+
+    // The alpha of the looked-up texels follows the device's alpha palette capability.
+    DeviceOn scene(2, 2);
+    IDirectDrawSurface7* texture = MakeTexture(scene.dd.dd, 2, 1, DDrawFormat::P8);
+    WritePixels(texture, {0, 3});
+    IDirectDrawPalette* palette = makePalette(scene.dd.dd, 1);
+    ASSERT_EQ(texture->SetPalette(palette), DD_OK);
+    ShowTexture(scene);
+    ShowTextureAlpha(scene);
+    ASSERT_EQ(scene->SetTexture(0, texture), DD_OK);
+    const std::vector<TLVertex> point = {{1, 0, 0, 1, 0xFFFFFFFF, 0, 0.75f, 0.5f}};
+    ASSERT_EQ(scene.DrawScene(D3DPT_POINTLIST, point), DD_OK);
+    EXPECT_EQ(scene.Pixel(1, 0), 4u * 0x010101u);
+    ChangeSettings([](DDrawSettings& s) { s.alphaPaletteCap = false; });
+    ASSERT_EQ(scene.DrawScene(D3DPT_POINTLIST, point), DD_OK);
+    EXPECT_EQ(scene.Pixel(1, 0), 0xFFFFFFu);
+    palette->Release();
+    texture->Release();
+}
+
 TEST_F(D3DTexturingTest, AddressingWrapsMirrorsClampsOrTakesTheBorder)
 {
     const std::vector<uint32_t> texels = {0xFF000010, 0xFF000020, 0xFF000030, 0xFF000040};
