@@ -17,6 +17,7 @@ ImageFileInput::ImageFileInput(PakFileHandle* file, const std::string& name, boo
     if (readAhead) {
         mAhead.reset(new (std::nothrow) uint8_t[kReadAhead]);
         if (mAhead != nullptr) {
+            mFile->ReadInLargePieces();
             mHave = PakRead(mAhead.get(), 1, kReadAhead, mFile);
             // A short read is the end of the file unless it was an error.
             if (mHave < kReadAhead) {
@@ -56,6 +57,12 @@ bool ImageFileInput::TellLength()
 size_t ImageFileInput::Read(void* self, void* buffer, size_t count)
 {
     auto* input = static_cast<ImageFileInput*>(self);
+    // The file reads only in large pieces: a small request past the first
+    // piece reads the next one.
+    if (input->mAt == input->mHave && count < kReadAhead && input->mAhead != nullptr) {
+        input->mHave = PakRead(input->mAhead.get(), 1, kReadAhead, input->mFile);
+        input->mAt = 0;
+    }
     const size_t fromAhead = std::min(count, input->mHave - input->mAt);
     if (fromAhead > 0) {
         std::memcpy(buffer, input->mAhead.get() + input->mAt, fromAhead);
