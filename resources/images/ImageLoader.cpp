@@ -1,22 +1,27 @@
 #include "resources/images/ImageLib.h"
 
+#include "resources/images/ImageFileReaders.h"
+#include "resources/pak/PakLookup.h"
+
 #include <cstddef>
 #include <string>
 
 // GetImage: the reader chosen by extension, and the separate alpha images.
+// One picture tries up to eighteen names, mostly missing, in one folder: one
+// lookup lists that folder once and opens only the names that may exist.
 
 namespace Tandry::ImageLib {
 namespace {
 
 struct Reader {
     const char* extension;
-    std::unique_ptr<Image> (*read)(const std::string& fileName);
+    std::unique_ptr<Image> (*read)(PakFileHandle* file, const std::string& fileName);
 };
 
 // The order in which a name without extension is tried.
 const Reader kReaders[] = {
-    {".tga", &ReadTga}, {".jpg", &ReadJpeg}, {".png", &ReadPng},
-    {".gif", &ReadGif}, {".j2k", &ReadJ2k},  {".jp2", &ReadJ2k},
+    {".tga", &ReadTgaFile}, {".jpg", &ReadJpegFile}, {".png", &ReadPngFile},
+    {".gif", &ReadGifFile}, {".j2k", &ReadJ2kFile},  {".jp2", &ReadJ2kFile},
 };
 
 bool SameExtension(const std::string& a, const char* b)
@@ -39,7 +44,7 @@ size_t FilePartStart(const std::string& name)
     return separator == std::string::npos ? 0 : separator + 1;
 }
 
-std::unique_ptr<Image> ReadByName(const std::string& name)
+std::unique_ptr<Image> ReadByName(const std::string& name, PakLookup& lookup)
 {
     std::string base = name;
     std::string extension;
@@ -51,21 +56,22 @@ std::unique_ptr<Image> ReadByName(const std::string& name)
     for (const Reader& reader : kReaders) {
         if (!extension.empty() && !SameExtension(extension, reader.extension))
             continue;
-        if (std::unique_ptr<Image> image = reader.read(base + reader.extension))
+        const std::string fileName = base + reader.extension;
+        if (std::unique_ptr<Image> image = reader.read(lookup.Open(fileName), fileName))
             return image;
     }
     return nullptr;
 }
 
-std::unique_ptr<Image> FindAlphaImage(const std::string& name)
+std::unique_ptr<Image> FindAlphaImage(const std::string& name, PakLookup& lookup)
 {
     const size_t filePart = FilePartStart(name);
-    if (auto alpha = ReadByName(name.substr(0, filePart) + "_" + name.substr(filePart)))
+    if (auto alpha = ReadByName(name.substr(0, filePart) + "_" + name.substr(filePart), lookup))
         return alpha;
-    if (auto alpha = ReadByName(name + "_"))
+    if (auto alpha = ReadByName(name + "_", lookup))
         return alpha;
     if (!name.empty() && name.back() == '_')
-        return ReadByName(name);
+        return ReadByName(name, lookup);
     return nullptr;
 }
 
@@ -73,10 +79,11 @@ std::unique_ptr<Image> FindAlphaImage(const std::string& name)
 
 std::unique_ptr<Image> GetImage(const std::string& name, bool lookForAlpha)
 {
-    std::unique_ptr<Image> image = ReadByName(name);
+    PakLookup lookup;
+    std::unique_ptr<Image> image = ReadByName(name, lookup);
     if (!lookForAlpha)
         return image;
-    std::unique_ptr<Image> alpha = FindAlphaImage(name);
+    std::unique_ptr<Image> alpha = FindAlphaImage(name, lookup);
     if (alpha == nullptr)
         return image;
 

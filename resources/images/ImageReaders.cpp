@@ -2,10 +2,11 @@
 
 #include "platform/j2k/J2kCodec.h"
 #include "resources/images/ImageDecoders.h"
+#include "resources/images/ImageFileInput.h"
+#include "resources/images/ImageFileReaders.h"
 #include "resources/pak/PakFile.h"
 
 #include <cstdint>
-#include <vector>
 
 // The five readers: each opens its file through the file layer, so an image
 // is found in the packs first and then on disk in any letter case, and hands
@@ -16,61 +17,27 @@
 namespace Tandry::ImageLib {
 namespace {
 
-// An image file opened through the file layer, its length known and reading
-// at its start; closed however the reader leaves.
-class OpenFile {
-public:
-    explicit OpenFile(const std::string& name) : mFile(PakOpen(name))
-    {
-        if (mFile == nullptr)
-            return;
-        if (PakSeek(mFile, 0, 2) == 0)
-            mLength = PakTell(mFile);
-        if (mLength < 0 || PakSeek(mFile, 0, 0) != 0) {
-            ReportImageProblem(name, "cannot tell the file's length");
-            PakClose(mFile);
-            mFile = nullptr;
-        }
-    }
-    ~OpenFile() { PakCloseIfOpen(mFile); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    explicit operator bool() const { return mFile != nullptr; }
-    PakFileHandle* Get() const { return mFile; }
-    uint64_t Length() const { return static_cast<uint64_t>(mLength); }
-    ByteSource Source() const { return {&OpenFile::Read, mFile}; }
-
-    // The whole file; false when it could not all be read.
-    bool ReadAll(std::vector<uint8_t>& bytes) const
-    {
-        bytes.resize(static_cast<size_t>(mLength));
-        return PakRead(bytes.data(), 1, bytes.size(), mFile) == bytes.size();
-    }
-
-private:
-    static size_t Read(void* file, void* buffer, size_t count)
-    {
-        return PakRead(buffer, 1, count, static_cast<PakFileHandle*>(file));
-    }
-
-    PakFileHandle* mFile;
-    int64_t mLength = -1;
-};
-
 // For decoders that take the whole file at once.
-std::unique_ptr<Image> ReadWhole(const std::string& fileName,
+std::unique_ptr<Image> ReadWhole(PakFileHandle* handle, const std::string& fileName,
                                  std::unique_ptr<Image> (*decode)(const uint8_t*, size_t, const std::string&))
 {
-    OpenFile file(fileName);
+    ImageFileInput file(handle, fileName);
     if (!file)
         return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!file.ReadAll(bytes)) {
-        ReportImageProblem(fileName, "cannot read the file");
+    const uint8_t* bytes = file.All();
+    if (bytes == nullptr)
         return nullptr;
-    }
-    return decode(bytes.data(), bytes.size(), fileName);
+    return decode(bytes, static_cast<size_t>(file.Length()), fileName);
+}
+
+// For decoders that read in pieces.
+std::unique_ptr<Image> ReadPieces(PakFileHandle* handle, const std::string& fileName,
+                                  std::unique_ptr<Image> (*decode)(const ByteSource&, uint64_t, const std::string&))
+{
+    ImageFileInput file(handle, fileName);
+    if (!file)
+        return nullptr;
+    return decode(file.Source(), file.Length(), fileName);
 }
 
 // The JPEG 2000 codec's stream record over the file layer.
@@ -88,42 +55,39 @@ void CodecUnused(void*) {}
 
 } // namespace
 
-std::unique_ptr<Image> ReadTga(const std::string& fileName)
+std::unique_ptr<Image> ReadTgaFile(PakFileHandle* handle, const std::string& fileName)
 {
-    OpenFile file(fileName);
-    if (!file)
-        return nullptr;
-    return DecodeTga(file.Source(), file.Length(), fileName);
+    return ReadPieces(handle, fileName, &DecodeTga);
 }
 
-std::unique_ptr<Image> ReadPng(const std::string& fileName)
+std::unique_ptr<Image> ReadPngFile(PakFileHandle* handle, const std::string& fileName)
 {
-    OpenFile file(fileName);
-    if (!file)
-        return nullptr;
-    return DecodePng(file.Source(), file.Length(), fileName);
+    return ReadPieces(handle, fileName, &DecodePng);
 }
 
-std::unique_ptr<Image> ReadJpeg(const std::string& fileName)
+std::unique_ptr<Image> ReadJpegFile(PakFileHandle* handle, const std::string& fileName)
 {
-    return ReadWhole(fileName, &DecodeJpeg);
+    return ReadWhole(handle, fileName, &DecodeJpeg);
 }
 
-std::unique_ptr<Image> ReadGif(const std::string& fileName)
+std::unique_ptr<Image> ReadGifFile(PakFileHandle* handle, const std::string& fileName)
 {
-    return ReadWhole(fileName, &DecodeGif);
+    return ReadWhole(handle, fileName, &DecodeGif);
 }
 
-std::unique_ptr<Image> ReadJ2k(const std::string& fileName)
+std::unique_ptr<Image> ReadJ2kFile(PakFileHandle* handle, const std::string& fileName)
 {
     // Without a codec JPEG 2000 files do not load, as on a machine without the library.
-    if (Platform::gJ2kCodecModule.load() == nullptr)
+    if (Platform::gJ2kCodecModule.load() == nullptr) {
+        PakCloseIfOpen(handle);
         return nullptr;
-    OpenFile file(fileName);
+    }
+    // The codec reads and seeks the file itself.
+    ImageFileInput file(handle, fileName, false);
     if (!file)
         return nullptr;
     const Platform::J2kStreamRecord record{&CodecRead, &CodecSeek, &CodecUnused};
-    Platform::J2kImage* codec = Platform::J2kOpenCustom(record, file.Get(), file.Length());
+    Platform::J2kImage* codec = Platform::J2kOpenCustom(record, file.Handle(), file.Length());
     if (codec == nullptr) {
         ReportImageProblem(fileName, "JPEG 2000: " + Platform::J2kGetLastError());
         return nullptr;
@@ -145,6 +109,34 @@ std::unique_ptr<Image> ReadJ2k(const std::string& fileName)
     for (size_t i = 0; i < count; ++i)
         image->bits[i] |= 0xFF000000u;
     return image;
+}
+
+std::unique_ptr<Image> ReadTga(const std::string& fileName)
+{
+    return ReadTgaFile(PakOpen(fileName), fileName);
+}
+
+std::unique_ptr<Image> ReadPng(const std::string& fileName)
+{
+    return ReadPngFile(PakOpen(fileName), fileName);
+}
+
+std::unique_ptr<Image> ReadJpeg(const std::string& fileName)
+{
+    return ReadJpegFile(PakOpen(fileName), fileName);
+}
+
+std::unique_ptr<Image> ReadGif(const std::string& fileName)
+{
+    return ReadGifFile(PakOpen(fileName), fileName);
+}
+
+std::unique_ptr<Image> ReadJ2k(const std::string& fileName)
+{
+    // Without a codec the file is not even opened.
+    if (Platform::gJ2kCodecModule.load() == nullptr)
+        return nullptr;
+    return ReadJ2kFile(PakOpen(fileName), fileName);
 }
 
 } // namespace Tandry::ImageLib

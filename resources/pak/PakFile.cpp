@@ -17,16 +17,7 @@ PakFileHandle* PakOpen(const std::string& name, const char* mode)
     PakInterface* pak = GetSharedPakInterface();
     if (pak == nullptr)
         return PakFileHandle::OpenLoose(name, mode);
-    if (!pak->PrefixFolder().empty()) {
-        if (PakFileHandle* file = pak->Open(pak->PrefixFolder() + name, mode))
-            return file;
-    }
-    if (PakFileHandle* file = pak->Open(name, mode))
-        return file;
-    const std::string alias = pak->LookupAlias(name);
-    if (alias.empty())
-        return nullptr;
-    return pak->Open(alias, mode);
+    return pak->OpenInOrder(name, mode, [](const std::string&) { return true; });
 }
 
 void PakClose(PakFileHandle* file)

@@ -135,6 +135,12 @@ char* PakFileHandle::GetLine(char* buffer, int maximum)
     return buffer;
 }
 
+void PakFileHandle::ReadInLargePieces()
+{
+    if (file != nullptr)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+}
+
 bool PakFileHandle::AtEnd() const
 {
     if (file != nullptr)

@@ -45,6 +45,10 @@ public:
     char* GetLine(char* buffer, int maximum);
     // A pack member at its size; a loose file once a read has met the end.
     bool AtEnd() const;
+    // For a caller that reads only in large pieces: a loose stream keeps no
+    // buffer of its own, so a read goes straight to the caller's memory.
+    // Only before the first operation on the handle.
+    void ReadInLargePieces();
 
     // Exactly one of the two is set: the pack member, or the loose stream.
     const PakRecord* const record;

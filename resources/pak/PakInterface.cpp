@@ -186,6 +186,9 @@ bool PakInterface::AddCollection(const std::string& path, std::unique_ptr<PakCol
 
 std::string PakInterface::LookupAlias(const std::string& name) const
 {
+    // Most games have none, and most names asked for are not found.
+    if (mAliases.empty())
+        return std::string();
     auto it = mAliases.find(NormalizePakPath(name));
     return it == mAliases.end() ? std::string() : it->second;
 }

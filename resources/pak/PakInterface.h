@@ -41,6 +41,25 @@ public:
     // The name that took the place of name, or "" when there is none.
     std::string LookupAlias(const std::string& name) const;
 
+    // PakOpen's order: the prefix folder + name, the name, then its alias.
+    // mayOpen(candidate) false passes over one of the first two, for a
+    // caller that knows it would not open.
+    template <class MayOpen>
+    PakFileHandle* OpenInOrder(const std::string& name, const char* mode, MayOpen&& mayOpen)
+    {
+        if (!mPrefixFolder.empty()) {
+            const std::string prefixed = mPrefixFolder + name;
+            if (mayOpen(prefixed))
+                if (PakFileHandle* file = Open(prefixed, mode))
+                    return file;
+        }
+        if (mayOpen(name))
+            if (PakFileHandle* file = Open(name, mode))
+                return file;
+        const std::string alias = LookupAlias(name);
+        return alias.empty() ? nullptr : Open(alias, mode);
+    }
+
     // "data\\<language>\\" or empty; PakOpen tries it before the name itself.
     const std::string& PrefixFolder() const { return mPrefixFolder; }
     void SetPrefixFolder(const std::string& folder) { mPrefixFolder = folder; }

@@ -1,9 +1,10 @@
 // The hidden-object board's LoadResources on a picture of 120 layers (the
 // attic's pictures in turn, each copied under a layer name of its own) on the
-// started game, beside the same PNG
-// files decoded with bare libpng from bytes already in memory. Goal: within
-// 1.15 x. Which files those are is recorded from a first, untimed load. The
-// picture's making (which queues its images) and its deletion are not timed.
+// started game, beside the same PNG files decoded with bare libpng from bytes
+// already in memory (goal: within 1.15 x). A second reference has libpng read
+// the same files from disk itself, as the board must. Which files those are
+// is recorded from a first, untimed load. The picture's making (which queues
+// its images) and its deletion are not timed.
 #include "bench/game/hog/AtticHeap.h"
 #include "bench/game/support/BarePng.h"
 #include "bench/game/support/RecordingPak.h"
@@ -14,6 +15,7 @@
 #include "game/hog/TMessenger.h"
 #include "game/hog/TPaintElement.h"
 #include "game/hog/TPicture.h"
+#include "platform/fs/PathResolver.h"
 #include "resources/pak/PakFile.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +50,8 @@ std::unique_ptr<Tandry::TPicture> QueueHeap()
     return std::make_unique<Tandry::TPicture>("heap", nullptr, false);
 }
 
-// The bytes of every PNG file one load of the heap opens.
-std::vector<std::vector<uint8_t>> HeapPngs(Tandry::ISpy& board)
+// The names of every PNG file one load of the heap opens.
+std::vector<std::string> HeapPngNames(Tandry::ISpy& board)
 {
     Tandry::PakInterface* shared = Tandry::GetSharedPakInterface();
     BenchGame::RecordingPak recorder;
@@ -60,11 +62,20 @@ std::vector<std::vector<uint8_t>> HeapPngs(Tandry::ISpy& board)
         board.LoadResources();
     }
     Tandry::PublishPakInterface(shared);
-    std::vector<std::vector<uint8_t>> pngs;
+    std::vector<std::string> names;
     for (const std::string& name : recorder.Names())
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0)
-            pngs.push_back(PakBytes(name));
+            names.push_back(name);
     recorder.Reset();
+    return names;
+}
+
+// Their bytes.
+std::vector<std::vector<uint8_t>> HeapPngs(Tandry::ISpy& board)
+{
+    std::vector<std::vector<uint8_t>> pngs;
+    for (const std::string& name : HeapPngNames(board))
+        pngs.push_back(PakBytes(name));
     return pngs;
 }
 
@@ -145,7 +156,46 @@ void BM_HogLoadResources_BareLibpng(benchmark::State& state)
     Report(state, pngs);
 }
 
+void BM_HogLoadResources_BareLibpngFiles(benchmark::State& state)
+{
+    const bool written = BenchGame::WriteAtticHeap("heap", kLayers, false);
+    BenchGame::SampleScenes rig;
+    if (!written || !rig.Ready()) {
+        state.SkipWithError("the game or the heap's pictures are missing");
+        return;
+    }
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint8_t>> pngs;
+    {
+        Tandry::ISpy board;
+        for (const std::string& name : HeapPngNames(board)) {
+            paths.push_back(Platform::PathResolver::Resolve(name));
+            pngs.push_back(PakBytes(name));
+        }
+    }
+    Tandry::ResetMessageBus();
+    std::vector<uint32_t> pixels;
+    for (const std::string& path : paths) {
+        if (!BenchGame::DecodePngFile(path, pixels)) {
+            state.SkipWithError("the pictures did not decode from their files");
+            return;
+        }
+    }
+    if (paths.size() != kLayers) {
+        state.SkipWithError("the heap did not open its 120 pictures");
+        return;
+    }
+    for (auto _ : state) {
+        for (const std::string& path : paths) {
+            BenchGame::DecodePngFile(path, pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    Report(state, pngs);
+}
+
 } // namespace
 
 BENCHMARK(BM_HogLoadResources_Board)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HogLoadResources_BareLibpng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogLoadResources_BareLibpngFiles)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace BenchGame {
@@ -44,6 +45,21 @@ inline void TimeBareDecodes(benchmark::State& state, const std::vector<std::vect
             benchmark::DoNotOptimize(pixels.data());
         }
     }
+}
+
+// The same decode with libpng reading the file from disk itself: a reference
+// for a load that must read its files too.
+inline bool DecodePngFile(const std::string& path, std::vector<uint32_t>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_BGRA;
+    pixels.resize(static_cast<size_t>(image.width) * image.height);
+    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
 }
 
 } // namespace BenchGame

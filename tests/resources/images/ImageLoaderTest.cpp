@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +157,133 @@ TEST_F(ImageLoaderTest, MaskAloneIsColouredWithThisThreadsAlphaColor)
     EXPECT_EQ(elsewhere[1], 0x10FFFFFFu) << "another thread keeps its own colour";
 
     EXPECT_EQ(GetImage("mask", false), nullptr);
+}
+
+// Which file each name reads, written out from the loader's rules over the
+// readers that open a name with PakOpen: the extension's reader, else every
+// reader in order; then the alpha image "_name", "name_", or the name itself
+// when it ends in "_", its blue channel as alpha.
+std::unique_ptr<Image> ModelRead(const std::string& name)
+{
+    using Tandry::ImageLib::ReadGif;
+    using Tandry::ImageLib::ReadJ2k;
+    using Tandry::ImageLib::ReadJpeg;
+    using Tandry::ImageLib::ReadPng;
+    using Tandry::ImageLib::ReadTga;
+    const std::pair<const char*, std::unique_ptr<Image> (*)(const std::string&)> readers[] = {
+        {".tga", &ReadTga}, {".jpg", &ReadJpeg}, {".png", &ReadPng}, {".gif", &ReadGif}, {".j2k", &ReadJ2k},
+        {".jp2", &ReadJ2k}};
+    const size_t file = name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1;
+    const size_t dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot >= file;
+    std::string extension = hasExtension ? name.substr(dot) : "";
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [ext, read] : readers) {
+        if (hasExtension && extension != ext)
+            continue;
+        if (auto image = read((hasExtension ? name.substr(0, dot) : name) + ext))
+            return image;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Image> ModelGetImage(const std::string& name, bool lookForAlpha)
+{
+    std::unique_ptr<Image> image = ModelRead(name);
+    if (!lookForAlpha)
+        return image;
+    const size_t file = name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1;
+    std::unique_ptr<Image> mask = ModelRead(name.substr(0, file) + "_" + name.substr(file));
+    if (mask == nullptr)
+        mask = ModelRead(name + "_");
+    if (mask == nullptr && !name.empty() && name.back() == '_')
+        mask = ModelRead(name);
+    if (mask == nullptr)
+        return image;
+    const size_t count = static_cast<size_t>(mask->width) * static_cast<size_t>(mask->height);
+    if (image == nullptr) {
+        for (size_t i = 0; i < count; ++i)
+            mask->bits[i] = (mask->bits[i] & 0xFF) << 24 | Tandry::gAlphaColor;
+        return mask;
+    }
+    if (mask->width == image->width && mask->height == image->height)
+        for (size_t i = 0; i < count; ++i)
+            image->bits[i] = (image->bits[i] & 0x00FFFFFF) | (mask->bits[i] & 0xFF) << 24;
+    return image;
+}
+
+TEST_F(ImageLoaderTest, EveryNameReadsTheFilesTheReadersFindOneByOne)
+{
+    // Each file a picture of its own: a colour per file, masks of the same
+    // size with a blue per file, and one mask of another size.
+    uint32_t next = 1;
+    auto picture = [&next] {
+        const uint32_t id = next++;
+        return PngOfWords(3, 2, std::vector<uint32_t>(6, 0xFF000000u | id << 8 | id));
+    };
+    auto text = [](const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    for (const char* path : {"pics/door.png", "pics/door.gif", "pics/_door.png", "pics/both.png", "pics/Both.PNG",
+                             "pics/masked.png", "pics/masked_.tga", "pics/masked_.png", "pics/trail.png",
+                             "pics/trail_.jpg", "pics/own_.png", "pics/_alpha.gif", "pics/_alpha.png",
+                             "Other/Case.PNG", "other/_case.png", "data/lang/local.png", "data/lang/_door.png",
+                             "_pics/door.png", "pics/dotted.name.png", "pics/sub/inner.png", "mixed/_packed.png"})
+        Put(path, picture());
+    Put("pics/both.tga", Bytes{1, 2, 3});            // damaged: the next reader is tried
+    Put("pics/gate.jpg", mJpeg);
+    Put("pics/_gate.png", Mask3x2({1, 2, 3, 4, 5, 6})); // another size than the JPEG
+    std::filesystem::create_directories("pics/folder.png");
+    Put("pics/folder.gif", picture());
+    TestSupport::PakFiles members;
+    for (const char* member : {"PACKED\\DOOR.PNG", "PACKED\\DOOR_.PNG", "MIXED\\PACKED.PNG", "PICS\\TRAIL.PNG",
+                               "DATA\\LANG\\PACKEDLOCAL.TGA"})
+        members.push_back({member, text(picture())});
+    members.back().second = text(MakeTga(3, 2, 32, 0x28, std::vector<uint32_t>(6, 0x7F102030)));
+    ASSERT_TRUE(mPak->AddPakMemory("test.pak", TestSupport::MakePack(members)));
+
+    const std::vector<std::string> names = {
+        "pics/door", "PICS\\DOOR", "pics/door.png", "pics/door.GIF", "pics/door.tga", "pics/both", "pics/BOTH",
+        "pics/Both", "pics/both.tga", "pics/masked", "pics/trail", "pics/trail.png", "pics/own_", "pics/own_.png",
+        "pics/own", "pics/alpha", "pics/gate", "other/case", "OTHER\\case", "pics/dotted.name", "pics/dotted",
+        "pics/sub/inner", "pics/sub", "pics/folder", "packed/door", "Packed\\Door.png", "mixed/packed", "local",
+        "packedlocal", "door", "pics\\", "pics/", "", "_", "pics/missing", "missing/door", "pics/door_",
+    };
+    for (const char* prefix : {"", "data\\lang\\"}) {
+        mPak->SetPrefixFolder(prefix);
+        for (const std::string& name : names) {
+            for (bool lookForAlpha : {false, true}) {
+                const std::unique_ptr<Image> expected = ModelGetImage(name, lookForAlpha);
+                const std::unique_ptr<Image> got = GetImage(name, lookForAlpha);
+                const std::string context = "\"" + name + "\" alpha " + std::to_string(lookForAlpha) + " prefix \"" +
+                                            prefix + "\"";
+                ASSERT_EQ(got == nullptr, expected == nullptr) << context;
+                if (got == nullptr)
+                    continue;
+                EXPECT_EQ(got->width, expected->width) << context;
+                EXPECT_EQ(got->height, expected->height) << context;
+                EXPECT_EQ(PixelsOf(*got), PixelsOf(*expected)) << context;
+            }
+        }
+    }
+}
+
+TEST_F(ImageLoaderTest, APictureWrittenAfterALoadIsFoundByTheNext)
+{
+    EXPECT_EQ(GetImage("pics/late", true), nullptr);
+    Put("pics/late.png", mPng);
+    auto image = GetImage("pics/late", true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(PixelsOf(*image), kPngWords);
+
+    Put("pics/_late.png", Mask3x2({6, 5, 4, 3, 2, 1}));
+    image = GetImage("pics/late", true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bits[0] >> 24, 6u) << "the mask written since is used";
+
+    std::filesystem::remove("pics/late.png");
+    image = GetImage("pics/LATE", true);
+    ASSERT_NE(image, nullptr) << "the mask alone";
+    EXPECT_EQ(image->bits[0] & 0x00FFFFFF, Tandry::kDefaultAlphaColor);
 }
 
 } // namespace

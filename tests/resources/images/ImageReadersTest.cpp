@@ -3,12 +3,15 @@
 #include "resources/pak/PakTestSupport.h"
 
 #include "platform/j2k/J2kCodec.h"
+#include "resources/images/ImageFileInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -122,6 +125,97 @@ TEST_F(ImageReadersTest, TruncatedCodestreamGivesNothing)
     DebugCapture debug;
     EXPECT_EQ(ReadJ2k("cut.j2k"), nullptr);
     EXPECT_NE(debug.Text().find("cut.j2k: JPEG 2000: "), std::string::npos) << debug.Text();
+}
+
+// The file padded to exactly `size` bytes with a private ancillary chunk
+// right after the header, which readers skip.
+Bytes PngOfSize(Bytes png, size_t size)
+{
+    const size_t afterHeader = 8 + 12 + 13;
+    const size_t data = size - png.size() - 12;
+    Bytes chunk = {static_cast<uint8_t>(data >> 24), static_cast<uint8_t>(data >> 16), static_cast<uint8_t>(data >> 8),
+                   static_cast<uint8_t>(data), 'p', 'r', 'V', 't'};
+    for (size_t i = 0; i < data; ++i)
+        chunk.push_back(static_cast<uint8_t>(i * 7));
+    const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+    for (int shift : {24, 16, 8, 0})
+        chunk.push_back(static_cast<uint8_t>(crc >> shift));
+    png.insert(png.begin() + static_cast<long>(afterHeader), chunk.begin(), chunk.end());
+    return png;
+}
+
+// Bytes after the end of the picture, which no reader looks at.
+Bytes Padded(Bytes bytes, size_t size)
+{
+    bytes.resize(size, 0x5A);
+    return bytes;
+}
+
+TEST_F(ImageReadersTest, FilesAroundTheFirstReadGiveWhatTheirDecodersGiveFromMemory)
+{
+    constexpr size_t kAhead = ImageFileInput::kReadAhead;
+    std::vector<uint32_t> noise(160 * 130);
+    uint32_t state = 2463534242u;
+    for (uint32_t& word : noise) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        word = state;
+    }
+    std::vector<uint8_t> samples(32 * 32 * 3);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint8_t>(i * 31 + i / 96);
+    // Flat: its image data is small, so a length told wrongly would leave
+    // too little file for its rows and the picture would be refused.
+    const Bytes flat = PngOfWords(300, 300, std::vector<uint32_t>(300 * 300, 0xFF336699));
+    const Bytes jpeg = MakeJpeg(32, 32, JpegKind::Rgb, samples, false);
+
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        Reader read;
+        std::unique_ptr<Image> (*fromMemory)(const Bytes&);
+    };
+    auto png = [](const Bytes& b) {
+        MemoryInput input(b, 8);
+        return DecodePng(input.Source(), b.size(), "memory");
+    };
+    auto tga = [](const Bytes& b) {
+        MemoryInput input(b, 8);
+        return DecodeTga(input.Source(), b.size(), "memory");
+    };
+    auto jpg = [](const Bytes& b) { return DecodeJpeg(b.data(), b.size(), "memory"); };
+    std::vector<Case> cases;
+    for (size_t size : {kAhead - 1, kAhead, kAhead + 1, 2 * kAhead + 3}) {
+        const std::string tail = std::to_string(size);
+        cases.push_back({"flat" + tail + ".png", PngOfSize(flat, size), &ReadPng, png});
+        cases.push_back({"tail" + tail + ".tga", Padded(MakeTga(2, 2, 32, 0x28, {1, 2, 3, 4}), size), &ReadTga, tga});
+        cases.push_back({"tail" + tail + ".jpg", Padded(jpeg, size), &ReadJpeg, jpg});
+    }
+    // Pixels that run across the end of the first read.
+    cases.push_back({"noise.png", PngOfWords(160, 130, noise), &ReadPng, png});
+    cases.push_back({"noise.tga", MakeTga(160, 130, 32, 0x28, noise), &ReadTga,
+                     tga});
+    ASSERT_GT(cases[cases.size() - 2].bytes.size(), kAhead);
+    ASSERT_GT(cases[cases.size() - 1].bytes.size(), kAhead);
+
+    TestSupport::PakFiles members;
+    for (const Case& c : cases) {
+        TestSupport::WriteFile("loose/" + c.name, std::string(c.bytes.begin(), c.bytes.end()));
+        members.push_back({"PACKED\\" + c.name, std::string(c.bytes.begin(), c.bytes.end())});
+    }
+    ASSERT_TRUE(mPak->AddPakMemory("test.pak", TestSupport::MakePack(members)));
+    for (const Case& c : cases) {
+        const std::unique_ptr<Image> expected = c.fromMemory(c.bytes);
+        ASSERT_NE(expected, nullptr) << c.name;
+        for (const std::string& name : {"loose/" + c.name, "packed/" + c.name}) {
+            for (const std::unique_ptr<Image>& got : {c.read(name), GetImage(name, true)}) {
+                ASSERT_NE(got, nullptr) << name;
+                EXPECT_EQ(got->width, expected->width) << name;
+                EXPECT_EQ(PixelsOf(*got), PixelsOf(*expected)) << name;
+            }
+        }
+    }
 }
 
 } // namespace
