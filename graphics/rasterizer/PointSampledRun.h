@@ -17,7 +17,6 @@
 #endif
 
 #include <cstdint>
-#include <cstring>
 #include <type_traits>
 
 namespace Tandry {
@@ -114,8 +113,9 @@ inline bool RunsTakeEight()
 }
 
 // Draws a run of n pixels from their texels and the call's tint as the
-// kind's step would, pixel after pixel, and returns how many it drew: all,
-// or none where the lanes cannot hold the tint, which the step then draws.
+// kind's step would, pixel after pixel, and returns how many it drew from
+// the first on; the step draws the rest (all of them where the lanes cannot
+// hold the tint; else at most three that it draws cheaply).
 // eight: whether to take eight pixels at a time where the format allows
 // (RunsTakeEight; tests ask for either).
 template <class F, bool kTexelAlpha, class Tint>
@@ -163,21 +163,39 @@ int64_t DrawTexelRun(uint8_t* at, const uint32_t* texels, int64_t n, [[maybe_unu
                                                         fa, fr, fg, fb);
     if (i == n)
         return n;
+    const auto rest = static_cast<size_t>(n - i);
+    const uint32_t* const tail = texels + i;
+    // A tail of untinted texels that are each skipped or stored whole costs
+    // the step little; it is left to the step.
+    if constexpr (kTexelAlpha && !Tint::kTints) {
+        bool blends = false;
+        for (size_t lane = 0; lane < rest; ++lane)
+            blends = blends || ((tail[lane] >> 24) - 9 < 231);
+        if (!blends)
+            return i;
+    }
     // The last one to three pixels as a group of four drawn on a copy:
     // lanes past the run take a clear texel over an opaque pixel (which
     // keeps the 0x8888 blend off its division; on 16 bits it is 0), and
-    // only the run's pixels go back.
-    const auto rest = static_cast<size_t>(n - i);
-    alignas(16) uint32_t texel[4] = {};
-    constexpr auto kOpaque = static_cast<Pixel>(0xFF000000u);
-    Pixel pixels[4] = {kOpaque, kOpaque, kOpaque, kOpaque};
+    // only the run's pixels go back. The group is put together in a
+    // register: a load of several small stores would wait for them.
+    const auto texelAt = [&](size_t lane) { return static_cast<int>(lane < rest ? tail[lane] : 0u); };
+    const Span4::V texel = _mm_set_epi32(0, texelAt(2), texelAt(1), texelAt(0));
     uint8_t* const to = at + i * int64_t{sizeof(Pixel)};
-    std::memcpy(texel, texels + i, rest * sizeof(uint32_t));
-    std::memcpy(pixels, to, rest * sizeof(Pixel));
-    Span4::DrawTexels<F, kTexelAlpha, Tint::kTints>(reinterpret_cast<uint8_t*>(pixels),
-                                                    _mm_load_si128(reinterpret_cast<const Span4::V*>(texel)), fa,
-                                                    fr, fg, fb);
-    std::memcpy(to, pixels, rest * sizeof(Pixel));
+    constexpr auto kOpaque = static_cast<Pixel>(0xFF000000u);
+    const auto under = [&](size_t lane) { return lane < rest ? F::Load(to + lane * sizeof(Pixel)) : kOpaque; };
+    alignas(16) Pixel pixels[16 / sizeof(Pixel)];
+    if constexpr (kWide)
+        _mm_store_si128(reinterpret_cast<Span4::V*>(pixels),
+                        _mm_set_epi32(static_cast<int>(kOpaque), static_cast<int>(under(2)),
+                                      static_cast<int>(under(1)), static_cast<int>(under(0))));
+    else
+        _mm_storel_epi64(reinterpret_cast<Span4::V*>(pixels),
+                         _mm_set_epi16(0, 0, 0, 0, 0, static_cast<short>(under(2)), static_cast<short>(under(1)),
+                                       static_cast<short>(under(0))));
+    Span4::DrawTexels<F, kTexelAlpha, Tint::kTints>(reinterpret_cast<uint8_t*>(pixels), texel, fa, fr, fg, fb);
+    for (size_t lane = 0; lane < rest; ++lane)
+        F::Store(to + lane * sizeof(Pixel), pixels[lane]);
     return n;
 #else
     return 0;

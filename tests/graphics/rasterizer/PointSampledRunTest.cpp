@@ -278,12 +278,13 @@ void CompareRuns(uint32_t seed)
             if (eight && !RunsTakeEight())
                 continue;
             std::vector<Pixel> actual = before;
-            const int64_t drawn = DrawTexelRun<F, kTexelAlpha, Tint>(reinterpret_cast<uint8_t*>(actual.data()),
-                                                                    texels.data(), n, state.constant, eight);
-            // A tint the lanes cannot hold leaves the whole run to the step.
-            if (drawn == 0)
-                continue;
-            ASSERT_EQ(drawn, n);
+            auto* const at = reinterpret_cast<uint8_t*>(actual.data());
+            const int64_t drawn = DrawTexelRun<F, kTexelAlpha, Tint>(at, texels.data(), n, state.constant, eight);
+            // The step draws what the run leaves: a tint the lanes cannot
+            // hold, or a short tail.
+            ASSERT_TRUE(drawn == 0 || drawn > n - 4) << drawn << " of " << n;
+            for (int64_t i = drawn; i < n; ++i)
+                Kind::Shade(at + i * int64_t{sizeof(Pixel)}, texels[static_cast<size_t>(i)], state.constant);
             for (size_t i = 0; i < actual.size(); ++i)
                 ASSERT_EQ(actual[i], expected[i]) << "round " << round << " eight " << eight << " pixel " << i
                                                   << std::hex << " texel " << texels[i] << " under " << before[i];
