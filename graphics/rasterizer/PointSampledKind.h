@@ -72,6 +72,7 @@ struct PointSampledKind {
         if constexpr (kInterpolants.size() == 2) {
             if (StepsAlongRuns(step[kU], step[kU + 1])) {
                 const bool eight = RunsTakeEight();
+                PrefetchRowsBelow(state.texture, q[kU], q[kU + 1]);
                 while (n > 0) {
                     const TexelRun run = TexelRunAt(state.texture, q[kU], q[kU + 1], step[kU], step[kU + 1], n);
                     const uint32_t* texels = state.texture.bits + run.first;

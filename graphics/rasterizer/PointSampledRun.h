@@ -90,6 +90,18 @@ inline TexelRun TexelRunAt(const RasterTexture& texture, int32_t u, int32_t v, i
     return {first, length};
 }
 
+// Asks for the texels two rows below the span's first to be fetched: the
+// next rows' spans start there, each on a line not read yet, and a sprite
+// row is drawn in less time than the memory takes to answer. Only a hint;
+// nothing is read.
+inline void PrefetchRowsBelow(const RasterTexture& texture, int32_t u, int32_t v)
+{
+    const uint64_t row = (static_cast<uint32_t>(v) >> 16) + 2;
+    const uint64_t index = row * static_cast<uint32_t>(texture.width) + (static_cast<uint32_t>(u) >> 16);
+    if (index < static_cast<uint32_t>(texture.count))
+        __builtin_prefetch(texture.bits + index);
+}
+
 // Whether n pixels at `at` share a byte with n texels at `texels`: drawing
 // an image into itself, the step reads each texel after the pixels before
 // it are written, which loads of several texels would not.
