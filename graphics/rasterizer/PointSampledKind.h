@@ -78,8 +78,13 @@ struct PointSampledKind {
                     const uint32_t* texels = state.texture.bits + run.first;
                     if (run.length == 0 || RunOverlaps<typename F::Pixel>(at, texels, run.length))
                         break;
+                    // A lone pixel (the first of an unmoved image's rows,
+                    // where the step reads its first texel twice) is the
+                    // step's own.
                     const int64_t drawn =
-                        DrawTexelRun<F, kTexelAlpha, Tint>(at, texels, run.length, state.constant, eight);
+                        run.length == 1 ? 0
+                                        : DrawTexelRun<F, kTexelAlpha, Tint>(at, texels, run.length, state.constant,
+                                                                             eight);
                     for (int64_t i = drawn; i < run.length; ++i)
                         Shade(at + i * int64_t{sizeof(typename F::Pixel)}, texels[i], state.constant);
                     at += run.length * int64_t{sizeof(typename F::Pixel)};
