@@ -17,7 +17,6 @@
 #endif
 
 #include <cstdint>
-#include <type_traits>
 
 namespace Tandry {
 
@@ -29,12 +28,7 @@ inline bool StepsAlongRuns(int32_t du, int32_t dv)
     return du >= 65536 - 2048 && du <= 65536 + 2048 && dv >= -2048 && dv <= 2048;
 }
 
-// The pixels from the first of n on that the pixel step (u and v walked by
-// du and dv with wrap-around, column and row their high halves read
-// unsigned, the row-major index kept below count) has read consecutive
-// texels inside the texture: pixel i the texel first + i, i < length.
-// length 0 when the first pixel's read is not of that kind. du and dv must
-// be steps StepsAlongRuns takes.
+// Pixels 0 to length - 1 of a span read texels first to first + length - 1.
 struct TexelRun {
     int64_t first = 0;
     int64_t length = 0;
@@ -44,8 +38,8 @@ struct TexelRun {
 // fraction starts at `fraction` and moves by `slope` per pixel, at most n.
 inline int64_t PixelsOnFloor(int32_t fraction, int32_t slope, int64_t n)
 {
-    // Two quotients below 65536 by a divisor below 65536: 32 bits do, and
-    // the divisions are left out where the first step already leaves.
+    // Fraction and slope are below 65536, so 32-bit division does; none is
+    // needed where the first step already leaves the floor.
     uint32_t room;
     uint32_t by;
     if (slope < 0) {
@@ -61,6 +55,11 @@ inline int64_t PixelsOnFloor(int32_t fraction, int32_t slope, int64_t n)
     return kept < n ? kept : n;
 }
 
+// The run from the first of n pixels on: the pixels that the pixel step
+// (u and v walked by du and dv with wrap-around, column and row their high
+// halves read unsigned, the row-major index kept below count) has read
+// consecutive texels inside the texture. length 0 when the first pixel's
+// read is not of that kind. du and dv must be steps StepsAlongRuns takes.
 inline TexelRun TexelRunAt(const RasterTexture& texture, int32_t u, int32_t v, int32_t du, int32_t dv, int64_t n)
 {
     if (n <= 0 || u < 0 || v < 0)
