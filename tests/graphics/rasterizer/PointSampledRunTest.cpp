@@ -22,13 +22,13 @@ using namespace Tandry::Testing;
 // u and v summed with wrap-around (i sums of a step are i times it, modulo
 // 2^32), column and row their high halves read unsigned, the index formed
 // in 32 bits; its row, and whether it lies inside.
-struct Read {
+struct StepRead {
     uint32_t index;
     uint32_t row;
     bool inside;
 };
 
-Read ReadOfPixel(int32_t u, int32_t v, int32_t du, int32_t dv, int64_t i, int32_t width, int32_t count)
+StepRead ReadOfPixel(int32_t u, int32_t v, int32_t du, int32_t dv, int64_t i, int32_t width, int32_t count)
 {
     const auto k = static_cast<uint32_t>(i);
     const uint32_t uw = static_cast<uint32_t>(u) + k * static_cast<uint32_t>(du);
@@ -43,7 +43,7 @@ void ExpectRunHolds(const TexelRun& run, int32_t u, int32_t v, int32_t du, int32
 {
     ASSERT_LE(run.length, n);
     for (int64_t i = 0; i < run.length; ++i) {
-        const Read read = ReadOfPixel(u, v, du, dv, i, width, width * height);
+        const StepRead read = ReadOfPixel(u, v, du, dv, i, width, width * height);
         ASSERT_TRUE(read.inside) << "pixel " << i;
         ASSERT_EQ(int64_t{read.index}, run.first + i) << "pixel " << i;
     }
@@ -133,8 +133,8 @@ TEST(PointSampledRun, RunsAgreeWithTheStepsWalk)
         // row and every pixel of the span reads inside the texture, without
         // u passing 2^31, the run takes at least both.
         if (n >= 2 && u >= 0 && v >= 0 && int64_t{u} + (n - 1) * du < 2147483648) {
-            const Read a = ReadOfPixel(u, v, du, dv, 0, width, width * height);
-            const Read b = ReadOfPixel(u, v, du, dv, 1, width, width * height);
+            const StepRead a = ReadOfPixel(u, v, du, dv, 0, width, width * height);
+            const StepRead b = ReadOfPixel(u, v, du, dv, 1, width, width * height);
             bool inside = true;
             for (int64_t i = 0; i < n; ++i)
                 inside = inside && ReadOfPixel(u, v, du, dv, i, width, width * height).inside;
@@ -182,7 +182,7 @@ RasterColor SpanColor(RasterTestInputs& in)
 // its step over the same destination, each in a buffer of exactly its
 // pixels, so AddressSanitizer sees a write past either end.
 template <class F, bool kTexelAlpha, class Tint>
-void CompareSpans(uint32_t seed)
+void CompareRunSpans(uint32_t seed)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed << " format " << std::hex << F::kCode << std::dec
                                     << " alpha " << kTexelAlpha << " tint " << Tint::kTints);
@@ -223,18 +223,18 @@ void CompareSpans(uint32_t seed)
 }
 
 template <class F>
-void CompareSpansOfFormat(uint32_t seed)
+void CompareRunSpansOfFormat(uint32_t seed)
 {
-    CompareSpans<F, false, NoTint>(seed);
-    CompareSpans<F, true, NoTint>(seed + 1);
-    CompareSpans<F, false, ConstantTint>(seed + 2);
-    CompareSpans<F, true, ConstantTint>(seed + 3);
+    CompareRunSpans<F, false, NoTint>(seed);
+    CompareRunSpans<F, true, NoTint>(seed + 1);
+    CompareRunSpans<F, false, ConstantTint>(seed + 2);
+    CompareRunSpans<F, true, ConstantTint>(seed + 3);
 }
 
-TEST(PointSampledRun, Spans8888MatchTheStep) { CompareSpansOfFormat<Format8888>(730); }
-TEST(PointSampledRun, Spans888MatchTheStep) { CompareSpansOfFormat<Format888>(740); }
-TEST(PointSampledRun, Spans565MatchTheStep) { CompareSpansOfFormat<Format565>(750); }
-TEST(PointSampledRun, Spans555MatchTheStep) { CompareSpansOfFormat<Format555>(760); }
+TEST(PointSampledRun, Spans8888MatchTheStep) { CompareRunSpansOfFormat<Format8888>(730); }
+TEST(PointSampledRun, Spans888MatchTheStep) { CompareRunSpansOfFormat<Format888>(740); }
+TEST(PointSampledRun, Spans565MatchTheStep) { CompareRunSpansOfFormat<Format565>(750); }
+TEST(PointSampledRun, Spans555MatchTheStep) { CompareRunSpansOfFormat<Format555>(760); }
 
 // A run drawn four at a time and eight at a time (where the processor has
 // AVX2) against the step over each texel: runs of 0 to 40 pixels, so every

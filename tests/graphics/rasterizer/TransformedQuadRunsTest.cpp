@@ -41,7 +41,7 @@ Matrix3x3 SpriteMatrix(float width, float height, float pivotX, float pivotY, fl
     return transform.matrix;
 }
 
-float Place(RasterTestInputs& in, int low, int high)
+float QuadPlace(RasterTestInputs& in, int low, int high)
 {
     const auto whole = static_cast<float>(in.Int(low, high));
     switch (in.Int(0, 4)) {
@@ -62,7 +62,7 @@ Color QuadColor(RasterTestInputs& in)
     }
 }
 
-std::vector<uint32_t> Texels(RasterTestInputs& in, int width, int height)
+std::vector<uint32_t> QuadTexels(RasterTestInputs& in, int width, int height)
 {
     std::vector<uint32_t> texels(static_cast<size_t>(width) * static_cast<size_t>(height));
     const int kind = in.Int(0, 2);
@@ -86,7 +86,7 @@ TEST(TransformedQuadRuns, UnmovedImagesMatchThePixelStepAndTheModel)
     for (int round = 0; round < 2500; ++round) {
         const int width = in.Int(1, 80);
         const int height = in.Int(1, 40);
-        const std::vector<uint32_t> texels = Texels(in, width, height);
+        const std::vector<uint32_t> texels = QuadTexels(in, width, height);
         ExactTexelImage image(width, height, texels.data());
         Rect source{0, 0, width, height};
         if (in.Int(0, 2) == 0) {
@@ -96,8 +96,8 @@ TEST(TransformedQuadRuns, UnmovedImagesMatchThePixelStepAndTheModel)
             source.height = in.Int(1, height - source.y);
         }
         Matrix3x3 matrix = Identity();
-        float x = Place(in, -20, kCanvasWidth + 10);
-        float y = Place(in, -20, kCanvasHeight + 10);
+        float x = QuadPlace(in, -20, kCanvasWidth + 10);
+        float y = QuadPlace(in, -20, kCanvasHeight + 10);
         if (in.Int(0, 1) == 0) {
             matrix = SpriteMatrix(static_cast<float>(source.width), static_cast<float>(source.height),
                                   static_cast<float>(in.Int(0, source.width)),
@@ -147,7 +147,7 @@ TEST(TransformedQuadRuns, UnmovedImagesMatchThePixelStepAndTheModel)
 TEST(TransformedQuadRuns, ABoardFrameMatchesThePixelStep)
 {
     RasterTestInputs in(1024);
-    const std::vector<uint32_t> backdrop = Texels(in, 1024, 600);
+    const std::vector<uint32_t> backdrop = QuadTexels(in, 1024, 600);
     std::vector<uint32_t> opaque = backdrop;
     for (uint32_t& t : opaque)
         t |= 0xFF000000;
@@ -171,7 +171,7 @@ TEST(TransformedQuadRuns, ABoardFrameMatchesThePixelStep)
         for (int k = 0; k < 30; ++k) {
             const int width = in.Int(8, 300);
             const int height = in.Int(8, 200);
-            std::vector<uint32_t> texels = Texels(in, width, height);
+            std::vector<uint32_t> texels = QuadTexels(in, width, height);
             ExactTexelImage sprite(width, height, texels.data());
             const float x = static_cast<float>(in.Int(-50, 1000)) + (k % 3 == 0 ? 0.5f : 0.0f);
             const float y = static_cast<float>(in.Int(-50, 700)) + (k % 4 == 0 ? 0.5f : 0.0f);
