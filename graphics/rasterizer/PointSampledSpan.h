@@ -264,6 +264,23 @@ bool Fits(const TexturedState<Tint>& state)
            k.red < 256 && k.green < 256 && k.blue < 256;
 }
 
+// Four pixels from their texels, tint factors and the texture's alpha as
+// the pixel step takes them: the weight, the lanes skipped and the lanes
+// stored opaque, then the drawing.
+template <class F, bool kTexelAlpha, bool kTints>
+[[gnu::always_inline]] inline void DrawTexels(uint8_t* at, V texel, V fa, V fr, V fg, V fb)
+{
+    V w = Splat(255);
+    V skip = _mm_setzero_si128();
+    if constexpr (kTexelAlpha) {
+        w = _mm_srli_epi32(texel, 24);
+        skip = _mm_cmplt_epi32(w, Splat(9));
+    }
+    if constexpr (kTints)
+        w = _mm_srli_epi32(MulWide(fa, w), 8);
+    Pixels4<F>::template Draw<kTints>(at, texel, fr, fg, fb, w, skip, _mm_cmpgt_epi32(w, Splat(239)));
+}
+
 // Draws the span's pixels four at a time and leaves fewer than four, with
 // at, q and n moved on past the pixels drawn.
 template <class F, bool kTexelAlpha, class Tint, class Values>
@@ -291,26 +308,17 @@ void PointSampled(uint8_t*& spanAt, Values& q, const Values& step, int64_t& span
         const V texel = _mm_and_si128(_mm_set_epi32(static_cast<int>(bits[index[3]]), static_cast<int>(bits[index[2]]),
                                                     static_cast<int>(bits[index[1]]), static_cast<int>(bits[index[0]])),
                                       inside);
-        V w = Splat(255);
-        V skip = _mm_setzero_si128();
-        if constexpr (kTexelAlpha) {
-            w = _mm_srli_epi32(texel, 24);
-            skip = _mm_cmplt_epi32(w, Splat(9));
-        }
+        V fa = Splat(k.alpha);
         V fr = Splat(k.red);
         V fg = Splat(k.green);
         V fb = Splat(k.blue);
-        if constexpr (Tint::kTints) {
-            V fa = Splat(k.alpha);
-            if constexpr (kCount == 6) {
-                fa = _mm_srli_epi32(lane[0], 16);
-                fr = _mm_srli_epi32(lane[1], 16);
-                fg = _mm_srli_epi32(lane[2], 16);
-                fb = _mm_srli_epi32(lane[3], 16);
-            }
-            w = _mm_srli_epi32(MulWide(fa, w), 8);
+        if constexpr (kCount == 6) {
+            fa = _mm_srli_epi32(lane[0], 16);
+            fr = _mm_srli_epi32(lane[1], 16);
+            fg = _mm_srli_epi32(lane[2], 16);
+            fb = _mm_srli_epi32(lane[3], 16);
         }
-        Pixels4<F>::template Draw<Tint::kTints>(at, texel, fr, fg, fb, w, skip, _mm_cmpgt_epi32(w, Splat(239)));
+        DrawTexels<F, kTexelAlpha, Tint::kTints>(at, texel, fa, fr, fg, fb);
         at += 4 * sizeof(Pixel);
         walk.Advance();
     }

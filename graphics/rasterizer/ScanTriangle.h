@@ -60,7 +60,7 @@ void ScanTriangle(const RasterVertex* vertices, void* destination, int32_t pitch
     const typename Kind::State local = state;
     const int64_t rowStep = Kind::Format::RowStep(pitch);
     auto* const base = static_cast<uint8_t*>(destination);
-    typename TriangleRows<Kind>::Span span;
+    typename TriangleRows<Kind>::Span span{};
     while (!rows.Done())
         if (rows.Next(span))
             DrawRowSpan<Kind>(base, rowStep, span.row, span.first, span.last - span.first, span.q, step, local);

@@ -240,27 +240,22 @@ void ReferenceTriangleList(Image* texture, const TriVertex* vertices, int triang
     }
 }
 
-void ReferenceTransformedQuad(Image* texture, float x, float y, const Matrix3x3* matrix, const Rect* clip,
-                              const Color* color, const Rect* source, void* destination, int32_t pitch,
-                              int32_t format, bool linear)
+void TransformedQuadCorners(MemoryImage& image, float x, float y, const Matrix3x3& matrix, const Rect& source,
+                            TriVertex (&corners)[4])
 {
-    auto* image = dynamic_cast<MemoryImage*>(texture);
-    if (image == nullptr)
-        return;
-    const float hw = static_cast<float>(source->width) * 0.5f;
-    const float hh = static_cast<float>(source->height) * 0.5f;
+    const float hw = static_cast<float>(source.width) * 0.5f;
+    const float hh = static_cast<float>(source.height) * 0.5f;
     float u[2] = {0, 0};
     float v[2] = {0, 0};
-    if (image->mWidth > 0 && image->mHeight > 0) {
-        const float w = static_cast<float>(image->mWidth);
-        const float h = static_cast<float>(image->mHeight);
-        u[0] = static_cast<float>(source->x) / w;
-        u[1] = (static_cast<float>(source->x) + static_cast<float>(source->width)) / w;
-        v[0] = static_cast<float>(source->y) / h;
-        v[1] = (static_cast<float>(source->y) + static_cast<float>(source->height)) / h;
+    if (image.mWidth > 0 && image.mHeight > 0) {
+        const float w = static_cast<float>(image.mWidth);
+        const float h = static_cast<float>(image.mHeight);
+        u[0] = static_cast<float>(source.x) / w;
+        u[1] = (static_cast<float>(source.x) + static_cast<float>(source.width)) / w;
+        v[0] = static_cast<float>(source.y) / h;
+        v[1] = (static_cast<float>(source.y) + static_cast<float>(source.height)) / h;
     }
-    const auto& m = matrix->m;
-    TriVertex corners[4];
+    const auto& m = matrix.m;
     for (int i = 0; i < 4; ++i) {
         const float cx = (i & 1) != 0 ? hw : -hw;
         const float cy = (i & 2) != 0 ? hh : -hh;
@@ -268,6 +263,17 @@ void ReferenceTransformedQuad(Image* texture, float x, float y, const Matrix3x3*
         const float my = m[1][0] * cx + m[1][1] * cy + m[1][2];
         corners[i] = {mx + x - 0.5f, my + y - 0.5f, u[i & 1], v[i >> 1], 0xFFFFFFFF};
     }
+}
+
+void ReferenceTransformedQuad(Image* texture, float x, float y, const Matrix3x3* matrix, const Rect* clip,
+                              const Color* color, const Rect* source, void* destination, int32_t pitch,
+                              int32_t format, bool linear)
+{
+    auto* image = dynamic_cast<MemoryImage*>(texture);
+    if (image == nullptr)
+        return;
+    TriVertex corners[4];
+    TransformedQuadCorners(*image, x, y, *matrix, *source, corners);
     DrawPolygon(corners, 4, image, *color, *clip, destination, pitch, format, linear, false);
 }
 

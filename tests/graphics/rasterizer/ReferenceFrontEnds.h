@@ -18,6 +18,10 @@
 
 #include <cstdint>
 
+namespace Tandry {
+class MemoryImage;
+}
+
 namespace Tandry::Testing {
 
 void ReferenceTriangleList(Image* texture, const TriVertex* vertices, int triangleCount, const Rect* clip,
@@ -27,6 +31,12 @@ void ReferenceTriangleList(Image* texture, const TriVertex* vertices, int triang
 void ReferenceTransformedQuad(Image* texture, float x, float y, const Matrix3x3* matrix, const Rect* clip,
                               const Color* color, const Rect* source, void* destination, int32_t pitch,
                               int32_t format, bool linear);
+
+// The quad's four corners in strip order, as the transformed-quad front end
+// defines them: the source rectangle centred on the origin, through the
+// matrix, moved to (x, y) less half a pixel, with its texture positions.
+void TransformedQuadCorners(MemoryImage& image, float x, float y, const Matrix3x3& matrix, const Rect& source,
+                            TriVertex (&corners)[4]);
 
 // A polygon set-up callee that draws every fan triangle twice: through the
 // routine table into the destination, and by the model into
