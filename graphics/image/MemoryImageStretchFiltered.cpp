@@ -462,28 +462,42 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
 }
 
 #if defined(TANDRY_OVER_OPAQUE_WORDS)
-// WriteWordRow with AVX2, eight pixels at a time, over eight opaque pixels
-// in 16-bit lanes as GatherOctets writes them. Returns the pixels written.
-__attribute__((target("avx2"))) int WriteWordRowAvx2(uint32_t* __restrict dest, const uint32_t* __restrict words,
-                                                     int width)
+// Up to eight words written as WriteWords writes them, over eight opaque
+// pixels in 16-bit lanes as GatherOctets writes them. Only the lanes of
+// `lanes` are read or written; the others count as opaque pixels under
+// transparent words, which changes neither shortcut's choice for the rest.
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteWordGroup(uint32_t* dest, const uint32_t* words,
+                                                                       __m256i lanes)
 {
     const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(words), lanes);
+    // Eight transparent words leave the destination as it is.
+    if (_mm256_testz_si256(s, alphaBytes))
+        return;
+    const __m256i under = _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(dest), lanes),
+                                          _mm256_andnot_si256(lanes, alphaBytes));
+    __m256i out;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(under, alphaBytes), alphaBytes)) == -1)
+        out = OverOpaqueWords(under, s);
+    else
+        out = reinterpret_cast<__m256i>(
+            WriteWords(reinterpret_cast<PixelLanes::U32x8>(under), reinterpret_cast<PixelLanes::U32x8>(s)));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), lanes, out);
+}
+
+// WriteWordRow with AVX2, eight pixels at a time; a tail of fewer in one
+// masked group, so that narrow glyphs, mostly tail, take no pixel-by-pixel
+// steps.
+__attribute__((target("avx2"))) void WriteWordRowAvx2(uint32_t* dest, const uint32_t* words, int width)
+{
+    const __m256i all = _mm256_set1_epi32(-1);
     int x = 0;
-    for (; x + 8 <= width; x += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + x));
-        // Eight transparent words leave the destination as it is.
-        if (_mm256_testz_si256(s, alphaBytes))
-            continue;
-        uint32_t* d = dest + x;
-        const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(under, alphaBytes), alphaBytes)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), OverOpaqueWords(under, s));
-            continue;
-        }
-        PixelLanes::Store(d, WriteWords(reinterpret_cast<PixelLanes::U32x8>(under),
-                                        reinterpret_cast<PixelLanes::U32x8>(s)));
+    for (; x + 8 <= width; x += 8)
+        WriteWordGroup(dest + x, words + x, all);
+    if (x < width) {
+        const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        WriteWordGroup(dest + x, words + x, _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), index));
     }
-    return x;
 }
 #endif
 
@@ -949,12 +963,13 @@ bool BlitFilteredSameSize(MemoryImage& dest, Image* src, const Rect& clipped, co
                     scratch[static_cast<size_t>(j)] = words[at + static_cast<size_t>(j)];
                 s = scratch.data();
             }
-            int done = 0;
 #if defined(TANDRY_OVER_OPAQUE_WORDS)
-            if (avx2)
-                done = WriteWordRowAvx2(d, s, width);
+            if (avx2) {
+                WriteWordRowAvx2(d, s, width);
+                continue;
+            }
 #endif
-            WriteWordRow(d + done, s + done, width - done);
+            WriteWordRow(d, s, width);
         }
     });
     dest.MarkBitsChanged();
