@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/image/AsMemoryImage.h"
+#include "graphics/image/BlitFilteredSameSize.h"
 #include "graphics/image/ClipStretchRects.h"
 #include "graphics/image/LaneTail.h"
 #include "graphics/image/MemoryImage.h"
@@ -325,7 +326,7 @@ void MemoryImage::StretchBlt(Image* src, const Rect& destRect, const Rect& srcRe
         return;
     if (fastStretch)
         StretchBltFast(src, clipped, srcF, color);
-    else
+    else if (!BlitFilteredSameSize(*this, src, clipped, srcF))
         StretchBltFiltered(src, clipped, srcF);
 }
 

@@ -22,6 +22,7 @@
 #endif
 
 #include "graphics/image/AsMemoryImage.h"
+#include "graphics/image/BlitFilteredSameSize.h"
 #include "graphics/image/FilteredBlend.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/PixelBlend.h"
@@ -460,6 +461,46 @@ void WriteWordRow(uint32_t* dest, const uint32_t* words, int width)
         dest[x] = WriteWords(dest[x], words[x]);
 }
 
+#if defined(TANDRY_OVER_OPAQUE_WORDS)
+// Up to eight words written as WriteWords writes them, over eight opaque
+// pixels in 16-bit lanes as GatherOctets writes them. Only the lanes of
+// `lanes` are read or written; the others count as opaque pixels under
+// transparent words, which changes neither shortcut's choice for the rest.
+TANDRY_LANE_INLINE __attribute__((target("avx2"))) void WriteWordGroup(uint32_t* dest, const uint32_t* words,
+                                                                       __m256i lanes)
+{
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(words), lanes);
+    // Eight transparent words leave the destination as it is.
+    if (_mm256_testz_si256(s, alphaBytes))
+        return;
+    const __m256i under = _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(dest), lanes),
+                                          _mm256_andnot_si256(lanes, alphaBytes));
+    __m256i out;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(under, alphaBytes), alphaBytes)) == -1)
+        out = OverOpaqueWords(under, s);
+    else
+        out = reinterpret_cast<__m256i>(
+            WriteWords(reinterpret_cast<PixelLanes::U32x8>(under), reinterpret_cast<PixelLanes::U32x8>(s)));
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dest), lanes, out);
+}
+
+// WriteWordRow with AVX2, eight pixels at a time; a tail of fewer in one
+// masked group, so that narrow glyphs, mostly tail, take no pixel-by-pixel
+// steps.
+__attribute__((target("avx2"))) void WriteWordRowAvx2(uint32_t* dest, const uint32_t* words, int width)
+{
+    const __m256i all = _mm256_set1_epi32(-1);
+    int x = 0;
+    for (; x + 8 <= width; x += 8)
+        WriteWordGroup(dest + x, words + x, all);
+    if (x < width) {
+        const __m256i index = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        WriteWordGroup(dest + x, words + x, _mm256_cmpgt_epi32(_mm256_set1_epi32(width - x), index));
+    }
+}
+#endif
+
 #if defined(TANDRY_GATHER_OCTETS)
 
 // Adds the pairs of an octet whose cells start anywhere into acc.
@@ -872,6 +913,68 @@ private:
 };
 
 } // namespace
+
+// At its own size from whole positions the filter's reduction gives source
+// column x + j all of cell j + 1 (a share of 257) and none of the next, and
+// source row y + i all of output row i + 1 (a share of 256): each cell holds
+// 257 * 256 times each channel of one source pixel, which reads back as the
+// channel itself. So each pixel gets its source word written as a filtered
+// word is, and the pixels outside the source get no word and stay as they
+// are. Rows are read and written one at a time as there, so a source that
+// is the destination is left to the general path, whose order matters then.
+bool BlitFilteredSameSize(MemoryImage& dest, Image* src, const Rect& clipped, const DoubleRect& srcF)
+{
+    // Positions far out of int's range are left to the general path too.
+    constexpr double kLimit = 1 << 30;
+    if (clipped.width <= 0 || clipped.height <= 0 || srcF.width != clipped.width || srcF.height != clipped.height
+        || srcF.x != std::floor(srcF.x) || srcF.y != std::floor(srcF.y) || std::abs(srcF.x) > kLimit
+        || std::abs(srcF.y) > kLimit)
+        return false;
+    MemoryImage* source = AsMemoryImage(src);
+    if (!source || source == &dest)
+        return false;
+    const int x = Trunc(srcF.x);
+    const int y = Trunc(srcF.y);
+    // The columns and rows of the part that lie inside the source.
+    const int left = std::max(0, -x);
+    const int right = static_cast<int>(std::min<int64_t>(clipped.width, int64_t{source->mWidth} - x));
+    const int top = std::max(0, -y);
+    const int bottom = static_cast<int>(std::min<int64_t>(clipped.height, int64_t{source->mHeight} - y));
+    // The general path reads nothing then and leaves the destination unmarked.
+    if (left >= right || top >= bottom)
+        return true;
+    const int width = right - left;
+    uint32_t* bits = dest.GetBits();
+#if defined(TANDRY_OVER_OPAQUE_WORDS)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
+    VisitSourceWords(*source, [&](const auto& words) {
+        thread_local std::vector<uint32_t> scratch;
+        for (int i = top; i < bottom; ++i) {
+            uint32_t* d = bits + static_cast<ptrdiff_t>(clipped.y + i) * dest.mWidth + clipped.x + left;
+            const size_t at = static_cast<size_t>(y + i) * static_cast<size_t>(source->mWidth)
+                + static_cast<size_t>(x + left);
+            const uint32_t* s = nullptr;
+            if constexpr (std::is_same_v<std::decay_t<decltype(words)>, ArgbWords>) {
+                s = words.bits + at;
+            } else {
+                scratch.resize(static_cast<size_t>(width));
+                for (int j = 0; j < width; ++j)
+                    scratch[static_cast<size_t>(j)] = words[at + static_cast<size_t>(j)];
+                s = scratch.data();
+            }
+#if defined(TANDRY_OVER_OPAQUE_WORDS)
+            if (avx2) {
+                WriteWordRowAvx2(d, s, width);
+                continue;
+            }
+#endif
+            WriteWordRow(d, s, width);
+        }
+    });
+    dest.MarkBitsChanged();
+    return true;
+}
 
 // The vertical pass runs over the filtered source rows as they are made and
 // hands each finished row of cells to the output, so only four rows of cells
