@@ -11,17 +11,21 @@
 
 namespace BenchGame {
 
-inline bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
+// The second half of both decodes: the header has been read into image.
+inline bool FinishAsBgra(png_image& image, std::vector<uint32_t>& pixels)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return false;
     image.format = PNG_FORMAT_BGRA;
     pixels.resize(static_cast<size_t>(image.width) * image.height);
     const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
+}
+
+inline bool DecodePng(const std::vector<uint8_t>& bytes, std::vector<uint32_t>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    return png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) && FinishAsBgra(image, pixels);
 }
 
 // Every picture decodes; a picture that does not would make the reference row
@@ -53,13 +57,7 @@ inline bool DecodePngFile(const std::string& path, std::vector<uint32_t>& pixels
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return false;
-    image.format = PNG_FORMAT_BGRA;
-    pixels.resize(static_cast<size_t>(image.width) * image.height);
-    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    return png_image_begin_read_from_file(&image, path.c_str()) && FinishAsBgra(image, pixels);
 }
 
 } // namespace BenchGame

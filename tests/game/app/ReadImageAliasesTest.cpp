@@ -4,6 +4,7 @@
 #include "platform/fs/ScratchFolder.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakInterface.h"
+#include "tests/resources/pak/PakReadAndClose.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ protected:
     // The bytes the file layer gives for name; "<none>" when it cannot open it.
     static std::string Read(const std::string& name)
     {
-        Tandry::PakFileHandle* file = Tandry::PakOpen(name, "rb");
-        if (file == nullptr)
-            return "<none>";
-        std::string bytes;
-        char buffer[64];
-        size_t got = 0;
-        while ((got = Tandry::PakRead(buffer, 1, sizeof buffer, file)) > 0)
-            bytes.append(buffer, got);
-        Tandry::PakClose(file);
-        return bytes;
+        return TestSupport::ReadAndClose(Tandry::PakOpen(name, "rb"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "resources/pak/PakLookup.h"
 
 #include "resources/pak/PakFile.h"
+#include "resources/pak/PakReadAndClose.h"
 #include "resources/pak/PakTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,12 @@
 
 namespace {
 
-using Tandry::PakFileHandle;
 using Tandry::PakLookup;
 using TestSupport::WriteFile;
 using TestSupport::WritePack;
 
 // Every file holds its own name, so what was read tells which file opened.
-std::string ReadAndClose(PakFileHandle* file)
-{
-    if (file == nullptr)
-        return "<none>";
-    std::string text;
-    char buffer[64];
-    size_t got = 0;
-    while ((got = Tandry::PakRead(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    Tandry::PakClose(file);
-    return text;
-}
+using TestSupport::ReadAndClose;
 
 std::string ByPakOpen(const std::string& name)
 {

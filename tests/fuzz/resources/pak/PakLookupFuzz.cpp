@@ -6,6 +6,7 @@
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/fuzz/ImageFuzzPack.h"
+#include "tests/resources/pak/PakReadAndClose.h"
 
 #include "platform/fs/FolderCache.h"
 #include "resources/pak/NormalizePakPath.h"
@@ -69,19 +70,6 @@ void RemoveTrees()
     std::filesystem::remove_all("T", ignored);
 }
 
-std::string ReadAndClose(Tandry::PakFileHandle* file)
-{
-    if (file == nullptr)
-        return "<none>";
-    std::string text;
-    char buffer[64];
-    size_t got = 0;
-    while ((got = Tandry::PakRead(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    Tandry::PakClose(file);
-    return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -127,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tandry::PakLookup shared;
     while (!in.Empty()) {
         const std::string name = !made.empty() && in.Bool() ? Respelled(in, made[in.Byte() % made.size()]) : Name(in);
-        const std::string expected = ReadAndClose(Tandry::PakOpen(name));
+        const std::string expected = TestSupport::ReadAndClose(Tandry::PakOpen(name));
         Tandry::PakLookup own;
-        FuzzCheck(ReadAndClose(own.Open(name)) == expected);
-        FuzzCheck(ReadAndClose(shared.Open(name)) == expected);
+        FuzzCheck(TestSupport::ReadAndClose(own.Open(name)) == expected);
+        FuzzCheck(TestSupport::ReadAndClose(shared.Open(name)) == expected);
     }
 
     if (unpublished)
