@@ -6,14 +6,18 @@
 // frame: one update of the board, then its whole draw (the black fill, the
 // picture, the HUD layout, the panel twice, the items-left text, the
 // compass, the menu button and the frame picture) into a 1024 x 768 memory
-// image. Beside it, pixman filling the frame black and compositing the same
-// pictures at the same places with OVER: the picture's elements, the HUD
-// layout's drawn entries, the frame picture, the menu button and the
-// compass's pictures (the texts are not in it). Goals: within 1.3 x the
-// pixman row, within 8 x a memcpy of the frame and within 2 ms.
+// image. Beside it, pixman filling the frame black and compositing the
+// pictures of the same frame's recorded drawing calls at their places: the
+// elements, the HUD layout, the compass's turned pictures and dial, the
+// panel's pictures and the glyphs of its texts, each as often as the board
+// draws it (the glyphs untinted); the row first checks that its frame agrees
+// with the board's. A lighter pixman row composites only the pictures, each
+// once, unturned, and no text. Goals: within 1.3 x the recorded pixman row,
+// within 8 x a memcpy of the frame and within 2 ms.
 #include "bench/game/hog/AtticHeap.h"
 #include "bench/game/support/BoardFrame.h"
 #include "bench/game/support/HeadlessGame.h"
+#include "bench/game/support/PixmanFrame.h"
 #include "bench/game/support/PlacedPictures.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/controls/HintWidget.h"
@@ -34,9 +38,11 @@
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
+#include "tests/graphics/context/RecordingImage.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +172,7 @@ std::vector<BenchGame::Placed> BoardPictures(Tandry::ISpy& board)
     return pictures;
 }
 
-void BM_HogBoardScreen_PixmanFillOver(benchmark::State& state)
+void BM_HogBoardScreen_PixmanPicturesLighter(benchmark::State& state)
 {
     HeapBoard rig;
     if (!rig.ready) {
@@ -187,6 +193,70 @@ void BM_HogBoardScreen_PixmanFillOver(benchmark::State& state)
     state.counters["pictures"] = static_cast<double>(pictures.size());
 }
 
+// One update and the board's whole draw onto the destination, as the timed
+// frame makes them.
+void DrawFrame(HeapBoard& rig, Tandry::Image& destination)
+{
+    rig.Update();
+    Tandry::WidgetFlagState flags;
+    flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
+    Tandry::Graphics g(&destination);
+    rig.board->DrawAll(&flags, &g);
+}
+
+// The share of pixels of two frames whose channels differ by at most 8.
+double Agreement(const uint32_t* a, const uint32_t* b, size_t count)
+{
+    size_t close = 0;
+    for (size_t i = 0; i < count; ++i) {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                             static_cast<int>((b[i] >> shift) & 0xFF)));
+        close += worst <= 8 ? 1 : 0;
+    }
+    return static_cast<double>(close) / static_cast<double>(count);
+}
+
+void BM_HogBoardScreen_PixmanRecorded(benchmark::State& state)
+{
+    HeapBoard rig;
+    if (!rig.ready) {
+        state.SkipWithError("the hidden-object board did not open on its picture");
+        return;
+    }
+    Tandry::RecordingImage recorder(kWidth, kHeight);
+    DrawFrame(rig, recorder);
+    const std::vector<Tandry::SlotCall>& calls = recorder.calls;
+    const BenchGame::PixmanFrame frame(calls);
+    DrawBench::PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
+    const pixman_color_t black{0, 0, 0, 0xFFFF};
+    const pixman_rectangle16_t whole{0, 0, static_cast<uint16_t>(kWidth), static_cast<uint16_t>(kHeight)};
+    const auto draw = [&] {
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, dest.Get(), &black, 1, &whole);
+        frame.Draw(dest.Get());
+    };
+    // A reference that drew its pictures elsewhere would not do the board's job.
+    draw();
+    Tandry::MemoryImage board;
+    board.Create(kWidth, kHeight);
+    DrawFrame(rig, board);
+    const double agreement = Agreement(reinterpret_cast<const uint32_t*>(pixman_image_get_data(dest.Get())),
+                                       board.GetBits(), size_t{kWidth} * kHeight);
+    if (agreement < 0.95) {
+        state.SkipWithError("the pixman frame does not agree with the board's");
+        return;
+    }
+    for (auto _ : state) {
+        draw();
+        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
+    }
+    CountPixels(state, int64_t{kWidth} * kHeight);
+    state.counters["pictures"] = static_cast<double>(frame.Count());
+    state.counters["calls"] = static_cast<double>(calls.size());
+    state.counters["agreement"] = agreement;
+}
+
 void BM_HogBoardScreen_Memcpy(benchmark::State& state)
 {
     const Picture from = Backdrop();
@@ -201,5 +271,6 @@ void BM_HogBoardScreen_Memcpy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_HogBoardScreen_Board)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HogBoardScreen_PixmanFillOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogBoardScreen_PixmanRecorded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HogBoardScreen_PixmanPicturesLighter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HogBoardScreen_Memcpy)->Unit(benchmark::kMillisecond);

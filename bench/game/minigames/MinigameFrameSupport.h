@@ -23,6 +23,7 @@
 
 #include "app/TandryAppBase.h"
 #include "bench/BenchHash.h"
+#include "bench/game/support/PixmanFrame.h"
 #include "bench/graphics/image/MemoryImageDrawBench.h"
 #include "game/minigames/MinigameFactory.h"
 #include "game/minigames/QstFieldDoorLock.h"
@@ -48,6 +49,8 @@
 #include "widgets/WidgetManager.h"
 
 namespace MinigameBench {
+
+using BenchGame::PixmanFrame;
 
 inline constexpr int kFrameWidth = 1024;
 inline constexpr int kFrameHeight = 768;
@@ -324,177 +327,6 @@ void BM_MinigameFrame_Replay(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-
-// One recorded picture as pixman composites it: premultiplied, with its mask,
-// its operator and, for a turned one, its transform onto a square box about
-// its centre, or for a lens triangle the affine map of its texture
-// coordinates; the box cut to the recorded clip.
-struct PixmanStep {
-    std::unique_ptr<DrawBench::PixmanPicture> picture;
-    pixman_image_t* mask = nullptr;
-    pixman_op_t op = PIXMAN_OP_OVER;
-    int srcX = 0;
-    int srcY = 0;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-class PixmanFrame {
-public:
-    explicit PixmanFrame(const std::vector<Tandry::SlotCall>& calls)
-    {
-        for (const Tandry::SlotCall& c : calls) {
-            auto* source = dynamic_cast<Tandry::MemoryImage*>(c.src);
-            if (source == nullptr || source->mWidth <= 0 || source->mHeight <= 0)
-                continue;
-            if (c.slot == Tandry::Slot::BltTrianglesTex) {
-                for (const auto& triangle : c.triangles)
-                    AddTriangle(c, *source, triangle);
-                continue;
-            }
-            PixmanStep step = Start(c, *source);
-            const int width = source->mWidth;
-            const int height = source->mHeight;
-            double angle = 0.0;
-            float centreX = 0.0f;
-            float centreY = 0.0f;
-            switch (c.slot) {
-            case Tandry::Slot::Blt:
-                // The blit's source rectangle is what the clip left of it.
-                step.srcX = c.srcRect.x;
-                step.srcY = c.srcRect.y;
-                step.x = c.x;
-                step.y = c.y;
-                step.width = c.srcRect.width;
-                step.height = c.srcRect.height;
-                mSteps.push_back(std::move(step));
-                continue;
-            case Tandry::Slot::BltF:
-                centreX = c.fx + static_cast<float>(width) / 2.0f;
-                centreY = c.fy + static_cast<float>(height) / 2.0f;
-                break;
-            case Tandry::Slot::BltRotated:
-                angle = c.angle;
-                centreX = c.fx + c.centerX;
-                centreY = c.fy + c.centerY;
-                break;
-            case Tandry::Slot::BltMatrix:
-                angle = std::atan2(c.matrix.m[1][0], c.matrix.m[0][0]);
-                centreX = c.fx;
-                centreY = c.fy;
-                break;
-            default:
-                continue;
-            }
-            int side = std::max(width, height);
-            if (angle != 0.0) {
-                side = static_cast<int>(std::ceil(std::hypot(width, height)));
-                DrawBench::TurnAboutCentre(step.picture->Get(), std::max(width, height), side, angle);
-            }
-            step.width = angle != 0.0 ? side : width;
-            step.height = angle != 0.0 ? side : height;
-            step.x = static_cast<int>(centreX - static_cast<float>(step.width) / 2.0f);
-            step.y = static_cast<int>(centreY - static_cast<float>(step.height) / 2.0f);
-            if (c.hasClip)
-                CutToClip(step, c.clip);
-            mSteps.push_back(std::move(step));
-        }
-    }
-    ~PixmanFrame()
-    {
-        for (PixmanStep& step : mSteps)
-            pixman_image_unref(step.mask);
-    }
-    PixmanFrame(const PixmanFrame&) = delete;
-    PixmanFrame& operator=(const PixmanFrame&) = delete;
-
-    size_t Count() const { return mSteps.size(); }
-
-    void Draw(pixman_image_t* dest) const
-    {
-        for (const PixmanStep& step : mSteps)
-            pixman_image_composite32(step.op, step.picture->Get(), step.mask, dest, step.srcX, step.srcY, 0, 0,
-                                     step.x, step.y, step.width, step.height);
-    }
-
-private:
-    static PixmanStep Start(const Tandry::SlotCall& c, Tandry::MemoryImage& source)
-    {
-        DrawBench::Picture p{source.mWidth, source.mHeight, {}};
-        p.px.assign(source.GetBits(), source.GetBits() + static_cast<size_t>(p.width) * p.height);
-        PixmanStep step;
-        step.picture = std::make_unique<DrawBench::PixmanPicture>(PIXMAN_a8r8g8b8, p.width, p.height,
-                                                                  DrawBench::Premultiplied(p));
-        const auto level = static_cast<uint16_t>(std::clamp(c.color.alpha, 0, 255) * 0x101);
-        const pixman_color_t grey{level, level, level, level};
-        step.mask = pixman_image_create_solid_fill(&grey);
-        step.op = c.drawMode == Tandry::DRAWMODE_ADDITIVE ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-        return step;
-    }
-
-    // The box limited to the clip; the source offset follows its top-left.
-    static void CutToClip(PixmanStep& step, const Tandry::Rect& clip)
-    {
-        const int left = std::max(step.x, clip.x);
-        const int top = std::max(step.y, clip.y);
-        const int right = std::min(step.x + step.width, clip.x + clip.width);
-        const int bottom = std::min(step.y + step.height, clip.y + clip.height);
-        step.srcX += left - step.x;
-        step.srcY += top - step.y;
-        step.x = left;
-        step.y = top;
-        step.width = std::max(0, right - left);
-        step.height = std::max(0, bottom - top);
-    }
-
-    // The triangle's bounding box, sampled through the affine map that takes
-    // its corners to their texture coordinates.
-    void AddTriangle(const Tandry::SlotCall& c, Tandry::MemoryImage& source, const std::array<Tandry::TriVertex, 3>& t)
-    {
-        PixmanStep step = Start(c, source);
-        const double x0 = t[0].x + c.fx, y0 = t[0].y + c.fy;
-        const double x1 = t[1].x + c.fx, y1 = t[1].y + c.fy;
-        const double x2 = t[2].x + c.fx, y2 = t[2].y + c.fy;
-        const double w = source.mWidth;
-        const double h = source.mHeight;
-        const double det = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0);
-        if (det == 0.0)
-            return;
-        step.x = static_cast<int>(std::floor(std::min({x0, x1, x2})));
-        step.y = static_cast<int>(std::floor(std::min({y0, y1, y2})));
-        step.width = static_cast<int>(std::ceil(std::max({x0, x1, x2}))) - step.x;
-        step.height = static_cast<int>(std::ceil(std::max({y0, y1, y2}))) - step.y;
-        // Source = A (dest - corner 0) + source of corner 0, A solving the
-        // two other corners; pixman adds the box's top-left itself.
-        const double du1 = (t[1].u - t[0].u) * w, du2 = (t[2].u - t[0].u) * w;
-        const double dv1 = (t[1].v - t[0].v) * h, dv2 = (t[2].v - t[0].v) * h;
-        const double a = (du1 * (y2 - y0) - du2 * (y1 - y0)) / det;
-        const double b = (du2 * (x1 - x0) - du1 * (x2 - x0)) / det;
-        const double d = (dv1 * (y2 - y0) - dv2 * (y1 - y0)) / det;
-        const double e = (dv2 * (x1 - x0) - dv1 * (x2 - x0)) / det;
-        const double cu = t[0].u * w - a * (x0 - step.x) - b * (y0 - step.y);
-        const double cv = t[0].v * h - d * (x0 - step.x) - e * (y0 - step.y);
-        pixman_f_transform_t f{};
-        f.m[0][0] = a;
-        f.m[0][1] = b;
-        f.m[0][2] = cu;
-        f.m[1][0] = d;
-        f.m[1][1] = e;
-        f.m[1][2] = cv;
-        f.m[2][2] = 1.0;
-        pixman_transform_t fixed;
-        pixman_transform_from_pixman_f_transform(&fixed, &f);
-        pixman_image_set_transform(step.picture->Get(), &fixed);
-        pixman_image_set_filter(step.picture->Get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        if (c.hasClip)
-            CutToClip(step, c.clip);
-        mSteps.push_back(std::move(step));
-    }
-
-    std::vector<PixmanStep> mSteps;
-};
 
 template <std::unique_ptr<OpenGame> (*Make)()>
 void BM_MinigameFrame_Pixman(benchmark::State& state)
