@@ -7,7 +7,8 @@
 // The rows with general:1 draw through the general (turned) loop that the
 // unturned blit replaces, for the figure before; every row first checks once
 // that both loops give the same frame. The fractional rows place the sprites
-// a fraction off the pixel grid; their pixman reference stays at whole places.
+// a fraction off the pixel grid; their pixman references do too, sampling
+// each sprite bilinearly through that translation over the pixels it covers.
 // A second pixman reference composites the same pictures with every alpha
 // held at 254 at most: the filtered draw's weights at a whole place sum to
 // 65534 / 65536, so no pixel of it is ever opaque and each one blends with
@@ -56,10 +57,16 @@ std::vector<Place> ScenePlaces()
     return out;
 }
 
+// How far off the pixel grid the fractional rows place the sprites.
+float Fraction(bool fractional)
+{
+    return fractional ? 0.375f : 0.0f;
+}
+
 // The frame through the drawing context onto any image.
 class Scene {
 public:
-    explicit Scene(bool fractional) : mFraction(fractional ? 0.375f : 0.0f), mPlaces(ScenePlaces())
+    explicit Scene(bool fractional) : mFraction(Fraction(fractional)), mPlaces(ScenePlaces())
     {
         background = MakeImage(Backdrop());
         sprite = MakeImage(SceneSprite());
@@ -91,14 +98,21 @@ Picture NeverOpaque(Picture picture)
 
 class PixmanScene {
 public:
-    PixmanScene(bool is565, bool neverOpaque)
+    PixmanScene(bool is565, bool neverOpaque, float fraction)
         : mTarget(is565),
           mBackground(PIXMAN_a8r8g8b8, kWidth, kHeight,
                       Premultiplied(neverOpaque ? NeverOpaque(Backdrop()) : Backdrop())),
           mSprite(PIXMAN_a8r8g8b8, kSide, kSide,
                   Premultiplied(neverOpaque ? NeverOpaque(SceneSprite()) : SceneSprite())),
-          mPlaces(ScenePlaces())
+          mPlaces(ScenePlaces()),
+          mSide(fraction != 0.0f ? kSide + 1 : kSide)
     {
+        if (fraction == 0.0f)
+            return;
+        pixman_transform_t shift;
+        pixman_transform_init_translate(&shift, pixman_double_to_fixed(-fraction), pixman_double_to_fixed(-fraction));
+        pixman_image_set_transform(mSprite.Get(), &shift);
+        pixman_image_set_filter(mSprite.Get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
     }
 
     void Draw() const
@@ -107,7 +121,7 @@ public:
                                  kHeight);
         for (const Place& p : mPlaces)
             pixman_image_composite32(PIXMAN_OP_OVER, mSprite.Get(), nullptr, mTarget.Get(), 0, 0, 0, 0, p.x, p.y,
-                                     kSide, kSide);
+                                     mSide, mSide);
         benchmark::DoNotOptimize(pixman_image_get_data(mTarget.Get()));
     }
 
@@ -116,6 +130,7 @@ private:
     PixmanPicture mBackground;
     PixmanPicture mSprite;
     std::vector<Place> mPlaces;
+    int mSide;
 };
 
 // Restores the unturned blit when a row ends.
@@ -128,14 +143,14 @@ struct GeneralLoop {
 
 // The row's own frames in the timed loop, then as many of pixman's; their ratio.
 template <class DrawOurs>
-void TimeAgainstPixman(benchmark::State& state, bool is565, const DrawOurs& drawOurs)
+void TimeAgainstPixman(benchmark::State& state, bool is565, bool fractional, const DrawOurs& drawOurs)
 {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         drawOurs();
     const double oursMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const auto timePixman = [&](bool neverOpaque) {
-        const PixmanScene reference(is565, neverOpaque);
+        const PixmanScene reference(is565, neverOpaque, Fraction(fractional));
         const auto pixmanStart = std::chrono::steady_clock::now();
         for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
             reference.Draw();
@@ -192,7 +207,7 @@ void BM_SceneFrame_SurfaceDrawImageF(benchmark::State& state)
     target.Prepare(*scene.background);
     target.Prepare(*scene.sprite);
     const GeneralLoop loop(state.range(2) != 0);
-    TimeAgainstPixman(state, is565, [&] { scene.Draw(target.image.get()); });
+    TimeAgainstPixman(state, is565, state.range(1) != 0, [&] { scene.Draw(target.image.get()); });
 }
 
 void BM_SceneFrame_MemoryDrawImageF(benchmark::State& state)
@@ -211,7 +226,7 @@ void BM_SceneFrame_MemoryDrawImageF(benchmark::State& state)
     }
     auto target = MakeImage(Backdrop());
     const GeneralLoop loop(state.range(1) != 0);
-    TimeAgainstPixman(state, false, [&] {
+    TimeAgainstPixman(state, false, state.range(0) != 0, [&] {
         scene.Draw(target.get());
         benchmark::DoNotOptimize(target->GetBits());
     });
