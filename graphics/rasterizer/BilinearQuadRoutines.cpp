@@ -2,19 +2,11 @@
 
 #include "graphics/rasterizer/BilinearKind.h"
 #include "graphics/rasterizer/PixelFormats.h"
-#include "graphics/rasterizer/ScanQuad.h"
+#include "graphics/rasterizer/QuadOfKind.h"
 
 namespace Tandry {
 
 namespace {
-
-template <class Kind>
-void DrawQuadOfKind(const RasterVertex* first, const RasterVertex* second, void* destination, int32_t pitch,
-                    const RasterTexture* texture, const RasterColor* color, const Rect* clip)
-{
-    const typename Kind::State state(texture, color);
-    ScanQuad<Kind>(first, second, destination, pitch, state, *clip);
-}
 
 template <class F>
 QuadRoutine OfFormat(bool modulate)

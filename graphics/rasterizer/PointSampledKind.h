@@ -71,30 +71,102 @@ struct PointSampledKind {
         // texels are runs of pixels.
         if constexpr (kInterpolants.size() == 2) {
             if (StepsAlongRuns(step[kU], step[kU + 1])) {
-                const bool eight = RunsTakeEight();
                 PrefetchRowsBelow(state.texture, q[kU], q[kU + 1]);
-                while (n > 0) {
-                    const TexelRun run = TexelRunAt(state.texture, q[kU], q[kU + 1], step[kU], step[kU + 1], n);
-                    const uint32_t* texels = state.texture.bits + run.first;
-                    if (run.length == 0 || RunOverlaps<typename F::Pixel>(at, texels, run.length))
-                        break;
-                    // A lone pixel (the first of an unmoved image's rows,
-                    // where the step reads its first texel twice) is the
-                    // step's own.
-                    const int64_t drawn =
-                        run.length == 1 ? 0
-                                        : DrawTexelRun<F, kTexelAlpha, Tint>(at, texels, run.length, state.constant,
-                                                                             eight);
-                    for (int64_t i = drawn; i < run.length; ++i)
-                        Shade(at + i * int64_t{sizeof(typename F::Pixel)}, texels[i], state.constant);
-                    at += run.length * int64_t{sizeof(typename F::Pixel)};
-                    n -= run.length;
-                    const auto moved = static_cast<int32_t>(run.length);
-                    q[kU] = Fixed::Add(q[kU], Fixed::Mul(step[kU], moved));
-                    q[kU + 1] = Fixed::Add(q[kU + 1], Fixed::Mul(step[kU + 1], moved));
-                }
+                DrawRuns(at, q, step, n, state, RunsTakeEight(), false);
             }
         }
+        DrawRest(at, q, step, n, state);
+    }
+
+    // Two spans of one row that meet, a then b (the two triangles of a
+    // quad), with the pixels DrawSpan gives each: where a's last run and
+    // b's first read on along one texture row, they are one run, without
+    // the partial groups at the seam.
+    static void DrawSpanPair(uint8_t* at, Values& qa, const Values& stepA, int64_t na, Values& qb,
+                             const Values& stepB, int64_t nb, const State& state)
+    {
+        if constexpr (kInterpolants.size() == 2) {
+            if (StepsAlongRuns(stepA[kU], stepA[kU + 1]) && StepsAlongRuns(stepB[kU], stepB[kU + 1])) {
+                const bool eight = RunsTakeEight();
+                PrefetchRowsBelow(state.texture, qa[kU], qa[kU + 1]);
+                Held held = DrawRuns(at, qa, stepA, na, state, eight, true);
+                if (held.run.length > 0) {
+                    // at is b's first pixel now, na is 0.
+                    const TexelRun next =
+                        TexelRunAt(state.texture, qb[kU], qb[kU + 1], stepB[kU], stepB[kU + 1], nb);
+                    if (next.length > 0 && next.first == held.run.first + held.run.length &&
+                        !RunOverlaps<Pixel>(held.at, state.texture.bits + held.run.first,
+                                            held.run.length + next.length)) {
+                        held.run.length += next.length;
+                        Advance(at, qb, stepB, nb, next.length);
+                    }
+                    DrawRun(held.at, state.texture.bits + held.run.first, held.run.length, state, eight);
+                } else {
+                    DrawRest(at, qa, stepA, na, state);
+                    at += na * int64_t{sizeof(Pixel)};
+                }
+                DrawRuns(at, qb, stepB, nb, state, eight, false);
+                DrawRest(at, qb, stepB, nb, state);
+                return;
+            }
+        }
+        DrawSpan(at, qa, stepA, na, state);
+        DrawSpan(at + na * int64_t{sizeof(Pixel)}, qb, stepB, nb, state);
+    }
+
+private:
+    using Pixel = typename F::Pixel;
+
+    // A run found but not drawn yet, its first pixel at `at`.
+    struct Held {
+        uint8_t* at = nullptr;
+        TexelRun run;
+    };
+
+    static void Advance(uint8_t*& at, Values& q, const Values& step, int64_t& n, int64_t pixels)
+    {
+        at += pixels * int64_t{sizeof(Pixel)};
+        n -= pixels;
+        const auto moved = static_cast<int32_t>(pixels);
+        q[kU] = Fixed::Add(q[kU], Fixed::Mul(step[kU], moved));
+        q[kU + 1] = Fixed::Add(q[kU + 1], Fixed::Mul(step[kU + 1], moved));
+    }
+
+    static void DrawRun(uint8_t* at, const uint32_t* texels, int64_t length, const State& state, bool eight)
+    {
+        // A lone pixel (the first of an unmoved image's rows, where the
+        // step reads its first texel twice) is the step's own.
+        const int64_t drawn =
+            length == 1 ? 0 : DrawTexelRun<F, kTexelAlpha, Tint>(at, texels, length, state.constant, eight);
+        for (int64_t i = drawn; i < length; ++i)
+            Shade(at + i * int64_t{sizeof(Pixel)}, texels[i], state.constant);
+    }
+
+    // Draws the runs from the span's first pixel on, moving at, q and n
+    // past them, and stops at the first pixel that does not start one.
+    // hold: a run that reaches the span's end is passed over but not
+    // drawn, and handed back.
+    static Held DrawRuns(uint8_t*& at, Values& q, const Values& step, int64_t& n, const State& state, bool eight,
+                         bool hold)
+    {
+        while (n > 0) {
+            const TexelRun run = TexelRunAt(state.texture, q[kU], q[kU + 1], step[kU], step[kU + 1], n);
+            const uint32_t* texels = state.texture.bits + run.first;
+            if (run.length == 0 || RunOverlaps<Pixel>(at, texels, run.length))
+                break;
+            if (hold && run.length == n) {
+                Held held{at, run};
+                Advance(at, q, step, n, run.length);
+                return held;
+            }
+            DrawRun(at, texels, run.length, state, eight);
+            Advance(at, q, step, n, run.length);
+        }
+        return {};
+    }
+
+    static void DrawRest(uint8_t* at, Values& q, const Values& step, int64_t n, const State& state)
+    {
 #if defined(__SSE2__)
         if constexpr (kTexelAlpha || Tint::kTints) {
             if (Span4::Fits(state))
@@ -105,7 +177,7 @@ struct PointSampledKind {
             Step(at, q, state);
             for (size_t i = 0; i < q.size(); ++i)
                 q[i] = Fixed::Add(q[i], step[i]);
-            at += sizeof(typename F::Pixel);
+            at += sizeof(Pixel);
         }
     }
 };

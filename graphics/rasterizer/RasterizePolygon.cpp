@@ -4,9 +4,11 @@
 #include "graphics/rasterizer/BilinearQuadRoutines.h"
 #include "graphics/rasterizer/ClipPolygonToRect.h"
 #include "graphics/rasterizer/FixedPoint.h"
+#include "graphics/rasterizer/PointSampledQuadRoutines.h"
 #include "graphics/rasterizer/RasterizeTriangle.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Tandry {
 
@@ -55,8 +57,25 @@ bool AllInside(const TriVertex* vertices, int count, float left, float right, fl
     return true;
 }
 
-// quads: whether a bilinear quad inside the clip may go to its quad routine
-// instead of two triangle calls, with the same pixels.
+// Whether the texels share a byte with the rows and columns the clip lets a
+// routine write. A quad routine draws its two triangles' rows in turns, so
+// from a texture that is also the destination it would read some texels
+// before or after the other triangle writes them, unlike two triangle calls.
+bool TexelsInClip(const RasterTexture& texture, const Rect& clip, const void* destination, int32_t pitch)
+{
+    // Every format's pixels are at most four bytes.
+    const auto rowStep = static_cast<int64_t>(static_cast<uint32_t>(pitch));
+    const auto start = reinterpret_cast<uintptr_t>(destination);
+    const uintptr_t first = start + static_cast<uintptr_t>(int64_t{clip.y} * rowStep + int64_t{clip.x} * 4);
+    const uintptr_t last = start + static_cast<uintptr_t>((int64_t{clip.y} + clip.height - 1) * rowStep +
+                                                          (int64_t{clip.x} + clip.width) * 4);
+    const auto texels = reinterpret_cast<uintptr_t>(texture.bits);
+    const uintptr_t texelsEnd = texels + static_cast<uintptr_t>(static_cast<uint32_t>(texture.count)) * 4;
+    return texels < last && first < texelsEnd;
+}
+
+// quads: whether a quad inside the clip without vertex colours may go to its
+// quad routine instead of two triangle calls, with the same pixels.
 void Rasterize(const TriVertex* vertices, int vertexCount, MemoryImage* texture, const Color* color,
                const Rect* clip, void* destination, int32_t pitch, int32_t format, bool bilinear, bool vertexColors,
                TriangleCallee callee, bool quads)
@@ -94,17 +113,20 @@ void Rasterize(const TriVertex* vertices, int vertexCount, MemoryImage* texture,
     if (vertexCount < 3)
         return;
 
-    if (quads && textured && bilinear && !vertexColors && vertexCount == 4 &&
-        AllInside(vertices, 4, left, right, top, bottom)) {
+    if (quads && textured && !vertexColors && vertexCount == 4 && AllInside(vertices, 4, left, right, top, bottom)) {
         description.bits = texture->GetBits();
-        RasterVertex fixed[4];
-        for (int i = 0; i < 4; ++i)
-            ConvertVertex(vertices[i], fixed[i], true, textureWidth, textureHeight, false);
-        // The strip's two triangles, the second with its last two corners swapped.
-        const RasterVertex first[3] = {fixed[0], fixed[1], fixed[2]};
-        const RasterVertex second[3] = {fixed[1], fixed[3], fixed[2]};
-        BilinearQuadRoutine(format, modulate)(first, second, destination, pitch, &description, &rasterColor, clip);
-        return;
+        if (bilinear || !TexelsInClip(description, *clip, destination, pitch)) {
+            RasterVertex fixed[4];
+            for (int i = 0; i < 4; ++i)
+                ConvertVertex(vertices[i], fixed[i], true, textureWidth, textureHeight, false);
+            // The strip's two triangles, the second with its last two corners swapped.
+            const RasterVertex first[3] = {fixed[0], fixed[1], fixed[2]};
+            const RasterVertex second[3] = {fixed[1], fixed[3], fixed[2]};
+            const QuadRoutine routine =
+                bilinear ? BilinearQuadRoutine(format, modulate) : PointSampledQuadRoutine(format, alpha, modulate);
+            routine(first, second, destination, pitch, &description, &rasterColor, clip);
+            return;
+        }
     }
 
     ClipVertexPool pool;

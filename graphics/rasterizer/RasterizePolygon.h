@@ -21,9 +21,10 @@ class MemoryImage;
 // clip.x + clip.width - 1 and clip.y + clip.height - 1, inclusive, so with the
 // fill rule the clip's last column and row are never written. A strip
 // triangle with an infinite or NaN position draws nothing; the strip order
-// still alternates after it. A bilinear quad (four corners, no vertex
+// still alternates after it. A textured quad (four corners, no vertex
 // colours) inside the clip goes to its quad routine as one call, with the
-// pixels of its two triangles.
+// pixels of its two triangles; a point-sampled one only when its texels lie
+// outside what the clip lets it write.
 void RasterizePolygon(const TriVertex* vertices, int vertexCount, MemoryImage* texture, const Color* color,
                       const Rect* clip, void* destination, int32_t pitch, int32_t format, bool bilinear,
                       bool vertexColors);

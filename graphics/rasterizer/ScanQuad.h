@@ -3,9 +3,12 @@
 // column the second's begins and the second's values carry on the first's
 // walk (same steps, first values one step on from the first's last), the row
 // is one span: an untransformed quad's rows are drawn whole, without the
-// short pieces on both sides of the diagonal. Elsewhere each triangle draws
-// its own span, the first's before the second's, so pixels both cover end
-// as they would.
+// short pieces on both sides of the diagonal. A kind may also take two
+// spans that meet with values that do not carry on in one call. Elsewhere
+// each triangle draws its own span, the first's before the second's, so
+// pixels both cover end as they would. Rows of the two triangles take turns,
+// so a texture that is also the destination must not come here: a texel
+// would be read before or after the other triangle writes it.
 #pragma once
 
 #include "graphics/rasterizer/FixedPoint.h"
@@ -63,6 +66,19 @@ void ScanQuad(const RasterVertex* first, const RasterVertex* second, void* desti
             if (carriesOn) {
                 DrawRowSpan<Kind>(base, rowStep, spanA.row, spanA.first, spanB.last - spanA.first, spanA.q, stepA,
                                   local);
+                continue;
+            }
+        }
+        // A kind that can carry a row across the seam where the values do
+        // not carry on draws both spans in one call.
+        if constexpr (requires(uint8_t* at, Values& q) {
+                          Kind::DrawSpanPair(at, q, stepA, int64_t{}, q, stepB, int64_t{}, local);
+                      }) {
+            if (drawsA && drawsB && spanA.last == spanB.first) {
+                using Pixel = typename Kind::Format::Pixel;
+                uint8_t* at = base + spanA.row * rowStep + spanA.first * int64_t{sizeof(Pixel)};
+                Kind::DrawSpanPair(at, spanA.q, stepA, spanA.last - spanA.first, spanB.q, stepB,
+                                   spanB.last - spanB.first, local);
                 continue;
             }
         }
