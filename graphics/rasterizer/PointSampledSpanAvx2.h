@@ -140,9 +140,6 @@ TANDRY_POINT8_INLINE void Draw(uint8_t* at, const Pixels8<kWhole>& pixels, W tex
 {
     const W zero = _mm256_setzero_si256();
     const W fullAlpha = Splat(0xFF000000);
-    const int skipped = Lanes(skip);
-    if (skipped == 0xFF)
-        return;
     W low;
     W high;
     W solid;
@@ -157,32 +154,23 @@ TANDRY_POINT8_INLINE void Draw(uint8_t* at, const Pixels8<kWhole>& pixels, W tex
         high = _mm256_unpackhi_epi8(zero, texel);
         solid = _mm256_or_si256(texel, fullAlpha);
     }
-    const int opaqued = Lanes(opaque);
-    if (skipped == 0 && opaqued == 0xFF) {
+    // Whole opaque groups are stored without reading; every other group
+    // takes every step, one select per lane kind, where branches on the
+    // lanes' mix would be mispredicted from group to group.
+    if (Lanes(_mm256_andnot_si256(skip, opaque)) == 0xFF) {
         pixels.Store(at, solid);
         return;
     }
     const W d = pixels.Load(at);
-    // The edge of a shape: each lane either skipped or stored opaque.
-    if ((skipped | opaqued) == 0xFF) {
-        pixels.Store(at, Select(skip, d, solid));
-        return;
-    }
     // Lanes that do not blend get weight 1: it keeps an opaque
     // destination's divisor at 256 in every lane.
-    W weight = w;
-    if ((skipped | opaqued) != 0)
-        weight = Select(_mm256_or_si256(skip, opaque), Splat(1), w);
+    const W weight = Select(_mm256_or_si256(skip, opaque), Splat(1), w);
     const W pairs = _mm256_packs_epi32(weight, weight);
     const W quads = _mm256_unpacklo_epi16(pairs, pairs);
     const W wLow = _mm256_unpacklo_epi32(quads, quads);
     const W wHigh = _mm256_unpackhi_epi32(quads, quads);
-    W out = Blend<F>(d, _mm256_mulhi_epu16(low, wLow), _mm256_mulhi_epu16(high, wHigh), wLow, wHigh, weight);
-    if (opaqued != 0)
-        out = Select(opaque, solid, out);
-    if (skipped != 0)
-        out = Select(skip, d, out);
-    pixels.Store(at, out);
+    const W out = Blend<F>(d, _mm256_mulhi_epu16(low, wLow), _mm256_mulhi_epu16(high, wHigh), wLow, wHigh, weight);
+    pixels.Store(at, Select(skip, d, Select(opaque, solid, out)));
 }
 
 // One group at the walk's lanes: the texels read as FetchTexel reads them

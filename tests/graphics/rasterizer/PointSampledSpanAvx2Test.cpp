@@ -49,7 +49,7 @@ std::vector<uint32_t> SpanTexels(RasterTestInputs& in, int count)
 }
 
 // A 16.16 start: mostly on or near the texture, now and then anywhere.
-int32_t Start(RasterTestInputs& in, int size)
+int32_t SpanStart(RasterTestInputs& in, int size)
 {
     if (in.Int(0, 9) == 0)
         return static_cast<int32_t>(in.Random()());
@@ -58,7 +58,7 @@ int32_t Start(RasterTestInputs& in, int size)
 
 // A step per pixel as a turned and scaled sprite has it, now and then the
 // unturned step the runs take, or none.
-int32_t Slope(RasterTestInputs& in)
+int32_t SpanSlope(RasterTestInputs& in)
 {
     switch (in.Int(0, 9)) {
     case 0: return 65536;
@@ -82,7 +82,7 @@ void TintChannel(RasterTestInputs& in, int32_t& value, int32_t& slope)
 }
 
 template <class F, bool kTexelAlpha, class Tint>
-void CompareSpans(uint32_t seed)
+void CompareWholeSpans(uint32_t seed)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed << " format " << std::hex << F::kCode << std::dec
                                     << " texel alpha " << kTexelAlpha << " values " << Tint::kInterpolants.size());
@@ -106,10 +106,10 @@ void CompareSpans(uint32_t seed)
         Values step{};
         for (size_t i = 0; i < kU; ++i)
             TintChannel(in, q[i], step[i]);
-        q[kU] = Start(in, width);
-        q[kU + 1] = Start(in, height);
-        step[kU] = Slope(in);
-        step[kU + 1] = Slope(in);
+        q[kU] = SpanStart(in, width);
+        q[kU + 1] = SpanStart(in, height);
+        step[kU] = SpanSlope(in);
+        step[kU + 1] = SpanSlope(in);
         std::vector<Pixel> before(static_cast<size_t>(n + 2 * kGuard));
         const bool opaqueBelow = in.Int(0, 1) == 0;
         for (Pixel& p : before)
@@ -162,19 +162,19 @@ void CompareSpans(uint32_t seed)
 }
 
 template <class F>
-void CompareFormat(uint32_t seed)
+void CompareSpanFormat(uint32_t seed)
 {
-    CompareSpans<F, true, NoTint>(seed);
-    CompareSpans<F, true, ConstantTint>(seed + 1);
-    CompareSpans<F, true, VertexTint>(seed + 2);
-    CompareSpans<F, false, ConstantTint>(seed + 3);
-    CompareSpans<F, false, VertexTint>(seed + 4);
+    CompareWholeSpans<F, true, NoTint>(seed);
+    CompareWholeSpans<F, true, ConstantTint>(seed + 1);
+    CompareWholeSpans<F, true, VertexTint>(seed + 2);
+    CompareWholeSpans<F, false, ConstantTint>(seed + 3);
+    CompareWholeSpans<F, false, VertexTint>(seed + 4);
 }
 
-TEST(PointSampledSpanAvx2, Spans8888MatchThePixelStep) { CompareFormat<Format8888>(8801); }
-TEST(PointSampledSpanAvx2, Spans888MatchThePixelStep) { CompareFormat<Format888>(8811); }
-TEST(PointSampledSpanAvx2, Spans565MatchThePixelStep) { CompareFormat<Format565>(8821); }
-TEST(PointSampledSpanAvx2, Spans555MatchThePixelStep) { CompareFormat<Format555>(8831); }
+TEST(PointSampledSpanAvx2, Spans8888MatchThePixelStep) { CompareSpanFormat<Format8888>(8801); }
+TEST(PointSampledSpanAvx2, Spans888MatchThePixelStep) { CompareSpanFormat<Format888>(8811); }
+TEST(PointSampledSpanAvx2, Spans565MatchThePixelStep) { CompareSpanFormat<Format565>(8821); }
+TEST(PointSampledSpanAvx2, Spans555MatchThePixelStep) { CompareSpanFormat<Format555>(8831); }
 
 // A zero-length span draws nothing and leaves the values where they are.
 TEST(PointSampledSpanAvx2, AnEmptySpanDrawsNothing)
