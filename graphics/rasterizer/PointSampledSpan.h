@@ -9,6 +9,7 @@
 #if defined(__SSE2__)
 
 #include "graphics/rasterizer/PixelFormats.h"
+#include "graphics/rasterizer/PointSampledSpanAvx2.h"
 #include "graphics/rasterizer/TextureTint.h"
 
 #include <emmintrin.h>
@@ -282,11 +283,20 @@ template <class F, bool kTexelAlpha, bool kTints>
 }
 
 // Draws the span's pixels four at a time and leaves fewer than four, with
-// at, q and n moved on past the pixels drawn.
+// at, q and n moved on past the pixels drawn; a 32-bit destination's span
+// goes whole through the eight lanes where the processor has them.
 template <class F, bool kTexelAlpha, class Tint, class Values>
 void PointSampled(uint8_t*& spanAt, Values& q, const Values& step, int64_t& spanCount,
                   const TexturedState<Tint>& state)
 {
+#ifdef TANDRY_POINT_SAMPLED_SPAN_AVX2
+    if constexpr (sizeof(typename F::Pixel) == 4) {
+        if (PointSpan8::Available()) {
+            PointSpan8::PointSampled<F, kTexelAlpha, Tint>(spanAt, q, step, spanCount, state);
+            return;
+        }
+    }
+#endif
     // Locals, so the stores through the pixel pointer cannot alias them.
     uint8_t* at = spanAt;
     int64_t n = spanCount;
