@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/image/BilinearSample.h"
+#include "graphics/image/ClearSampleBox.h"
 #include "graphics/image/FixedWeightSample.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/image/PixelBlend.h"
@@ -107,6 +108,8 @@ struct RotateJob {
     ClampedColor color;
     Saturation saturation;
     bool unturned;
+    // The source's alpha run table when clear stretches may be skipped, else null.
+    const uint8_t* runs;
 };
 
 // With a colour other than white the normal variant scales the weighted
@@ -176,11 +179,21 @@ TANDRY_LANE_INLINE void DrawRotated(const RotateJob& job, const Words& words, co
         uint32_t v = static_cast<uint32_t>(span.v);
         int i = 0;
         for (; i + kLanes <= span.count; i += kLanes, u += kLanes * du, v += kLanes * dv) {
+            if (job.runs != nullptr
+                && ClearSampleBox(words, job.runs, job.origin, job.srcPitch, u, v, u + (kLanes - 1) * du,
+                                  v + (kLanes - 1) * dv))
+                continue;
             const U32x8 dest = PixelLanes::Load(d + i);
             const Sample<U32x8> s = Bilinear(words, job.origin, job.srcPitch, u + steps * du, v + steps * dv,
                                              alphaScale);
             PixelLanes::Store(d + i, PixelLanes::Select(PixelLanes::IsZero(s.alpha), dest, combine(dest, s)));
         }
+        if (i == span.count)
+            continue;
+        const uint32_t last = static_cast<uint32_t>(span.count - 1 - i);
+        if (job.runs != nullptr
+            && ClearSampleBox(words, job.runs, job.origin, job.srcPitch, u, v, u + last * du, v + last * dv))
+            continue;
         for (; i < span.count; ++i, u += du, v += dv) {
             const Sample<uint32_t> s = Bilinear(words, job.origin, job.srcPitch, u, v, alphaScale);
             if (s.alpha != 0)
@@ -211,7 +224,28 @@ TANDRY_LANE_INLINE void RunRotate(const RotateJob& job, const Words& words)
 // Every loop of the rotated blit, compiled for AVX2 and for the baseline.
 TANDRY_SOURCE_WORDS_ENTRY(RunRotateOf, RotateJob, RunRotate)
 
+// The run table tells clear stretches only while it matches the words the
+// blit reads: not when the blit writes into its own source, and not when
+// getting it would rescan stale alpha flags (as the blits' run paths). A
+// source without a transparent pixel has no clear stretch to find, and one
+// whose pixels cannot be read has no table to build.
+const uint8_t* ClearRunsOf(MemoryImage& source, const MemoryImage& destination)
+{
+    if (&source == &destination || !ClearSampleSkip().load(std::memory_order_relaxed) || !source.mHasTrans
+        || (source.mAlphaDirty && !source.mForced))
+        return nullptr;
+    if (!(source.mColorIndices && source.mColorTable) && source.GetBits() == nullptr)
+        return nullptr;
+    return source.GetAlphaRunTable();
+}
+
 } // namespace
+
+std::atomic<bool>& ClearSampleSkip()
+{
+    static std::atomic<bool> on{true};
+    return on;
+}
 
 // Draw mode 0 draws normally, every other mode additively.
 void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clipRect,
@@ -226,6 +260,7 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
         return;
 
     const RotatedBlitGeometry geometry(x, y, srcRect, angle, centerX, centerY, box);
+    const bool unturned = geometry.Unturned() && UnturnedBlitFastPath().load(std::memory_order_relaxed);
     const ClampedColor c(color);
     const RotateKind kind = drawMode == 0 ? (c.IsWhite() ? RotateKind::NormalWhite : RotateKind::NormalColoured)
                                           : (c.IsWhite() ? RotateKind::AdditiveWhite : RotateKind::AdditiveColoured);
@@ -238,7 +273,8 @@ void MemoryImage::BltRotated(Image* src, float x, float y, const Rect& srcRect, 
                         kind,
                         c,
                         SaturationOf(mApp),
-                        geometry.Unturned() && UnturnedBlitFastPath().load(std::memory_order_relaxed)};
+                        unturned,
+                        unturned ? nullptr : ClearRunsOf(*source, *this)};
     VisitSourceWords(*source, [&job](const auto& words) { RunRotateOf(job, words); });
     MarkBitsChanged();
 }

@@ -1,0 +1,90 @@
+// BltRotated of a dial's ring: a 110 x 110 picture, clear but for a dashed
+// ring of soft edges, turned by a slight wobble onto a 1024 x 768
+// destination, as the hint compass draws its circles every frame; beside it
+// pixman's bilinear affine OVER of the same picture, clipped to the same
+// turned square, in the same run. Goal: a ratio of at least 1.0.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "bench/graphics/image/MemoryImageCheck.h"
+#include "bench/graphics/image/MemoryImageDrawBench.h"
+#include "graphics/types/Color.h"
+#include "graphics/types/Rect.h"
+
+namespace {
+
+using namespace DrawBench;
+
+constexpr int kSide = 110;
+constexpr double kAngle = 0.07;
+constexpr int kBox = 118;
+constexpr int kLeft = 880;
+constexpr int kTop = 620;
+
+// Twelve dashes on a circle of radius 50, 5 pixels wide, with edges of
+// partial alpha a pixel wide.
+const Picture& Ring()
+{
+    static const Picture ring = [] {
+        Picture p{kSide, kSide, std::vector<uint32_t>(static_cast<size_t>(kSide) * kSide, 0)};
+        const double middle = kSide / 2.0;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const double dx = x + 0.5 - middle, dy = y + 0.5 - middle;
+                const double across = 2.5 - std::abs(std::sqrt(dx * dx + dy * dy) - 50.0);
+                const double turn = std::atan2(dy, dx) / (2 * std::numbers::pi) * 24.0;
+                const double along = (0.5 - std::abs(turn - std::floor(turn) - 0.5)) * 2 * 13.0 - 3.0;
+                const double cover = std::clamp(std::min(across, along), 0.0, 1.0);
+                if (cover > 0)
+                    p.px[static_cast<size_t>(y) * kSide + x] =
+                        static_cast<uint32_t>(cover * 255) << 24 | 0xE8B040u;
+            }
+        }
+        return p;
+    }();
+    return ring;
+}
+
+void BM_RotateRing_MemoryImage(benchmark::State& state)
+{
+    auto source = MakeImage(Ring());
+    auto dest = MakeImage(Backdrop());
+    const float x = kLeft + (kBox - kSide) / 2.0f, y = kTop + (kBox - kSide) / 2.0f;
+    const auto draw = [&](Tandry::MemoryImage& onto) {
+        onto.BltRotated(source.get(), x, y, Tandry::Rect(0, 0, kSide, kSide), Tandry::Rect(0, 0, kWidth, kHeight),
+                        Tandry::Color::White, 0, kAngle, kSide / 2.0f, kSide / 2.0f);
+    };
+    for (auto _ : state) {
+        draw(*dest);
+        benchmark::DoNotOptimize(dest->mBits.get());
+    }
+    CheckAgainstModel(state, Backdrop(), NoPreparation, draw,
+                      [&](PixelReference::Picture& expected, const Tandry::MemoryImage&) {
+                          PixelReference::BltRotated(expected, ModelSource(*source), x, y,
+                                                     Tandry::Rect(0, 0, kSide, kSide),
+                                                     Tandry::Rect(0, 0, kWidth, kHeight), Tandry::Color::White, 0,
+                                                     kAngle, kSide / 2.0f, kSide / 2.0f);
+                      });
+    CountPixels(state, int64_t{kBox} * kBox);
+}
+
+void BM_RotateRing_PixmanBilinear(benchmark::State& state)
+{
+    PixmanPicture source(PIXMAN_a8r8g8b8, kSide, kSide, Premultiplied(Ring()));
+    PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
+    TurnAboutCentre(source.Get(), kSide, kBox, kAngle);
+    ClipToTurnedSquare(dest.Get(), kSide, kLeft, kTop, kBox, kAngle);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, source.Get(), nullptr, dest.Get(), 0, 0, 0, 0, kLeft, kTop, kBox,
+                                 kBox);
+        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
+    }
+    CountPixels(state, int64_t{kBox} * kBox);
+}
+
+} // namespace
+
+BENCHMARK(BM_RotateRing_MemoryImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateRing_PixmanBilinear)->Unit(benchmark::kMillisecond);
