@@ -23,12 +23,14 @@ DDImage* TandryAppBase::LoadImageFile(const std::string& path, bool commit)
     const std::unique_ptr<ImageLib::Image> decoded = ImageLib::GetImage(path, true);
     if (decoded == nullptr)
         return nullptr;
+    const int width = decoded->width;
+    const int height = decoded->height;
     auto* image = new DDImage();
     // The image is in the sets that the main thread may walk meanwhile.
     CritSectLock lock(GetDisplayLock());
     image->mTextureFlags |= kTextureFlagFromFile;
     image->mFileName = path;
-    image->SetBits(decoded->bits, decoded->width, decoded->height, commit);
+    image->AdoptBits(decoded->TakeBits(), width, height, commit);
     return image;
 }
 

@@ -9,6 +9,7 @@
 #include "graphics/image/ImageHost.h"
 #include "graphics/image/Palettizer.h"
 #include "graphics/image/RunLengthCoder.h"
+#include "graphics/image/VectorClones.h"
 
 namespace Tandry {
 
@@ -22,6 +23,22 @@ int AlphaClass(uint32_t argb)
 {
     const uint32_t alpha = argb >> 24;
     return static_cast<int>(alpha == 0) | static_cast<int>(alpha == 255) << 1;
+}
+
+// Ors into clear and partial whether a word of the block has alpha 0, and
+// whether one has alpha strictly between 0 and 255. Without branches, so
+// that it vectorises.
+TANDRY_VECTOR_CLONES void ScanAlphaBlock(const uint32_t* colors, size_t count, uint32_t& clear, uint32_t& partial)
+{
+    uint32_t anyClear = 0;
+    uint32_t anyPartial = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t alpha = colors[i] >> 24;
+        anyClear |= static_cast<uint32_t>(alpha == 0);
+        anyPartial |= static_cast<uint32_t>(alpha - 1u < 254u);
+    }
+    clear |= anyClear;
+    partial |= anyPartial;
 }
 
 int AdditiveClass(uint32_t displayWord)
@@ -148,6 +165,20 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
     } else if (pixels != 0) {
         std::memmove(mBits.get(), bits, pixels * sizeof(uint32_t));
     }
+    FinishNewBits(pixels, commit);
+}
+
+void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit)
+{
+    const size_t pixels = CheckedImageArrayCount(width, height, sizeof(uint32_t), 1) - 1;
+    mBits = std::move(bits);
+    mWidth = width;
+    mHeight = height;
+    FinishNewBits(pixels, commit);
+}
+
+void MemoryImage::FinishNewBits(size_t pixels, bool commit)
+{
     mBits[pixels] = kBitsMarker;
     FreePalettizedForm();
     MarkBitsChanged();
@@ -261,14 +292,13 @@ void MemoryImage::ScanAlpha()
         count = kPaletteSize;
     }
     if (colors) {
-        // Without branches, so the scan of a freshly loaded picture vectorises.
+        // In blocks: a sprite with clear and soft pixels near its top has
+        // both answers after a block or two.
+        constexpr size_t kBlock = 1024;
         uint32_t anyClear = 0;
         uint32_t anyPartial = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t alpha = colors[i] >> 24;
-            anyClear |= static_cast<uint32_t>(alpha == 0);
-            anyPartial |= static_cast<uint32_t>(alpha - 1u < 254u);
-        }
+        for (size_t start = 0; start < count && (anyClear & anyPartial) == 0; start += kBlock)
+            ScanAlphaBlock(colors + start, std::min(kBlock, count - start), anyClear, anyPartial);
         mHasTrans = anyClear != 0;
         mHasAlpha = anyPartial != 0;
     } else {

@@ -89,6 +89,10 @@ public:
     virtual void Clear();
     // Copies width x height words in; commit rescans the alpha flags at once.
     virtual void SetBits(const uint32_t* bits, int width, int height, bool commit);
+    // SetBits without the copy, for pixels made for this image alone (a
+    // decoded file): takes bits, which holds width x height words and one
+    // spare word for the marker.
+    void AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit);
     // A new size; the pixels appear as transparent black at the next GetBits.
     virtual void Create(int width, int height);
     // The pixel array, rebuilt from another form when missing.
@@ -141,6 +145,8 @@ private:
     bool IsPalettized() const { return mColorIndices != nullptr; }
     // Drops the palette, and with it display-format data that was made per entry.
     void FreePalettizedForm();
+    // The end of SetBits and AdoptBits, once mBits holds the new pixels.
+    void FinishNewBits(size_t pixels, bool commit);
     size_t PixelCount() const;
     const NativeDisplay& HostDisplayFormat() const;
     bool HostIs3D() const;

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <new>
+#include <utility>
 
 namespace Tandry {
 
@@ -29,7 +30,8 @@ std::unique_ptr<Image> Image::Create(int width, int height, bool zeroed)
 {
     if (!SizeAllowed(width, height))
         return nullptr;
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The spare word after the pixels: see TakeBits.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height) + 1;
     uint32_t* bits = zeroed ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count];
     if (bits == nullptr)
         return nullptr;
@@ -44,6 +46,11 @@ Image::Image(int imageWidth, int imageHeight, uint32_t* imageBits)
 Image::~Image()
 {
     delete[] bits;
+}
+
+std::unique_ptr<uint32_t[]> Image::TakeBits()
+{
+    return std::unique_ptr<uint32_t[]>(std::exchange(bits, nullptr));
 }
 
 void ReportImageProblem(const std::string& label, const std::string& text)

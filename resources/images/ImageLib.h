@@ -1,7 +1,7 @@
 // Image files into plain 32-bit pixel arrays: the loader that picks a reader by
 // extension and merges separate alpha images, and the five readers (TGA, JPEG,
 // PNG, GIF, JPEG 2000). Every file is opened through the file layer, so images
-// load from packs and from disk alike. The display layer copies the result.
+// load from packs and from disk alike. The display layer takes the pixels over.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,10 @@ public:
     Image& operator=(const Image&) = delete;
 
     ImageView View() const { return {width, height, bits}; }
+    // Hands the pixels over (null after a first call): width x height words
+    // and one spare word after them, so an image that keeps a marker after
+    // its pixels can take them as they are.
+    std::unique_ptr<uint32_t[]> TakeBits();
 
     int width;
     int height;
