@@ -84,12 +84,48 @@ void ForEachRow(const Target& t, const Placement& p, const RowFn& rowFn)
     }
 }
 
+// Rows are walked kSkipRows at a time where they begin with runs a walk skips.
+constexpr int kSkipRows = 4;
+
+// How many pixels each of `rows` rows, the first at source index `first` and
+// the others `pitch` apart, begins with in runs that op skips.
+template <class Words, class Op, class RunAt>
+void LeadingSkips(const Words& words, const Op& op, const RunAt& runAt, size_t first, size_t pitch, int width,
+                  int rows, int (&lead)[kSkipRows])
+{
+    bool open[kSkipRows];
+    for (int k = 0; k < rows; ++k) {
+        lead[k] = 0;
+        open[k] = true;
+    }
+    for (bool walking = true; walking;) {
+        walking = false;
+        for (int k = 0; k < rows; ++k) {
+            if (!open[k])
+                continue;
+            const size_t at = first + static_cast<size_t>(k) * pitch + static_cast<size_t>(lead[k]);
+            if (lead[k] == width || !op.Skips(words[at])) {
+                open[k] = false;
+                continue;
+            }
+            lead[k] += runAt(at, width - lead[k]);
+            walking = true;
+        }
+    }
+}
+
 // The run-length walk: each run is classified by its first source word and
 // handed whole to op.Run. An op with a span form (kSpans) takes the drawn
 // runs that follow one another (first word's alpha not 0) in one call
 // instead, for a source whose display words are stored one per pixel,
 // walked left to right on 32 bits: a sprite's row is then one span between
 // its transparent margins, without a branch at each edge of its opaque part.
+//
+// Runs that op.Skips leave the row alone. Where a row begins with them (the
+// margins of sprites, the empty rows of a large layer) each run's length is
+// known only once its byte has arrived, one cache line after another, so the
+// leading runs of kSkipRows rows are walked side by side: their loads do not
+// wait on each other.
 template <class Pixel, int Step, class Words, class Op>
 void WalkRuns(const Target& t, const Placement& p, const Words& words, const uint8_t* runs, const Op& op)
 {
@@ -97,8 +133,18 @@ void WalkRuns(const Target& t, const Placement& p, const Words& words, const uin
     const auto runAt = [&](size_t si, int remaining) {
         return std::min<int>(std::max<int>(runs[si], 1), remaining);
     };
+    int lead[kSkipRows] = {};
+    int row = 0;
     ForEachRow<Pixel, Step>(t, p, [&](Pixel* dst, size_t si) {
-        int remaining = p.src.width;
+        const int slot = row % kSkipRows;
+        if (slot == 0) {
+            LeadingSkips(words, op, runAt, si, static_cast<size_t>(p.srcWidth), p.src.width,
+                         std::min(kSkipRows, p.src.height - row), lead);
+        }
+        ++row;
+        si += static_cast<size_t>(lead[slot]);
+        dst += Step * lead[slot];
+        int remaining = p.src.width - lead[slot];
         while (remaining > 0) {
             if constexpr (Op::kSpans && Step == 1 && sizeof(Pixel) == 4 && std::is_same_v<Words, ArgbWords>) {
                 if ((words[si] >> 24) != 0) {
@@ -173,6 +219,8 @@ struct CompositeRuns {
 
     static constexpr bool kSpans = Op::kSpans;
     void Span(uint32_t* dst, const uint32_t* src, int n) const { op.SpanRow(dst, src, n); }
+    // Run draws nothing for a run whose first word is fully transparent.
+    static bool Skips(uint32_t first) { return (first >> 24) == 0; }
 
     template <class Pixel, int Step, class Words>
     void Run(const Words& words, size_t si, int n, Pixel* dst) const
@@ -359,6 +407,8 @@ void AddRow888(uint32_t* dst, const uint32_t* src, int n, bool white, uint32_t f
 struct AddRuns {
     static constexpr bool kSpans = false;
     void Span(uint32_t*, const uint32_t*, int) const {}
+    // Run adds nothing for a run whose first word has no colour bits.
+    static bool Skips(uint32_t first) { return (first & 0xFFFFFFu) == 0; }
 
     AddChannels channels;
     bool white;
