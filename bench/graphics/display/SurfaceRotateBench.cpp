@@ -4,6 +4,7 @@
 // x8r8g8b8 / r5g6b5, measured in the same run. Goal: a ratio of at least 1.0.
 #include "bench/graphics/display/SurfaceBench.h"
 #include "bench/graphics/display/SurfaceCheck.h"
+#include "bench/graphics/image/TurnedRows.h"
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
@@ -64,16 +65,8 @@ void BM_SurfaceRotate30(benchmark::State& state)
 
 void BM_SurfaceRotate30_PixmanBilinear(benchmark::State& state)
 {
-    PixmanPicture source(PIXMAN_a8r8g8b8, kSide, kSide, Premultiplied(Sprite()));
     PixmanTarget dest(Is565(state));
-    TurnAboutCentre(source.Get(), kSide, kBox, kAngle);
-    ClipToTurnedSquare(dest.Get(), kSide, kLeft, kTop, kBox, kAngle);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source.Get(), nullptr, dest.Get(), 0, 0, 0, 0, kLeft, kTop, kBox,
-                                 kBox);
-        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
-    }
-    CountPixels(state, int64_t{kBox} * kBox);
+    TimeTurnedPixman(state, Sprite(), dest.Get(), {kSide, kAngle, kBox, kLeft, kTop});
 }
 
 } // namespace

@@ -8,10 +8,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "bench/graphics/image/MemoryImageCheck.h"
-#include "bench/graphics/image/MemoryImageDrawBench.h"
-#include "graphics/types/Color.h"
-#include "graphics/types/Rect.h"
+#include "bench/graphics/image/TurnedRows.h"
 
 namespace {
 
@@ -47,41 +44,17 @@ const Picture& Ring()
     return ring;
 }
 
+constexpr TurnedPlace kPlace{kSide, kAngle, kBox, kLeft, kTop};
+
 void BM_RotateRing_MemoryImage(benchmark::State& state)
 {
-    auto source = MakeImage(Ring());
-    auto dest = MakeImage(Backdrop());
-    const float x = kLeft + (kBox - kSide) / 2.0f, y = kTop + (kBox - kSide) / 2.0f;
-    const auto draw = [&](Tandry::MemoryImage& onto) {
-        onto.BltRotated(source.get(), x, y, Tandry::Rect(0, 0, kSide, kSide), Tandry::Rect(0, 0, kWidth, kHeight),
-                        Tandry::Color::White, 0, kAngle, kSide / 2.0f, kSide / 2.0f);
-    };
-    for (auto _ : state) {
-        draw(*dest);
-        benchmark::DoNotOptimize(dest->mBits.get());
-    }
-    CheckAgainstModel(state, Backdrop(), NoPreparation, draw,
-                      [&](PixelReference::Picture& expected, const Tandry::MemoryImage&) {
-                          PixelReference::BltRotated(expected, ModelSource(*source), x, y,
-                                                     Tandry::Rect(0, 0, kSide, kSide),
-                                                     Tandry::Rect(0, 0, kWidth, kHeight), Tandry::Color::White, 0,
-                                                     kAngle, kSide / 2.0f, kSide / 2.0f);
-                      });
-    CountPixels(state, int64_t{kBox} * kBox);
+    TimeTurnedMemoryImage(state, Ring(), kPlace);
 }
 
 void BM_RotateRing_PixmanBilinear(benchmark::State& state)
 {
-    PixmanPicture source(PIXMAN_a8r8g8b8, kSide, kSide, Premultiplied(Ring()));
     PixmanPicture dest(PIXMAN_a8r8g8b8, kWidth, kHeight, Backdrop().px);
-    TurnAboutCentre(source.Get(), kSide, kBox, kAngle);
-    ClipToTurnedSquare(dest.Get(), kSide, kLeft, kTop, kBox, kAngle);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, source.Get(), nullptr, dest.Get(), 0, 0, 0, 0, kLeft, kTop, kBox,
-                                 kBox);
-        benchmark::DoNotOptimize(pixman_image_get_data(dest.Get()));
-    }
-    CountPixels(state, int64_t{kBox} * kBox);
+    TimeTurnedPixman(state, Ring(), dest.Get(), kPlace);
 }
 
 } // namespace

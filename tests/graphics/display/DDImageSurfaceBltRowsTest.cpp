@@ -54,7 +54,7 @@ std::vector<uint32_t> RowsWithMargins(std::mt19937& rng, int width, int height, 
     return pixels;
 }
 
-enum class Call { Blt, Mirror, Additive, MirrorAdditive };
+using Call = DisplayTest::SurfaceBltCall;
 
 TEST_F(SurfaceBltRowsTest, SkippedRowStartsAgreeWithTheTranscription)
 {
@@ -93,24 +93,7 @@ TEST_F(SurfaceBltRowsTest, SkippedRowStartsAgreeWithTheTranscription)
             source.argb = pixels;
             source.hasTrans = src->mHasTrans;
             source.hasAlpha = src->mHasAlpha;
-            switch (call) {
-            case Call::Blt:
-                dest->SurfaceBlt(src.get(), x, y, r, color);
-                SurfaceReference::Blt(model, source, x, y, r, color, Tandry::gDisplayRGBOrdered);
-                break;
-            case Call::Mirror:
-                dest->SurfaceBltMirror(src.get(), x, y, r, color);
-                SurfaceReference::BltMirror(model, source, x, y, r, color);
-                break;
-            case Call::Additive:
-                dest->SurfaceBltAdditive(src.get(), x, y, r, color);
-                SurfaceReference::BltAdditive(model, source, x, y, r, color, false);
-                break;
-            case Call::MirrorAdditive:
-                dest->SurfaceBltMirrorAdditive(src.get(), x, y, r, color);
-                SurfaceReference::BltAdditive(model, source, x, y, r, color, true);
-                break;
-            }
+            DisplayTest::BlitWithModel(call, *dest, src.get(), model, source, x, y, r, color);
             ASSERT_EQ(StoredWords(dest->mSurface), model.words);
         }
     }

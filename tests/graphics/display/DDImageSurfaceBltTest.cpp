@@ -66,7 +66,7 @@ SurfaceReference::Source ModelOf(const MemoryImage& image, const std::vector<uin
     return s;
 }
 
-enum class Call { Blt, Mirror, Additive, MirrorAdditive };
+using Call = DisplayTest::SurfaceBltCall;
 
 // Every path on every layout against the transcription, on random sources
 // (straight and palettised, volatile or not), colours and destinations.
@@ -113,24 +113,7 @@ TEST_F(SurfaceBltTest, AgreesWithTheTranscriptionOnEveryPathAndLayout)
                     src->ScanAlpha();
                     SurfaceReference::Surface model{Layout(), kWidth, kHeight, words};
                     const SurfaceReference::Source source = ModelOf(*src, pixels);
-                    switch (call) {
-                    case Call::Blt:
-                        dest->SurfaceBlt(src.get(), x, y, r, color);
-                        SurfaceReference::Blt(model, source, x, y, r, color, Tandry::gDisplayRGBOrdered);
-                        break;
-                    case Call::Mirror:
-                        dest->SurfaceBltMirror(src.get(), x, y, r, color);
-                        SurfaceReference::BltMirror(model, source, x, y, r, color);
-                        break;
-                    case Call::Additive:
-                        dest->SurfaceBltAdditive(src.get(), x, y, r, color);
-                        SurfaceReference::BltAdditive(model, source, x, y, r, color, false);
-                        break;
-                    case Call::MirrorAdditive:
-                        dest->SurfaceBltMirrorAdditive(src.get(), x, y, r, color);
-                        SurfaceReference::BltAdditive(model, source, x, y, r, color, true);
-                        break;
-                    }
+                    DisplayTest::BlitWithModel(call, *dest, src.get(), model, source, x, y, r, color);
                     EXPECT_TRUE(src->mDrawn);
                     EXPECT_EQ(dest->mLockCount, 0);
                     ASSERT_EQ(StoredWords(dest->mSurface), model.words);

@@ -79,4 +79,32 @@ protected:
     }
 };
 
+// The four unscaled blits of an image into a surface image.
+enum class SurfaceBltCall { Blt, Mirror, Additive, MirrorAdditive };
+
+// One blit into the destination and the same blit into the model.
+inline void BlitWithModel(SurfaceBltCall call, Tandry::DDImage& dest, Tandry::Image* src,
+                          SurfaceReference::Surface& model, const SurfaceReference::Source& source, int x, int y,
+                          const Tandry::Rect& r, const Tandry::Color& color)
+{
+    switch (call) {
+    case SurfaceBltCall::Blt:
+        dest.SurfaceBlt(src, x, y, r, color);
+        SurfaceReference::Blt(model, source, x, y, r, color, Tandry::gDisplayRGBOrdered);
+        break;
+    case SurfaceBltCall::Mirror:
+        dest.SurfaceBltMirror(src, x, y, r, color);
+        SurfaceReference::BltMirror(model, source, x, y, r, color);
+        break;
+    case SurfaceBltCall::Additive:
+        dest.SurfaceBltAdditive(src, x, y, r, color);
+        SurfaceReference::BltAdditive(model, source, x, y, r, color, false);
+        break;
+    case SurfaceBltCall::MirrorAdditive:
+        dest.SurfaceBltMirrorAdditive(src, x, y, r, color);
+        SurfaceReference::BltAdditive(model, source, x, y, r, color, true);
+        break;
+    }
+}
+
 } // namespace DisplayTest

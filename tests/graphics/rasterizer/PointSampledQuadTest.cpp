@@ -9,6 +9,7 @@
 #include "graphics/rasterizer/PixelByPixelTriangles.h"
 #include "graphics/rasterizer/PixelFormats.h"
 #include "graphics/rasterizer/RasterCanvas.h"
+#include "graphics/rasterizer/DrawByStep.h"
 #include "graphics/rasterizer/RasterTestInputs.h"
 #include "graphics/rasterizer/RasterizePolygon.h"
 #include "graphics/rasterizer/RasterizeTriangle.h"
@@ -24,18 +25,6 @@ namespace {
 
 using namespace Tandry;
 using namespace Tandry::Testing;
-
-template <class Kind>
-void DrawByStep(uint8_t* at, typename Kind::Values q, const typename Kind::Values& step, int64_t n,
-                const typename Kind::State& state)
-{
-    for (; n > 0; --n) {
-        Kind::Step(at, q, state);
-        for (size_t i = 0; i < q.size(); ++i)
-            q[i] = Fixed::Add(q[i], step[i]);
-        at += sizeof(typename Kind::Format::Pixel);
-    }
-}
 
 int32_t Near(RasterTestInputs& in, int32_t value, int32_t spread)
 {
@@ -187,13 +176,7 @@ TEST(PointSampledQuad, QuadsMatchTheirTwoTriangles)
         for (uint32_t& t : texels)
             t = opaque ? static_cast<uint32_t>(in.Random()()) | 0xFF000000 : in.Texel();
         ExactTexelImage image(width, height, texels.data());
-        Rect source{0, 0, width, height};
-        if (in.Int(0, 2) == 0) {
-            source.x = in.Int(0, width - 1);
-            source.y = in.Int(0, height - 1);
-            source.width = in.Int(1, width - source.x);
-            source.height = in.Int(1, height - source.y);
-        }
+        Rect source = in.SourcePart(width, height, 3);
         const Matrix3x3 matrix = QuadMatrix(in);
         const float x = Place(in, 0, kCanvasWidth);
         const float y = Place(in, 0, kCanvasHeight);

@@ -6,6 +6,7 @@
 
 #include "graphics/rasterizer/PixelFormats.h"
 #include "graphics/rasterizer/PointSampledKind.h"
+#include "graphics/rasterizer/DrawByStep.h"
 #include "graphics/rasterizer/RasterTestInputs.h"
 
 #include <gtest/gtest.h>
@@ -143,19 +144,6 @@ TEST(PointSampledRun, RunsAgreeWithTheStepsWalk)
                                          << " dv " << dv << " n " << n << " size " << width << "x" << height;
             }
         }
-    }
-}
-
-// The frame's step, pixel after pixel, with its wrap-around walk.
-template <class Kind>
-void DrawByStep(uint8_t* at, typename Kind::Values q, const typename Kind::Values& step, int64_t n,
-                const typename Kind::State& state)
-{
-    for (; n > 0; --n) {
-        Kind::Step(at, q, state);
-        for (size_t i = 0; i < q.size(); ++i)
-            q[i] = Fixed::Add(q[i], step[i]);
-        at += sizeof(typename Kind::Format::Pixel);
     }
 }
 

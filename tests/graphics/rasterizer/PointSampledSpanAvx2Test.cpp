@@ -214,13 +214,7 @@ TEST(PointSampledSpanAvx2, TurnedSpritesMatchThePixelStepAndTheModel)
         const int height = in.Int(1, 64);
         const std::vector<uint32_t> texels = SpanTexels(in, width * height);
         ExactTexelImage image(width, height, texels.data());
-        Rect source{0, 0, width, height};
-        if (in.Int(0, 3) == 0) {
-            source.x = in.Int(0, width - 1);
-            source.y = in.Int(0, height - 1);
-            source.width = in.Int(1, width - source.x);
-            source.height = in.Int(1, height - source.y);
-        }
+        Rect source = in.SourcePart(width, height, 4);
         Matrix3x3 matrix = Identity();
         matrix.Rotate(static_cast<float>(in.Int(0, 62831)) / 10000.0f);
         const float size = static_cast<float>(in.Int(1, 40)) / 10.0f;

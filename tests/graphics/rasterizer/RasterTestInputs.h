@@ -26,6 +26,20 @@ public:
         return Int(0, 3) == 0 ? Int(0, 255) : kEdges[Int(0, 9)];
     }
 
+    // The whole of a width x height source, or one time in `oneIn` a random
+    // part of it.
+    Rect SourcePart(int width, int height, int oneIn)
+    {
+        Rect source{0, 0, width, height};
+        if (Int(0, oneIn - 1) == 0) {
+            source.x = Int(0, width - 1);
+            source.y = Int(0, height - 1);
+            source.width = Int(1, width - source.x);
+            source.height = Int(1, height - source.y);
+        }
+        return source;
+    }
+
     // A position in pixels from low to high, in 16.16 with any fraction.
     int32_t Position(int low, int high) { return Int(low * 65536, high * 65536); }
 

@@ -88,13 +88,7 @@ TEST(TransformedQuadRuns, UnmovedImagesMatchThePixelStepAndTheModel)
         const int height = in.Int(1, 40);
         const std::vector<uint32_t> texels = QuadTexels(in, width, height);
         ExactTexelImage image(width, height, texels.data());
-        Rect source{0, 0, width, height};
-        if (in.Int(0, 2) == 0) {
-            source.x = in.Int(0, width - 1);
-            source.y = in.Int(0, height - 1);
-            source.width = in.Int(1, width - source.x);
-            source.height = in.Int(1, height - source.y);
-        }
+        Rect source = in.SourcePart(width, height, 3);
         Matrix3x3 matrix = Identity();
         float x = QuadPlace(in, -20, kCanvasWidth + 10);
         float y = QuadPlace(in, -20, kCanvasHeight + 10);
