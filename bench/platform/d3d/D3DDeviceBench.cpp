@@ -147,6 +147,20 @@ struct Device {
     {
         device->DrawPrimitive(type, kFormat, vertices.data(), static_cast<uint32_t>(vertices.size()), D3DDP_WAIT);
     }
+    // The benchmark's loop: the vertices drawn once per iteration inside one
+    // scene, reported as `units` per iteration against a reference rate.
+    void TimeScene(benchmark::State& state, uint32_t type, std::vector<Vertex>& vertices, double units,
+                   const char* name, double referenceRate)
+    {
+        device->BeginScene();
+        LoopTimer timer;
+        for (auto _ : state) {
+            Draw(type, vertices);
+            DDrawRuntime::Get().ClearCallLog();
+        }
+        device->EndScene();
+        timer.ReportRatio(state, units, name, referenceRate);
+    }
     // The target's rows, without the padding after them.
     std::vector<uint8_t> TargetBytes()
     {
@@ -253,16 +267,9 @@ void BM_D3DFullScreenQuad(benchmark::State& state)
     IDirectDrawSurface7* texture = device.Texture(kWidth, kHeight);
     device.Linear(linear);
     device.device->SetTexture(0, texture);
-    device.device->BeginScene();
-    LoopTimer timer;
-    for (auto _ : state) {
-        device.Draw(D3DPT_TRIANGLESTRIP, quad);
-        DDrawRuntime::Get().ClearCallLog();
-    }
-    device.device->EndScene();
+    device.TimeScene(state, D3DPT_TRIANGLESTRIP, quad, pixels, "vs_pixman", pixman);
     state.counters["Mpixel/s"] =
         benchmark::Counter(pixels * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
-    timer.ReportRatio(state, pixels, "vs_pixman", pixman);
     device.Check(state, [&] {
         device.device->BeginScene();
         device.Draw(D3DPT_TRIANGLESTRIP, quad);
@@ -322,16 +329,9 @@ void BM_D3DSprites(benchmark::State& state)
     IDirectDrawSurface7* texture = device.Texture(32, 32);
     device.device->SetTexture(0, texture);
     std::vector<Vertex> list = SpriteTriangles();
-    device.device->BeginScene();
-    LoopTimer timer;
-    for (auto _ : state) {
-        device.Draw(D3DPT_TRIANGLELIST, list);
-        DDrawRuntime::Get().ClearCallLog();
-    }
-    device.device->EndScene();
+    device.TimeScene(state, D3DPT_TRIANGLELIST, list, triangles, "vs_sdl", sdl);
     state.counters["Mtriangles/s"] =
         benchmark::Counter(triangles * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
-    timer.ReportRatio(state, triangles, "vs_sdl", sdl);
     device.Check(state, [&] {
         device.device->BeginScene();
         device.Draw(D3DPT_TRIANGLELIST, list);
@@ -380,14 +380,7 @@ void BM_D3DPaletteSprites(benchmark::State& state)
     };
     const double argbRate = ReferenceRate("d3d/argb-sprites", [&] { drawFrom(argb); }, triangles);
     device.device->SetTexture(0, indexed);
-    device.device->BeginScene();
-    LoopTimer timer;
-    for (auto _ : state) {
-        device.Draw(D3DPT_TRIANGLELIST, list);
-        DDrawRuntime::Get().ClearCallLog();
-    }
-    device.device->EndScene();
-    timer.ReportRatio(state, triangles, "speed_vs_argb", argbRate);
+    device.TimeScene(state, D3DPT_TRIANGLELIST, list, triangles, "speed_vs_argb", argbRate);
     device.Check(state, [&] { drawFrom(indexed); });
     if (device.DrawnBy(true, [&] { drawFrom(indexed); }) != device.DrawnBy(true, [&] { drawFrom(argb); }))
         state.SkipWithError("the palette texture drew other pixels than its texels as 32-bit words");
