@@ -5,6 +5,7 @@
 // per-pixel steps are templates over PixelLanes, run eight pixels at a time.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "graphics/image/BilinearSample.h"
 #include "graphics/image/ClearSampleBox.h"
@@ -119,6 +120,17 @@ uint32_t AlphaScale(const RotateJob& job)
     return job.kind == RotateKind::NormalColoured ? job.color.alpha : 256;
 }
 
+// Eight opaque texels weighed by 65534 / 65536 and written opaque: each
+// channel (c * 254) >> 8 under alpha 255.
+TANDRY_LANE_INLINE U32x8 OpaqueAtWholePlace(const U32x8& texels)
+{
+    using PixelLanes::MulHalves;
+    const U32x8 weight = PixelLanes::Splat(254);
+    const U32x8 redBlue = PixelLanes::HighBytes(MulHalves(texels & 0x00FF00FFu, weight));
+    const U32x8 green = MulHalves((texels >> 8) & 255u, weight) & 0xFF00u;
+    return 0xFF000000u | redBlue | green;
+}
+
 // One row of the unturned blit: the weights are fixed along it and the
 // samples read consecutive words. Eight pixels that all take nothing are left
 // as they are, as the general loop leaves each of them.
@@ -126,8 +138,23 @@ template <bool Right, bool Down, class Words, class Combine>
 TANDRY_LANE_INLINE void DrawUnturnedRow(const Words& words, const Combine& combine, uint32_t* d, uint32_t at,
                                         uint32_t srcPitch, int count, const RowWeights& w, uint32_t alphaScale)
 {
+    // At a whole place the one tap weighs its texel by 65534 / 65536: an
+    // opaque texel leaves alpha 254 and every channel (c * 254) >> 8, which
+    // the white blit writes opaque without reading the pixel. Eight opaque
+    // texels in a row, the bulk of a backdrop, are written straight.
+    [[maybe_unused]] const bool wholeWhite =
+        std::is_same_v<Combine, NormalWhite> && w.topLeft == 65534 && alphaScale == 256;
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) {
+        if constexpr (!Right && !Down) {
+            if (wholeWhite) {
+                const U32x8 texels = WordsFrom(words, at + i, U32x8{});
+                if (PixelLanes::AllSet(PixelLanes::IsAbove(texels, 0xFEFFFFFFu))) {
+                    PixelLanes::Store(d + i, OpaqueAtWholePlace(texels));
+                    continue;
+                }
+            }
+        }
         const Sample<U32x8> s = FixedSample<Right, Down, U32x8>(words, at + i, srcPitch, w, alphaScale);
         if (PixelLanes::AllZero(s.alpha))
             continue;

@@ -85,6 +85,45 @@ TEST_F(UnturnedBlitTest, DrawsThePixelsOfTheGeneralLoop)
     }
 }
 
+// Opaque pictures at whole places, the scenes' backdrops, whose groups of
+// opaque texels are written without forming the samples; a few texels of
+// other alphas break some groups.
+TEST_F(UnturnedBlitTest, DrawsOpaquePicturesAtWholePlacesAsTheGeneralLoop)
+{
+    constexpr int kDestWidth = 64, kDestHeight = 16;
+    for (int round = 0; round < 400; ++round) {
+        const int sw = Uniform(1, 60), sh = Uniform(1, 10);
+        std::vector<uint32_t> pixels = RandomPixels(static_cast<size_t>(sw) * sh);
+        const int breaks = Uniform(0, 3);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (static_cast<int>(mRng() % 32) >= breaks)
+                pixels[i] |= 0xFF000000u;
+        const bool palettised = mRng() % 4 == 0;
+        auto source = Image(sw, sh, pixels);
+        if (palettised && !source->Palletize())
+            continue;
+        const int fx = Uniform(0, sw - 1), fy = Uniform(0, sh - 1);
+        const Rect from(fx, fy, Uniform(1, sw - fx), Uniform(1, sh - fy));
+        const Rect clip = Rect::Intersection(Rect(Uniform(-4, 30), Uniform(-4, 8), Uniform(1, 80), Uniform(1, 24)),
+                                             Rect(0, 0, kDestWidth, kDestHeight));
+        const auto x = static_cast<float>(Uniform(-10, kDestWidth));
+        const auto y = static_cast<float>(Uniform(-4, kDestHeight));
+        const Color color = mRng() % 4 == 0 ? AnyColor() : Color::White;
+        const std::vector<uint32_t> under = RandomPixels(static_cast<size_t>(kDestWidth) * kDestHeight);
+        SCOPED_TRACE(testing::Message() << "round " << round << " at " << x << "," << y << " part " << from.x << ","
+                                        << from.y << " " << from.width << "x" << from.height);
+
+        std::vector<uint32_t> drawn[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            Tandry::UnturnedBlitFastPath() = fast != 0;
+            auto target = Image(kDestWidth, kDestHeight, under);
+            target->BltF(source.get(), x, y, from, clip, color, 0);
+            drawn[fast] = Pixels(*target);
+        }
+        ASSERT_EQ(drawn[1], drawn[0]);
+    }
+}
+
 // A whole-pixel place reads one tap per sample, a fractional one two or
 // four; each keeps the general loop's edges: the first column, the last
 // column and the last row of the rectangle stay out.
