@@ -5,12 +5,14 @@
 // skipped before any tint is applied, and the texel alpha replaces the 255.
 #pragma once
 
+#include "graphics/rasterizer/ColumnRuns.h"
 #include "graphics/rasterizer/FixedPoint.h"
 #include "graphics/rasterizer/PointSampledRun.h"
 #include "graphics/rasterizer/PointSampledSpan.h"
 #include "graphics/rasterizer/TexelFetch.h"
 #include "graphics/rasterizer/TextureTint.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -76,6 +78,52 @@ struct PointSampledKind {
             }
         }
         DrawRest(at, q, step, n, state);
+    }
+
+    // The n pixels of a span with values q that steps along one texture row,
+    // drawn by the runs the list holds for its u and step, each as DrawRuns
+    // draws it. False, with nothing drawn, where a pixel would read outside
+    // the texture or the texels share bytes with the pixels: the span is
+    // then DrawSpan's.
+    static bool DrawColumnRuns(uint8_t* at, const Values& q, int64_t n, const State& state, const ColumnRuns& runs,
+                               bool eight)
+        requires(kInterpolants.size() == 2)
+    {
+        const int32_t v = q[kU + 1];
+        if (v < 0)
+            return false;
+        const int64_t rowStart = int64_t{v >> 16} * int64_t{static_cast<uint32_t>(state.texture.width)};
+        if (rowStart + runs.LastColumn(n) >= int64_t{static_cast<uint32_t>(state.texture.count)})
+            return false;
+        const uint32_t* const row = state.texture.bits + rowStart;
+        const int64_t first = runs.FirstColumn();
+        if (RunOverlaps<Pixel>(at, row + first, std::max(n, runs.LastColumn(n) - first + 1)))
+            return false;
+        for (const ColumnRun& run : runs) {
+            if (run.pixel >= n)
+                break;
+            DrawRun(at + run.pixel * int64_t{sizeof(Pixel)}, row + run.column, std::min(run.length, n - run.pixel),
+                    state, eight);
+        }
+        return true;
+    }
+
+    // Two spans of one row that meet, a then b, where b reads on along a's
+    // runs (the two triangles of an unturned quad, whose values differ at
+    // the seam by less than a texel): one span of the list, as drawing each
+    // would draw them. False, with nothing drawn, where b reads other texels.
+    static bool DrawColumnRunsPair(uint8_t* at, const Values& qa, int64_t na, const Values& qb, const Values& stepB,
+                                   int64_t nb, const State& state, const ColumnRuns& runs, bool eight)
+        requires(kInterpolants.size() == 2)
+    {
+        const int32_t v = qa[kU + 1];
+        int64_t column = 0;
+        if (v < 0 || !StepsAlongRuns(stepB[kU], stepB[kU + 1]) || !runs.OneRun(na, nb, column))
+            return false;
+        const TexelRun next = TexelRunAt(state.texture, qb[kU], qb[kU + 1], stepB[kU], stepB[kU + 1], nb);
+        const int64_t rowStart = int64_t{v >> 16} * int64_t{static_cast<uint32_t>(state.texture.width)};
+        return next.length == nb && next.first == rowStart + column &&
+               DrawColumnRuns(at, qa, na + nb, state, runs, eight);
     }
 
     // Two spans of one row that meet, a then b (the two triangles of a

@@ -11,7 +11,9 @@
 // would be read before or after the other triangle writes it.
 #pragma once
 
+#include "graphics/rasterizer/ColumnRuns.h"
 #include "graphics/rasterizer/FixedPoint.h"
+#include "graphics/rasterizer/PointSampledRun.h"
 #include "graphics/rasterizer/RasterVertex.h"
 #include "graphics/rasterizer/ScanTriangle.h"
 #include "graphics/rasterizer/TriangleRows.h"
@@ -44,11 +46,33 @@ void ScanQuad(const RasterVertex* first, const RasterVertex* second, void* desti
     const auto draw = [&](typename Rows::Span& span, const Values& step) {
         DrawRowSpan<Kind>(base, rowStep, span.row, span.first, span.last - span.first, span.q, step, local);
     };
+    // The first triangle's spans of an unturned quad start with the same u
+    // on every row and stay on one texture row: their runs are found once.
+    [[maybe_unused]] ColumnRuns runs;
+    [[maybe_unused]] const bool eight = RunsTakeEight();
+    constexpr bool kColumnRuns =
+        requires(uint8_t* at, Values& q) { Kind::DrawColumnRuns(at, q, int64_t{}, local, runs, eight); };
+    // Whether the list holds the runs of a's span from its first pixel to last.
+    const auto runsOf = [&](const typename Rows::Span& span, int64_t last) {
+        constexpr size_t kU = Kind::kU;
+        const int64_t n = last - span.first;
+        return stepA[kU + 1] == 0 && (runs.Covers(span.q[kU], stepA[kU], n) || runs.Find(span.q[kU], stepA[kU], n));
+    };
+    const auto rowAt = [&](const typename Rows::Span& span) {
+        return base + span.row * rowStep + span.first * int64_t{sizeof(typename Kind::Format::Pixel)};
+    };
+    const auto drawFirst = [&](typename Rows::Span& span, int64_t last) {
+        if constexpr (kColumnRuns) {
+            if (runsOf(span, last) && Kind::DrawColumnRuns(rowAt(span), span.q, last - span.first, local, runs, eight))
+                return;
+        }
+        DrawRowSpan<Kind>(base, rowStep, span.row, span.first, last - span.first, span.q, stepA, local);
+    };
     while (!a.Done() || !b.Done()) {
         // Rows only one triangle has left, or reaches first, are its alone.
         if (b.Done() || (!a.Done() && a.Row() < b.Row())) {
             if (a.Next(spanA))
-                draw(spanA, stepA);
+                drawFirst(spanA, spanA.last);
             continue;
         }
         if (a.Done() || b.Row() < a.Row()) {
@@ -64,8 +88,18 @@ void ScanQuad(const RasterVertex* first, const RasterVertex* second, void* desti
             for (size_t i = 0; i < spanA.q.size(); ++i)
                 carriesOn = carriesOn && Fixed::Add(spanA.q[i], Fixed::Mul(stepA[i], length)) == spanB.q[i];
             if (carriesOn) {
-                DrawRowSpan<Kind>(base, rowStep, spanA.row, spanA.first, spanB.last - spanA.first, spanA.q, stepA,
-                                  local);
+                drawFirst(spanA, spanB.last);
+                continue;
+            }
+        }
+        if constexpr (kColumnRuns) {
+            // Where b does not read on along a's runs, a still takes them.
+            if (drawsA && drawsB && spanA.last == spanB.first && runsOf(spanA, spanB.last)) {
+                if (!Kind::DrawColumnRunsPair(rowAt(spanA), spanA.q, spanA.last - spanA.first, spanB.q, stepB,
+                                              spanB.last - spanB.first, local, runs, eight)) {
+                    drawFirst(spanA, spanA.last);
+                    draw(spanB, stepB);
+                }
                 continue;
             }
         }
@@ -83,7 +117,7 @@ void ScanQuad(const RasterVertex* first, const RasterVertex* second, void* desti
             }
         }
         if (drawsA)
-            draw(spanA, stepA);
+            drawFirst(spanA, spanA.last);
         if (drawsB)
             draw(spanB, stepB);
     }

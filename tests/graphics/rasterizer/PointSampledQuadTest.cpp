@@ -14,6 +14,9 @@
 #include "graphics/rasterizer/RasterizePolygon.h"
 #include "graphics/rasterizer/RasterizeTriangle.h"
 #include "graphics/rasterizer/ReferenceFrontEnds.h"
+#include "graphics/types/Color.h"
+#include "graphics/types/Matrix3x3.h"
+#include "graphics/types/Rect.h"
 #include "graphics/types/TriVertex.h"
 
 #include <gtest/gtest.h>
@@ -158,16 +161,68 @@ Matrix3x3 QuadMatrix(RasterTestInputs& in)
     }
 }
 
+// One quad of the front end, drawn whole by the polygon set-up, against its
+// two triangles drawn one after the other through the triangle routines and
+// through the pixel step alone, on canvases of the same random pixels.
+struct QuadCase {
+    int32_t format = 0x8888;
+    int canvasWidth = 0;
+    int canvasHeight = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    Matrix3x3 matrix;
+    Rect source;
+    Rect clip;
+    Color color = Color::White;
+};
+
+testing::AssertionResult QuadMatchesItsTriangles(RasterTestInputs& in, ExactTexelImage& image, const QuadCase& c)
+{
+    RasterCanvas actual(c.format, c.canvasWidth, c.canvasHeight);
+    actual.FillRandom(in.Random());
+    RasterCanvas byTriangle = actual;
+    RasterCanvas byStep = actual;
+    TriVertex corners[4];
+    TransformedQuadCorners(image, c.x, c.y, c.matrix, c.source, corners);
+    RasterizePolygon(corners, 4, &image, &c.color, &c.clip, actual.Origin(), actual.Pitch(), c.format, false, false);
+    RasterizePolygon(corners, 4, &image, &c.color, &c.clip, byTriangle.Origin(), byTriangle.Pitch(), c.format, false,
+                     false, &RasterizeTriangle);
+    RasterizePolygon(corners, 4, &image, &c.color, &c.clip, byStep.Origin(), byStep.Pitch(), c.format, false, false,
+                     &DrawPixelByPixel);
+    if (actual == byTriangle && actual == byStep)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << (actual == byTriangle ? "the pixel step" : "the triangles") << " differ: format " << std::hex
+           << c.format << std::dec << " " << image.mWidth << "x" << image.mHeight << " source " << c.source.x << ","
+           << c.source.y << " " << c.source.width << "x" << c.source.height << " at " << c.x << "," << c.y
+           << " matrix " << c.matrix.m[0][0] << "," << c.matrix.m[0][1] << "," << c.matrix.m[0][2] << ","
+           << c.matrix.m[1][0] << "," << c.matrix.m[1][1] << "," << c.matrix.m[1][2] << " clip " << c.clip.x << ","
+           << c.clip.y << " " << c.clip.width << "x" << c.clip.height << " colour " << c.color.red << ","
+           << c.color.green << "," << c.color.blue << "," << c.color.alpha;
+}
+
+int32_t AnyFormat(RasterTestInputs& in)
+{
+    return std::vector<int32_t>{0x8888, 0x888, 0x565, 0x555}[static_cast<size_t>(in.Int(0, 3))];
+}
+
+Color AnyColour(RasterTestInputs& in)
+{
+    switch (in.Int(0, 4)) {
+    case 0: return Color(255, 255, 255, in.Int(0, 254));
+    case 1: return Color(in.Int(0, 255), in.Int(0, 255), in.Int(0, 255), in.Int(0, 255));
+    case 2: return Color(in.Int(200, 400), in.Int(0, 300), 255, in.Int(200, 300));
+    default: return Color::White;
+    }
+}
+
 // Random quads inside the clip, which the polygon set-up draws whole, each
-// against its two triangles drawn one after the other through the triangle
-// routines and through the pixel step alone. Sizes, source rectangles,
-// places, colours (alpha below 255, channels past 255), opaque and alpha
-// textures, destinations of every format, guard bands included.
+// against its two triangles. Sizes, source rectangles, places, colours
+// (alpha below 255, channels past 255), opaque and alpha textures,
+// destinations of every format, guard bands included.
 TEST(PointSampledQuad, QuadsMatchTheirTwoTriangles)
 {
     RasterTestInputs in(4242);
-    constexpr int kCanvasWidth = 112;
-    constexpr int kCanvasHeight = 72;
     for (int round = 0; round < 3000; ++round) {
         const int width = in.Int(1, 90);
         const int height = in.Int(1, 50);
@@ -176,43 +231,54 @@ TEST(PointSampledQuad, QuadsMatchTheirTwoTriangles)
         for (uint32_t& t : texels)
             t = opaque ? static_cast<uint32_t>(in.Random()()) | 0xFF000000 : in.Texel();
         ExactTexelImage image(width, height, texels.data());
-        Rect source = in.SourcePart(width, height, 3);
-        const Matrix3x3 matrix = QuadMatrix(in);
-        const float x = Place(in, 0, kCanvasWidth);
-        const float y = Place(in, 0, kCanvasHeight);
-        const int32_t format = std::vector<int32_t>{0x8888, 0x888, 0x565, 0x555}[static_cast<size_t>(in.Int(0, 3))];
-        const Rect clip = in.Int(0, 1) == 0 ? Rect{0, 0, kCanvasWidth, kCanvasHeight}
-                                            : in.Clip(kCanvasWidth, kCanvasHeight);
-        Color color = Color::White;
-        switch (in.Int(0, 4)) {
-        case 0: color = Color(255, 255, 255, in.Int(0, 254)); break;
-        case 1: color = Color(in.Int(0, 255), in.Int(0, 255), in.Int(0, 255), in.Int(0, 255)); break;
-        case 2: color = Color(in.Int(200, 400), in.Int(0, 300), 255, in.Int(200, 300)); break;
-        default: break;
-        }
+        QuadCase c;
+        c.canvasWidth = 112;
+        c.canvasHeight = 72;
+        c.source = in.SourcePart(width, height, 3);
+        c.matrix = QuadMatrix(in);
+        c.x = Place(in, 0, c.canvasWidth);
+        c.y = Place(in, 0, c.canvasHeight);
+        c.format = AnyFormat(in);
+        c.clip = in.Int(0, 1) == 0 ? Rect{0, 0, c.canvasWidth, c.canvasHeight} : in.Clip(c.canvasWidth, c.canvasHeight);
+        c.color = AnyColour(in);
+        ASSERT_TRUE(QuadMatchesItsTriangles(in, image, c)) << "round " << round;
+    }
+}
 
-        RasterCanvas actual(format, kCanvasWidth, kCanvasHeight);
-        actual.FillRandom(in.Random());
-        RasterCanvas byTriangle = actual;
-        RasterCanvas byStep = actual;
-        TriVertex corners[4];
-        TransformedQuadCorners(image, x, y, matrix, source, corners);
-        RasterizePolygon(corners, 4, &image, &color, &clip, actual.Origin(), actual.Pitch(), format, false, false);
-        RasterizePolygon(corners, 4, &image, &color, &clip, byTriangle.Origin(), byTriangle.Pitch(), format, false,
-                         false, &RasterizeTriangle);
-        RasterizePolygon(corners, 4, &image, &color, &clip, byStep.Origin(), byStep.Pitch(), format, false, false,
-                         &DrawPixelByPixel);
-        const auto describe = [&] {
-            return testing::Message() << "round " << round << std::hex << " format " << format << std::dec << " "
-                                      << width << "x" << height << " source " << source.x << "," << source.y << " "
-                                      << source.width << "x" << source.height << " at " << x << "," << y
-                                      << " matrix " << matrix.m[0][0] << "," << matrix.m[0][1] << ","
-                                      << matrix.m[1][0] << "," << matrix.m[1][1] << " clip " << clip.x << ","
-                                      << clip.y << " " << clip.width << "x" << clip.height << " colour " << color.red
-                                      << "," << color.green << "," << color.blue << "," << color.alpha;
-        };
-        ASSERT_TRUE(actual == byTriangle) << describe();
-        ASSERT_TRUE(actual == byStep) << describe();
+// Images drawn unscaled and unturned at whole places, as the hidden-object
+// pictures place their elements (the place plus half a pixel, which the
+// front end takes back), whose rows share the texel runs of their first
+// triangle: wide, tall and square ones, parts of images, every kind of
+// texture alpha and tint, clips that hold them or cut them.
+TEST(PointSampledQuad, UnmovedImagesAtWholePlacesMatchTheirTwoTriangles)
+{
+    RasterTestInputs in(5151);
+    for (int round = 0; round < 1500; ++round) {
+        const bool tall = in.Int(0, 2) == 0;
+        const int width = tall ? in.Int(1, 40) : in.Int(1, 260);
+        const int height = tall ? in.Int(width, 150) : in.Int(1, 60);
+        std::vector<uint32_t> texels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        const int alphaKind = in.Int(0, 2);
+        for (uint32_t& t : texels) {
+            const auto word = static_cast<uint32_t>(in.Random()());
+            t = alphaKind == 0 ? word | 0xFF000000 : alphaKind == 1 ? (in.Int(0, 3) == 0 ? 0 : word | 0xFF000000)
+                                                                    : in.Texel();
+        }
+        ExactTexelImage image(width, height, texels.data());
+        QuadCase c;
+        c.canvasWidth = 300;
+        c.canvasHeight = 170;
+        c.source = in.SourcePart(width, height, 5);
+        const float left = static_cast<float>(in.Int(-8, c.canvasWidth - c.source.width + 4));
+        const float top = static_cast<float>(in.Int(-8, c.canvasHeight - c.source.height + 4));
+        c.matrix = Matrix3x3::Translation(static_cast<float>(c.source.width) / 2.0f,
+                                          static_cast<float>(c.source.height) / 2.0f);
+        c.matrix.Translate(left + 0.5f, top + 0.5f);
+        c.format = AnyFormat(in);
+        c.clip = in.Int(0, 2) == 0 ? in.Clip(c.canvasWidth, c.canvasHeight)
+                                   : Rect{0, 0, c.canvasWidth, c.canvasHeight};
+        c.color = in.Int(0, 2) == 0 ? AnyColour(in) : Color::White;
+        ASSERT_TRUE(QuadMatchesItsTriangles(in, image, c)) << "round " << round;
     }
 }
 
