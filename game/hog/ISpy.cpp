@@ -564,10 +564,42 @@ void ISpy::Win()
     won = true;
 }
 
-void ISpy::Draw(Graphics* g)
+// The board's black, left out where the picture's first element replaces
+// every pixel before anything reads it (most of the board under an opaque
+// backdrop): the fill there would be overwritten unseen. Around it the
+// board is filled in bands, each pixel as the whole fill would.
+void ISpy::FillBlack(Graphics* g)
 {
     g->SetColor(Color(0, 0, 0, 255));
-    g->FillRect(0, 0, width, height);
+    const float transX = g->mTransX;
+    const float transY = g->mTransY;
+    const Rect cover = picture != nullptr ? picture->ReplacedArea(*g) : Rect();
+    if (cover.width <= 0 || cover.height <= 0 || transX != std::trunc(transX) || transY != std::trunc(transY)) {
+        g->FillRect(0, 0, width, height);
+        return;
+    }
+    // In board coordinates, where the whole translation is exact.
+    const int dx = static_cast<int>(transX);
+    const int dy = static_cast<int>(transY);
+    const Rect inside =
+        Rect::Intersection(Rect(cover.x - dx, cover.y - dy, cover.width, cover.height), Rect(0, 0, width, height));
+    if (inside.width <= 0 || inside.height <= 0) {
+        g->FillRect(0, 0, width, height);
+        return;
+    }
+    const auto fill = [g](int left, int top, int across, int down) {
+        if (across > 0 && down > 0)
+            g->FillRect(left, top, across, down);
+    };
+    fill(0, 0, width, inside.y);
+    fill(0, inside.y + inside.height, width, height - (inside.y + inside.height));
+    fill(0, inside.y, inside.x, inside.height);
+    fill(inside.x + inside.width, inside.y, width - (inside.x + inside.width), inside.height);
+}
+
+void ISpy::Draw(Graphics* g)
+{
+    FillBlack(g);
     if (picture != nullptr) {
         picture->Draw(g);
         const Rect& area = picture->GetArea();

@@ -116,6 +116,8 @@ public:
     HogRequest request;
 
 private:
+    // The black under everything, less what the picture replaces unseen.
+    void FillBlack(Graphics* g);
     void Miss();
     void Take(TPaintElement* element);
     void StartPenalty();

@@ -3,6 +3,7 @@
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/MessageParam.h"
+#include "game/hog/OpaqueCover.h"
 #include "game/hog/Sprite.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
@@ -241,6 +242,23 @@ void TPaintElement::Draw(Graphics* g, Point offset, const Color& colourGiven)
     g->SetColorizeImages(false);
     g->mTransX = savedX;
     g->mTransY = savedY;
+}
+
+Rect TPaintElement::ReplacedArea(const Graphics& g, Point offset)
+{
+    if (hidden || current == nullptr || effect != nullptr || Color(colour) != Color::White)
+        return Rect();
+    const Point shift = PrepareCurrent(offset);
+    current->UpdateTransform();
+    // Only a transform held as a matrix reaches the rasteriser; the others
+    // take the smooth component blits.
+    if (!current->transform.matrixMode)
+        return Rect();
+    Transform built = current->transform;
+    built.RebuildMatrix();
+    return OpaqueMatrixCover(g, current->image, current->sourceRect, built.matrix,
+                             g.mTransX + static_cast<float>(shift.x), g.mTransY + static_cast<float>(shift.y),
+                             Color::White, false);
 }
 
 Point TPaintElement::PrepareCurrent(Point offset)

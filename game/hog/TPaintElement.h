@@ -8,6 +8,7 @@
 #include "game/animation/FloatTransformerListener.h"
 #include "game/hog/TMessenger.h"
 #include "graphics/types/Point.h"
+#include "graphics/types/Rect.h"
 
 #include <cstdint>
 #include <map>
@@ -57,6 +58,11 @@ public:
     void AdvanceAnimation(float seconds);
     // The caller's colour, unless it is opaque white: then the element's own.
     void Draw(Graphics* g, Point offset, const Color& colour);
+    // The destination pixels (absolute) that Draw at offset in the caller's
+    // opaque white is sure to replace without reading them (OpaqueMatrixCover);
+    // empty when it may blend, as with a colour of its own, an effect or
+    // pixels that are not opaque.
+    Rect ReplacedArea(const Graphics& g, Point offset);
     // The current sprite's layer place; (0, 0) without one.
     Point GetPosition() const;
     void ResetToFirstFrame();

@@ -460,6 +460,15 @@ void TPicture::TakeElement(TPaintElement* element)
 
 namespace Tandry {
 
+Rect TPicture::ReplacedArea(const Graphics& g)
+{
+    for (TPaintElement* element : mElements) {
+        if (!element->hidden && element->current != nullptr)
+            return element->ReplacedArea(g, Point(mArea.x, mArea.y));
+    }
+    return Rect();
+}
+
 void TPicture::Draw(Graphics* g)
 {
     const bool linearBlend = g->mLinearBlend;

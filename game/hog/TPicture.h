@@ -64,6 +64,9 @@ public:
     // The elements at the picture's place (not clipped to it), the taken
     // ones on their flight out, then the panel.
     void Draw(Graphics* g) override;
+    // The destination pixels (absolute) that Draw replaces before anything
+    // reads them: those its first drawn element replaces (ReplacedArea).
+    Rect ReplacedArea(const Graphics& g);
 
     const std::string& GetName() const { return mName; }
     TLevel* GetLevel() const { return mLevel; }

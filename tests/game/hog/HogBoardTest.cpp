@@ -569,6 +569,33 @@ TEST_F(HogBoardTest, AFrameShowsThePictureTheHudAndTheCountOfOpenRecords)
     EXPECT_TRUE(Tandry::SavePngToFile((review / "attic-board.png").string(), {1024, 768, frame.GetBits()}));
 }
 
+// The board fills its black only around the picture its backdrop replaces
+// unseen: a frame is the same whatever the image held before, as a frame
+// on a whole black fill is.
+TEST_F(HogBoardTest, AFrameDoesNotDependOnWhatTheImageHeldBefore)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    SettleThePanel(*board);
+    std::vector<uint32_t> frames[2];
+    for (int held = 0; held < 2; ++held) {
+        Tandry::MemoryImage frame;
+        frame.Create(1024, 768);
+        uint32_t* bits = frame.GetBits();
+        for (size_t i = 0; i < size_t{1024} * 768; ++i)
+            bits[i] = held == 0 ? 0xFF000000u : static_cast<uint32_t>(i * 2654435761u) | 0x01010101u;
+        frame.MarkBitsChanged();
+        {
+            Tandry::Graphics g(&frame);
+            const Tandry::Rect spared = board->picture->ReplacedArea(g);
+            EXPECT_GT(int64_t{spared.width} * spared.height, 1024 * 500) << "the backdrop should spare most of the fill";
+            board->Draw(&g);
+        }
+        frames[held].assign(frame.GetBits(), frame.GetBits() + size_t{1024} * 768);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 TEST_F(HogBoardTest, TheMenuOpensOnThePressAndEscapeChangesNothing)
 {
     ISpy* board = StartFromHatch();
