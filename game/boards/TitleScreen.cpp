@@ -1,6 +1,5 @@
 #include "game/boards/TitleScreen.h"
 
-#include "app/TandryAppBase.h"
 #include "game/animation/MoveTowards.h"
 #include "game/app/GlobalResources.h"
 #include "game/app/ShowBoards.h"
@@ -72,18 +71,6 @@ float TitleScreen::VeilOpacity() const
     return 0;
 }
 
-// An opaque veil over the whole application area replaces every pixel a
-// picture page draws there: on the 2D path an opaque fill stores its colour
-// without reading what lies under it. The first frame of each page, all
-// black, then costs no stretch of the picture (nor its first conversion,
-// which moves to the next frame). The 3D path blends even an opaque fill,
-// so it draws the page as ever.
-bool TitleScreen::VeilHidesPage(const TitlePage& page, const Graphics& g, const Color& veil) const
-{
-    return veil.alpha == 255 && !g.mIs3DScreen && gApplication != nullptr && width >= gApplication->mWidth &&
-           height >= gApplication->mHeight && dynamic_cast<const ImgTitlePage*>(&page) != nullptr;
-}
-
 void TitleScreen::UpdateBoard(float dt)
 {
     float captionTarget = 0;
@@ -119,9 +106,8 @@ void TitleScreen::Draw(Graphics* g)
     if (TitlePage* page = CurrentPage()) {
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, 255));
+        page->Draw(g);
         const Color veil = Color(0, 0, 0).WithAlpha(VeilOpacity());
-        if (!VeilHidesPage(*page, *g, veil))
-            page->Draw(g);
         if (veil.alpha > 0) {
             g->SetColor(veil);
             g->FillRect(0, 0, width, height);

@@ -14,9 +14,6 @@
 
 namespace Tandry {
 
-class Color;
-class Graphics;
-
 class TitleScreen : public BaseBoard {
 public:
     static constexpr const char* kLogoFile = "logo\\logo.ini";
@@ -44,8 +41,6 @@ public:
     TitlePage* CurrentPage() const;
     // 0 without veil, 1 fully black.
     float VeilOpacity() const;
-    // Whether the veil leaves nothing of the page to see, so it need not be drawn.
-    bool VeilHidesPage(const TitlePage& page, const Graphics& g, const Color& veil) const;
 
     std::vector<std::unique_ptr<TitlePage>> pages;
     size_t currentIndex = 0;

@@ -5,17 +5,10 @@
 // control and the game's movie-file control with movie files in the game
 // folder; movie time is the platform clock, advanced 10 ms per update.
 #include "game/app/BoardRegistry.h"
-#include "game/app/GlobalResources.h"
 #include "game/boards/ImgTitlePage.h"
 #include "game/boards/SwfTitlePage.h"
 #include "game/boards/TitleScreen.h"
 #include "game/profiles/ProfileManager.h"
-#include "graphics/context/Graphics.h"
-#include "graphics/display/DDImage.h"
-#include "graphics/image/MemoryImage.h"
-#include "graphics/types/Color.h"
-#include "graphics/types/Rect.h"
-#include "resources/ini/LangTable.h"
 #include "platform/flash/FlashControlFactory.h"
 #include "platform/flash/NullFlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
@@ -373,54 +366,6 @@ TEST_F(TitleScreenTest, DrawsThePictureUnderTheVeilOnBlack)
     DrawScreen(0xFFFFFFFFu);
     for (const auto& [x, y] : points)
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(x, y), 0x000000u)) << std::hex << ScreenPixel(x, y);
-}
-
-// The screen's frames on a memory image (the 2D path) against the steps of
-// the title screen's draw made one by one on another: the black fill, the
-// picture stretched over the screen, the veil and the caption. Under the
-// opaque veil of a page's first frame the picture is left out; the frames
-// must not tell.
-TEST_F(TitleScreenTest, FramesUnderEachVeilAreThoseOfThePictureDrawnBeneathIt)
-{
-    WriteList("logo\\a:0:1,logo\\b:1:1");
-    Make();
-    const auto frame = [&](bool byTheSteps) {
-        Tandry::MemoryImage image;
-        image.Create(1024, 768);
-        std::fill_n(image.GetBits(), 1024 * 768, 0x5A3C1E77u);
-        image.MarkBitsChanged();
-        Tandry::Graphics g(&image);
-        if (!byTheSteps) {
-            screen->Draw(&g);
-        } else {
-            g.SetColor(Tandry::Color(0, 0, 0, 255));
-            g.FillRect(0, 0, 1024, 768);
-            auto* page = dynamic_cast<Tandry::ImgTitlePage*>(screen->CurrentPage());
-            g.SetColorizeImages(true);
-            g.SetColor(Tandry::Color(255, 255, 255, 255));
-            g.DrawImageStretched(page->image.get(), Tandry::Rect(0, 0, 1024, 768),
-                                 Tandry::Rect(0, 0, page->image->mWidth, page->image->mHeight));
-            g.SetColor(Tandry::Color(0, 0, 0).WithAlpha(screen->VeilOpacity()));
-            g.FillRect(0, 0, 1024, 768);
-            g.SetColorizeImages(false);
-            g.SetFont(Tandry::FONT_TEXT_BOLD);
-            g.SetColor(Tandry::Color(128, 128, 128).WithAlpha(screen->skipAlpha));
-            g.DrawStringJustified(Tandry::GetLangString("Skip", Tandry::GetLangTable(), L"Interface"), 0,
-                                  TitleScreen::kCaptionY, 1024, 0);
-        }
-        return std::vector<uint32_t>(image.GetBits(), image.GetBits() + 1024 * 768);
-    };
-    // Veil alphas 255, 254, about half and none, on both pages.
-    for (int page = 0; page < 2; ++page) {
-        for (const float timer : {0.0f, 0.002f, 0.5f, -1.0f}) {
-            SCOPED_TRACE(testing::Message() << "page " << page << " timer " << timer);
-            screen->currentIndex = static_cast<size_t>(page);
-            screen->phase = timer < 0 ? TitleScreen::kShowing : TitleScreen::kFadingIn;
-            screen->phaseTimer = timer < 0 ? 0.0f : timer;
-            const std::vector<uint32_t> drawn = frame(false);
-            EXPECT_TRUE(drawn == frame(true));
-        }
-    }
 }
 
 TEST_F(TitleScreenTest, TheSkipCaptionIsGreyAndCentredOnLine750)
