@@ -67,6 +67,7 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardAvatarTest.cpp
   tests/game/boards/GameBoardButtonsTest.cpp
   tests/game/boards/GameBoardCrossFadeTest.cpp
+  tests/game/boards/GameBoardBagTest.cpp
   tests/game/boards/GameBoardLamphouseTest.cpp
   tests/game/minigames/QstFieldMummyTest.cpp
   # Also compiled into the game's tests, which check frames against it.

@@ -140,15 +140,16 @@ void GameBoard::BuildInterface()
     GuiLayout* hud = interfaceLayout.get();
     bubble->Init(hud);
 
-    // The frame first: the inventory bar, the menu button and the progress
-    // bar lie on it, also once a pause has raised the HUD above the scene.
+    // The frame first: the menu button and the progress bar lie on it, also
+    // once a pause has raised the HUD above the scene. The inventory bar is
+    // no HUD widget: it stays under the frame, seen through its opening, and
+    // under the pause overlay, which takes its clicks.
     GuiLayoutEntry* frame = hud->FindEntry("interface");
     auto* frameWidget = new TImageWidget(frame != nullptr ? frame->image : nullptr);
     frameWidget->mouseVisible = true;
     if (frame != nullptr)
         frameWidget->Resize(frame->x, frame->y, 0, 0);
     AddHudWidget(frameWidget);
-    hudWidgets.push_back(poolWidget);
 
     AddHudWidget(CreateGameButton(hud, kMenuButtonId, "menu/menu_in", "menu/menu_gl", this, L""));
     AddHudWidget(new GameProgress(hud->FindEntry("progress/progress_empty"),
