@@ -70,6 +70,10 @@ private:
     void ConvertWindowEvent(const SDL_WindowEvent& event);
     bool TypesWithAltGr(const SDL_KeyboardEvent& key);
     void FillBlack(WindowObject& window);
+    SDL_Renderer* RendererOf(WindowObject& window);
+    // Where no window manager acts on full screen, puts the shown window
+    // where its mode wants it: over the screen, or at its client area.
+    void PlaceWithoutManager(WindowObject& window);
     void LearnBorders(SDL_Window* window);
     // On the first move a window manager reports for a window just shown:
     // puts its client area where the window was made to be, once the frame

@@ -13,17 +13,13 @@
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 is missing,
 # or when the headless frames have not been written.
 set -euo pipefail
+source "$(dirname "$0")/virtual_screen.sh"
 
 game="$1"
 shots="$2"
 skip=77
 
-for tool in Xvfb xdotool import compare identify python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps installs it)"
-    exit $skip
-  fi
-done
+require_tools Xvfb xdotool import compare identify python3
 region_file="$shots/main-menu-free-region.txt"
 for path in 3d 2d; do
   if [ ! -f "$shots/main-menu-headless-$path.png" ] || [ ! -f "$region_file" ]; then
@@ -57,25 +53,7 @@ fail() {
 
 mkdir -p "$shots"
 
-# Xvfb picks a free display and writes its number to the descriptor. Without
-# -noreset the server starts over each time its last client leaves, as the
-# probe below does, and on a loaded machine compiling the keymap again can
-# fail and end the server just as the game connects.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# On a loaded machine the server may name its display before it answers:
-# the game is started only once a client gets through.
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_virtual_screen "$work"
 
 # One run of the game on the given path ("3d" or "2d"), checked against the
 # headless frame of that path.
