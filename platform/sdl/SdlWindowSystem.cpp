@@ -116,6 +116,13 @@ SDL_Renderer* SdlWindowSystem::NativeRenderer(WindowHandle handle)
     return window != nullptr ? RendererOf(*window) : nullptr;
 }
 
+bool SdlWindowSystem::RendererAccelerated()
+{
+    if (!mRendererChoice.Known())
+        NativeRenderer(GetMainWindow());
+    return !mRendererChoice.Known() || mRendererChoice.Accelerated();
+}
+
 SDL_Renderer* SdlWindowSystem::RendererOf(WindowObject& window)
 {
     if (window.native == nullptr)

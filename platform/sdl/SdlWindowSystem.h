@@ -39,6 +39,9 @@ public:
     // area black until something is presented); null without an SDL window.
     // It goes with the window, after the hook below has been told.
     SDL_Renderer* NativeRenderer(WindowHandle window);
+    // Whether the renderers are accelerated, learnt from the main window's
+    // (made now when no window has one yet); true while nothing tells.
+    bool RendererAccelerated();
     // Borders to assume until SDL reports some (tests: the dummy driver reports none).
     void AssumeBorders(const WinRect& borders) { mBorders = borders; }
     // Told before a window's renderer is destroyed, so that textures made on it are forgotten.
