@@ -14,6 +14,7 @@
 # or when the headless frames have not been written.
 set -euo pipefail
 source "$(dirname "$0")/virtual_screen.sh"
+source "$(dirname "$0")/game_settings.sh"
 
 game="$1"
 shots="$2"
@@ -53,7 +54,7 @@ start_virtual_screen "$work"
 # The 3D path, as the headless road draws it.
 cp -r "$game" "$work/game"
 mkdir -p "$work/config/Hollowmere/Moorglen" "$work/data"
-printf '[SOFTWARE\\Hollowmere\\Moorglen]\nIs3D=4:01000000\n;end\n' >"$work/config/Hollowmere/Moorglen/registry.ini"
+write_drawing_path_choice "$work/config/Hollowmere/Moorglen/registry.ini" 3d
 (
   cd "$work/game"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"

@@ -3,7 +3,8 @@
 # fresh copy of the built game folder with fresh XDG folders, the pointer
 # moved off its window, Enter pressed once the logos are over, and the window
 # saved after two seconds. It runs once on each drawing path (the 3D stand-in
-# and the 2D path, chosen through the stored "Is3D" setting, as the options
+# and the 2D path, chosen through the stored "Is3D" setting (with the
+# capability test's stored result, see game_settings.sh), as the options
 # panel stores it): the picture must be 1024 x 768 and its free region (no
 # particles, no light spots) must equal the frame the headless end-to-end
 # test wrote on the same path. The window is then closed as a window manager
@@ -14,6 +15,7 @@
 # or when the headless frames have not been written.
 set -euo pipefail
 source "$(dirname "$0")/virtual_screen.sh"
+source "$(dirname "$0")/game_settings.sh"
 
 game="$1"
 shots="$2"
@@ -63,12 +65,11 @@ run="$work/$path"
 mkdir -p "$run"
 cp -r "$game" "$run/game"
 mkdir -p "$run/config/Hollowmere/Moorglen" "$run/data"
-printf '[SOFTWARE\\Hollowmere\\Moorglen]\nIs3D=4:%s000000\n;end\n' "$([ "$path" = 3d ] && echo 01 || echo 00)" \
-  >"$run/config/Hollowmere/Moorglen/registry.ini"
+write_drawing_path_choice "$run/config/Hollowmere/Moorglen/registry.ini" "$path"
 (
   cd "$run/game"
   export XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data"
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MOORGLEN_DEBUG=1
   # Under the sanitizers, the X11 driver's system libraries (D-Bus, and
   # modules they load and unload) keep blocks to the end, and their stacks
   # cannot be told apart; the headless end-to-end test checks the game's own
@@ -125,6 +126,7 @@ for _ in $(seq 60); do
   differing="$(compare -metric AE "$shot[$crop]" "$shots/main-menu-headless-$path.png[$crop]" null: 2>&1 || true)"
   [ "$differing" = "0" ] && break
 done
+[ "$(drawn_path "$work/game.log")" = "$path" ] || fail "the game did not say it draws on the $path path"
 [ "$differing" = "0" ] || fail "on the $path path the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.
