@@ -121,13 +121,14 @@ foreach(button ok close)
 endforeach()
 
 # The close-up field's frame, its plates and its close and skip buttons.
+# The skip button and its plate carry the skip mark: the button charges
+# for a long while before its caption shows.
 moorglen_picture(${gui}/ramka/frame.png field_border.svg 96 96)
-moorglen_picture(${gui}/ramka/up.png field_plate.svg 240 48)
+moorglen_picture(${gui}/ramka/up.png field_plate_skip.svg 240 48)
 moorglen_picture(${gui}/ramka/bottom.png field_plate.svg 240 48)
-foreach(button close skip)
-  foreach(look in ac dn)
-    moorglen_picture(${gui}/ramka/${button}/${button}_${look}.png plate_${look}.svg 200 36)
-  endforeach()
+foreach(look in ac dn)
+  moorglen_picture(${gui}/ramka/close/close_${look}.png plate_${look}.svg 200 36)
+  moorglen_picture(${gui}/ramka/skip/skip_${look}.png field_skip_${look}.svg 200 36)
 endforeach()
 
 # The tutorial's text box, its arrow and the spots its boxes centre on.
