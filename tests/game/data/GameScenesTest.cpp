@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "game/layouts/GuiLayoutEntry.h"
+#include "graphics/display/DDImage.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/IniFile.h"
 #include "resources/ini/LangTable.h"
@@ -476,6 +477,20 @@ TEST_F(GameScenesTest, EverySceneLoadsAndLinksWithNoReport)
         ADD_FAILURE() << Tandry::WideToNarrow(box.caption) << ": " << Tandry::WideToNarrow(box.text);
 }
 
+// The incoming uses: OnUse entries naming an item ("<scene>:<item>") and a
+// state, as "<scene>:<item>|<state>".
+void CollectUses(const SampleScene& scene, std::set<std::string>& usedStates)
+{
+    ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+        if (std::string(element.Value()) != "OnUse")
+            return;
+        std::string target = Value(element, "target_item");
+        if (target.find(':') == std::string::npos)
+            target = scene.name + ":" + target;
+        usedStates.insert(target + "|" + Value(element, "target_item_state"));
+    });
+}
+
 // What the hint preparation of a state finds, judged from the file alone.
 class HintJudge {
 public:
@@ -488,7 +503,7 @@ public:
                 if (Has(element, "name") && IsActionElement(element))
                     mNamedActions[{scene.name, Value(element, "name")}] = &element;
             });
-            CollectUses(scene);
+            CollectUses(scene, mUsedStates);
         }
     }
 
@@ -508,19 +523,6 @@ private:
         const std::string tag = element.Value();
         return tag != "Scene" && tag != "Field" && tag != "Item" && tag != "State" && tag != "VisibleGroup" &&
                !IsLayerTag(tag) && tag != "Tutorial";
-    }
-
-    // The incoming uses: OnUse entries naming an item ("<scene>:<item>") and a state.
-    void CollectUses(const SampleScene& scene)
-    {
-        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
-            if (std::string(element.Value()) != "OnUse")
-                return;
-            std::string target = Value(element, "target_item");
-            if (target.find(':') == std::string::npos)
-                target = scene.name + ":" + target;
-            mUsedStates.insert(target + "|" + Value(element, "target_item_state"));
-        });
     }
 
     bool Qualifies(const std::string& scene, const std::string& item, const TiXmlElement& state) const
@@ -624,6 +626,77 @@ TEST_F(GameScenesTest, EveryStateThatQualifiesForAHintHasItsText)
         });
     }
     EXPECT_GT(hinted, 0);
+}
+
+// The pixels the picture covers at its place on the screen, where its alpha
+// is above the limit.
+std::set<std::pair<int, int>> Covered(const Tandry::GuiLayoutEntry& entry, uint32_t alphaAbove)
+{
+    std::set<std::pair<int, int>> covered;
+    if (entry.image == nullptr)
+        return covered;
+    for (int y = 0; y < entry.image->mHeight; ++y)
+        for (int x = 0; x < entry.image->mWidth; ++x)
+            if ((entry.image->GetPixel(x, y) >> 24) > alphaAbove)
+                covered.insert({entry.x + x, entry.y + y});
+    return covered;
+}
+
+// The portrait and the compass stand over the scene in its lower corners.
+// Whatever a player has to click in a scene's main view (a state with a
+// click, an exit or an item used on it) shows none of its pixels under
+// them: a covered corner is a door or a safe the player misses.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+{
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    std::set<std::pair<int, int>> hudPixels;
+    for (const auto& entry : hud.Entries())
+        if (StartsWith(entry->name, "animated_faces/") || StartsWith(entry->name, "compass/")) {
+            ASSERT_NE(entry->image, nullptr) << entry->name;
+            const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
+            hudPixels.insert(covered.begin(), covered.end());
+        }
+    ASSERT_FALSE(hudPixels.empty());
+
+    std::set<std::string> usedStates;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        CollectUses(scene, usedStates);
+    }
+
+    int checked = 0;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        Tandry::GuiLayout layout(PictureFolder(scene.name), true);
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            if (Value(*field, "name") != "main")
+                continue;
+            for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item")) {
+                const std::string itemName = Value(*item, "name");
+                for (const TiXmlElement* state = item->FirstChildElement("State"); state != nullptr;
+                     state = state->NextSiblingElement("State")) {
+                    const bool clicked = state->FirstChildElement("OnClick") != nullptr || Has(*state, "exit") ||
+                                         usedStates.count(scene.name + ":" + itemName + "|" + Value(*state, "name")) != 0;
+                    if (!clicked)
+                        continue;
+                    for (const char* attribute : {"image", "exit"}) {
+                        const Tandry::GuiLayoutEntry* picture = layout.FindEntry(Value(*state, attribute));
+                        if (picture == nullptr)
+                            continue;
+                        ++checked;
+                        int under = 0;
+                        for (const std::pair<int, int>& pixel : Covered(*picture, 10))
+                            under += static_cast<int>(hudPixels.count(pixel));
+                        EXPECT_EQ(under, 0) << itemName << "." << Value(*state, "name") << " " << picture->name
+                                            << " has pixels under the portrait or the compass";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
 
 // A jigsaw's pieces run from 01 without a gap, its neighbour lists name

@@ -560,8 +560,8 @@ TEST_F(HogBoardTest, AFrameShowsThePictureTheHudAndTheCountOfOpenRecords)
         board->Draw(&g);
     }
     EXPECT_EQ(Controller().CurrentOrNull(), study);
-    // The bottom strip is black; the picture is drawn.
-    EXPECT_EQ(pixel(512, 765), 0u);
+    // The HUD paints the strip at the screen's foot; the picture is drawn.
+    EXPECT_NE(pixel(512, 765), 0u);
     EXPECT_NE(pixel(512, 300), 0u);
 
     const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "hog";
