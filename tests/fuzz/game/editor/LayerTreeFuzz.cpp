@@ -43,11 +43,28 @@ constexpr size_t kMaxRecords = 400;
 // a long list is visited at points spread over it.
 constexpr int kMousePoints = 48;
 
-void ForEachGroup(Group& group, void (*visit)(Group&))
+void ForEachGroup(Group& group, std::vector<Group*>& out)
 {
-    visit(group);
+    out.push_back(&group);
     for (auto& [order, sub] : group.subgroups)
-        ForEachGroup(*sub, visit);
+        ForEachGroup(*sub, out);
+}
+
+// Opens or closes every group below the root, laying the tree out once:
+// through the list, each group would lay out the whole tree again.
+void SetAllExpanded(LayerListProp& list, bool expanded)
+{
+    std::vector<Group*> groups;
+    ForEachGroup(*list.root, groups);
+    for (Group* group : groups) {
+        if (group->parent == nullptr)
+            continue;
+        LayerListPropRoutines::GroupListener* listener = group->listener;
+        group->listener = nullptr;
+        group->SetExpanded(expanded);
+        group->listener = listener;
+    }
+    list.RefreshTree(list.width);
 }
 
 void CheckGroup(const Group& group, int rowHeight, std::map<int, int>& layerRows,
@@ -120,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const int width : {firstWidth, secondWidth}) {
             list->Place(0, 0, width);
             FuzzCheck(list->height == list->headerHeight + 312);
-            ForEachGroup(*list->root, [](Group& group) { group.SetExpanded(true); });
+            SetAllExpanded(*list, true);
             std::map<int, int> layerRows;
             CheckGroup(*list->root, font.mHeight, layerRows, names);
             FuzzCheck(layerRows.size() == names.size());
@@ -137,10 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 list->back->MouseMove(width / 2, y);
                 list->back->MouseDown(width / 3, y, 0, 1);
             }
-            ForEachGroup(*list->root, [](Group& group) {
-                if (group.parent != nullptr)
-                    group.SetExpanded(false);
-            });
+            SetAllExpanded(*list, false);
             list->back->MouseLeave();
             list->back->Draw(&g);
             FuzzCheck(list->hovered == nullptr);
