@@ -269,8 +269,12 @@ void GameBoard::UpdateBoard(float dt)
             outgoingScene = nullptr;
     }
     ApplySceneTint();
+    // Every loaded scene's actions are stepped once per board update, by
+    // the board's own scene; stepped here too, they would run at double
+    // speed under the fade. (While two boards update in one pass during a
+    // switch, the shared frame timer halves the step of each.)
     if (outgoingScene != nullptr)
-        outgoingScene->UpdateScene(dt);
+        outgoingScene->UpdateScene(dt, false);
     tooltip->Update(dt);
     bubble->Update(dt);
     if (scene != nullptr)
