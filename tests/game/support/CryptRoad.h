@@ -37,6 +37,8 @@ public:
     void TakeTheChain(ScriptedInput& in) const;
     // The chain threaded through ring 1 (its own click shows it chained).
     void ThreadTheFirstRing(ScriptedInput& in) const;
+    // The chain threaded through ring 2, the last: the sling comes up.
+    void ThreadTheSecondRing(ScriptedInput& in) const;
     // A click on the well's stone, away from the hook and the rings.
     void DropTheChain(ScriptedInput& in) const;
     // The tomb clicked until its field is on top.
@@ -57,6 +59,9 @@ public:
     void PlayTheTomb(ScriptedInput& in) const;
 
 private:
+    // A click on a picture layer of the rope's close-up, then a wait until done.
+    void ClickInRope(ScriptedInput& in, const std::string& layerName, ScriptedInput::Condition done) const;
+
     std::function<Tandry::QstScene*()> mScene;
     std::function<Tandry::QstPoolData*()> mPool;
     StudyRoad mShared;
