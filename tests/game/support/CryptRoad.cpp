@@ -7,6 +7,8 @@
 #include "game/quest/QstPoolPlace.h"
 #include "game/quest/QstPoolSlot.h"
 #include "game/quest/QstScene.h"
+#include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
 
 #include <utility>
 
@@ -96,6 +98,11 @@ void CryptRoad::HitTheMummy(ScriptedInput& in, int hit) const
     in.When([this] { return Tomb()->reaction == 0; })
         .ClickAt(ScriptedInput::SceneLayer(mScene, "tomb/mummy_angry"))
         .When([this, hit] { return Tomb()->shakeLevel >= hit || !Tomb()->fireMode; });
+}
+
+std::string CryptRoad::RuleBubbleLine(const char* key)
+{
+    return "bubble " + Tandry::WideToNarrow(Tandry::GetLangString(key, Tandry::GetLangTable(), L"MsgBubble"));
 }
 
 void CryptRoad::PlayTheWell(ScriptedInput& in) const
