@@ -515,7 +515,9 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));
     EXPECT_TRUE(creditsMarkedComplete);
     EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
-              (Strings{"board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+              (Strings{"board Game workshop", "transition page", "board Game crypt",
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
@@ -670,7 +672,9 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
                                                          {"tomb", 1.0f}}));
     EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
               (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
-                       "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+                       "board Game workshop", "transition page", "board Game crypt",
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
