@@ -136,9 +136,12 @@ moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 320 140)
 moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 280 80)
 moorglen_picture(${gui}/ramka_tutorial/close/close_in.png plate_in.svg 100 30)
 moorglen_picture(${gui}/ramka_tutorial/close/close_ac.png plate_ac.svg 100 30)
-foreach(step dresser latch key close pool door book)
+foreach(step dresser latch key close pool door)
   moorglen_picture(data/scenes/lamphouse/tut/arrow_${step}.png tut_arrow.svg 64 64)
 endforeach()
+# The book button sits under the HUD, right below the compass: the arrow
+# comes in from above its left.
+moorglen_picture(data/scenes/lamphouse/tut/arrow_book.png tut_arrow_slant.svg 64 64)
 foreach(spot top low)
   moorglen_picture(data/scenes/lamphouse/tut/box_${spot}.png placeholder.svg 16 16)
 endforeach()

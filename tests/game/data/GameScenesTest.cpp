@@ -297,6 +297,46 @@ TEST_F(GameScenesTest, EverySceneHasItsMainFieldClusterAndAmbientSet)
     }
 }
 
+// The diary and the progress bar follow the road: every scene writes one
+// record of its own, whose head and text the book's section holds (a text
+// missing from it would show as "???" and be added to the table), and the
+// scenes' progress steps add up to the bar's parts, so that the bar fills
+// at the end of the road and not before. The sample has no cluster "boat",
+// so every record is read from "book_new".
+TEST_F(GameScenesTest, EverySceneWritesADiaryRecordWithItsTextsAndTheStepsFillTheBar)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    Tandry::IniFile gameIni;
+    gameIni.Load("res\\game.ini");
+    int steps = 0;
+    std::set<std::string> records;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        std::vector<std::string> own;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            const std::string tag = element.Value();
+            if (tag == "AddProgress")
+                ++steps;
+            else if (tag == "MsgBook")
+                own.push_back(Value(element, "record"));
+        });
+        EXPECT_EQ(own.size(), 1u) << "the scene's diary records";
+        for (const std::string& record : own) {
+            EXPECT_TRUE(records.insert(record).second) << "record " << record << " is another scene's too";
+            const int number = std::atoi(record.c_str());
+            EXPECT_GT(number, 0) << record;
+            for (const char* key : {"head%02d", "rec%02d"}) {
+                const std::string name = Tandry::FormatString(key, number);
+                const auto found = lang.FindKey(L"book_new", Tandry::WidenString(name));
+                ASSERT_NE(found, Tandry::WideIniDocument::NotFound()) << "[book_new] " << name;
+                EXPECT_FALSE(found.GetValue().empty()) << "[book_new] " << name;
+            }
+        }
+    }
+    EXPECT_EQ(static_cast<float>(steps), gameIni.GetFloat("ProgressParts", "game", 0.0f));
+}
+
 // Colours are AARRGGBB: a shorter text reads with alpha 0, an invisible layer.
 // Names go into the movie request's text form, which does not escape commas.
 TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
