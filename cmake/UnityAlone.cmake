@@ -23,6 +23,7 @@ set(TANDRY_UNITY_ALONE
   tests/game/app/GameAppStartupTest.cpp
   tests/game/boards/MovieTest.cpp
   tests/game/boards/OptionsTest.cpp
+  tests/game/boards/ProfileRoadTest.cpp
   tests/game/boards/ProfileScreenTest.cpp
   tests/game/controls/DarkBackTest.cpp
   tests/game/controls/GameProgressTest.cpp
@@ -67,6 +68,7 @@ set(TANDRY_UNITY_ALONE
   tests/game/boards/GameBoardAvatarTest.cpp
   tests/game/boards/GameBoardButtonsTest.cpp
   tests/game/boards/GameBoardCrossFadeTest.cpp
+  tests/game/boards/GameBoardBagTest.cpp
   tests/game/boards/GameBoardLamphouseTest.cpp
   tests/game/minigames/QstFieldMummyTest.cpp
   # Also compiled into the game's tests, which check frames against it.

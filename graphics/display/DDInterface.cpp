@@ -101,6 +101,16 @@ DDInterface::~DDInterface()
     mImageSet.clear();
 }
 
+void DDInterface::PrintDrawingPath() const
+{
+    std::string reason = mPathReason;
+    if (reason.empty())
+        reason = "no capability test was asked for";
+    else if (mPathReasonIs3D != mIs3D)
+        reason = "switched since the capability test, which chose the other one";
+    DebugPrintf(L"Drawing path is %S: %S\n", mIs3D ? "Direct3D" : "2D", reason.c_str());
+}
+
 std::string DDInterface::ResultName(int code)
 {
     return Tandry::ResultName(code);
@@ -123,13 +133,24 @@ bool DDInterface::RunCapabilityTest(HWND window)
     mD3DTester->mMinVidMemory = settings.minVidMemoryMB;
     mD3DTester->mRecVidMemory = settings.recVidMemoryMB;
     mD3DTester->Run(mDD7, window);
-    if (settings.autoEnable3D && mD3DTester->PassedWithoutWarning())
+    const D3DTester& tester = *mD3DTester;
+    const std::string cached = tester.mFreshResult ? "" : " (stored result)";
+    mPathReason = settings.autoEnable3D ? "no choice stored, the capability test decides" : "the stored choice";
+    if (settings.autoEnable3D && tester.PassedWithoutWarning()) {
         mIs3D = true;
-    if (!mD3DTester->Passed())
+        mPathReason = "the capability test passed" + cached;
+    }
+    if (!tester.Passed()) {
         mIs3D = false;
-    // A result of its own with a warning leaves the choice to the player.
-    if (mD3DTester->mFreshResult && !mD3DTester->PassedWithoutWarning())
+        mPathReason = "the capability test failed" + cached + ": " + tester.mFailureReason;
+    } else if (tester.mFreshResult && !tester.PassedWithoutWarning()) {
+        // A result of its own with a warning leaves the choice to the player.
         mIs3D = false;
+        mPathReason = "the capability test warned: " + tester.mWarning;
+    } else if (!tester.mWarning.empty()) {
+        mPathReason += "; the capability test warned" + cached + ": " + tester.mWarning;
+    }
+    mPathReasonIs3D = mIs3D;
     return true;
 }
 
@@ -154,6 +175,7 @@ int DDInterface::Init(HWND window, bool windowed)
         return branch;
 
     PrintSize(L"Draw buffer is       %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect);
+    PrintDrawingPath();
     ReadRefreshRate();
     if (const int result = CreateCursorAreas(); result != RESULT_OK)
         return result;

@@ -57,6 +57,8 @@ public:
     // The first time the application asks for it, tests the card and turns
     // 3D drawing on or off by the outcome; true when it ran now.
     bool RunCapabilityTest(Platform::HWND window);
+    // "Drawing path is <path>: <reason>" on the debug output.
+    void PrintDrawingPath() const;
 
     // dirty is the changed part of the logical screen, null for all of it.
     // False when nothing could be presented.
@@ -83,6 +85,10 @@ public:
     // Owned; made by the capability test.
     D3DTester* mD3DTester = nullptr;
     bool mIs3D = false;
+    // Why the capability test left mIs3D as it did (for the debug output),
+    // and the value it left; empty while no test ran.
+    std::string mPathReason;
+    bool mPathReasonIs3D = false;
     // The display lock; recursive, and it also guards the application's image sets.
     CriticalSection mCritSect;
     Platform::IDirectDraw* mDD = nullptr;

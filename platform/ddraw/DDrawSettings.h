@@ -16,6 +16,11 @@
 
 namespace Platform {
 
+// The device's identity where no graphics card shows the frames (the
+// presenter says so): no driver file, and a GUID of its own.
+inline constexpr const char* kSoftwareOnlyDescription = "Software 3D device, no graphics card";
+inline constexpr DEVICEGUID kSoftwareOnlyGuid{0x6D6F6F72, 0x676C, 0x656E, {0x73, 0x6F, 0x66, 0x74, 0x33, 0x64, 0x00, 0x02}};
+
 struct DDrawSettings {
     // The desktop's size is the platform's screen size; its format is this.
     DDrawFormat desktopFormat = DDrawFormat::X8R8G8B8;

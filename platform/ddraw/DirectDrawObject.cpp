@@ -82,14 +82,24 @@ void DirectDrawObject::ForgetDirect3DLocked(const Direct3DObject* direct3D)
 
 HRESULT DirectDrawObject::GetDeviceIdentifier(DDDEVICEIDENTIFIER2* identifier, uint32_t flags)
 {
-    // The default driver is asked of the process service before the mutex is taken.
+    // The default driver and the presenter are asked before the mutex is taken.
     std::optional<std::string> driver = DDrawRuntime::Get().GetSettings().driverName;
+    const bool hardware = DDrawRuntime::Get().GetPresenter()->HasGraphicsHardware();
     if (!driver)
         driver = GetPlatform().GetProcess().GetModuleFileName();
     return DDrawRuntime::Get().RunLogged(DDrawCall::Of(DDrawOp::GetDeviceIdentifier, 0, flags), [&]() -> HRESULT {
         if (identifier == nullptr || flags != 0)
             return DDERR_INVALIDPARAMS;
         const DDrawSettings& settings = DDrawRuntime::Get().SettingsLocked();
+        if (!hardware) {
+            // What the device is where no card shows its frames: a software
+            // rasteriser with no driver file of a card, under an identity of
+            // its own, so that a result stored for the other one is not taken.
+            CopyText(identifier->szDriver, "");
+            CopyText(identifier->szDescription, kSoftwareOnlyDescription);
+            identifier->guidDeviceIdentifier = kSoftwareOnlyGuid;
+            return DD_OK;
+        }
         CopyText(identifier->szDriver, *driver);
         CopyText(identifier->szDescription, settings.deviceDescription);
         identifier->guidDeviceIdentifier = settings.deviceGuid;

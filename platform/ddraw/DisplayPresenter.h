@@ -35,6 +35,10 @@ public:
     virtual void SetFullScreen(HWND window, bool fullScreen) = 0;
     // Every byte of a new surface other than a primary, unless a setting says otherwise.
     virtual uint8_t GetNewSurfaceFill() = 0;
+    // Whether a graphics card shows the frames. Where none does, the Direct3D
+    // stand-in, which rasterises everything on the processor, tells the
+    // capability test that it is a software device.
+    virtual bool HasGraphicsHardware() { return true; }
     // The primary changed inside `changed` (primary coordinates, possibly empty).
     // Windowed, the primary covers the desktop and the window shows its client
     // rectangle; in full screen the window shows the whole primary.

@@ -29,6 +29,9 @@ public:
 
     uint32_t GetMonitorFrequency(HWND window) override;
     uint8_t GetNewSurfaceFill() override { return 0xCD; }
+    // As if a graphics card showed the frames, unless a test says there is none.
+    bool HasGraphicsHardware() override { return mGraphicsHardware; }
+    void SetGraphicsHardware(bool present) { mGraphicsHardware = present; }
     void Present(HWND window, bool fullScreen, const PresentedSurface& primary, const RECT& changed) override;
 
     // Presents that reached a window.
@@ -58,6 +61,7 @@ private:
     bool mFrameBlank = false; // black since the last size change, which any format's zero bytes show too
     std::unique_ptr<ArgbReadback> mReadback;
     uint32_t mPresents = 0;
+    bool mGraphicsHardware = true;
 };
 
 } // namespace Platform

@@ -49,6 +49,11 @@ uint32_t SdlPresenter::GetMonitorFrequency(HWND window)
     return static_cast<uint32_t>(mode.refresh_rate);
 }
 
+bool SdlPresenter::HasGraphicsHardware()
+{
+    return mSdlWindows.RendererAccelerated();
+}
+
 bool SdlPresenter::PrepareTexture(HWND window, SDL_Renderer* renderer, uint32_t format, int32_t width, int32_t height)
 {
     Texture& t = *mTexture;

@@ -28,6 +28,8 @@ public:
 
     uint32_t GetMonitorFrequency(HWND window) override;
     uint8_t GetNewSurfaceFill() override { return 0; }
+    // SDL's renderer for the main window is accelerated (made now when it is not yet).
+    bool HasGraphicsHardware() override;
     void Present(HWND window, bool fullScreen, const PresentedSurface& primary, const RECT& changed) override;
 
     // For tests, which include no SDL header: what the renderer shows in the

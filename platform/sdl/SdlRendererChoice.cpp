@@ -45,6 +45,7 @@ SDL_Renderer* SdlRendererChoice::Create(SDL_Window* window)
     const std::string driver = info.name != nullptr ? info.name : "";
     const std::string gl = std::strncmp(driver.c_str(), "opengl", 6) == 0 ? GlRendererName() : std::string();
     const bool accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0 && !IsSoftwareGl(gl);
+    mAccelerated = accelerated;
     if (accelerated || driver == "software") {
         mWay = Way::Default;
         OutputDebugText("Presenting through SDL's " + driver + " renderer" + (gl.empty() ? "" : " (" + gl + ")")

@@ -23,9 +23,15 @@ public:
     // A renderer for the window, or null when SDL can make none.
     SDL_Renderer* Create(SDL_Window* window);
 
+    // Learnt with the first renderer made.
+    bool Known() const { return mWay != Way::Unknown; }
+    // SDL's default renderer draws on a graphics card.
+    bool Accelerated() const { return mAccelerated; }
+
 private:
     enum class Way { Unknown, Default, Software };
     Way mWay = Way::Unknown; // learnt from the first window, kept for the others
+    bool mAccelerated = false;
 };
 
 } // namespace Platform

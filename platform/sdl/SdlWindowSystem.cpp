@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePages.h"
 #include "platform/sdl/AspectFit.h"
 #include "platform/sdl/SdlKeyTable.h"
+#include "platform/sdl/X11WindowGeometry.h"
 #include "platform/window/ProgramIcon.h"
 #include "platform/window/WindowMessages.h"
 
@@ -112,14 +113,26 @@ void SdlWindowSystem::NativeCreate(WindowObject& window)
 SDL_Renderer* SdlWindowSystem::NativeRenderer(WindowHandle handle)
 {
     WindowObject* window = Find(handle);
-    if (window == nullptr || window->native == nullptr)
+    return window != nullptr ? RendererOf(*window) : nullptr;
+}
+
+bool SdlWindowSystem::RendererAccelerated()
+{
+    if (!mRendererChoice.Known())
+        NativeRenderer(GetMainWindow());
+    return !mRendererChoice.Known() || mRendererChoice.Accelerated();
+}
+
+SDL_Renderer* SdlWindowSystem::RendererOf(WindowObject& window)
+{
+    if (window.native == nullptr)
         return nullptr;
-    auto it = mRenderers.find(window);
+    auto it = mRenderers.find(&window);
     if (it != mRenderers.end())
         return it->second;
-    SDL_Renderer* renderer = mRendererChoice.Create(AsSdl(*window));
+    SDL_Renderer* renderer = mRendererChoice.Create(AsSdl(window));
     if (renderer != nullptr)
-        mRenderers[window] = renderer;
+        mRenderers[&window] = renderer;
     return renderer;
 }
 
@@ -144,10 +157,14 @@ void SdlWindowSystem::NativeDestroy(WindowObject& window)
 
 void SdlWindowSystem::FillBlack(WindowObject& window)
 {
+
     if (window.native == nullptr || window.presented)
         return;
-    // Through the renderer the presenter uses: SDL allows no window surface beside it.
-    SDL_Renderer* renderer = NativeRenderer(&window);
+    // Through the renderer the presenter uses: SDL allows no window surface
+    // beside it. Made here from the window's creation on: trying OpenGL makes
+    // SDL create the native window again where it was first put, so a window
+    // moved before its renderer was made would go back there.
+    SDL_Renderer* renderer = RendererOf(window);
     if (renderer == nullptr)
         return;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -157,8 +174,35 @@ void SdlWindowSystem::FillBlack(WindowObject& window)
 
 void SdlWindowSystem::NativeDesktopFullScreenChanged(WindowObject& window)
 {
-    if (window.native != nullptr)
-        SDL_SetWindowFullscreen(AsSdl(window), window.desktopFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window.native == nullptr)
+        return;
+    SDL_SetWindowFullscreen(AsSdl(window), window.desktopFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    PlaceWithoutManager(window);
+}
+
+void SdlWindowSystem::PlaceWithoutManager(WindowObject& window)
+{
+    SDL_Window* native = AsSdl(window);
+    if (native == nullptr || (SDL_GetWindowFlags(native) & SDL_WINDOW_HIDDEN) != 0)
+        return;
+    // SDL takes the screen's size for a full-screen window at once and leaves
+    // the rest to the window manager; without one the window would keep its
+    // size, and a frame drawn for the screen would be cut to it.
+    if (X11WindowGeometry::ManagerDoesFullScreen(native))
+        return;
+    WinRect wanted{window.ClientOrigin().x, window.ClientOrigin().y, 0, 0};
+    wanted.right = wanted.left + std::max(window.ClientWidth(), 1);
+    wanted.bottom = wanted.top + std::max(window.ClientHeight(), 1);
+    if (window.desktopFullScreen) {
+        const int display = SDL_GetWindowDisplayIndex(native);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0)
+            return;
+        wanted = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+    }
+    const std::optional<WinRect> real = X11WindowGeometry::RealClientRect(native);
+    if (real && *real != wanted)
+        X11WindowGeometry::Place(native, wanted);
 }
 
 void SdlWindowSystem::MapMouse(const WindowObject& window, int32_t& x, int32_t& y)
@@ -220,6 +264,8 @@ void SdlWindowSystem::NativeShow(WindowObject& window, int showCommand, bool was
         if (wasHidden)
             mPendingPlaces[&window] = window.ClientOrigin();
     }
+    if (window.desktopFullScreen && wasHidden)
+        PlaceWithoutManager(window);
     FillBlack(window);
 }
 
@@ -456,6 +502,11 @@ void SdlWindowSystem::ConvertWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         FillBlack(*window);
+        input.kind = InputEventKind::Exposed;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The window manager sized the window (the way into or out of full
+        // screen): the frame is shown again at once, for the new size.
         input.kind = InputEventKind::Exposed;
         break;
     case SDL_WINDOWEVENT_CLOSE:

@@ -39,6 +39,9 @@ public:
     // area black until something is presented); null without an SDL window.
     // It goes with the window, after the hook below has been told.
     SDL_Renderer* NativeRenderer(WindowHandle window);
+    // Whether the renderers are accelerated, learnt from the main window's
+    // (made now when no window has one yet); true while nothing tells.
+    bool RendererAccelerated();
     // Borders to assume until SDL reports some (tests: the dummy driver reports none).
     void AssumeBorders(const WinRect& borders) { mBorders = borders; }
     // Told before a window's renderer is destroyed, so that textures made on it are forgotten.
@@ -70,6 +73,10 @@ private:
     void ConvertWindowEvent(const SDL_WindowEvent& event);
     bool TypesWithAltGr(const SDL_KeyboardEvent& key);
     void FillBlack(WindowObject& window);
+    SDL_Renderer* RendererOf(WindowObject& window);
+    // Where no window manager acts on full screen, puts the shown window
+    // where its mode wants it: over the screen, or at its client area.
+    void PlaceWithoutManager(WindowObject& window);
     void LearnBorders(SDL_Window* window);
     // On the first move a window manager reports for a window just shown:
     // puts its client area where the window was made to be, once the frame

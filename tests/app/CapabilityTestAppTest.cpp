@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +169,54 @@ TEST_F(CapabilityApp, AFirstStartTestsTheCardAndDrawsIn3DAndASecondTakesTheStore
     EXPECT_EQ(CallsOf(DDrawOp::CreateDevice).size(), 1u);
     EXPECT_TRUE(CallsOf(DDrawOp::BeginScene).empty());
     ExpectARedFrame(again);
+}
+
+// Where no graphics card shows the frames, the device says what it is: the
+// test's own rules then keep the game in 2D, a pass stored for the card is
+// not taken for it, and only a player's stored choice brings 3D back. The
+// debug output names the path and why.
+TEST_F(CapabilityApp, WithoutAGraphicsCardTheDeviceSaysItIsSoftwareAndTheGameDrawsIn2D)
+{
+    struct Start {
+        bool card;
+        std::optional<uint32_t> storedIs3D;
+        bool fresh;
+        bool is3D;
+        std::string line;
+    };
+    const std::string warning = "Unsupported video card: Software 3D device, no graphics card";
+    const Start starts[] = {
+        {true, std::nullopt, true, true, "Drawing path is Direct3D: the capability test passed"},
+        {false, std::nullopt, true, false, "Drawing path is 2D: the capability test warned: " + warning},
+        {false, std::nullopt, false, false,
+         "Drawing path is 2D: no choice stored, the capability test decides; the capability test warned (stored "
+         "result): " + warning},
+        {false, 1, false, true,
+         "Drawing path is Direct3D: the stored choice; the capability test warned (stored result): " + warning},
+        {true, std::nullopt, true, true, "Drawing path is Direct3D: the stored choice"},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.line);
+        dynamic_cast<Platform::HeadlessPresenter&>(mPlatform->GetPresenter()).SetGraphicsHardware(start.card);
+        if (start.storedIs3D)
+            StoreDword("Is3D", *start.storedIs3D);
+        const size_t textsBefore = mPlatform->Debug().GetTexts().size();
+        AutoApp app;
+        app.Init();
+        ASSERT_TRUE(app.mInitDone);
+        const Tandry::DDInterface& display = *app.mDDInterface;
+        ASSERT_NE(display.mD3DTester, nullptr);
+        EXPECT_EQ(display.mD3DTester->mWarning, start.card ? "" : warning);
+        EXPECT_TRUE(display.mD3DTester->Passed());
+        EXPECT_EQ(display.mD3DTester->mFreshResult, start.fresh);
+        EXPECT_EQ(display.mIs3D, start.is3D);
+        const std::vector<std::string> texts = mPlatform->Debug().GetTexts();
+        std::string printed;
+        for (size_t i = textsBefore; i < texts.size(); ++i)
+            printed += texts[i];
+        EXPECT_NE(printed.find(start.line + "\n"), std::string::npos) << printed;
+        ExpectARedFrame(app);
+    }
 }
 
 TEST_F(CapabilityApp, WithoutDirect3DTheGameDrawsIn2D)

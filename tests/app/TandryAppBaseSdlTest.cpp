@@ -2,6 +2,8 @@
 // threads, a real (invisible) window, and a close that ends the run.
 #include "SdlAppFixture.h"
 #include "app/TandryAppBase.h"
+#include "graphics/display/D3DTester.h"
+#include "graphics/display/DDInterface.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -102,6 +104,22 @@ TEST_F(SdlMainLoop, FullScreenAndBackKeepsTheClientAreaAndTheLoopPresenting)
     app.Start();
     EXPECT_GE(app.mUpdateCount, 50);
     EXPECT_GT(app.mDrawCount, drawsBefore);
+}
+
+// SDL's dummy driver draws with SDL's software renderer: no graphics card
+// shows the frames, so the device owns up to being software and the game,
+// asking for 3D only where the card is good, stays on the 2D path.
+TEST_F(SdlMainLoop, WithSdlsSoftwareRendererTheGameDrawsOnThe2DPath)
+{
+    ClosingApp app;
+    Name(app);
+    app.mAutoEnable3D = true;
+    app.Init();
+    ASSERT_TRUE(app.mInitDone);
+    const Tandry::DDInterface& display = *app.mDDInterface;
+    ASSERT_NE(display.mD3DTester, nullptr);
+    EXPECT_EQ(display.mD3DTester->mWarning, "Unsupported video card: Software 3D device, no graphics card");
+    EXPECT_FALSE(display.mIs3D);
 }
 
 } // namespace

@@ -13,17 +13,14 @@
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 is missing,
 # or when the headless frames have not been written.
 set -euo pipefail
+source "$(dirname "$0")/virtual_screen.sh"
+source "$(dirname "$0")/game_settings.sh"
 
 game="$1"
 shots="$2"
 skip=77
 
-for tool in Xvfb xdotool import compare identify convert python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps installs it)"
-    exit $skip
-  fi
-done
+require_tools Xvfb xdotool import compare identify convert python3
 for file in game-board-headless.png game-board-hud-region.txt main-menu-headless-3d.png main-menu-free-region.txt; do
   if [ ! -f "$shots/$file" ]; then
     echo "skipped: the headless road tests have not written $shots/$file"
@@ -52,25 +49,12 @@ fail() {
 
 mkdir -p "$shots"
 
-# As the menu's script starts the server: a free display, kept between clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_virtual_screen "$work"
 
 # The 3D path, as the headless road draws it.
 cp -r "$game" "$work/game"
 mkdir -p "$work/config/Hollowmere/Moorglen" "$work/data"
-printf '[SOFTWARE\\Hollowmere\\Moorglen]\nIs3D=4:01000000\n;end\n' >"$work/config/Hollowmere/Moorglen/registry.ini"
+write_drawing_path_choice "$work/config/Hollowmere/Moorglen/registry.ini" 3d
 (
   cd "$work/game"
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"

@@ -3,7 +3,8 @@
 # fresh copy of the built game folder with fresh XDG folders, the pointer
 # moved off its window, Enter pressed once the logos are over, and the window
 # saved after two seconds. It runs once on each drawing path (the 3D stand-in
-# and the 2D path, chosen through the stored "Is3D" setting, as the options
+# and the 2D path, chosen through the stored "Is3D" setting (with the
+# capability test's stored result, see game_settings.sh), as the options
 # panel stores it): the picture must be 1024 x 768 and its free region (no
 # particles, no light spots) must equal the frame the headless end-to-end
 # test wrote on the same path. The window is then closed as a window manager
@@ -13,17 +14,14 @@
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or python3 is missing,
 # or when the headless frames have not been written.
 set -euo pipefail
+source "$(dirname "$0")/virtual_screen.sh"
+source "$(dirname "$0")/game_settings.sh"
 
 game="$1"
 shots="$2"
 skip=77
 
-for tool in Xvfb xdotool import compare identify python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps installs it)"
-    exit $skip
-  fi
-done
+require_tools Xvfb xdotool import compare identify python3
 region_file="$shots/main-menu-free-region.txt"
 for path in 3d 2d; do
   if [ ! -f "$shots/main-menu-headless-$path.png" ] || [ ! -f "$region_file" ]; then
@@ -57,25 +55,7 @@ fail() {
 
 mkdir -p "$shots"
 
-# Xvfb picks a free display and writes its number to the descriptor. Without
-# -noreset the server starts over each time its last client leaves, as the
-# probe below does, and on a loaded machine compiling the keymap again can
-# fail and end the server just as the game connects.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-# On a loaded machine the server may name its display before it answers:
-# the game is started only once a client gets through.
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_virtual_screen "$work"
 
 # One run of the game on the given path ("3d" or "2d"), checked against the
 # headless frame of that path.
@@ -85,12 +65,11 @@ run="$work/$path"
 mkdir -p "$run"
 cp -r "$game" "$run/game"
 mkdir -p "$run/config/Hollowmere/Moorglen" "$run/data"
-printf '[SOFTWARE\\Hollowmere\\Moorglen]\nIs3D=4:%s000000\n;end\n' "$([ "$path" = 3d ] && echo 01 || echo 00)" \
-  >"$run/config/Hollowmere/Moorglen/registry.ini"
+write_drawing_path_choice "$run/config/Hollowmere/Moorglen/registry.ini" "$path"
 (
   cd "$run/game"
   export XDG_CONFIG_HOME="$run/config" XDG_DATA_HOME="$run/data"
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy MOORGLEN_DEBUG=1
   # Under the sanitizers, the X11 driver's system libraries (D-Bus, and
   # modules they load and unload) keep blocks to the end, and their stacks
   # cannot be told apart; the headless end-to-end test checks the game's own
@@ -147,6 +126,7 @@ for _ in $(seq 60); do
   differing="$(compare -metric AE "$shot[$crop]" "$shots/main-menu-headless-$path.png[$crop]" null: 2>&1 || true)"
   [ "$differing" = "0" ] && break
 done
+[ "$(drawn_path "$work/game.log")" = "$path" ] || fail "the game did not say it draws on the $path path"
 [ "$differing" = "0" ] || fail "on the $path path the free region $crop differs from the headless frame in $differing pixels"
 
 # WM_DELETE_WINDOW, as a window manager's close button sends it.

@@ -6,16 +6,11 @@
 # Usage: pointer_warp.sh <pointer_warp_probe>
 # Exit 77 (skipped) when Xvfb or xdotool is missing.
 set -euo pipefail
+source "$(dirname "$0")/virtual_screen.sh"
 
 probe="$1"
-skip=77
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed (scripts/deps installs it)"
-    exit $skip
-  fi
-done
+require_tools Xvfb xdotool
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/moorglen-warp.XXXXXX")"
 xvfb_pid=""
@@ -32,19 +27,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_virtual_screen "$work"
 
 # The pointer starts away from every point asked for.
 xdotool mousemove 5 5

@@ -185,7 +185,10 @@ TEST_F(GameBoardLamphouseTest, TheHudIsBuiltFromTheInterfaceLayout)
     EXPECT_TRUE(drawnAfter(menuButtons[0], frames[0]));
     EXPECT_TRUE(drawnAfter(HudOf<Tandry::GameProgress>(board)[0], frames[0]));
     EXPECT_TRUE(drawnAfter(board.bookButton, frames[0]));
-    EXPECT_TRUE(drawnAfter(board.poolWidget, frames[0]));
+    // The inventory bar is no HUD widget: it lies under the frame, seen
+    // through its opening, and under the pause overlay.
+    EXPECT_TRUE(drawnAfter(frames[0], board.poolWidget));
+    EXPECT_EQ(std::find(board.hudWidgets.begin(), board.hudWidgets.end(), board.poolWidget), board.hudWidgets.end());
 
     // The tooltip last, above the rest of the HUD.
     ASSERT_FALSE(board.hudWidgets.empty());

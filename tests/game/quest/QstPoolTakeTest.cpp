@@ -139,6 +139,46 @@ TEST_F(QstPoolTakeTest, TheDragPictureIsScaledToSixtyPixelsAndDrawnBelowRightOfT
     EXPECT_NE(drawn.GetPixel(370, 270), 0u) << "the key is drawn there";
 }
 
+TEST_F(QstPoolTakeTest, TheItemCursorFadesWithTheDraggedPicture)
+{
+    Tandry::QstPoolWidget widget(pool.get());
+    ClickFirstSlot();
+    auto* drag = dynamic_cast<Tandry::QstPoolItemDrag*>(widget.GetOverlay()->GetItems().at(0));
+    ASSERT_NE(drag, nullptr);
+    Tandry::Image* cursor = Tandry::IMAGE_CURSOR_ITEM;
+    ASSERT_NE(cursor, nullptr);
+    Manager().mouseX = 300;
+    Manager().mouseY = 200;
+    // Where the mark lies: one left of and three above the mouse.
+    const Tandry::Rect mark(299, 197, cursor->mWidth, cursor->mHeight);
+
+    for (const float alpha : {0.25f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        drag->alpha = alpha;
+        Tandry::MemoryImage drawn;
+        Tandry::MemoryImage expected;
+        for (Tandry::MemoryImage* screen : {&drawn, &expected})
+            screen->Create(1024, 768);
+        {
+            Tandry::Graphics overlayPass(&drawn);
+            widget.GetOverlay()->Draw(&overlayPass);
+        }
+        // The mark alone, drawn under white at the drag's alpha.
+        Tandry::Graphics markPass(&expected);
+        markPass.SetColorizeImages(true);
+        markPass.SetColor(Tandry::Color(255, 255, 255, static_cast<int>(alpha * 255.0f)));
+        markPass.DrawImageF(cursor, static_cast<float>(mark.x), static_cast<float>(mark.y));
+
+        bool anyMark = false;
+        for (int y = mark.y; y < mark.y + mark.height; ++y)
+            for (int x = mark.x; x < mark.x + mark.width; ++x) {
+                ASSERT_EQ(drawn.GetPixel(x, y), expected.GetPixel(x, y)) << x << "," << y;
+                anyMark = anyMark || expected.GetPixel(x, y) != 0u;
+            }
+        EXPECT_TRUE(anyMark);
+    }
+}
+
 TEST_F(QstPoolTakeTest, ADragEndedWithoutADropStepsTheTutorialBackAndOneDroppedDoesNot)
 {
     for (const bool dropped : {true, false}) {

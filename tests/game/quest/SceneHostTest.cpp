@@ -55,14 +55,14 @@ TEST_F(SceneHostTest, TheHostWiresTheScenesClusterPoolLaidOutOnTheInterfaceWithI
     EXPECT_EQ(host->pool, Controller().GetPool(host->scene->GetClusterName()));
     EXPECT_EQ(host->scene->GetPool(), host->pool);
     ASSERT_EQ(host->pool->GetSlots().size(), 5u);
-    // The sample's bar: 700 x 110 at (162, 656), slots 80 wide 20 apart.
-    EXPECT_EQ(host->pool->GetOriginX(), 162);
-    EXPECT_EQ(host->pool->GetOriginY(), 656);
+    // The sample's bar: 512 x 108 at (112, 660), slots 80 wide 16 apart.
+    EXPECT_EQ(host->pool->GetOriginX(), 112);
+    EXPECT_EQ(host->pool->GetOriginY(), 660);
     EXPECT_EQ(host->pool->GetSlotWidth(), 80);
-    EXPECT_EQ(host->pool->GetGap(), 20);
-    EXPECT_EQ(host->pool->GetStripWidth(), 500);
-    EXPECT_EQ(host->poolWidget->x, 162);
-    EXPECT_EQ(host->poolWidget->width, 700);
+    EXPECT_EQ(host->pool->GetGap(), 16);
+    EXPECT_EQ(host->pool->GetStripWidth(), 480);
+    EXPECT_EQ(host->poolWidget->x, 112);
+    EXPECT_EQ(host->poolWidget->width, 512);
     EXPECT_EQ(host->poolWidget->zOrder, 1);
     EXPECT_EQ(host->Overlay()->manager, started.Game().mWidgetManager);
     Drop(host);

@@ -1,0 +1,146 @@
+// The inventory bar on the game board with the sample's interface, where a
+// player meets it: the pointer where the bag is looked for (the strip at the
+// foot of the screen) brings it up, the progress bar keeps off its slots,
+// and while the board is paused the bar lies under the pause overlay and
+// takes no clicks.
+#include "game/boards/GameBoard.h"
+
+#include "game/controls/GameProgress.h"
+#include "game/controls/PauseWidget.h"
+#include "game/layouts/GuiLayout.h"
+#include "game/quest/QstPoolData.h"
+#include "game/quest/QstPoolSlot.h"
+#include "game/quest/QstPoolWidget.h"
+#include "game/quest/QstScene.h"
+#include "tests/game/support/GameBoardFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tandry::GameBoard;
+using Tandry::Rect;
+
+// The bar travels its whole way in half a second at full speed; its speed
+// turns from hiding to showing in a few updates more.
+constexpr int kSlideUpdates = 60;
+constexpr float kStep = 0.01f;
+
+class GameBoardBagTest : public ShellTest::GameBoardFixture {
+protected:
+    // The strip of slots on the screen as the layout gives it: five slot
+    // pitches wide, from one gap left of and above the first slot.
+    static Rect Strip()
+    {
+        Tandry::GuiLayout layout("data/gui/interface/", true);
+        const Rect first = layout.GetEntryRect("inventory/1", false);
+        const Rect second = layout.GetEntryRect("inventory/2", false);
+        const int gap = second.x - first.x - first.width;
+        return Rect(first.x - gap, first.y - gap, 5 * (second.x - first.x), gap + first.height);
+    }
+    Tandry::WidgetManager& Manager() { return *Game().mWidgetManager; }
+    // Updates of the board with the pointer held at (x, y) through the
+    // window's input, until the bar is fully up; the count, or -1.
+    int UpdatesUntilUp(GameBoard& board, int x, int y, int limit)
+    {
+        for (int update = 1; update <= limit; ++update) {
+            Manager().MouseMove(x, y);
+            board.UpdateBoard(kStep);
+            if (board.poolWidget->GetPool()->GetHidePhase() == 0.0f)
+                return update;
+        }
+        return -1;
+    }
+    // A press and release at a screen point, through the window's input.
+    void ClickAt(int x, int y)
+    {
+        Manager().MouseMove(x, y);
+        Manager().MouseDown(x, y, 1);
+        Manager().MouseUp(x, y, 1);
+    }
+    // The centre of the slot holding the item, on the screen.
+    static Tandry::Point SlotCentre(const Tandry::QstPoolData& pool, const Tandry::QstItem* item)
+    {
+        const Tandry::QstPoolSlot* slot = pool.FindSlot(item);
+        if (slot == nullptr)
+            return Tandry::Point(-1, -1);
+        return Tandry::Point(pool.GetOriginX() + static_cast<int>(slot->current.x + slot->current.width * 0.5f),
+                             pool.GetOriginY() + static_cast<int>(slot->current.y + slot->current.height * 0.5f));
+    }
+};
+
+TEST_F(GameBoardBagTest, ThePointerOverTheMiddleOfTheStripBringsTheBarUpWithinTheSlideTime)
+{
+    GameBoard& board = OpenFromMenu("lamphouse");
+    // A while with the pointer in the scene: the bar is down and its speed
+    // turned to hiding.
+    for (int update = 0; update < 100; ++update) {
+        Manager().MouseMove(512, 300);
+        board.UpdateBoard(kStep);
+    }
+    ASSERT_EQ(board.poolWidget->GetPool()->GetHidePhase(), 1.0f);
+
+    const Rect strip = Strip();
+    const int x = strip.x + strip.width / 2;
+    const int y = strip.y + strip.height / 2;
+    int localX = 0;
+    int localY = 0;
+    EXPECT_EQ(Manager().GetWidgetAt(x, y, &localX, &localY), board.poolWidget)
+        << "the bar takes the pointer there while it is down";
+    const int updates = UpdatesUntilUp(board, x, y, kSlideUpdates);
+    EXPECT_GT(updates, 0) << "the bar never came up";
+
+    // Up, it stays while the pointer rests there.
+    for (int update = 0; update < 500; ++update) {
+        Manager().MouseMove(x, y);
+        board.UpdateBoard(kStep);
+    }
+    EXPECT_EQ(board.poolWidget->GetPool()->GetHidePhase(), 0.0f);
+}
+
+TEST_F(GameBoardBagTest, TheProgressBarKeepsOffTheSlots)
+{
+    GameBoard& board = OpenFromMenu("lamphouse");
+    const Rect strip = Strip();
+    int bars = 0;
+    for (Tandry::Widget* widget : board.hudWidgets) {
+        if (dynamic_cast<Tandry::GameProgress*>(widget) == nullptr)
+            continue;
+        ++bars;
+        const Rect overlap = Rect::Intersection(widget->GetRect(), strip);
+        EXPECT_TRUE(overlap.width <= 0 || overlap.height <= 0)
+            << "progress " << widget->x << "," << widget->y << " " << widget->width << "x" << widget->height;
+    }
+    EXPECT_EQ(bars, 1);
+}
+
+TEST_F(GameBoardBagTest, WhilePausedTheBarLiesUnderThePauseOverlayAndTakesNoClicks)
+{
+    GameBoard& board = OpenFromMenu("lamphouse");
+    Tandry::QstPoolData& pool = *board.poolWidget->GetPool();
+    Tandry::QstItem* key = board.scene->FindItem("key");
+    ASSERT_NE(key, nullptr);
+    pool.AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
+    // A highlight holds the bar up whatever the pointer does.
+    pool.Highlight(key);
+    for (int update = 0; update < kSlideUpdates && pool.GetHidePhase() > 0.0f; ++update)
+        board.UpdateBoard(kStep);
+    ASSERT_EQ(pool.GetHidePhase(), 0.0f);
+    const Tandry::Point slot = SlotCentre(pool, key);
+
+    board.SetPaused(true);
+    ASSERT_TRUE(board.paused);
+    // The overlay fades in over the next updates.
+    for (int update = 0; update < 20; ++update)
+        ShellTest::RunUpdatePass(Game());
+    ASSERT_NE(board.pauseWidget, nullptr);
+    EXPECT_TRUE(board.IsBelow(board.poolWidget, board.pauseWidget)) << "dimmed with the scene";
+    ClickAt(slot.x, slot.y);
+    EXPECT_EQ(pool.GetDraggedItem(), nullptr) << "a click on the paused bar takes nothing";
+
+    board.SetPaused(false);
+    ClickAt(slot.x, slot.y);
+    EXPECT_EQ(pool.GetDraggedItem(), key) << "the same click once play goes on";
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Full screen on a real X server, without a window manager and with a light
+# one (openbox): the probe's four coloured quarters must fill the screen's
+# width or height with black bars on the other sides (the whole picture,
+# letterboxed), and the way back must put the window where it was, showing
+# the whole picture again.
+#
+# Usage: full_screen.sh <full_screen_probe>
+# Exit 77 (skipped) when Xvfb, xdotool, the X utilities, ImageMagick or openbox is missing.
+set -euo pipefail
+source "$(dirname "$0")/virtual_screen.sh"
+
+probe="$1"
+
+require_tools Xvfb xdotool xwininfo xprop import convert openbox
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/moorglen-fullscreen.XXXXXX")"
+xvfb_pid=""
+wm_pid=""
+probe_pid=""
+cleanup() {
+  for pid in "$probe_pid" "$wm_pid" "$xvfb_pid"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  done
+  exec 4>&- 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  [ -s "$work/xvfb.log" ] && tail -n 20 "$work/xvfb.log"
+  [ -f "$work/probe.log" ] && tail -n 20 "$work/probe.log"
+  exit 1
+}
+
+start_virtual_screen "$work"
+read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+
+# The colour of a pixel of a picture, each channel taken to 00 or FF (the
+# 2D path draws full channels as FE, and scaling may soften them a little).
+pixel() {
+  local hex
+  hex="$(convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6)"
+  for i in 0 2 4; do
+    channel=$((16#${hex:$i:2}))
+    if [ "$channel" -ge 224 ]; then printf FF; elif [ "$channel" -le 31 ]; then printf 00; else printf '%s' "${hex:$i:2}"; fi
+  done
+}
+
+# The four quarters' colours at points 8 pixels inside the corners of the
+# rectangle x y w h of the picture file.
+expect_quarters() {
+  local file="$1" x="$2" y="$3" w="$4" h="$5" what="$6"
+  local -a points=("$((x + 8)) $((y + 8)) FF0000" "$((x + w - 9)) $((y + 8)) 00FF00"
+                   "$((x + 8)) $((y + h - 9)) 0000FF" "$((x + w - 9)) $((y + h - 9)) FFFFFF")
+  for point in "${points[@]}"; do
+    read -r px py want <<<"$point"
+    got="$(pixel "$file" "$px" "$py")"
+    [ "$got" = "$want" ] || fail "$what: at $px,$py the colour is $got, not $want"
+  done
+}
+
+# The probe's visible window, and its client area "x y w h" on the screen.
+probe_window() {
+  xdotool search --pid "$probe_pid" --onlyvisible 2>/dev/null | head -n 1 || true
+}
+client_area() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# Waits for the probe's "ready <mode>" line number n.
+wait_ready() {
+  local n="$1" mode="$2"
+  for _ in $(seq 300); do
+    [ "$(grep -c '^ready ' "$work/probe.log" || true)" -ge "$n" ] && break
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
+    sleep 0.1
+  done
+  line="$(grep '^ready ' "$work/probe.log" | sed -n "${n}p")"
+  [ "$line" = "ready $mode" ] || fail "the probe said '$line', not 'ready $mode'"
+}
+
+run() {
+  local manager="$1"
+  rm -f "$work/commands"
+  mkfifo "$work/commands"
+  (
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export XDG_CONFIG_HOME="$work/config-$manager" XDG_DATA_HOME="$work/data-$manager"
+    exec "$probe" <"$work/commands"
+  ) >"$work/probe.log" 2>&1 &
+  probe_pid=$!
+  exec 4>"$work/commands"
+  xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
+
+  wait_ready 1 window
+  window="$(probe_window)"
+  [ -n "$window" ] || fail "$manager: no window of the probe"
+  read -r wx wy ww wh < <(client_area "$window")
+  [ "$ww $wh" = "1024 768" ] || fail "$manager: the window is ${ww}x$wh, not 1024x768"
+
+  echo full >&4
+  wait_ready 2 full
+  sleep 0.5
+  import -window root "$work/full-$manager.png"
+  # The picture scaled to the screen with its aspect kept.
+  if [ $((screen_w * 768)) -gt $((screen_h * 1024)) ]; then
+    fh=$screen_h; fw=$((1024 * screen_h / 768)); fx=$(((screen_w - fw) / 2)); fy=0
+  else
+    fw=$screen_w; fh=$((768 * screen_w / 1024)); fx=0; fy=$(((screen_h - fh) / 2))
+  fi
+  expect_quarters "$work/full-$manager.png" "$fx" "$fy" "$fw" "$fh" "$manager, full screen"
+  if [ "$fy" -gt 0 ]; then
+    for row in $((fy / 2)) $((screen_h - 1 - fy / 2)); do
+      got="$(pixel "$work/full-$manager.png" $((screen_w / 2)) "$row")"
+      [ "$got" = "000000" ] || fail "$manager, full screen: the bar at row $row is $got, not black"
+    done
+  fi
+
+  echo window >&4
+  wait_ready 3 window
+  window="$(probe_window)"
+  [ -n "$window" ] || fail "$manager: no window after the way back"
+  read -r bx by bw bh < <(client_area "$window")
+  [ "$bx $by $bw $bh" = "$wx $wy $ww $wh" ] ||
+    fail "$manager: back from full screen the client area is $bx $by $bw $bh, not $wx $wy $ww $wh"
+  import -window root "$work/back-$manager.png"
+  expect_quarters "$work/back-$manager.png" "$bx" "$by" "$bw" "$bh" "$manager, back in the window"
+
+  echo quit >&4
+  exec 4>&-
+  for _ in $(seq 100); do
+    kill -0 "$probe_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  wait "$probe_pid" || status=$?
+  probe_pid=""
+  [ "$status" -eq 0 ] || fail "$manager: the probe exited with $status"
+  echo "$manager: full screen showed the whole picture at $fx,$fy ${fw}x$fh; back at $bx,$by"
+}
+
+run none
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+run openbox
+echo "passed"
