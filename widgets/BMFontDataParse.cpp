@@ -83,9 +83,12 @@ struct Record {
     int Int(std::string_view key) const { return ToInt(Value(key)); }
 };
 
-Record Tokenize(std::string_view line)
+// The record's pairs keep their storage from line to line: a font holds
+// thousands of lines, and growing a fresh list for each cost more than
+// reading them.
+void Tokenize(std::string_view line, Record& record)
 {
-    Record record;
+    record.pairs.clear();
     size_t pos = 0;
     while (pos < line.size() && IsBlank(line[pos]))
         ++pos;
@@ -121,35 +124,28 @@ Record Tokenize(std::string_view line)
             record.pairs.emplace_back(key, line.substr(valueStart, pos - valueStart));
         }
     }
-    return record;
 }
 
 } // namespace
 
 bool BMFontData::ParseRecords(const uint8_t* bytes, size_t byteCount)
 {
-    std::string line;
+    const std::string_view text(reinterpret_cast<const char*>(bytes), byteCount);
+    Record r;
     size_t pos = 0;
     while (pos < byteCount) {
-        // Gather one line; a run longer than the limit is split into lines.
-        line.clear();
-        bool ended = false;
-        while (pos < byteCount) {
-            const char c = static_cast<char>(bytes[pos]);
-            if (c == '\r' || c == '\n') {
-                pos += c == '\r' ? 2 : 1;
-                ended = true;
-                break;
-            }
-            if (line.size() == kMaxLineLength)
-                break;
-            line += c;
+        // One line; a run longer than the limit is split into lines.
+        const size_t start = pos;
+        while (pos < byteCount && pos - start < kMaxLineLength && text[pos] != '\r' && text[pos] != '\n')
             ++pos;
-        }
+        const std::string_view line = text.substr(start, pos - start);
+        const bool ended = pos < byteCount && (text[pos] == '\r' || text[pos] == '\n');
+        if (ended)
+            pos += text[pos] == '\r' ? 2 : 1;
         if (line.empty() && ended)
             return true;
 
-        const Record r = Tokenize(line);
+        Tokenize(line, r);
         if (r.tag == "info") {
             face = std::string(r.Value("face"));
             size = r.Int("size");
