@@ -62,6 +62,22 @@ protected:
         return out;
     }
 
+    // The stored words after draw(destination holding words, width x kHeight)
+    // through the general loop, and after the same through the unturned blit.
+    template <class Draw>
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> GeneralThenUnturned(const std::vector<uint32_t>& words,
+                                                                                int width, const Draw& draw)
+    {
+        std::vector<uint32_t> drawn[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            Tandry::UnturnedBlitFastPath() = fast != 0;
+            auto dest = Destination(words, width, kHeight);
+            draw(*dest);
+            drawn[fast] = StoredWords(dest->mSurface);
+        }
+        return {drawn[0], drawn[1]};
+    }
+
     uint32_t ColourMask() const
     {
         return static_cast<uint32_t>(mDisplay->mRedMask | mDisplay->mGreenMask | mDisplay->mBlueMask);
@@ -258,17 +274,54 @@ TEST_F(RotateTest, UnturnedBlitsDrawTheWordsOfTheGeneralLoop)
             const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
             SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
 
-            std::vector<uint32_t> drawn[2];
-            for (int fast = 0; fast < 2; ++fast) {
-                Tandry::UnturnedBlitFastPath() = fast != 0;
-                auto dest = Destination(words, kWide, kHeight);
+            const auto drawn = GeneralThenUnturned(words, kWide, [&](DDImage& dest) {
                 if (viaBltF)
-                    dest->BltF(src.image.get(), x, y, from, clip, color, mode);
+                    dest.BltF(src.image.get(), x, y, from, clip, color, mode);
                 else
-                    dest->BltRotated(src.image.get(), x, y, from, clip, color, mode, 0.0, 0.0f, 0.0f);
-                drawn[fast] = StoredWords(dest->mSurface);
+                    dest.BltRotated(src.image.get(), x, y, from, clip, color, mode, 0.0, 0.0f, 0.0f);
+            });
+            ASSERT_EQ(drawn.second, drawn.first);
+        }
+    }
+}
+
+// Pictures as scenes draw them: whole places, white, rows made of runs of
+// opaque, clear and partly clear pixels long enough to fill groups of eight
+// of one kind, onto words with every bit set at random. The unturned blit
+// must store the words of the general loop, which it replaces, bit for bit.
+TEST_F(RotateTest, OpaqueAndClearRunsAtWholePlacesDrawTheWordsOfTheGeneralLoop)
+{
+    constexpr int kWide = 90;
+    for (DDrawFormat format : kFormats) {
+        Up(format);
+        std::mt19937 rng(static_cast<uint32_t>(format) * 17u + 3u);
+        for (int round = 0; round < 80; ++round) {
+            const int sw = 8 + static_cast<int>(rng() % 70), sh = 1 + static_cast<int>(rng() % 6);
+            std::vector<uint32_t> pixels;
+            while (pixels.size() < static_cast<size_t>(sw) * sh) {
+                const uint32_t kind = rng() % 3;
+                for (int n = 1 + static_cast<int>(rng() % 24); n > 0; --n)
+                    pixels.push_back((kind == 0 ? 0xFFu : kind == 1 ? 0u : rng() % 256) << 24 | (rng() & 0xFFFFFF));
             }
-            ASSERT_EQ(drawn[1], drawn[0]);
+            pixels.resize(static_cast<size_t>(sw) * sh);
+            auto src = DisplayTest::MakeImage(sw, sh, pixels);
+            if (rng() % 4 == 0) {
+                for (uint32_t& p : pixels)
+                    p = (p & 0xFF000000u) | ((p & 0xFFFFFF) % 7) * 0x2B1D0Fu;
+                src = DisplayTest::MakeImage(sw, sh, pixels);
+                ASSERT_TRUE(src->Palletize());
+            }
+            const Rect from = rng() % 2 == 0 ? Rect(0, 0, sw, sh) : DisplayTest::RandomPart(rng, sw, sh);
+            const Rect clip = Rect::Intersection(Rect(static_cast<int>(rng() % 9), static_cast<int>(rng() % 5),
+                                                      20 + static_cast<int>(rng() % 80), 6 + static_cast<int>(rng() % 16)),
+                                                 Rect(0, 0, kWide, kHeight));
+            const float x = static_cast<float>(static_cast<int>(rng() % 40) - 10);
+            const float y = static_cast<float>(static_cast<int>(rng() % 24) - 4);
+            const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
+            const auto drawn =
+                GeneralThenUnturned(words, kWide, [&](DDImage& dest) { dest.BltF(src.get(), x, y, from, clip, kWhite, 0); });
+            ASSERT_EQ(drawn.second, drawn.first);
         }
     }
 }
