@@ -23,6 +23,7 @@ set(TANDRY_UNITY_ALONE
   tests/game/app/GameAppStartupTest.cpp
   tests/game/boards/MovieTest.cpp
   tests/game/boards/OptionsTest.cpp
+  tests/game/boards/ProfileRoadTest.cpp
   tests/game/boards/ProfileScreenTest.cpp
   tests/game/controls/DarkBackTest.cpp
   tests/game/controls/GameProgressTest.cpp

@@ -68,7 +68,7 @@ endforeach()
 
 moorglen_picture(${gui}/options/dark.png dark_back.svg 1024 768)
 moorglen_picture(${gui}/options/frame.png panel.svg 560 540)
-moorglen_picture(${gui}/options/placeholders/options.png placeholder.svg 460 50)
+moorglen_picture(${gui}/options/placeholders/options.png placeholder.svg 200 40)
 foreach(name sound music ambient cursor)
   moorglen_picture(${gui}/options/placeholders/${name}.png placeholder.svg 200 30)
 endforeach()
@@ -97,7 +97,7 @@ moorglen_picture(${gui}/movie/fast/fast_in.png plate_in.svg 140 44)
 moorglen_picture(${gui}/movie/fast/fast_pr.png plate_dn.svg 140 44)
 
 moorglen_picture(${gui}/profiles/frame.png panel.svg 560 560)
-moorglen_picture(${gui}/profiles/placeholders/profile.png placeholder.svg 460 44)
+moorglen_picture(${gui}/profiles/placeholders/profile.png placeholder.svg 200 40)
 moorglen_picture(${gui}/profiles/placeholders/select.png placeholder.svg 460 30)
 foreach(n 1 2 3 4 5)
   moorglen_picture(${gui}/profiles/profiles/profile${n}/profile_in.png slot_in.svg 360 44)
@@ -121,13 +121,14 @@ foreach(button ok close)
 endforeach()
 
 # The close-up field's frame, its plates and its close and skip buttons.
+# The skip button and its plate carry the skip mark: the button charges
+# for a long while before its caption shows.
 moorglen_picture(${gui}/ramka/frame.png field_border.svg 96 96)
-moorglen_picture(${gui}/ramka/up.png field_plate.svg 240 48)
+moorglen_picture(${gui}/ramka/up.png field_plate_skip.svg 240 48)
 moorglen_picture(${gui}/ramka/bottom.png field_plate.svg 240 48)
-foreach(button close skip)
-  foreach(look in ac dn)
-    moorglen_picture(${gui}/ramka/${button}/${button}_${look}.png plate_${look}.svg 200 36)
-  endforeach()
+foreach(look in ac dn)
+  moorglen_picture(${gui}/ramka/close/close_${look}.png plate_${look}.svg 200 36)
+  moorglen_picture(${gui}/ramka/skip/skip_${look}.png field_skip_${look}.svg 200 36)
 endforeach()
 
 # The tutorial's text box, its arrow and the spots its boxes centre on.
@@ -135,9 +136,12 @@ moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 320 140)
 moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 280 80)
 moorglen_picture(${gui}/ramka_tutorial/close/close_in.png plate_in.svg 100 30)
 moorglen_picture(${gui}/ramka_tutorial/close/close_ac.png plate_ac.svg 100 30)
-foreach(step dresser latch key close pool door book)
+foreach(step dresser latch key close pool door)
   moorglen_picture(data/scenes/lamphouse/tut/arrow_${step}.png tut_arrow.svg 64 64)
 endforeach()
+# The book button sits under the HUD, right below the compass: the arrow
+# comes in from above its left.
+moorglen_picture(data/scenes/lamphouse/tut/arrow_book.png tut_arrow_slant.svg 64 64)
 foreach(spot top low)
   moorglen_picture(data/scenes/lamphouse/tut/box_${spot}.png placeholder.svg 16 16)
 endforeach()
@@ -314,8 +318,10 @@ moorglen_picture(${attic}/trash/feather.png hog/attic_feather.svg 70 30)
 moorglen_picture(${attic}/trash/dust_fx.png hog/attic_dust.svg 120 60)
 
 # The hidden-object HUD: the compass and the round button of the quest's
-# HUD at their sizes, the frame and the panel's paper.
+# HUD at their sizes, the board behind it all, the frame and the panel's
+# paper.
 set(hoghud ${gui}/hog_interface)
+moorglen_picture(${hoghud}/back.png hog/hog_back.svg 1024 168)
 moorglen_picture(${hoghud}/interface.png hog/hog_interface.svg 1024 168)
 moorglen_picture(${hoghud}/notepad_back.png hog/notepad_back.svg 760 100)
 moorglen_picture(${hoghud}/menu/menu_in.png round_in.svg 80 80)

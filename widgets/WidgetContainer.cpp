@@ -26,10 +26,13 @@ void DetachFromManager(Widget* widget)
     const auto untouched = [&] { return widget->manager == widgetManager && widget->placementCount == placement; };
     // A callback may change the list while the children are detached.
     const std::list<Widget*> children = widget->children;
-    for (Widget* child : children)
+    for (Widget* child : children) {
         DetachFromManager(child);
-    if (!untouched())
-        return;
+        // A child's callback placed this widget anew: its other children
+        // went along and keep their new manager.
+        if (!untouched())
+            return;
+    }
     widgetManager->DisableWidget(widget);
     if (!untouched())
         return;

@@ -111,7 +111,25 @@ int GetWordWrappedHeight(Graphics* g, int wrapWidth, const std::wstring& text, i
 {
     Graphics measure(nullptr);
     measure.SetFont(g != nullptr ? g->mFont : nullptr);
-    return measure.DrawStringWrapped(text, Rect(0, 0, wrapWidth, 0), lineSpacing, -1, maxWidth);
+    const int height = measure.DrawStringWrapped(text, Rect(0, 0, wrapWidth, 0), lineSpacing, -1, maxWidth);
+    const Font* font = measure.mFont;
+    if (maxWidth == nullptr || font == nullptr)
+        return height;
+    // Without a destination the clip is empty, and a wrapped draw counts the
+    // width of a row broken at a blank only when the clip lets the row
+    // through: at most the first row. Each row is let through once by
+    // lifting it to the top; the last row always counts.
+    const int spacing = lineSpacing == -1 ? font->GetLineSpacing() : lineSpacing;
+    const int firstRow = font->GetAscent() - font->GetLineSpacingOffset();
+    if (spacing <= 0)
+        return height;
+    const int rows = (height - font->GetDescent() - firstRow) / spacing + 1;
+    for (int row = 0; row < rows - 1; ++row) {
+        int widest = 0;
+        measure.DrawStringWrapped(text, Rect(0, -firstRow - row * spacing, wrapWidth, 0), lineSpacing, -1, &widest);
+        *maxWidth = std::max(*maxWidth, widest);
+    }
+    return height;
 }
 
 } // namespace Tandry

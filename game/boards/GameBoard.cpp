@@ -26,6 +26,7 @@
 #include "game/quest/QstGameControllerScene.h"
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstPoolExtBoard.h"
+#include "game/quest/QstPoolItemDrag.h"
 #include "game/quest/QstPoolWidget.h"
 #include "game/quest/QstScene.h"
 #include "game/quest/QstTutorial.h"
@@ -120,11 +121,16 @@ void GameBoard::Init()
     StoreAllLevelsAndSave();
 }
 
-void GameBoard::StoreAllLevelsAndSave()
+void GameBoard::StoreAllLevels()
 {
     GetQstGameControllerScene().StoreAll();
     GetGameControllerISpy().StoreAll();
     GetScenario().SaveAllLevelInfos();
+}
+
+void GameBoard::StoreAllLevelsAndSave()
+{
+    StoreAllLevels();
     GetProfileManager().SaveCurrentProfile();
 }
 
@@ -261,6 +267,13 @@ void GameBoard::RemovedFromManager(WidgetManager* widgetManager)
 
 void GameBoard::UpdateBoard(float dt)
 {
+    // Only the board that shows the current scene, before its scene runs
+    // this update: what the input before it started is seen as under way.
+    // A paused board still writes what was done before the pause.
+    QstGameControllerScene* controller = FindQstGameControllerScene();
+    if (scene != nullptr && scene->parent == this && controller != nullptr &&
+        controller->GetCurrentName() == levelName)
+        autosave.Update(dt, PlayUnderWay());
     if (paused)
         return;
     if (sceneFade != 1.0f) {
@@ -270,8 +283,12 @@ void GameBoard::UpdateBoard(float dt)
             outgoingScene = nullptr;
     }
     ApplySceneTint();
+    // Every loaded scene's actions are stepped once per board update, by
+    // the board's own scene; stepped here too, they would run at double
+    // speed under the fade. (While two boards update in one pass during a
+    // switch, the shared frame timer halves the step of each.)
     if (outgoingScene != nullptr)
-        outgoingScene->UpdateScene(dt);
+        outgoingScene->UpdateScene(dt, false);
     tooltip->Update(dt);
     bubble->Update(dt);
     if (scene != nullptr)
@@ -283,6 +300,18 @@ void GameBoard::UpdateBoard(float dt)
     if (hintWidget != nullptr)
         hintWidget->Tick(dt);
     UpdateAvatarMood(dt);
+}
+
+bool GameBoard::PlayUnderWay() const
+{
+    if (GetQstGameControllerScene().HasRunningActions())
+        return true;
+    if (poolWidget != nullptr) {
+        for (const QstPoolItemExtBase* picture : poolWidget->GetOverlay()->GetItems())
+            if (pool == nullptr || picture != pool->GetDrag())
+                return true;
+    }
+    return gApplication != nullptr && !gApplication->mDeferredDeletes.empty();
 }
 
 void GameBoard::UpdateAvatarMood(float dt)

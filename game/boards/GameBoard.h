@@ -6,6 +6,7 @@
 // cross-fades from the scene before. Entering it saves the game.
 #pragma once
 
+#include "game/boards/GameAutosave.h"
 #include "game/boards/GameBase.h"
 
 #include <cstdint>
@@ -75,8 +76,10 @@ public:
     // The previous scene fades out under this board's one during a second
     // of updates. Nothing for no scene or for this board's own scene.
     void StartCrossFade(QstScene* previous);
-    // The scene and hidden-object controllers store their levels, the
-    // scenario its level records, and the profile file is written.
+    // The scene and hidden-object controllers store their levels and the
+    // scenario its level records, into the profile's document.
+    static void StoreAllLevels();
+    // StoreAllLevels, and the profile file is written.
     static void StoreAllLevelsAndSave();
     // The portrait's faces, back, frame and glass of the cluster name
     // ("movie" uses "boat"); the avatar takes the union of their
@@ -99,6 +102,8 @@ public:
     QstBookButton* bookButton = nullptr;
     // Its address tags the backdrops the board and its scene open.
     std::unique_ptr<std::list<Widget*>> sharedWidgets;
+    // Driven only while the board shows the current scene.
+    GameAutosave autosave;
 
 private:
     void ShowMenu();
@@ -107,6 +112,9 @@ private:
     // The backdrop, then the panel over it, both at the z-order.
     void AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder);
     void UpdateAvatarMood(float dt);
+    // A scripted sequence, a flight into the bar or a deferred finishing
+    // step (a won mini-game's win group) has not ended yet.
+    bool PlayUnderWay() const;
     void ApplySceneTint();
     std::intptr_t BackdropTag() const;
     QstPoolData* pool = nullptr;

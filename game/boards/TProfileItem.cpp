@@ -49,7 +49,7 @@ int WholePixel(double value)
 
 } // namespace
 
-TProfileItem::TProfileItem(ProfileScreen* owner, GuiLayout* layout, int index) : mOwner(owner), mLayout(layout)
+TProfileItem::TProfileItem(ProfileScreen* owner, GuiLayout* layout, int index) : mOwner(owner)
 {
     hasTransparencies = true;
     const std::string prefix = "profiles/profile" + std::to_string(index + 1) + "/";

@@ -63,7 +63,6 @@ public:
 
 private:
     ProfileScreen* mOwner;
-    GuiLayout* mLayout;
     // "EmptyProfileText", read on first use.
     std::wstring mEmptyText;
     bool mEmptyTextRead = false;

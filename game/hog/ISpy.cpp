@@ -47,6 +47,7 @@
 #include "game/sound/UiSound.h"
 #include "graphics/display/DDImage.h"
 #include "platform/Platform.h"
+#include "platform/debug/DebugOutput.h"
 #include "platform/window/WindowSystem.h"
 #include "util/RandomGenerator.h"
 #include "widgets/WidgetManager.h"
@@ -246,6 +247,16 @@ void ISpy::RemovedFromManager(WidgetManager* widgetManager)
 
 void ISpy::UpdateBoard(float dt)
 {
+    if (!HasPicture()) {
+        // Once: the switch back waits while a transition runs.
+        if (!leftWithoutPicture) {
+            leftWithoutPicture = true;
+            Platform::OutputDebugText("Hidden-object picture \"" + (picture != nullptr ? picture->GetName() : "") +
+                                      "\" has no layers; back to scene \"" + request.returnScene + "\"\n");
+            ReturnToScene();
+        }
+        return;
+    }
     MessageParam tick(dt);
     BroadcastMessage(this, kHogTick, &tick);
     if (hintWidget != nullptr)
@@ -304,6 +315,11 @@ void ISpy::ReturnToScene()
         return;
     }
     GetScenario().Play(request.returnScene);
+}
+
+bool ISpy::HasPicture() const
+{
+    return picture != nullptr && (!picture->GetScenery().empty() || !picture->GetFindables().empty());
 }
 
 bool ISpy::IsInLeaveZone(int mouseY) const

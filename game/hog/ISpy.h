@@ -90,6 +90,9 @@ public:
     void OpenOptions();
     // y ≥ H − (H − T) / 2, T the panel's top, before the win.
     bool IsInLeaveZone(int mouseY) const;
+    // A picture without a single layer (its folder or its "layers.ini" is
+    // missing) has nothing to show or to find.
+    bool HasPicture() const;
 
     // Set by the starter before the switch; not owned.
     TPicture* picture = nullptr;
@@ -98,6 +101,8 @@ public:
     float winDelay = kWinDelay;
     bool leaveRequested = false;
     float leaveDelay = kLeaveDelay;
+    // Set when the board went back for want of a picture.
+    bool leftWithoutPicture = false;
     // Held while it runs; the process list owns it.
     FloatTrLine* penaltyAnimator = nullptr;
     std::unique_ptr<GuiLayout> hudLayout;

@@ -10,6 +10,7 @@
 #include "particles/CreateParticles.h"
 #include "particles/ParticlesCommon.h"
 #include "resources/ini/IniFile.h"
+#include "resources/ini/IniSection.h"
 #include "util/RandomGenerator.h"
 #include "util/SaturateInt32.h"
 #include "util/SaturatingTrunc.h"
@@ -114,7 +115,7 @@ TPaintElement::TPaintElement(const std::string& elementName, const std::string& 
         frames.push_back({path, std::move(sprite)});
     }
 
-    const std::string names = pic.GetString(name, "", "");
+    const std::string names = pic.GetString(PicKey(), "", "");
     size_t start = 0;
     while (start <= names.size()) {
         size_t slash = names.find('/', start);
@@ -279,6 +280,11 @@ Point TPaintElement::GetPosition() const
     if (current == nullptr)
         return {};
     return {static_cast<int>(current->x - 0.5f), static_cast<int>(current->y - 0.5f)};
+}
+
+std::string TPaintElement::PicKey() const
+{
+    return IniSection::KeyNameOf(name);
 }
 
 void TPaintElement::ResetToFirstFrame()

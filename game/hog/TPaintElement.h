@@ -60,6 +60,9 @@ public:
     // The current sprite's layer place; (0, 0) without one.
     Point GetPosition() const;
     void ResetToFirstFrame();
+    // The key of the element's line in pic.ini. A layer folder may end in a
+    // blank, which the element's name keeps and the ini store trims away.
+    std::string PicKey() const;
 
     // Can be found by a click: not hidden, no effect, depth not 0, an image.
     bool IsClickable() const;

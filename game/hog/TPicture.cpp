@@ -163,23 +163,25 @@ void TPicture::Load(bool loadImagesNow)
         const std::string elementName = ElementNameOfKey(key);
         const bool findable = key.compare(0, kTrashPrefixLength, kTrashPrefix) == 0;
         auto& elements = findable ? mFindables : mScenery;
-        const bool present = std::any_of(elements.begin(), elements.end(), [&](const auto& element) {
+        const auto present = std::find_if(elements.begin(), elements.end(), [&](const auto& element) {
             return element->name == elementName;
         });
-        if (!present) {
-            elements.push_back(std::make_unique<TPaintElement>(elementName, folder, layers, pic, loadImagesNow));
+        const TPaintElement* element = present != elements.end() ? present->get() : nullptr;
+        if (element == nullptr) {
+            element = elements.emplace_back(
+                std::make_unique<TPaintElement>(elementName, folder, layers, pic, loadImagesNow)).get();
             // The element's reads moved the documents' cursors, not their sections.
             layers.UseSection(mName);
             pic.UseSection(section);
         }
-        if (findable && std::find(picKeys.begin(), picKeys.end(), elementName) == picKeys.end())
+        if (findable && std::find(picKeys.begin(), picKeys.end(), element->PicKey()) == picKeys.end())
             rewrite = true;
     }
 
     if (rewrite) {
         IniSection& lines = pic.SelectSection(section);
         for (const std::unique_ptr<TPaintElement>& element : mFindables)
-            lines.SetKey(element->name, PicLine(*element));
+            lines.SetKey(element->PicKey(), PicLine(*element));
         // A failed write leaves the old file as it was; the picture plays on.
         pic.SaveTo(folder + "pic.ini");
     }

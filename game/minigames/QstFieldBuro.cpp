@@ -104,6 +104,7 @@ void QstFieldBuro::MouseDown(int mouseX, int mouseY, int button, int clicks)
     pushed.down = true;
     pressed = hovered;
     PlayMinigameSound(pushed.correct ? FormatString("press_%02d", number + 1) : std::string("wrong_press"));
+    SetReaction(pushed.correct ? kReactionHappy : kReactionMad);
 }
 
 void QstFieldBuro::MouseUp(int mouseX, int mouseY, int button, int clicks)

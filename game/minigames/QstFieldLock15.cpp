@@ -16,6 +16,7 @@
 #include "util/RandomGenerator.h"
 #include "util/StringUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -155,6 +156,11 @@ bool QstFieldLock15::AllKeysIn() const
     return !keys.empty();
 }
 
+int QstFieldLock15::KeysIn() const
+{
+    return static_cast<int>(std::count_if(keys.begin(), keys.end(), [](const Lock15Key& key) { return key.inserted; }));
+}
+
 void QstFieldLock15::CheckSolved()
 {
     for (int place = 0; place < kPlaces; ++place)
@@ -207,6 +213,7 @@ int QstFieldLock15::KeyholeAt(int mouseX, int mouseY) const
 
 void QstFieldLock15::MouseDown(int mouseX, int mouseY, int button, int clicks)
 {
+    const int keysBefore = KeysIn();
     if (playable && AllKeysIn() && !animating && (button == 0 || button == 1)) {
         const int keyhole = KeyholeAt(mouseX, mouseY);
         if (keyhole >= 0) {
@@ -219,6 +226,9 @@ void QstFieldLock15::MouseDown(int mouseX, int mouseY, int button, int clicks)
         }
     }
     QstField::MouseDown(mouseX, mouseY, button, clicks);
+    // The drop missed every item of the field, but a key went in.
+    if (KeysIn() > keysBefore)
+        SetReaction(kReactionHappy);
 }
 
 void QstFieldLock15::UpdateField(float dt)

@@ -32,6 +32,7 @@ public:
     // clicks for the second a turn would take.
     void Scramble();
     bool AllKeysIn() const;
+    int KeysIn() const;
     void CheckSolved();
     // Whether the held item's reference ("scene:item") is one of the keys.
     bool IsKeyItem(const std::string& itemReference) const;

@@ -139,6 +139,11 @@ bool QstFieldMinigame::ClaimsHint()
     return true;
 }
 
+bool QstFieldMinigame::EmptyClickDoesNothing() const
+{
+    return false;
+}
+
 void QstFieldMinigame::OnButtonClick(int id, int clicks)
 {
     if (id == QstFieldButton::kSkipId)

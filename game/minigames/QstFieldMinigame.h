@@ -41,6 +41,9 @@ public:
     // Started, tutor seen, and the tutor dialog over a backdrop of its own.
     void Show() override;
     bool ClaimsHint() override;
+    // The game's parts lie on no item: a click on them says nothing by
+    // itself, and the game sets the portrait's reaction where it knows.
+    bool EmptyClickDoesNothing() const override;
     // The skip button (326) wins; every other id is the field's.
     void OnButtonClick(int id, int clicks) override;
 

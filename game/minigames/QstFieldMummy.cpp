@@ -88,6 +88,50 @@ void QstFieldMummy::SuppressPool(bool suppressed)
         pool->suppressed = suppressed;
 }
 
+void QstFieldMummy::EndFireMode()
+{
+    if (!fireMode)
+        return;
+    fireMode = false;
+    raising = false;
+    restorePending = false;
+    SuppressPool(false);
+    if (gGameApp != nullptr)
+        gGameApp->SetCursorType(kCursorArrow);
+}
+
+void QstFieldMummy::CallOffFight()
+{
+    if (!fireMode)
+        return;
+    EndFireMode();
+    if (QstItem* mummy = scene != nullptr ? scene->FindItem(mummyItem) : nullptr; mummy != nullptr)
+        mummy->SetState(mummyItemState, true);
+    shakeLevel = 0;
+    UpdateAmplitudeTarget();
+    amplitude = amplitudeTarget;
+    reaction = 0;
+    reactionTime = 0.0f;
+    wobbleTimer = 0.0f;
+    segmentTime = 0.0f;
+    wobbleAngle = 0.0f;
+    wobbleFrom = Point();
+    wobbleTo = Point();
+    appliedOffset = Point();
+}
+
+void QstFieldMummy::OnClosed()
+{
+    QstFieldMinigame::OnClosed();
+    CallOffFight();
+}
+
+void QstFieldMummy::RunOnWin()
+{
+    EndFireMode();
+    QstFieldMinigame::RunOnWin();
+}
+
 bool QstFieldMummy::CanTakePoolItem(QstItem* item, const std::string&)
 {
     if (!playable || scene == nullptr || item == nullptr || item != ResolveItemRef(poolItem))
@@ -121,12 +165,8 @@ bool QstFieldMummy::OnItemLayerClick(int, int, QstFieldItemLayer* layer)
         ++shakeLevel;
         UpdateAmplitudeTarget();
         // At or past the count: a profile or a count below 1 must not leave
-        // the mummy beyond winning.
+        // the mummy beyond winning. The win ends fire mode first.
         if (shakeLevel >= hitCount) {
-            fireMode = false;
-            SuppressPool(false);
-            if (gGameApp != nullptr)
-                gGameApp->SetCursorType(kCursorArrow);
             RunOnWin();
         } else {
             reaction = 1;
@@ -195,6 +235,10 @@ void QstFieldMummy::MovePointer(int dx, int dy)
 void QstFieldMummy::UpdateField(float dt)
 {
     QstField::UpdateField(dt);
+    // Closing starts the fade: the aim must not go on moving the pointer
+    // while the close-up fades out.
+    if (fadeTarget == 0.0f)
+        CallOffFight();
     if (restorePending) {
         restorePending = false;
         SuppressPool(true);

@@ -4,7 +4,9 @@
 // aim rises, then wobbles by moving the system pointer itself. A click on
 // the mummy (or its second item) is a hit and makes the wobble wider; any
 // other click is a miss with a bubble. The set number of hits ends fire
-// mode and runs the win group at once. Skip button, no tutor dialog.
+// mode and runs the win group at once. Skip button, no tutor dialog. Fire
+// mode never outlives the close-up: a win by the skip button ends it, and
+// closing the close-up calls the fight off.
 #pragma once
 
 #include "game/minigames/QstFieldMinigame.h"
@@ -26,6 +28,10 @@ public:
     // The field's, then the crosshair of the reaction in fire mode.
     void MouseMove(int mouseX, int mouseY) override;
     bool OnItemLayerClick(int x, int y, QstFieldItemLayer* layer) override;
+    // Closed in fire mode: the fight is called off (see CallOffFight).
+    void OnClosed() override;
+    // Fire mode ends with the win, also one the skip button gives.
+    void RunOnWin() override;
     bool AllowsClick(int x, int y) override;
     // The raise, then the wobble while a crosshair is shown.
     void UpdateField(float dt) override;
@@ -64,6 +70,11 @@ private:
     // The wanted offset of one wobbling update.
     Point Wobble(float dt);
     void SuppressPool(bool suppressed);
+    // The bar back and the arrow; nothing outside fire mode.
+    void EndFireMode();
+    // Fire mode ended unwon: the mummy back in the state that lets the pool
+    // item start a new fight, and the hits and the aim as at the start.
+    void CallOffFight();
     // The pointer moved by the offset (logical pixels, scaled to the window).
     static void MovePointer(int dx, int dy);
 };

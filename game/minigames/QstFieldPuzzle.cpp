@@ -314,6 +314,12 @@ bool QstFieldPuzzle::LoadMinigameState(XmlElement& element, bool* gameStarted)
         AddWidget(group);
         parts.push_back(group);
     }
+    // The list keeps the join order, not the drawing order: play lays every
+    // fixed group under the loose ones, so a piece left on the assembled
+    // area stays on top and can be taken.
+    for (Group* group : parts)
+        if (group->fixed)
+            SendToBack(group);
     stateRestored = true;
     placed = true;
     *gameStarted = true;

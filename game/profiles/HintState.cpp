@@ -36,7 +36,10 @@ void HintState::Update(float dt, bool mouseAway)
 {
     bool charging = false;
     if (charge != rechargeTime) {
-        if (dt > rechargeTime - charge) {
+        // Reaching the recharge time completes the charge as passing it does;
+        // otherwise a step that lands on it would leave the compass ready
+        // without its effect and with the needle still on the dial.
+        if (dt >= rechargeTime - charge || charge + dt >= rechargeTime) {
             charge = rechargeTime;
             needleWobble.angle = 0.0f;
             needleWobble.speed = 0.0f;

@@ -18,6 +18,8 @@ struct ProfileEntry {
     // Set when the file failed its CRC check since the profile was last
     // selected, so a damaged file gives one notice instead of one per read.
     bool failedCheck = false;
+    // What this store last wrote to the file; empty before its first write.
+    std::string writtenBytes;
 };
 
 } // namespace Tandry

@@ -180,7 +180,7 @@ void ProfileManager::LoadAllProfiles()
         if (!FindStoredName(doc, name))
             continue;
         // The earlier file keeps a name that two files store.
-        mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false});
+        mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false, {}});
     }
 }
 
@@ -233,13 +233,28 @@ bool ProfileManager::SaveEntry(ProfileEntry& entry)
     if (entry.document == nullptr)
         return true;
     StoreCrc(*entry.document);
-    return WriteDiskFile(ProfilePath(entry.fileName), NarrowIniDocument::SaveBytes(*entry.document));
+    std::string bytes = NarrowIniDocument::SaveBytes(*entry.document);
+    if (!WriteDiskFile(ProfilePath(entry.fileName), bytes))
+        return false;
+    entry.writtenBytes = std::move(bytes);
+    return true;
 }
 
 void ProfileManager::SaveCurrentProfile()
 {
     if (mCurrent != mProfiles.end())
         SaveEntry(mCurrent->second);
+}
+
+bool ProfileManager::SaveCurrentProfileIfChanged()
+{
+    if (mCurrent == mProfiles.end() || mCurrent->second.document == nullptr)
+        return false;
+    ProfileEntry& entry = mCurrent->second;
+    StoreCrc(*entry.document);
+    if (NarrowIniDocument::SaveBytes(*entry.document) == entry.writtenBytes)
+        return false;
+    return SaveEntry(entry);
 }
 
 ProfileValue ProfileManager::GetValue(const std::string& section, const std::string& key)
@@ -334,7 +349,7 @@ bool ProfileManager::CreateProfile(const std::wstring& name)
         return false;
     auto doc = std::make_unique<NarrowIniDocument>();
     StoreName(*doc, name);
-    mProfiles.try_emplace(name, ProfileEntry{FirstFreeFileName(), std::move(doc), false});
+    mProfiles.try_emplace(name, ProfileEntry{FirstFreeFileName(), std::move(doc), false, {}});
     return true;
 }
 

@@ -43,6 +43,9 @@ public:
     bool LoadCurrentProfile();
     // Stores the CRC and writes the current document when it is loaded.
     void SaveCurrentProfile();
+    // The same, but only when the document's bytes differ from what this
+    // store last wrote to the file; true when it wrote.
+    bool SaveCurrentProfileIfChanged();
 
     ProfileValue GetValue(const std::string& section, const std::string& key);
     std::string GetString(const std::string& section, const std::string& key);

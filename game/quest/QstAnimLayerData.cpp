@@ -5,6 +5,7 @@
 #include "game/quest/QstScenePicture.h"
 #include "game/quest/XmlElement.h"
 #include "graphics/display/DDImage.h"
+#include "platform/debug/DebugOutput.h"
 
 #include <algorithm>
 
@@ -40,8 +41,12 @@ bool QstAnimLayerData::Load(XmlElement& element, QstScenePicture& picture, float
         record.used = true;
         frames.push_back({record.name, nullptr, record.x, record.y});
     }
-    if (frames.empty())
-        return element.ReportError("No picture layer for animation \"" + mask + "\" found");
+    if (frames.empty()) {
+        // The state fails to load without a box; this line is left for
+        // whoever writes the scene.
+        Platform::OutputDebugText("No picture layer for animation \"" + mask + "\" found in \"" + folder + "\"\n");
+        return false;
+    }
     float left = frames.front().x;
     float top = frames.front().y;
     for (const QstAnimFrame& frame : frames) {

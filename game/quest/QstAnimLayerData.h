@@ -25,6 +25,8 @@ class QstAnimLayerData : public QstLayerData {
 public:
     ~QstAnimLayerData() override;
 
+    // An empty mask is reported; a mask that matches no picture layer fails
+    // without a report, leaving one debugger line.
     bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner) override;
     void LoadResources() override;
     void FreeResources() override;

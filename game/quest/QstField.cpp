@@ -386,6 +386,11 @@ bool QstField::ClaimsHint()
     return false;
 }
 
+bool QstField::EmptyClickDoesNothing() const
+{
+    return true;
+}
+
 void QstField::OnFieldMouseMove(int, int)
 {
 }
@@ -537,10 +542,12 @@ void QstField::MouseDown(int mouseX, int mouseY, int button, int clicks)
             else
                 OnItemLayerClick(mouseX, mouseY, nullptr);
         }
-        if (kind == 0)
-            SetReaction(2);
-        else if (kind != 5 && kind != 6)
-            SetReaction(1);
+        if (kind == 0) {
+            if (EmptyClickDoesNothing())
+                SetReaction(kReactionMad);
+        } else if (kind != 5 && kind != 6) {
+            SetReaction(kReactionHappy);
+        }
     }
     if (kind == 6) {
         cursorKind = 0;
@@ -563,7 +570,7 @@ void QstField::DropHeldItem(int dropX, int dropY)
     std::string targetState;
     if (!GetDropTarget(dropX, dropY, held->reference, stateName, &targetItem, &targetState)) {
         pool->EndDrag(false);
-        SetReaction(2);
+        SetReaction(kReactionMad);
         return;
     }
     const size_t running = scene->GetRunningActions().size();
@@ -578,11 +585,11 @@ void QstField::DropHeldItem(int dropX, int dropY)
     const bool keep =
         pool->HasItem(held) && scene->GetRunningActions().size() == running && ShowsUseTarget(targets);
     if (keep && used) {
-        SetReaction(3);
+        SetReaction(kReactionSurprised);
         return;
     }
     pool->EndDrag(used);
-    SetReaction(used ? 3 : 2);
+    SetReaction(used ? kReactionSurprised : kReactionMad);
 }
 
 void QstField::MouseUp(int mouseX, int mouseY, int, int clicks)

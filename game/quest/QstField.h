@@ -45,6 +45,11 @@ struct QstVisibleGroup {
 class QstField : public Widget, public ButtonListener, public ParticlesOwner {
 public:
     static constexpr int kNoButton = -1;
+    // The portrait's expressions after a move: something reacted; nothing
+    // happened, or a drop was refused; an item was used.
+    static constexpr int kReactionHappy = 1;
+    static constexpr int kReactionMad = 2;
+    static constexpr int kReactionSurprised = 3;
 
     // The picture is valid only while the scene loads. The frame layout is
     // the shared "data/gui/ramka/"; without it the field has no furniture.
@@ -83,6 +88,10 @@ public:
     virtual bool AllowsClick(int x, int y);
     // True stops the hint search at this field.
     virtual bool ClaimsHint();
+    // Whether a click on no item tells the player that nothing happened. A
+    // game's board answers false: its empty spots are the game's own, and
+    // the game judges the move itself.
+    virtual bool EmptyClickDoesNothing() const;
     // Inside the content, off the buttons' visible pixels.
     virtual void OnFieldMouseMove(int x, int y);
     virtual void OnFieldClick(int x, int y, int button, int clicks);
@@ -171,12 +180,12 @@ private:
     void FinishClosing();
     // Stores the kind and sets the cursor when it changed.
     void SetCursorKind(int kind);
-    // The scene portrait's reaction, when there is a portrait.
-    void SetReaction(int reaction);
     void DropHeldItem(int x, int y);
     void LeaveHoveredLayer();
 
 protected:
+    // The scene portrait's reaction, when there is a portrait.
+    void SetReaction(int reaction);
     // The pop-in effect, unit scale and the scene's colour, as the field's
     // drawing starts; games that draw beneath the layers start so too.
     void DrawPrepare(Graphics* g) const;

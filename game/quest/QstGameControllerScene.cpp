@@ -2,6 +2,7 @@
 
 #include "game/app/StartPlace.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/QstAction.h"
 #include "game/quest/QstPoolData.h"
 
 namespace Tandry {
@@ -75,6 +76,15 @@ void QstGameControllerScene::StoreAll()
             scene->SaveState();
     }
     SavePools();
+}
+
+bool QstGameControllerScene::HasRunningActions() const
+{
+    for (const auto& [sceneName, scene] : mLevels)
+        for (const QstAction* action : scene->GetRunningActions())
+            if (!action->done)
+                return true;
+    return false;
 }
 
 QstPoolData* QstGameControllerScene::GetPool(const std::string& poolName)

@@ -48,6 +48,8 @@ public:
     const std::map<std::string, QstPoolPtr>& Pools() const { return mPools; }
     // Most recent first.
     const std::list<std::string>& RecentScenes() const { return mRecent; }
+    // Whether a loaded scene still runs an action that is not done.
+    bool HasRunningActions() const;
 
 private:
     void DeleteScenesThenPools();

@@ -643,7 +643,7 @@ void QstScene::AddedToManager(WidgetManager* widgetManager)
         manager->focusWidget = this;
 }
 
-void QstScene::UpdateScene(float dt)
+void QstScene::UpdateScene(float dt, bool stepActions)
 {
     for (size_t index = 0; index < mDrawnFields.size();) {
         QstField* field = mDrawnFields[index];
@@ -655,7 +655,7 @@ void QstScene::UpdateScene(float dt)
         }
         ++index;
     }
-    if (QstGameControllerScene* controller = FindQstGameControllerScene(); controller != nullptr) {
+    if (QstGameControllerScene* controller = FindQstGameControllerScene(); controller != nullptr && stepActions) {
         // Scenes loaded and actions appended meanwhile break nothing; an
         // appended action is first updated in the next frame.
         for (const auto& [sceneName, scene] : controller->Levels())

@@ -105,8 +105,10 @@ public:
     bool OnPoolItemPicked(QstItem* item, const std::string& state);
 
     // Fields, running actions of every loaded scene, distortion, focus, the
-    // layer clock, the developer's show-all key, redraw.
-    void UpdateScene(float dt);
+    // layer clock, the developer's show-all key, redraw. A board steps the
+    // running actions once per update of its own, through its scene: the
+    // scene it fades out passes stepActions false.
+    void UpdateScene(float dt, bool stepActions = true);
     void PrepareHints();
     // Every click and use target flashed with the hint effect, and the use
     // targets' places highlighted afresh; the pool's own highlight is left.

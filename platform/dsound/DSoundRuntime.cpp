@@ -67,6 +67,8 @@ HRESULT DSoundRuntime::TakeFaultLocked(DSoundOp op)
 
 void DSoundRuntime::LogLocked(const DSoundCall& call)
 {
+    if (!mSettings.logCalls)
+        return;
     mLog.push_back(call);
     if (mLog.size() > kLogLimit)
         mLog.pop_front();

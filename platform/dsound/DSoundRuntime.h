@@ -19,6 +19,10 @@ namespace Platform {
 struct DSoundSettings {
     // The largest secondary buffer accepted; tests and fuzz targets lower it.
     uint32_t maxBufferBytes = 0x0FFFFFFF;
+    // Tests read the call log; a player's game turns it off, for a game asks
+    // a playing sound's status every update, and the records would pile up to
+    // the log's limit for nobody.
+    bool logCalls = true;
 };
 
 struct DSoundCall {
@@ -65,7 +69,7 @@ public:
 
     // The frame of every logged operation: under the mutex, an injected
     // failure skips the body and changes nothing; either way the call is
-    // logged with its result.
+    // logged with its result while logging is on.
     template <class Body>
     HRESULT RunLogged(DSoundCall call, Body&& body)
     {

@@ -48,13 +48,11 @@ bool LooksLikeFontFile(const std::string& face)
 
 struct FreeTypeTextService::Library {
     FT_Library ft = nullptr;
-    FcConfig* config = nullptr;
 
     Library()
     {
         if (FT_Init_FreeType(&ft) != 0)
             ft = nullptr;
-        config = FcInitLoadConfigAndFonts();
     }
     ~Library()
     {
@@ -65,6 +63,22 @@ struct FreeTypeTextService::Library {
     }
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
+
+    // Loaded when a family is first looked up: reading the configuration and
+    // scanning the installed fonts takes far longer than opening a font file,
+    // which needs neither. Null when fontconfig cannot load.
+    FcConfig* Config()
+    {
+        if (!configTried) {
+            configTried = true;
+            config = FcInitLoadConfigAndFonts();
+        }
+        return config;
+    }
+
+private:
+    FcConfig* config = nullptr;
+    bool configTried = false;
 };
 
 struct FreeTypeTextService::Font {
@@ -115,17 +129,17 @@ size_t FreeTypeTextService::ResolveFont(const FontRequest& request)
     bool fromConfig = false;
     if (LooksLikeFontFile(request.face)) {
         file = request.face;
-    } else if (mLibrary->config != nullptr) {
+    } else if (FcConfig* config = mLibrary->Config(); config != nullptr) {
         // The name is only ever a literal family, never parsed as a pattern.
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.face.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(mLibrary->config, pattern, FcMatchPattern);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(mLibrary->config, pattern, &result);
+        FcPattern* match = FcFontMatch(config, pattern, &result);
         if (match != nullptr) {
             FcChar8* path = nullptr;
             if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr)
@@ -170,13 +184,19 @@ size_t FreeTypeTextService::ResolveFont(const FontRequest& request)
     const int64_t em = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     const int64_t px = request.pixelSize;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    int ascent = 0;
+    int descent = 0;
     if (os2 != nullptr && os2->version != 0xFFFF) {
-        font->metrics.ascent = RoundDiv(int64_t{os2->usWinAscent} * px, em);
-        font->metrics.height = font->metrics.ascent + RoundDiv(int64_t{os2->usWinDescent} * px, em);
+        ascent = RoundDiv(int64_t{os2->usWinAscent} * px, em);
+        descent = RoundDiv(int64_t{os2->usWinDescent} * px, em);
     } else {
-        font->metrics.ascent = RoundDiv(int64_t{face->ascender} * px, em);
-        font->metrics.height = font->metrics.ascent + RoundDiv(-int64_t{face->descender} * px, em);
+        ascent = RoundDiv(int64_t{face->ascender} * px, em);
+        descent = RoundDiv(-int64_t{face->descender} * px, em);
     }
+    // A damaged face may put its ascender below the baseline or its
+    // descender above it; a line is never less than nothing tall.
+    font->metrics.ascent = std::max(0, ascent);
+    font->metrics.height = font->metrics.ascent + std::max(0, descent);
     font->underline.position = std::max(1, RoundDiv(-int64_t{face->underline_position} * px, em));
     font->underline.thickness = std::max(1, RoundDiv(int64_t{face->underline_thickness} * px, em));
     mFonts.push_back(std::move(font));

@@ -1,8 +1,18 @@
 #include "platform/sdl/SdlAudioOutput.h"
 
+#include "platform/dsound/DSoundRuntime.h"
+
 #include <SDL.h>
 
 namespace Platform {
+
+SdlAudioOutput::SdlAudioOutput()
+{
+    // Only tests read the sound stand-in's call log; a player's game keeps none.
+    DSoundSettings settings = DSoundRuntime::Get().GetSettings();
+    settings.logCalls = false;
+    DSoundRuntime::Get().SetSettings(settings);
+}
 
 SdlAudioOutput::~SdlAudioOutput()
 {

@@ -1,7 +1,8 @@
 // The SDL sound device: SDL's audio subsystem starts on the first Open, and
 // the device asks for exactly the output format (SDL converts when the
 // hardware differs) with a buffer of 1024 frames; SDL's audio thread pulls
-// the frames from the source. Opening fails when no device opens.
+// the frames from the source. Opening fails when no device opens. Made by
+// the player's platform, it turns off the DirectSound stand-in's call log.
 #pragma once
 
 #include "platform/audio/AudioOutput.h"
@@ -12,7 +13,7 @@ namespace Platform {
 
 class SdlAudioOutput : public AudioOutput {
 public:
-    SdlAudioOutput() = default;
+    SdlAudioOutput();
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

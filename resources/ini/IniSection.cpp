@@ -22,12 +22,17 @@ void IniSection::SelectKey(const std::string& name)
 
 void IniSection::SetKey(const std::string& keyText, const std::string& valueText)
 {
-    const std::string name = LowerCaseCopy(TrimSpaces(keyText));
+    const std::string name = KeyNameOf(keyText);
     IniKey* key = FindKey(name);
     if (!key)
         key = &mKeys.emplace_back(name);
     key->SetValues(valueText);
     mCurrentKey = key;
+}
+
+std::string IniSection::KeyNameOf(const std::string& keyText)
+{
+    return LowerCaseCopy(TrimSpaces(keyText));
 }
 
 IniKey* IniSection::UseKey(const std::string& name)

@@ -23,9 +23,11 @@ public:
     // Selects the key of exactly that name (or none) and starts it again at
     // its first item.
     void SelectKey(const std::string& name);
-    // Trims and lower-cases the key text, selects or appends that key and
-    // replaces its items; an existing key keeps its cursor.
+    // Selects or appends the key named KeyNameOf(keyText) and replaces its
+    // items; an existing key keeps its cursor.
     void SetKey(const std::string& keyText, const std::string& valueText);
+    // The name a key text is kept under: trimmed and lower-cased.
+    static std::string KeyNameOf(const std::string& keyText);
     // SelectKey when the name is not empty; then the selected key, if any.
     IniKey* UseKey(const std::string& name);
 

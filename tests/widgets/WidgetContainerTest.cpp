@@ -109,20 +109,28 @@ TEST(WidgetContainerTree, CallbacksDuringARemovalDecideWhereTheWidgetEndsUp)
 {
     struct Case {
         const char* what;
-        // What the leaving widget's LostFocus does, given its parent P, a
-        // second top-level widget Q and a detached widget X.
+        // Whose LostFocus reacts: the leaving widget W, or its first child c.
+        bool byChild;
+        // What it does, given W, W's parent P, a second top-level widget Q
+        // and a detached widget X.
         std::function<void(Widget& w, Widget& p, Widget& q, Widget& x)> react;
         const char* endsIn;
     };
     const Case cases[] = {
-        {"nothing", [](Widget&, Widget&, Widget&, Widget&) {}, ""},
-        {"placed elsewhere", [](Widget& w, Widget&, Widget& q, Widget&) { q.AddWidget(&w); }, "Q"},
-        {"taken out and put back", [](Widget& w, Widget& p, Widget&, Widget&) {
+        {"nothing", false, [](Widget&, Widget&, Widget&, Widget&) {}, ""},
+        {"placed elsewhere", false, [](Widget& w, Widget&, Widget& q, Widget&) { q.AddWidget(&w); }, "Q"},
+        {"taken out and put back", false, [](Widget& w, Widget& p, Widget&, Widget&) {
              p.RemoveWidget(&w);
              p.AddWidget(&w);
          }, "P"},
-        {"taken out", [](Widget& w, Widget& p, Widget&, Widget&) { p.RemoveWidget(&w); }, ""},
-        {"placed outside the tree", [](Widget& w, Widget&, Widget&, Widget& x) { x.AddWidget(&w); }, "X"},
+        {"taken out", false, [](Widget& w, Widget& p, Widget&, Widget&) { p.RemoveWidget(&w); }, ""},
+        {"placed outside the tree", false, [](Widget& w, Widget&, Widget&, Widget& x) { x.AddWidget(&w); }, "X"},
+        // The children after c go along with W and keep the manager.
+        {"placed elsewhere by a child", true, [](Widget& w, Widget&, Widget& q, Widget&) { q.AddWidget(&w); }, "Q"},
+        {"taken out and put back by a child", true, [](Widget& w, Widget& p, Widget&, Widget&) {
+             p.RemoveWidget(&w);
+             p.AddWidget(&w);
+         }, "P"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,18 +140,21 @@ TEST(WidgetContainerTree, CallbacksDuringARemovalDecideWhereTheWidgetEndsUp)
         RecordingWidget& x = tree.Make("X", 0, 0, 100, 100);
         RecordingWidget& w = tree.Add("W", 0, 0, 10, 10, &p);
         RecordingWidget& child = tree.Add("c", 0, 0, 5, 5, &w);
+        tree.Add("d", 5, 5, 5, 5, &w);
         tree.manager.MouseMove(2, 2);
         tree.manager.SetFocus(&child);
         bool reacted = false;
-        w.on["lostfocus"] = [&] {
+        RecordingWidget& reactor = c.byChild ? child : w;
+        reactor.on["lostfocus"] = [&] {
             if (reacted)
                 return;
             reacted = true;
             c.react(w, p, q, x);
         };
-        tree.manager.SetFocus(&w);
+        tree.manager.SetFocus(&reactor);
         tree.manager.MouseMove(3, 3);
         p.RemoveWidget(&w);
+        EXPECT_TRUE(reacted);
         const std::string endsIn = w.parent == nullptr ? "" : static_cast<RecordingWidget*>(w.parent)->name;
         EXPECT_EQ(endsIn, c.endsIn);
         ExpectConsistent(tree);

@@ -62,6 +62,30 @@ TEST_F(WidgetTextTest, WordWrappedHeightMeasuresWithoutDrawing)
     EXPECT_GT(height, 20);
 }
 
+// Boxes sized from the measure (tooltips, bubbles) cut off any row wider
+// than the first and the last.
+TEST_F(WidgetTextTest, WordWrappedWidestCountsEveryRow)
+{
+    const struct {
+        const wchar_t* text;
+        int width;
+        int widest;
+    } cases[] = {
+        {L"ab abcdef ab", 70, 60},
+        {L"ab cd abcdefg ab cd", 70, 70},
+        {L"a\nabcde\nabc\nab", 200, 50},
+        {L"abc abc abc", 70, 70},
+        {L"abcdef", 200, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)));
+        int widest = -1;
+        const int height = Tandry::GetWordWrappedHeight(&graphics, c.width, c.text, -1, &widest);
+        EXPECT_EQ(widest, c.widest);
+        EXPECT_EQ(height, widget.WriteWordWrapped(&graphics, Rect(0, 0, c.width, 0), c.text, -1, -1));
+    }
+}
+
 TEST(WidgetNumberStrip, EachDigitIsCutFromItsCell)
 {
     // Ten cells of 10 x 4, each of its own colour.

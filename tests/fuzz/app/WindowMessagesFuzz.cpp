@@ -6,12 +6,17 @@
 // invisible one or a window without the application; the deferred list is
 // drained and the loop stepped now and then. After every record the list
 // must keep its rules: nothing after a close, no two timers in a row, at most
-// one colour or display notice.
+// one colour or display notice. The desktop and the window are small: their
+// surfaces are made and cleared for every input, and their size plays no
+// part in the rules.
 #include "app/MainLoopGlobals.h"
 #include "app/ScreensaverFilter.h"
 #include "app/TandryAppBase.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/ddraw/DDrawRuntime.h"
+#include "platform/fs/FolderCache.h"
 #include "platform/window/WindowMessages.h"
+
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +41,8 @@ constexpr uint32_t kMessages[] = {
 constexpr size_t kMessageCount = sizeof kMessages / sizeof kMessages[0];
 constexpr size_t kRecordSize = 11;
 constexpr size_t kMaxRecords = 2000;
+constexpr int kScreenWidth = 160;
+constexpr int kScreenHeight = 120;
 
 void Check(bool condition)
 {
@@ -43,14 +50,17 @@ void Check(bool condition)
         std::abort();
 }
 
-HeadlessPlatform& Machine()
+FuzzHeadlessPlatform& Machine()
 {
     // Made once and kept: every input runs on the same desktop with its own application.
-    static HeadlessPlatform* platform = [] {
-        HeadlessPlatform& made = InstallHeadlessPlatform();
-        made.Windows().RegisterWindowClass({"MainWindow", CS_DBLCLKS, &Tandry::TandryAppBase::MainWindowProc, 0});
-        made.Windows().RegisterWindowClass({"InvisWindow", 0, &Tandry::TandryAppBase::MainWindowProc, 0});
-        return &made;
+    static FuzzHeadlessPlatform* platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        InstallPlatform(std::move(made));
+        kept->Windows().SetScreenSize(2 * kScreenWidth, 2 * kScreenHeight);
+        kept->Windows().RegisterWindowClass({"MainWindow", CS_DBLCLKS, &Tandry::TandryAppBase::MainWindowProc, 0});
+        kept->Windows().RegisterWindowClass({"InvisWindow", 0, &Tandry::TandryAppBase::MainWindowProc, 0});
+        return kept;
     }();
     return *platform;
 }
@@ -82,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    HeadlessPlatform& machine = Machine();
+    FuzzHeadlessPlatform& machine = Machine();
     Tandry::ResetMainLoopGlobals();
     Tandry::ResetScreensaverFilter();
 
     const uint8_t setup = data[0];
     auto app = std::make_unique<Tandry::TandryAppBase>();
-    app->mWidth = 1024;
-    app->mHeight = 768;
+    app->mWidth = kScreenWidth;
+    app->mHeight = kScreenHeight;
     app->mNotifyMessage = kNotifyMessage;
     app->mPrimaryThreadId = machine.Threads().GetCurrentThreadId();
     app->mWindowed = (setup & 0x01) == 0;
@@ -144,5 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     app.reset();
     machine.Windows().DestroyWindow(bare);
+    // What the input left in the process goes with it: growing logs would
+    // make libFuzzer stop looking for leaks.
+    DDrawRuntime::Get().ClearCallLog();
+    machine.ForgetRecords();
+    FolderCache::Reset();
     return 0;
 }

@@ -1,8 +1,9 @@
 // The last stretch of the road on the whole game, from profiles that stand
 // in it: the workshop's open door leads into the crypt and the crypt's way
 // out leads back; in the crypt the well gives the sling, the tomb's keeper
-// is hit three times, and the ending plays to its end, then the credits,
-// and Play after the end shows the last movie.
+// is hit three times (each close-up tells its rule as it opens), and the
+// ending plays to its end, then the credits, and Play after the end shows
+// the last movie.
 #include "game/minigames/QstFieldMummy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
@@ -67,9 +68,12 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     // A hit holds the keeper's clicks for two seconds.
     EXPECT_GE(hits[1] - hits[0], 2000u);
     EXPECT_GE(hits[2] - hits[1], 2000u);
+    // Each close-up's rule in a bubble as it opens; no miss.
+    const auto rule = ShellTest::CryptRoad::RuleBubbleLine;
     EXPECT_EQ(watch.Between("board Game crypt", "board Menu"),
-              (Strings{"board Game crypt", "transition to_movie", "board Movie mov_22", "subtitle mov_22 1",
-                       "subtitle mov_22 2", "transition fade", "board Credits", "transition fade"}))
+              (Strings{"board Game crypt", rule("crypt_rope"), rule("crypt_tomb"), "transition to_movie",
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
+                       "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
     EXPECT_TRUE(completeAtCredits);

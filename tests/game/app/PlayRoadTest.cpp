@@ -167,6 +167,35 @@ Strings DifferencesFromSaved(const Sections& saved, const std::string& sceneName
     return differences;
 }
 
+// The story's marks as the player has them: the progress bar's fill and the
+// records of each diary, in the order they were written.
+struct StoryMarks {
+    float progress = -1.0f;
+    std::map<std::string, Strings> records;
+};
+
+StoryMarks CurrentStoryMarks()
+{
+    StoryMarks marks;
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    marks.progress = player.progress;
+    for (const auto& [book, entry] : player.notebooks)
+        for (const auto& record : entry.records)
+            marks.records[book].push_back(record.name);
+    return marks;
+}
+
+// Every scene of the road has written its record by the ending: the moor's
+// lamphouse, then the glen's millrace, study, lookout, tower, workshop and
+// crypt.
+const std::map<std::string, Strings> kRecordsAtTheEnding = {{"moor", {"1"}}, {"glen", {"2", "3", "4", "5", "6", "7"}}};
+
+// The bubble the tower shows once the lookout has given its key.
+std::string KeyFoundBubble()
+{
+    return "bubble " + Tandry::WideToNarrow(Tandry::GetLangString("key4_found", Tandry::GetLangTable(), L"MsgBubble"));
+}
+
 class PlayRoadTest : public ShellTest::GameRoadTest {
 protected:
     PlayRoadTest()
@@ -346,8 +375,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     // 2. The board with its HUD and the first box of the tutorial.
     EXPECT_TRUE(seen.tutorialBoxAtStart);
     EXPECT_TRUE(seen.hudAtStart);
-    // 3. The door counts a quarter of the story and marks the diary.
-    EXPECT_FLOAT_EQ(seen.progressAfterDoor, 0.25f);
+    // 3. The door counts an eighth of the story and marks the diary.
+    EXPECT_FLOAT_EQ(seen.progressAfterDoor, 0.125f);
     EXPECT_TRUE(seen.bookPulsingAfterDoor);
     EXPECT_TRUE(seen.bookOpened);
     EXPECT_TRUE(seen.tutorialOverAfterBook);
@@ -393,9 +422,11 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     Strings towerAtTrapdoor;
     Strings keysLeft;
     Strings boardAtQuit;
+    std::string keyFound;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         Passed(in, "play");
+        in.AtUpdate(0).Run([&] { keyFound = KeyFoundBubble(); });
         in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
             studyDifferences = DifferencesFromSaved(afterFirst, "study");
             Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
@@ -441,7 +472,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     EXPECT_EQ(towerAtTrapdoor, (Strings{"done", "used", "open", "open"}));
     EXPECT_EQ(keysLeft, Strings{}) << "the tile lock took the four keys";
     EXPECT_TRUE(watch.InOrder({"board Game study", "board Game tower", "board Game lookout", "board Game tower",
-                               "board Game workshop"}))
+                               keyFound, "board Game workshop"}))
         << Seen();
     EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
     ASSERT_EQ(boardAtQuit.size(), 4u) << "six pieces, two joins";
@@ -465,6 +496,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     bool creditsMarkedComplete = false;
     ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
     std::string editorCopy;
+    StoryMarks atEnding;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         Passed(in, "play");
@@ -488,6 +520,9 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         Passed(in, "well");
         crypt.PlayTheTomb(in);
         Passed(in, "tomb");
+        in.When([] { return ShellTest::RoadMovieNamed("mov_22") != nullptr; }).Run([&] {
+            atEnding = CurrentStoryMarks();
+        });
         in.When(ShellTest::CreditsReady)
             .Run([&] { creditsMarkedComplete = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
             .AtUpdate(0)
@@ -510,12 +545,18 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     });
 
     EXPECT_EQ(workshopDifferences, Strings{});
+    // The ending plays with the bar full, across three starts whose profile
+    // kept the progress in between, and a record of every scene.
+    EXPECT_FLOAT_EQ(atEnding.progress, 1.0f);
+    EXPECT_EQ(atEnding.records, kRecordsAtTheEnding);
     EXPECT_TRUE(jigsawOpenOnReturn);
     EXPECT_EQ(boardOnReturn, boardAtQuit);
     EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));
     EXPECT_TRUE(creditsMarkedComplete);
     EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
-              (Strings{"board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+              (Strings{"board Game workshop", "transition page", "board Game crypt",
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
@@ -589,10 +630,13 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
             return ShellTest::RoadStateOf(itemName) == state && ShellTest::RoadTopFieldIs("main");
         };
     };
+    std::string keyFound;
+    StoryMarks atEnding;
 
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         Passed(in, "play");
+        in.AtUpdate(0).Run([&] { keyFound = KeyFoundBubble(); });
         ShellTest::SkipMovie(in, "intro");
         ShellTest::PlayLamphouse(in, seen);
         ShellTest::LeaveLamphouse(in);
@@ -650,6 +694,9 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
             in, "tomb", [] { return ShellTest::RoadStateOf("tomb") == "quiet"; },
             [&] { return crypt.Tomb() != nullptr ? crypt.Tomb()->shakeLevel : -1; });
         Passed(in, "tomb");
+        in.When([] { return ShellTest::RoadMovieNamed("mov_22") != nullptr; }).Run([&] {
+            atEnding = CurrentStoryMarks();
+        });
 
         in.When(ShellTest::CreditsReady).AtUpdate(0).ClickAt(512, 384);
         ShellTest::PressPlay(in);
@@ -668,9 +715,13 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
                                                          {"jig", 1.0f},
                                                          {"rope", 1.0f},
                                                          {"tomb", 1.0f}}));
+    EXPECT_FLOAT_EQ(atEnding.progress, 1.0f);
+    EXPECT_EQ(atEnding.records, kRecordsAtTheEnding);
     EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
-              (Strings{"board Game lookout", "transition page", "board Game tower", "transition page",
-                       "board Game workshop", "transition page", "board Game crypt", "transition to_movie",
+              (Strings{"board Game lookout", "transition page", "board Game tower", keyFound, "transition page",
+                       "board Game workshop", "transition page", "board Game crypt",
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();

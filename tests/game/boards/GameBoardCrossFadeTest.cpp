@@ -1,13 +1,16 @@
 // Leaving one quest scene for another: OpenGameBoard switches to a new game
 // board on which the scene before fades out under the new one for a second
 // of updates; the compass's charge lives in the player data and goes on
-// where the first board left it, and never reaches the profile file.
+// where the first board left it, and never reaches the profile file. While
+// both scenes are updated, a running action still takes its own time.
 #include "game/app/OpenGameBoard.h"
 #include "game/boards/GameBoard.h"
 
 #include "game/controls/HintWidget.h"
 #include "game/profiles/HintState.h"
 #include "game/quest/QstScene.h"
+#include "platform/Platform.h"
+#include "tests/game/quest/ActionGroupLoader.h"
 #include "tests/game/support/GameBoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,34 @@ TEST_F(GameBoardCrossFadeTest, TheSceneBeforeFadesOutUnderTheNewOneDuringOneSeco
     EXPECT_EQ(CurrentGameBoard(), board);
     EXPECT_EQ(lamphouse->parent, nullptr) << "the old board let go of its scene";
     EXPECT_EQ(lamphouse->GetPortrait(), nullptr) << "and of the portrait it lent";
+}
+
+TEST_F(GameBoardCrossFadeTest, AWaitStartedJustBeforeAChangeEndsAfterOneSecondOfUpdates)
+{
+    QuestTest::TestKindsInstalled kinds;
+    OpenFromMenu("lamphouse");
+    for (const char* scene : {"lamphouse", "millrace"})
+        QuestTest::LoadActionGroups(*Scene(scene),
+                                    "<S><g_Wait><Wait time='1.0'><Instant name='ended'/></Wait></g_Wait></S>");
+    Platform::Clock& clock = Platform::GetPlatform().GetClock();
+    // No change; another scene, with the page turn between the boards and
+    // the fade between the scenes; the scene shown now on a board of its
+    // own. The last two update a scene from two boards in one pass.
+    for (const char* next : {"", "millrace", "millrace"}) {
+        SCOPED_TRACE(next);
+        QuestTest::ActionLog::Get().started.clear();
+        ASSERT_NE(CurrentGameBoard()->scene->RunActionsGroup(nullptr, "g_Wait", true, true), nullptr);
+        if (*next != '\0')
+            Tandry::OpenGameBoard(next);
+        const uint32_t start = clock.TimeGetTime();
+        for (int pass = 0; pass < 300 && QuestTest::ActionLog::Get().started.empty(); ++pass)
+            ShellTest::RunUpdatePass(Game());
+        ASSERT_EQ(QuestTest::ActionLog::Get().started, std::vector<std::string>{"ended@0"});
+        // The boards step by an average of their last frames, which lags a
+        // little behind the clock and starts again on a new board.
+        EXPECT_NEAR(static_cast<double>(clock.TimeGetTime() - start), 1000.0, 60.0) << "ms of updates";
+        FinishSwitch();
+    }
 }
 
 TEST_F(GameBoardCrossFadeTest, OpeningTheSceneShownNowSwitchesWithoutACrossFade)

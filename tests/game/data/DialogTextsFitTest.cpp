@@ -2,13 +2,20 @@
 // message, drawn as the dialog draws it, lies inside the dialog's panel and
 // above its name field. The message's ink is what drawing the dialog with the
 // message adds to drawing it without; the screen around the panel shows any
-// of it that runs past the panel.
+// of it that runs past the panel. And every explanation a mini-game shows in
+// its tutor panel fits the panel's text box, and every bubble a scene shows
+// fits the box the bubble measures for it.
 #include "game/app/GlobalResources.h"
 #include "game/boards/TPsdEditDialog.h"
+#include "game/controls/FadingTextWidget.h"
 #include "game/controls/TGameButton.h"
 #include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "resources/ini/IniDocument.h"
+#include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
+#include "widgets/Widget.h"
 #include "tests/game/data/GameFolder.h"
 #include "tests/game/data/StartedGame.h"
 
@@ -16,7 +23,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -65,15 +74,27 @@ std::vector<uint32_t> DrawnScreen(TPsdEditDialog& dialog)
 
 class DialogTextsFitTest : public ::testing::Test {
 protected:
+    void TearDown() override
+    {
+        Tandry::ResetGlobalResources();
+        mStarted.reset();
+    }
+    // The game started on the copy, its fonts and pictures bound by id.
+    void StartGame()
+    {
+        mStarted = std::make_unique<StartedGame>();
+        std::string error;
+        ASSERT_TRUE(mStarted->LoadResources(error)) << error;
+        ASSERT_TRUE(Tandry::BindGlobalResources(mStarted->Resources()));
+    }
+
     GameFolderCopy mFolder;
+    std::unique_ptr<StartedGame> mStarted;
 };
 
 TEST_F(DialogTextsFitTest, EveryMessageOfTheNameDialogLiesInsideItsPanelAndAboveTheField)
 {
-    StartedGame started;
-    std::string error;
-    ASSERT_TRUE(started.LoadResources(error)) << error;
-    ASSERT_TRUE(Tandry::BindGlobalResources(started.Resources()));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NE(Tandry::FONT_HEAD, nullptr);
     for (const Message& m : kMessages) {
         SCOPED_TRACE(m.textKey);
@@ -110,7 +131,67 @@ TEST_F(DialogTextsFitTest, EveryMessageOfTheNameDialogLiesInsideItsPanelAndAbove
             below = std::min(below, bar->y);
         EXPECT_LT(bottom, panel.y + below);
     }
-    Tandry::ResetGlobalResources();
+}
+
+// The keys of a section of the language table, with their texts.
+std::vector<std::pair<std::string, std::wstring>> SectionTexts(const std::wstring& sectionName)
+{
+    std::vector<std::pair<std::string, std::wstring>> texts;
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    for (size_t index = 0; index < lang.GetSectionCount(); ++index) {
+        const Tandry::WideIniDocument::Section& section = lang.GetSection(index);
+        if (section.header.key != sectionName)
+            continue;
+        for (const Tandry::WideIniDocument::Entry* entry : section.entries)
+            if (entry->kind == Tandry::IniKind::Key)
+                texts.emplace_back(Tandry::WideToNarrow(entry->key), entry->value);
+    }
+    return texts;
+}
+
+// A bubble sizes its box by measuring its text without a destination, and
+// such a measure counts only the first line of a text wrapped at spaces
+// towards the widest; the box clips what runs past it. So a bubble's text
+// must have no line wider than its first.
+TEST_F(DialogTextsFitTest, EveryBubbleOfTheScenesHoldsItsWidestLine)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NE(Tandry::FONT_CORBEL, nullptr);
+    Tandry::Graphics measure;
+    measure.SetFont(Tandry::FONT_CORBEL);
+    Tandry::MemoryImage screen;
+    screen.Create(1024, 768);
+    Tandry::Graphics drawn(&screen);
+    drawn.SetFont(Tandry::FONT_CORBEL);
+    const int wrap = Tandry::FadingTextWidget::kWrapWidth;
+    const auto texts = SectionTexts(L"MsgBubble");
+    EXPECT_FALSE(texts.empty());
+    for (const auto& [key, text] : texts) {
+        int boxed = 0;
+        Tandry::GetWordWrappedHeight(&measure, wrap, text, -1, &boxed);
+        int widest = 0;
+        drawn.DrawStringWrapped(text, Rect(0, 0, wrap, 0), -1, -1, &widest);
+        EXPECT_GE(boxed, widest) << key;
+    }
+}
+
+// The tutor panel clips its text to the box of "placeholders/text": a text
+// whose wrapped lines run past the box loses its last words.
+TEST_F(DialogTextsFitTest, EveryTutorTextFitsTheTextBoxOfItsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NE(Tandry::FONT_TEXT_BOLD, nullptr);
+    Tandry::GuiLayout layout("data/gui/closeup_trash/", true);
+    const Rect box = layout.GetEntryRect("placeholders/text", false);
+    ASSERT_GT(box.height, 0);
+    Tandry::MemoryImage scratch;
+    scratch.Create(1024, 768);
+    Tandry::Graphics g(&scratch);
+    g.SetFont(Tandry::FONT_TEXT_BOLD);
+    const auto texts = SectionTexts(L"Tutor");
+    EXPECT_FALSE(texts.empty());
+    for (const auto& [key, text] : texts)
+        EXPECT_LE(g.DrawStringWrapped(text, box, -1, 0), box.height) << key;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "game/layouts/GuiLayoutEntry.h"
+#include "graphics/display/DDImage.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/IniFile.h"
 #include "resources/ini/LangTable.h"
@@ -296,6 +297,46 @@ TEST_F(GameScenesTest, EverySceneHasItsMainFieldClusterAndAmbientSet)
     }
 }
 
+// The diary and the progress bar follow the road: every scene writes one
+// record of its own, whose head and text the book's section holds (a text
+// missing from it would show as "???" and be added to the table), and the
+// scenes' progress steps add up to the bar's parts, so that the bar fills
+// at the end of the road and not before. The sample has no cluster "boat",
+// so every record is read from "book_new".
+TEST_F(GameScenesTest, EverySceneWritesADiaryRecordWithItsTextsAndTheStepsFillTheBar)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    Tandry::IniFile gameIni;
+    gameIni.Load("res\\game.ini");
+    int steps = 0;
+    std::set<std::string> records;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_NE(scene.Root(), nullptr);
+        std::vector<std::string> own;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+            const std::string tag = element.Value();
+            if (tag == "AddProgress")
+                ++steps;
+            else if (tag == "MsgBook")
+                own.push_back(Value(element, "record"));
+        });
+        EXPECT_EQ(own.size(), 1u) << "the scene's diary records";
+        for (const std::string& record : own) {
+            EXPECT_TRUE(records.insert(record).second) << "record " << record << " is another scene's too";
+            const int number = std::atoi(record.c_str());
+            EXPECT_GT(number, 0) << record;
+            for (const char* key : {"head%02d", "rec%02d"}) {
+                const std::string name = Tandry::FormatString(key, number);
+                const auto found = lang.FindKey(L"book_new", Tandry::WidenString(name));
+                ASSERT_NE(found, Tandry::WideIniDocument::NotFound()) << "[book_new] " << name;
+                EXPECT_FALSE(found.GetValue().empty()) << "[book_new] " << name;
+            }
+        }
+    }
+    EXPECT_EQ(static_cast<float>(steps), gameIni.GetFloat("ProgressParts", "game", 0.0f));
+}
+
 // Colours are AARRGGBB: a shorter text reads with alpha 0, an invisible layer.
 // Names go into the movie request's text form, which does not escape commas.
 TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
@@ -476,6 +517,20 @@ TEST_F(GameScenesTest, EverySceneLoadsAndLinksWithNoReport)
         ADD_FAILURE() << Tandry::WideToNarrow(box.caption) << ": " << Tandry::WideToNarrow(box.text);
 }
 
+// The incoming uses: OnUse entries naming an item ("<scene>:<item>") and a
+// state, as "<scene>:<item>|<state>".
+void CollectUses(const SampleScene& scene, std::set<std::string>& usedStates)
+{
+    ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
+        if (std::string(element.Value()) != "OnUse")
+            return;
+        std::string target = Value(element, "target_item");
+        if (target.find(':') == std::string::npos)
+            target = scene.name + ":" + target;
+        usedStates.insert(target + "|" + Value(element, "target_item_state"));
+    });
+}
+
 // What the hint preparation of a state finds, judged from the file alone.
 class HintJudge {
 public:
@@ -488,7 +543,7 @@ public:
                 if (Has(element, "name") && IsActionElement(element))
                     mNamedActions[{scene.name, Value(element, "name")}] = &element;
             });
-            CollectUses(scene);
+            CollectUses(scene, mUsedStates);
         }
     }
 
@@ -508,19 +563,6 @@ private:
         const std::string tag = element.Value();
         return tag != "Scene" && tag != "Field" && tag != "Item" && tag != "State" && tag != "VisibleGroup" &&
                !IsLayerTag(tag) && tag != "Tutorial";
-    }
-
-    // The incoming uses: OnUse entries naming an item ("<scene>:<item>") and a state.
-    void CollectUses(const SampleScene& scene)
-    {
-        ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
-            if (std::string(element.Value()) != "OnUse")
-                return;
-            std::string target = Value(element, "target_item");
-            if (target.find(':') == std::string::npos)
-                target = scene.name + ":" + target;
-            mUsedStates.insert(target + "|" + Value(element, "target_item_state"));
-        });
     }
 
     bool Qualifies(const std::string& scene, const std::string& item, const TiXmlElement& state) const
@@ -624,6 +666,77 @@ TEST_F(GameScenesTest, EveryStateThatQualifiesForAHintHasItsText)
         });
     }
     EXPECT_GT(hinted, 0);
+}
+
+// The pixels the picture covers at its place on the screen, where its alpha
+// is above the limit.
+std::set<std::pair<int, int>> Covered(const Tandry::GuiLayoutEntry& entry, uint32_t alphaAbove)
+{
+    std::set<std::pair<int, int>> covered;
+    if (entry.image == nullptr)
+        return covered;
+    for (int y = 0; y < entry.image->mHeight; ++y)
+        for (int x = 0; x < entry.image->mWidth; ++x)
+            if ((entry.image->GetPixel(x, y) >> 24) > alphaAbove)
+                covered.insert({entry.x + x, entry.y + y});
+    return covered;
+}
+
+// The portrait and the compass stand over the scene in its lower corners.
+// Whatever a player has to click in a scene's main view (a state with a
+// click, an exit or an item used on it) shows none of its pixels under
+// them: a covered corner is a door or a safe the player misses.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+{
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    std::set<std::pair<int, int>> hudPixels;
+    for (const auto& entry : hud.Entries())
+        if (StartsWith(entry->name, "animated_faces/") || StartsWith(entry->name, "compass/")) {
+            ASSERT_NE(entry->image, nullptr) << entry->name;
+            const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
+            hudPixels.insert(covered.begin(), covered.end());
+        }
+    ASSERT_FALSE(hudPixels.empty());
+
+    std::set<std::string> usedStates;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        CollectUses(scene, usedStates);
+    }
+
+    int checked = 0;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        Tandry::GuiLayout layout(PictureFolder(scene.name), true);
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            if (Value(*field, "name") != "main")
+                continue;
+            for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item")) {
+                const std::string itemName = Value(*item, "name");
+                for (const TiXmlElement* state = item->FirstChildElement("State"); state != nullptr;
+                     state = state->NextSiblingElement("State")) {
+                    const bool clicked = state->FirstChildElement("OnClick") != nullptr || Has(*state, "exit") ||
+                                         usedStates.count(scene.name + ":" + itemName + "|" + Value(*state, "name")) != 0;
+                    if (!clicked)
+                        continue;
+                    for (const char* attribute : {"image", "exit"}) {
+                        const Tandry::GuiLayoutEntry* picture = layout.FindEntry(Value(*state, attribute));
+                        if (picture == nullptr)
+                            continue;
+                        ++checked;
+                        int under = 0;
+                        for (const std::pair<int, int>& pixel : Covered(*picture, 10))
+                            under += static_cast<int>(hudPixels.count(pixel));
+                        EXPECT_EQ(under, 0) << itemName << "." << Value(*state, "name") << " " << picture->name
+                                            << " has pixels under the portrait or the compass";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
 
 // A jigsaw's pieces run from 01 without a gap, its neighbour lists name

@@ -13,6 +13,8 @@
 
 #include <tinyxml.h>
 
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -145,6 +147,39 @@ TEST(LayoutReview, EveryFieldOfEverySceneIsDrawnForReview)
         }
     }
     EXPECT_GE(fields, 3);
+}
+
+// A close-up's skip button charges for minutes before its caption shows,
+// filling from its left end: what shows of it by then, and its plate,
+// must tell it from the close button's plain plate.
+TEST(LayoutReview, TheSkipButtonShowsItsMarkFromTheStartOfItsCharge)
+{
+    GameFolderCopy folder;
+    const auto differing = [](const std::string& a, const std::string& b, int fraction) {
+        const std::unique_ptr<Tandry::ImageLib::Image> first = Tandry::ImageLib::GetImage("data/gui/ramka/" + a, true);
+        const std::unique_ptr<Tandry::ImageLib::Image> second = Tandry::ImageLib::GetImage("data/gui/ramka/" + b, true);
+        EXPECT_NE(first, nullptr) << a;
+        EXPECT_NE(second, nullptr) << b;
+        if (first == nullptr || second == nullptr)
+            return 0;
+        EXPECT_EQ(first->width, second->width);
+        EXPECT_EQ(first->height, second->height);
+        int count = 0;
+        for (int y = 0; y < std::min(first->height, second->height); ++y)
+            for (int x = 0; x < std::min(first->width, second->width) / fraction; ++x) {
+                const uint32_t p = first->bits[size_t(y) * first->width + x];
+                const uint32_t q = second->bits[size_t(y) * second->width + x];
+                for (int shift = 0; shift < 32; shift += 8)
+                    if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 48) {
+                        ++count;
+                        break;
+                    }
+            }
+        return count;
+    };
+    // A quarter of the charge.
+    EXPECT_GT(differing("skip/skip_in", "close/close_in", 4), 40);
+    EXPECT_GT(differing("up", "bottom", 1), 40);
 }
 
 } // namespace

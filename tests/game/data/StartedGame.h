@@ -34,9 +34,9 @@ public:
     // Starts the game object in the current folder, which must hold the game.
     StartedGame()
     {
-        Platform::HeadlessPlatform& platform = Platform::InstallHeadlessPlatform();
+        mPlatform = &Platform::InstallHeadlessPlatform();
         // The framework changes to the program's folder: the game folder.
-        platform.Process().SetProgramPath(Platform::GetCurrentFolder() + "/moorglen");
+        mPlatform->Process().SetProgramPath(Platform::GetCurrentFolder() + "/moorglen");
         mGame = std::make_unique<FrameworkStartedGame>();
         mGame->Init();
     }
@@ -49,6 +49,7 @@ public:
     StartedGame& operator=(const StartedGame&) = delete;
 
     Tandry::GameApp& Game() { return *mGame; }
+    Platform::HeadlessPlatform& Headless() { return *mPlatform; }
     Tandry::ResourceManager& Resources() { return *mGame->mResourceManager; }
 
     // The resource steps of the start-up; false with the error the game
@@ -82,6 +83,7 @@ public:
     }
 
 private:
+    Platform::HeadlessPlatform* mPlatform = nullptr;
     std::unique_ptr<Tandry::GameApp> mGame;
 };
 

@@ -44,6 +44,7 @@
 #include "platform/ddraw/DDrawInterfaces.h"
 #include "particles/GlobalParticleRef.h"
 #include "particles/cGlobalParticles.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 #include "resources/ini/GameIni.h"
 #include "resources/images/ImageWriters.h"
@@ -316,6 +317,31 @@ TEST_F(HogBoardTest, ALevelNameWithASlashPlaysThePictureBeforeIt)
     delete board;
 }
 
+// A level whose picture folder is missing would be a black board with
+// nothing to find: the board goes back to the scene at its first update.
+TEST_F(HogBoardTest, ALevelNamingAMissingPictureGoesBackToTheScene)
+{
+    auto& platform = dynamic_cast<Platform::HeadlessPlatform&>(Platform::GetPlatform());
+    Tandry::HogRequest request;
+    request.returnScene = "study";
+    request.hogItem = "hairpin";
+    ISpy* board = Tandry::MakeHiddenObjectBoard("cellar", request);
+    ASSERT_NE(board->picture, nullptr);
+    started.Game().SwitchBoard(board);
+    ASSERT_EQ(started.Game().mCurrentBoard, board);
+    EXPECT_TRUE(questScenes.empty());
+    board->Update();
+    EXPECT_EQ(questScenes, std::vector<std::string>{"study"});
+    board->Update();
+    EXPECT_EQ(questScenes, std::vector<std::string>{"study"});
+    const std::vector<std::string> lines = platform.Debug().GetTexts();
+    ASSERT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("cellar") != std::string::npos; }),
+              1)
+        << platform.Debug().GetAll();
+    EXPECT_FALSE(board->won);
+}
+
 TEST_F(HogBoardTest, OnlyASingleLeftClickCountsAndAMissShowsTheRedCursorForASecond)
 {
     ISpy* board = StartFromHatch();
@@ -560,8 +586,8 @@ TEST_F(HogBoardTest, AFrameShowsThePictureTheHudAndTheCountOfOpenRecords)
         board->Draw(&g);
     }
     EXPECT_EQ(Controller().CurrentOrNull(), study);
-    // The bottom strip is black; the picture is drawn.
-    EXPECT_EQ(pixel(512, 765), 0u);
+    // The HUD paints the strip at the screen's foot; the picture is drawn.
+    EXPECT_NE(pixel(512, 765), 0u);
     EXPECT_NE(pixel(512, 300), 0u);
 
     const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "hog";

@@ -198,4 +198,40 @@ TEST_F(TPictureLoadTest, MissingFilesGiveAnEmptyPictureAndMissingPicValuesTheDef
     EXPECT_TRUE(nothing.GetFindables().empty());
 }
 
+TEST_F(TPictureLoadTest, ALayerFolderEndingInABlankFindsItsPicLine)
+{
+    // The ini store trims a key: "trash/coin " is kept as "trash/coin".
+    std::filesystem::create_directories(PictureFolder("fz"));
+    TestSupport::WriteFile(PictureFolder("fz") / "layers.ini", "[fz]\ntrash/coin /coin = 0 0 0 0 0 255 1\n");
+    const std::string pic = "[fz]\ntrash/coin = coin\n";
+    TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", pic);
+    SetItemText("coin", L"Coin");
+    {
+        TPicture picture("fz", nullptr);
+        ASSERT_EQ(picture.GetFindables().size(), 1u);
+        EXPECT_EQ(picture.GetFindables()[0]->itemNames, std::vector<std::string>{"coin"});
+        EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), pic);
+        picture.SetHogItem("coin");
+        picture.BuildItemList();
+        ASSERT_EQ(picture.GetNotepad().GetRecords().size(), 1u);
+        EXPECT_EQ(picture.GetNotepad().GetRecords().front().itemText, L"Coin");
+        EXPECT_EQ(picture.GetNotepad().GetRecords().front().count, 1);
+    }
+
+    // Without a line, the first load writes one and the next finds it: the
+    // file, written here without blanks, is left as it is.
+    TestSupport::WriteFile(PictureFolder("fz") / "layers.ini", "[fz]\ntrash/ /=1");
+    TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", "");
+    Tandry::ResetDeferredImageQueue();
+    { TPicture picture("fz", nullptr); }
+    EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), "[fz]\ntrash/ = ,1.00,0,1.00\n\n");
+    const std::string written = "[fz]\ntrash/=lamp,1.00,0,1.00\n";
+    TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", written);
+    Tandry::ResetDeferredImageQueue();
+    TPicture again("fz", nullptr);
+    EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), written);
+    ASSERT_EQ(again.GetFindables().size(), 1u);
+    EXPECT_EQ(again.GetFindables()[0]->itemNames, std::vector<std::string>{"lamp"});
+}
+
 } // namespace

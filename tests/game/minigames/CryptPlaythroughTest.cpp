@@ -11,6 +11,7 @@
 #include "game/quest/QstPoolData.h"
 #include "game/quest/QstPoolPlace.h"
 #include "game/quest/QstPoolSlot.h"
+#include "resources/ini/LangTable.h"
 #include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/ScriptedInput.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,23 @@ protected:
         return static_cast<size_t>(std::count_if(slots.begin(), slots.end(), [item](const Tandry::QstPoolSlot& slot) {
             return slot.place != nullptr && slot.place->item == item;
         }));
+    }
+
+    static std::wstring Rule(const char* key)
+    {
+        return Tandry::GetLangString(key, Tandry::GetLangTable(), L"MsgBubble");
+    }
+    std::vector<std::wstring> BubbleTexts() const
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& [text, seconds] : host->bubbles)
+            texts.push_back(text);
+        return texts;
+    }
+    bool SlingInBar()
+    {
+        const Tandry::QstPoolSlot* slot = host->pool->FindSlot(host->scene->FindItem("sling"));
+        return slot != nullptr && slot->place != nullptr && slot->place->visible;
     }
 
     ShellTest::CryptRoad crypt{TheScene(), ThePool()};
@@ -67,7 +87,8 @@ TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGa
     EXPECT_EQ(StateOf("mummy"), "angry");
     EXPECT_FALSE(host->pool->HasItem(host->scene->FindItem("sling"))) << "the sling is spent";
     EXPECT_FALSE(host->pool->suppressed);
-    EXPECT_TRUE(host->bubbles.empty()) << "no miss, and no hint at a hit";
+    EXPECT_EQ(BubbleTexts(), (std::vector<std::wstring>{Rule("crypt_rope"), Rule("crypt_tomb")}))
+        << "each close-up's rule; no miss, and no hint at a hit";
 
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "crypt");
@@ -75,6 +96,82 @@ TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGa
                              "state=\"chained\" name=\"ring1\""})
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The play the close-up's rule asks for: the chain through both rings,
+// with no drop after the last.
+TEST_F(CryptPlaythroughTest, TheChainThroughBothRingsBringsUpTheSling)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.OpenTheWell(*script);
+    crypt.TakeTheChain(*script);
+    crypt.ThreadTheFirstRing(*script);
+    crypt.ThreadTheSecondRing(*script);
+    script->When([this] { return crypt.TopFieldIs("main") && SlingInBar(); });
+    Play();
+    EXPECT_EQ(StateOf("ring1"), "chained");
+    EXPECT_EQ(StateOf("ring2"), "chained");
+    EXPECT_EQ(StateOf("well"), "done");
+    EXPECT_EQ(StateOf("sling"), "pool");
+    EXPECT_EQ(SlotsOf("sling"), 1u);
+    EXPECT_FALSE(crypt.Rope()->won) << "no skip";
+    EXPECT_EQ(BubbleTexts(), std::vector<std::wstring>{Rule("crypt_rope")});
+    EXPECT_NE(Rule("crypt_rope"), L"???");
+}
+
+// A ring shows the chain through it only while the chain is out; the skip
+// button gives the sling even before the chain is taken.
+TEST_F(CryptPlaythroughTest, TheRingsTakeNoChainWhileItHangsOnItsHookAndTheSkipStillGivesTheSling)
+{
+    LowerTheSkipTime();
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.OpenTheWell(*script);
+    for (const char* ring : {"rope/ring1", "rope/ring2"})
+        script->MoveTo(ScriptedInput::SceneLayer(TheScene(), ring))
+            .AtUpdate(0)
+            .ClickAt(ScriptedInput::SceneLayer(TheScene(), ring));
+    script->When([this] { return crypt.Rope()->buttons[1]->charge == 1.0f; });
+    Play();
+    EXPECT_EQ(StateOf("ring1"), "empty");
+    EXPECT_EQ(StateOf("ring2"), "empty");
+    EXPECT_EQ(StateOf("sling"), "off");
+    EXPECT_TRUE(crypt.TopFieldIs("rope"));
+
+    crypt.SkipField(*script, "rope");
+    script->When([this] { return crypt.TopFieldIs("main") && SlingInBar(); });
+    Play();
+    EXPECT_EQ(StateOf("well"), "done");
+    EXPECT_EQ(SlotsOf("sling"), 1u);
+}
+
+// The tomb tells its rule when it opens and again at a click on its
+// sleeping keeper; the keeper awake answers hits alone.
+TEST_F(CryptPlaythroughTest, TheTombStatesItsRuleWhenOpenedAndWhenItsSleepingKeeperIsClicked)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.PlayTheWell(*script);
+    Play();
+    host->bubbles.clear();
+    crypt.OpenTheTomb(*script);
+    for (const char* part : {"tomb/mummy", "tomb/head"})
+        script->MoveTo(ScriptedInput::SceneLayer(TheScene(), part))
+            .AtUpdate(0)
+            .ClickAt(ScriptedInput::SceneLayer(TheScene(), part));
+    // Two updates more, for the last click to be taken in.
+    script->AtUpdate(0);
+    Play();
+    EXPECT_EQ(BubbleTexts(), std::vector<std::wstring>(3, Rule("crypt_tomb")));
+    EXPECT_NE(Rule("crypt_tomb"), L"???");
+    EXPECT_EQ(StateOf("mummy"), "normal");
+
+    crypt.DrawTheSling(*script);
+    crypt.HitTheMummy(*script, 1);
+    Play();
+    EXPECT_EQ(crypt.Tomb()->shakeLevel, 1);
+    EXPECT_EQ(BubbleTexts().size(), 3u) << "a hit tells nothing";
 }
 
 TEST_F(CryptPlaythroughTest, TheRopesGroupGivesTheSlingOnlyAfterTheFirstRingAndOnlyOnce)

@@ -85,6 +85,23 @@ TEST_F(QstFieldBuroTest, TheCodeInOrderTurnsThePlateAndWinsAfterHalfASecond)
     EXPECT_EQ(desk->hold, 1.0f);
 }
 
+// The desk judges each press: the portrait smiles at a button that goes on
+// with the code and frowns at one that breaks it.
+TEST_F(QstFieldBuroTest, ARightPressPleasesThePortraitAndAWrongOneAngersIt)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    const struct {
+        int button;
+        int face;
+    } presses[] = {{3, 1}, {1, 1}, {1, 2}};
+    for (const auto& press : presses) {
+        host->portrait.requestedFace = 0;
+        Press(*desk, press.button);
+        EXPECT_EQ(host->portrait.requestedFace, press.face) << "button " << press.button;
+    }
+}
+
 TEST_F(QstFieldBuroTest, AfterAWrongAttemptTheHoldIsOneSecond)
 {
     QstFieldBuro* desk = OpenDesk();

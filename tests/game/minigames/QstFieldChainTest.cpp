@@ -192,6 +192,23 @@ TEST_F(QstFieldChainTest, TheChainIsTakenThreadedInOrderAndPutAwayAfterTheLast)
     EXPECT_EQ(Bubbles(), 0u);
 }
 
+// The hook is an item without click actions: a plain close-up would take a
+// click on it for one that did nothing. In the game it takes the chain, and
+// the portrait keeps its face; the ring's own click pleases it.
+TEST_F(QstFieldChainTest, TakingTheChainLeavesThePortraitAsItWasAndThreadingARingPleasesIt)
+{
+    WriteWellHall();
+    QstFieldChain* rope = OpenRope();
+    ASSERT_NE(rope, nullptr);
+    host->portrait.requestedFace = 0;
+    ClickHere(*rope, kHookX, kHookY);
+    ASSERT_TRUE(rope->chainActive);
+    EXPECT_EQ(host->portrait.requestedFace, 0);
+    ClickHere(*rope, kRing1X, kRingY);
+    ASSERT_EQ(StateOf("ring1"), "chained");
+    EXPECT_EQ(host->portrait.requestedFace, 1);
+}
+
 TEST_F(QstFieldChainTest, ADropOnNothingRunsTheGroupAtOnceEveryTimeAndTheSkipButtonWinsOnce)
 {
     WriteWellHall("skip_time=\"1\" " + kRopeAttributes);

@@ -5,6 +5,8 @@
 // ignored.
 #include "game/minigames/QstFieldLock15.h"
 #include "game/quest/QstFieldButton.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstPoolData.h"
 #include "game/quest/QstScene.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
@@ -41,12 +43,13 @@ float RingCentreY(int keyhole) { return 195.0f + kTileStep * static_cast<float>(
 
 class QstFieldLock15Test : public MinigameFixture {
 protected:
-    // Without the named layer in the layout, when one is named.
-    void WriteTileHall(const std::string& missing = "")
+    // Without the named layer in the layout, when one is named; the items
+    // of the main field, when given.
+    void WriteTileHall(const std::string& missing = "", const std::string& mainItems = "")
     {
         const std::string xml =
             "<Scene ambient_sounds=\"study\">\n"
-            "  <Field name=\"main\" mask=\"main/\"/>\n"
+            "  <Field name=\"main\" mask=\"main/\">" + mainItems + "</Field>\n"
             "  <Field name=\"tiles\" mask=\"tiles/\" type=\"lock15\" key1=\"tilehall:k1\" key2=\"tilehall:k2\"\n"
             "         key3=\"k3\" key4=\"tilehall:k4\">\n"
             "    <OnWin><MsgBubble text=\"tiles_won\"/></OnWin>\n"
@@ -77,9 +80,9 @@ protected:
                 return true;
         return false;
     }
-    QstFieldLock15* OpenLock()
+    QstFieldLock15* OpenLock(const std::string& mainItems = "")
     {
-        WriteTileHall();
+        WriteTileHall("", mainItems);
         OpenHost("tilehall");
         QstFieldLock15* lock = OpenGame<QstFieldLock15>("tiles");
         EXPECT_NE(lock, nullptr);
@@ -175,6 +178,46 @@ TEST_F(QstFieldLock15Test, TheThirdKeysItemOnKeyholeOneInsertsKeyOneAndOtherItem
     lock->GetDropTarget(FieldX(*lock, 150.0f), FieldY(*lock, 150.0f), "tilehall:k2", "pool", &item, &state);
     for (int k = 1; k < 4; ++k)
         EXPECT_FALSE(lock->keys[k].inserted) << k;
+}
+
+// A key let go over an empty keyhole misses every item of the field, yet it
+// went in: the portrait smiles. Beside the keyholes, or on one that holds a
+// key already, the drop is refused and the portrait frowns.
+TEST_F(QstFieldLock15Test, AKeyThatGoesInPleasesThePortraitAndOneThatDoesNotAngersIt)
+{
+    QstFieldLock15* lock = OpenLock(R"(<Item name="k1" start_state="off"><State name="pool"/></Item>)");
+    ASSERT_NE(lock, nullptr);
+    Tandry::QstItem* key = host->scene->FindItem("k1");
+    ASSERT_NE(key, nullptr);
+    host->pool->AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
+    const struct {
+        const char* where;
+        float x;
+        float y;
+        int face;
+        int keysIn;
+    } drops[] = {
+        {"keyhole 1", RingCentreX(0), RingCentreY(0), 1, 1},
+        {"beside the keyholes", 150.0f, 150.0f, 2, 1},
+        {"keyhole 1 again", RingCentreX(0), RingCentreY(0), 2, 1},
+        {"keyhole 4", RingCentreX(3), RingCentreY(3), 1, 2},
+    };
+    for (const auto& drop : drops) {
+        host->portrait.requestedFace = 0;
+        host->pool->StartDrag(key);
+        ASSERT_EQ(host->pool->GetDraggedItem(), key) << drop.where;
+        const int px = FieldX(*lock, drop.x);
+        const int py = FieldY(*lock, drop.y);
+        lock->MouseMove(px, py);
+        lock->MouseDown(px, py, 0, 1);
+        lock->MouseUp(px, py, 0, 1);
+        EXPECT_EQ(host->pool->GetDraggedItem(), nullptr) << drop.where;
+        EXPECT_EQ(host->portrait.requestedFace, drop.face) << drop.where;
+        EXPECT_EQ(std::count_if(lock->keys.begin(), lock->keys.end(),
+                                [](const Tandry::Lock15Key& hole) { return hole.inserted; }),
+                  drop.keysIn)
+            << drop.where;
+    }
 }
 
 TEST_F(QstFieldLock15Test, TheFourthKeyLiftsTheCoverInOneSecondAndShowsTheSkipButton)

@@ -51,7 +51,7 @@ protected:
             "  </Field>\n"
             "  <Field name=\"tomb\" mask=\"tomb/\" type=\"mummy\" pool_item_name=\"" + sceneName + ":sling\" "
             "mummy_item_name=\"mummy\" mummy_item_state=\"normal\" mummy_item_new_state=\"angry\" "
-            "mummy_item2_name=\"head\" hit_count=\"" + hitCount + "\">\n"
+            "mummy_item2_name=\"head\" hit_count=\"" + hitCount + "\" skip_time=\"1\">\n"
             "    <Item name=\"mummy\">\n"
             "      <State name=\"normal\" image=\"tomb/mummy\" no_hint=\"1\"/>\n"
             "      <State name=\"angry\" image=\"tomb/mummy_angry\" no_hint=\"1\"/>\n"
@@ -97,9 +97,9 @@ protected:
     }
     static int CursorKind() { return Tandry::gGameApp->mCursorType; }
     // Fire mode started and its raise over.
-    QstFieldMummy* Firing(const std::string& hitCount = "3")
+    QstFieldMummy* Firing(const std::string& hitCount = "3", const std::string& sceneName = "tombhall")
     {
-        QstFieldMummy* tomb = OpenTomb(hitCount);
+        QstFieldMummy* tomb = OpenTomb(hitCount, sceneName);
         if (tomb == nullptr)
             return nullptr;
         // The player's pointer over the tomb, where the warps keep it.
@@ -109,6 +109,16 @@ protected:
         return tomb;
     }
     size_t Bubbles() const { return host->bubbles.size(); }
+    // A screen point where the bar answers the mouse, wherever it stands.
+    Tandry::Point BarPoint() const
+    {
+        Tandry::QstPoolData& pool = *host->pool;
+        for (int y = pool.GetDropHeight() - 1; y >= 0; --y)
+            for (int x = 0; x < pool.GetBarWidth(); ++x)
+                if (pool.HitTest(x, y))
+                    return {pool.GetOriginX() + x, pool.GetOriginY() + y};
+        return {-1, -1};
+    }
 };
 
 TEST_F(QstFieldMummyTest, TheSlingStartsFireModeOnlyWhileTheMummyIsInItsState)
@@ -384,6 +394,61 @@ TEST_F(QstFieldMummyTest, FireModeIsSavedAndResumesAtItsLevelWithoutTheRaise)
     ASSERT_NE(last, nullptr);
     EXPECT_FALSE(last->LoadMinigameState(element, &gameStarted));
     EXPECT_FALSE(last->fireMode);
+}
+
+// Fire mode holds the bar down and moves the pointer; it must not outlive
+// the close-up, whether the player closes it or wins it by the skip button.
+TEST_F(QstFieldMummyTest, ClosingTheTombOrSkippingItEndsFireModeAndTheBarComesBack)
+{
+    struct Way {
+        const char* name;
+        bool skip;
+    };
+    for (const Way& way : {Way{"closed", false}, Way{"skipped", true}}) {
+        SCOPED_TRACE(way.name);
+        QstFieldMummy* tomb = Firing("3", std::string("tomb") + way.name);
+        ASSERT_NE(tomb, nullptr);
+        ClickAt(*tomb, kMummyX, kMummyY);
+        ASSERT_EQ(tomb->shakeLevel, 1);
+        Run(210);
+        ASSERT_TRUE(tomb->fireMode);
+        ASSERT_EQ(CursorKind(), 6);
+        if (way.skip)
+            ClickSkip(*tomb);
+        else
+            tomb->OnButtonClick(Tandry::QstFieldButton::kCloseId, 1);
+        Run(50);
+        EXPECT_FALSE(tomb->fireMode);
+        EXPECT_FALSE(host->pool->suppressed);
+        EXPECT_EQ(CursorKind(), 1);
+        EXPECT_EQ(host->scene->GetTopField()->name, way.skip ? "tomb" : "main");
+        // The aim no longer moves the pointer.
+        const size_t warps = Windows().GetSetCursorPosCalls().size();
+        Run(50);
+        EXPECT_EQ(Windows().GetSetCursorPosCalls().size(), warps);
+        // The mouse over the bar brings it up.
+        const Tandry::Point bar = BarPoint();
+        ASSERT_GE(bar.x, 0);
+        PointerTo(bar.x, bar.y);
+        Run(100);
+        EXPECT_EQ(host->pool->GetHidePhase(), 0.0f);
+        if (way.skip) {
+            EXPECT_EQ(Bubbles(), 1u) << "the win group ran";
+            EXPECT_EQ(StateOf("mummy"), "angry");
+            continue;
+        }
+        // Closed unwon: the keeper sleeps again and the sling wakes it anew.
+        EXPECT_EQ(Bubbles(), 0u);
+        EXPECT_EQ(StateOf("mummy"), "normal");
+        ASSERT_EQ(OpenGame<QstFieldMummy>("tomb"), tomb);
+        Run(60);
+        PointerTo(400, 450);
+        TakeSling();
+        EXPECT_TRUE(tomb->fireMode);
+        EXPECT_EQ(tomb->shakeLevel, 0);
+        EXPECT_TRUE(host->pool->suppressed);
+        EXPECT_EQ(host->pool->GetDraggedItem(), nullptr);
+    }
 }
 
 } // namespace

@@ -310,6 +310,49 @@ TEST_F(QstFieldPuzzleTest, TheSavedBoardComesBackGroupForGroup)
     }
 }
 
+// Play sends the assembled group to the back, so a loose piece laid on the
+// assembled area before the last join stays above it; the saved list has
+// the assembled group after that piece, and a restore must not lift it.
+TEST_F(QstFieldPuzzleTest, ALoosePieceOverTheAssembledAreaTakesThePressAfterARestore)
+{
+    WriteJigHall(4, "s02=\"1\"");
+    QstFieldPuzzle* jig = Open();
+    ASSERT_NE(jig, nullptr);
+    const Group* first = jig->parts.front();
+    DragTo(*GroupOf(*jig, 3), {first->x + 10, first->y + 10});
+    DragToSolvedPlus(*jig, 2, {0, 0});
+    ASSERT_EQ(jig->parts.size(), 3u);
+    ASSERT_TRUE(jig->parts.back()->fixed) << "the join is the last group of the list";
+    Tandry::WidgetManager& manager = *started.Game().mWidgetManager;
+    const auto pieceThreeCentre = [&jig] {
+        const Point at = GroupOf(*jig, 3)->GetAbsPos();
+        return Point(at.x + kPieceSize / 2, at.y + kPieceSize / 2);
+    };
+    const Point played = pieceThreeCentre();
+    ASSERT_EQ(manager.GetWidgetAt(played.x, played.y, nullptr, nullptr), GroupOf(*jig, 3)) << "as play leaves it";
+    host->scene->SaveState();
+    const std::string saved = Profile("Scenes", "jighall");
+
+    ForgetScenes();
+    OpenHost("jighall");
+    jig = dynamic_cast<QstFieldPuzzle*>(host->scene->FindField("jig"));
+    ASSERT_NE(jig, nullptr);
+    jig->tutorDialog = false;
+    // The restore opens the jigsaw again, as it was on screen.
+    host->scene->LoadStateText(saved);
+    Run(40);
+    ASSERT_EQ(host->scene->GetTopField(), jig);
+    ASSERT_TRUE(jig->stateRestored);
+    const Point restored = pieceThreeCentre();
+    ASSERT_EQ(restored, played);
+    EXPECT_EQ(manager.GetWidgetAt(restored.x, restored.y, nullptr, nullptr), GroupOf(*jig, 3));
+
+    // The press takes the piece away from the assembled area.
+    Group* three = GroupOf(*jig, 3);
+    DragTo(*three, {three->x + 200, three->y});
+    EXPECT_EQ(GroupOf(*jig, 3)->GetAbsPos().x, played.x - kPieceSize / 2 + 200);
+}
+
 TEST_F(QstFieldPuzzleTest, ADamagedSavedBoardIsIgnoredForAFreshOne)
 {
     // Pieces 1 and 2 of a two-piece board; each tree breaks one rule.

@@ -335,6 +335,27 @@ TEST_F(QstFieldSpyGlassTest, TheGlintTurnsWithTheMouse)
     }
 }
 
+// The sample's lookout: the lens takes the hidden picture at its picture
+// place as field coordinates, and the field's layout puts a margin around
+// its pictures. The hidden view's place must cancel that margin, or the
+// lens shows the well away from where the plain view's haze hints at it.
+TEST_F(QstFieldSpyGlassTest, TheLookoutsHiddenViewLiesOnTheScreenWhereItsPlainViewLies)
+{
+    OpenHost("lookout");
+    auto* glass = dynamic_cast<QstFieldSpyGlass*>(host->scene->FindField("main"));
+    ASSERT_NE(glass, nullptr);
+    ASSERT_TRUE(glass->Playable());
+    ASSERT_TRUE(glass->laidOut);
+    ASSERT_NE(glass->back->image, nullptr);
+    const Tandry::Point origin = glass->GetAbsPos();
+    // A lens point at the screen's (sx, sy) lies at (sx - origin.x, ...) in
+    // the field and samples the hidden picture there less its place.
+    EXPECT_EQ(origin.x + static_cast<int>(glass->back->x), 0);
+    EXPECT_EQ(origin.y + static_cast<int>(glass->back->y), 0);
+    EXPECT_EQ(glass->back->image->mWidth, 1024);
+    EXPECT_EQ(glass->back->image->mHeight, 768);
+}
+
 TEST_F(QstFieldSpyGlassTest, AMissingRimIsReportedAndTheInertGlassIsAPlainField)
 {
     QstFieldSpyGlass* glass = OpenGlass("time_out=\"0.5\"");

@@ -50,6 +50,31 @@ TEST_F(HintStateTest, BecomesReadyOnceAfterTheHintTimeAndStaysReady)
     EXPECT_TRUE(state->IsReady());
 }
 
+TEST(HintStateSteps, AStepThatLandsExactlyOnTheHintTimeCompletesTheCharge)
+{
+    // 20 is a whole number of these steps, so the last one meets the hint
+    // time exactly instead of passing it.
+    for (const float dt : {0.5f, 0.25f}) {
+        SCOPED_TRACE(dt);
+        HintState state(20.0f);
+        ReadyCounter counter;
+        state.onReady = Tandry::BoundCall<void()>(&counter, &ReadyCounter::Count);
+        const int steps = static_cast<int>(20.0f / dt);
+        for (int step = 1; step < steps; ++step)
+            state.Update(dt, true);
+        EXPECT_FALSE(state.IsReady());
+        EXPECT_NE(state.needleWobble.angle, 0.0f) << "the needle shows the charge";
+        state.Update(dt, true);
+        EXPECT_TRUE(state.IsReady());
+        EXPECT_EQ(counter.calls, 1);
+        EXPECT_EQ(state.needleWobble.angle, 0.0f) << "the needle starts again from the top";
+        EXPECT_EQ(state.needleWobble.speed, 0.0f);
+        for (int step = 0; step < 10; ++step)
+            state.Update(dt, true);
+        EXPECT_EQ(counter.calls, 1);
+    }
+}
+
 TEST_F(HintStateTest, AHintTimeThatIsNoPositiveNumberIsReadyAtOnceWithAFullDial)
 {
     const char* values[] = {"0", "-5", "nan", "inf", "1e999"};

@@ -356,6 +356,37 @@ TEST_F(ProfileStoreTest, AFailedSaveLeavesTheOldFileAndTriesAgainLater)
     EXPECT_NE(ReadFile(Profiles() / "profile0.prf").find("Progress=1"), std::string::npos);
 }
 
+TEST_F(ProfileStoreTest, ASaveIfChangedWritesOnlyADocumentUnlikeTheOneItLastWrote)
+{
+    Tandry::ProfileManager& store = GetProfileManager();
+    EXPECT_FALSE(store.SaveCurrentProfileIfChanged()) << "no profile";
+    UseNewProfile(L"Ann");
+    const std::filesystem::path file = Profiles() / "profile0.prf";
+    EXPECT_TRUE(store.SaveCurrentProfileIfChanged()) << "never written";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // Compared with what the store wrote, not with the disk: a file gone is
+    // not written again until the document changes.
+    std::filesystem::remove(file);
+    EXPECT_FALSE(store.SaveCurrentProfileIfChanged());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    store.SetValue("Main", "Progress", "1");
+    EXPECT_TRUE(store.SaveCurrentProfileIfChanged());
+    Tandry::NarrowIniDocument saved = SavedProfile();
+    EXPECT_EQ(ValueOf(saved, "Main", "Progress"), "1");
+    // A failed write is no write: the next call tries again.
+    store.SetValue("Main", "Progress", "2");
+    Platform::SetDebugSink([](const std::string&) {});
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write);
+    EXPECT_FALSE(store.SaveCurrentProfileIfChanged());
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+    Platform::SetDebugSink({});
+    EXPECT_TRUE(store.SaveCurrentProfileIfChanged());
+    // The plain save writes whatever it last wrote.
+    std::filesystem::remove(file);
+    store.SaveCurrentProfile();
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+
 TEST_F(ProfileStoreTest, CrcValuesOutOfRangeAreRefused)
 {
     // A CRC far beyond the int range must not wrap onto a matching value.

@@ -437,9 +437,9 @@ TEST_F(QstActionKindsSampleTest, MsgBookAndAddProgressKeepThePlayersStory)
     EXPECT_EQ(entry.records[0].name, "1");
     EXPECT_TRUE(entry.newRecord);
 
-    ASSERT_EQ(Tandry::ProgressParts(), 4);
+    ASSERT_EQ(Tandry::ProgressParts(), 8);
     Run(scene, "Step");
-    EXPECT_FLOAT_EQ(player.progress, 0.25f);
+    EXPECT_FLOAT_EQ(player.progress, 0.125f);
     // Saved and written: a fresh store reads it from the file.
     Tandry::ShutdownProfileManager();
     Tandry::ProfileManager& store = Tandry::GetProfileManager();
@@ -447,7 +447,7 @@ TEST_F(QstActionKindsSampleTest, MsgBookAndAddProgressKeepThePlayersStory)
     ASSERT_TRUE(store.LoadCurrentProfile());
     Tandry::PlayerInfo reread;
     reread.Load();
-    EXPECT_FLOAT_EQ(reread.progress, 0.25f);
+    EXPECT_FLOAT_EQ(reread.progress, 0.125f);
 }
 
 } // namespace

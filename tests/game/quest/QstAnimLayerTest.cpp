@@ -4,10 +4,13 @@
 #include "game/quest/QstAnimLayer.h"
 #include "game/quest/QstAnimLayerData.h"
 #include "graphics/context/Graphics.h"
+#include "platform/debug/DebugOutput.h"
 #include "graphics/types/Transform.h"
 #include "tests/game/quest/LayerTestSupport.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -83,7 +86,7 @@ TEST_F(QstAnimLayerTest, FramesByMaskInPictureOrderWithTheirUnionBox)
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(QstAnimLayerTest, AnEmptyMaskAndAMaskMatchingNothingAreReported)
+TEST_F(QstAnimLayerTest, AnEmptyMaskIsReportedAndAMaskMatchingNothingFailsWithoutAMessage)
 {
     QstAnimLayerData data;
     float position[2] = {};
@@ -96,9 +99,15 @@ TEST_F(QstAnimLayerTest, AnEmptyMaskAndAMaskMatchingNothingAreReported)
     EXPECT_EQ(reports.size(), 1u);
     reports.clear();
     QstAnimLayerData none;
-    EXPECT_FALSE(Load(none, "<Anim anim_mask=\"main/smoke\"/>", position));
-    EXPECT_EQ(reports, std::vector<std::string>{"No picture layer for animation \"main/smoke\" found"});
-    reports.clear();
+    std::vector<std::string> debugLines;
+    Platform::SetDebugSink([&debugLines](const std::string& text) { debugLines.push_back(text); });
+    const bool loaded = Load(none, "<Anim anim_mask=\"main/smoke\"/>", position);
+    Platform::SetDebugSink({});
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    // The one trace left for whoever writes the scene.
+    ASSERT_EQ(debugLines.size(), 1u);
+    EXPECT_NE(debugLines.front().find("\"main/smoke\""), std::string::npos) << debugLines.front();
     EXPECT_FALSE(Load(none, "<Anim/>", position));
     EXPECT_EQ(reports, std::vector<std::string>{"Attribute \"anim_mask\" not found"});
 }

@@ -147,7 +147,8 @@ TEST_F(SamplePlaythroughTest, TheKeyFromTheDresserOpensTheDoorAndTheLanternLight
     ASSERT_EQ(player.notebooks["moor"].records.size(), 1u);
     EXPECT_EQ(player.notebooks["moor"].records[0].name, "1");
     EXPECT_TRUE(player.notebooks["moor"].newRecord);
-    EXPECT_FLOAT_EQ(player.progress, 0.25f);
+    // One of the road's eight steps.
+    EXPECT_FLOAT_EQ(player.progress, 0.125f);
     EXPECT_EQ(Plays().back(), "door");
     EXPECT_EQ(host->portrait.requestedFace, 3);
 
@@ -189,7 +190,7 @@ TEST_F(SamplePlaythroughTest, TheKeyFromTheDresserOpensTheDoorAndTheLanternLight
     ASSERT_EQ(player.notebooks["glen"].records.size(), 1u);
     EXPECT_EQ(player.notebooks["glen"].records[0].name, "2");
     EXPECT_EQ(player.notebooks["glen"].records[0].number, 2) << "two pages";
-    EXPECT_FLOAT_EQ(player.progress, 0.5f);
+    EXPECT_FLOAT_EQ(player.progress, 0.25f);
 }
 
 } // namespace

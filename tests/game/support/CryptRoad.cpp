@@ -7,6 +7,8 @@
 #include "game/quest/QstPoolPlace.h"
 #include "game/quest/QstPoolSlot.h"
 #include "game/quest/QstScene.h"
+#include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
 
 #include <utility>
 
@@ -43,20 +45,27 @@ void CryptRoad::OpenTheWell(ScriptedInput& in) const
     mShared.OpenField(in, "main/well", "rope");
 }
 
+void CryptRoad::ClickInRope(ScriptedInput& in, const std::string& layerName, ScriptedInput::Condition done) const
+{
+    const ScriptedInput::PointFinder layer = ScriptedInput::SceneLayer(mScene, layerName);
+    // The pointer is there for an update first, so that the field knows
+    // the layer is under it when the press comes.
+    in.MoveTo(layer).AtUpdate(0).ClickAt(layer).When(std::move(done));
+}
+
 void CryptRoad::TakeTheChain(ScriptedInput& in) const
 {
-    in.MoveTo(ScriptedInput::SceneLayer(mScene, "rope/hook"))
-        .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(mScene, "rope/hook"))
-        .When([this] { return Rope()->chainActive && Rope()->currentTarget == 0; });
+    ClickInRope(in, "rope/hook", [this] { return Rope()->chainActive && Rope()->currentTarget == 0; });
 }
 
 void CryptRoad::ThreadTheFirstRing(ScriptedInput& in) const
 {
-    in.MoveTo(ScriptedInput::SceneLayer(mScene, "rope/ring1"))
-        .AtUpdate(0)
-        .ClickAt(ScriptedInput::SceneLayer(mScene, "rope/ring1"))
-        .When([this] { return StateOf("ring1") == "chained" && Rope()->currentTarget == 1; });
+    ClickInRope(in, "rope/ring1", [this] { return StateOf("ring1") == "chained" && Rope()->currentTarget == 1; });
+}
+
+void CryptRoad::ThreadTheSecondRing(ScriptedInput& in) const
+{
+    ClickInRope(in, "rope/ring2", [this] { return StateOf("ring2") == "chained" && !Rope()->chainActive; });
 }
 
 void CryptRoad::DropTheChain(ScriptedInput& in) const
@@ -89,6 +98,11 @@ void CryptRoad::HitTheMummy(ScriptedInput& in, int hit) const
     in.When([this] { return Tomb()->reaction == 0; })
         .ClickAt(ScriptedInput::SceneLayer(mScene, "tomb/mummy_angry"))
         .When([this, hit] { return Tomb()->shakeLevel >= hit || !Tomb()->fireMode; });
+}
+
+std::string CryptRoad::RuleBubbleLine(const char* key)
+{
+    return "bubble " + Tandry::WideToNarrow(Tandry::GetLangString(key, Tandry::GetLangTable(), L"MsgBubble"));
 }
 
 void CryptRoad::PlayTheWell(ScriptedInput& in) const

@@ -37,6 +37,8 @@ public:
     void TakeTheChain(ScriptedInput& in) const;
     // The chain threaded through ring 1 (its own click shows it chained).
     void ThreadTheFirstRing(ScriptedInput& in) const;
+    // The chain threaded through ring 2, the last: the sling comes up.
+    void ThreadTheSecondRing(ScriptedInput& in) const;
     // A click on the well's stone, away from the hook and the rings.
     void DropTheChain(ScriptedInput& in) const;
     // The tomb clicked until its field is on top.
@@ -49,6 +51,10 @@ public:
     // The skip button of the field, once fully charged.
     void SkipField(ScriptedInput& in, const std::string& fieldName) const { mShared.SkipField(in, fieldName); }
 
+    // The road watch's line for the bubble of a close-up's rule, by its key
+    // in the language table ("crypt_rope", "crypt_tomb").
+    static std::string RuleBubbleLine(const char* key);
+
     // The whole stretches, each until the main field is back on top.
     // The chain through ring 1 and dropped: the sling in the bar, the well "done".
     void PlayTheWell(ScriptedInput& in) const;
@@ -57,6 +63,9 @@ public:
     void PlayTheTomb(ScriptedInput& in) const;
 
 private:
+    // A click on a picture layer of the rope's close-up, then a wait until done.
+    void ClickInRope(ScriptedInput& in, const std::string& layerName, ScriptedInput::Condition done) const;
+
     std::function<Tandry::QstScene*()> mScene;
     std::function<Tandry::QstPoolData*()> mPool;
     StudyRoad mShared;

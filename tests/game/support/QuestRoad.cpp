@@ -158,6 +158,12 @@ Tandry::QstScene* RoadScene()
     return BoardChild<Tandry::QstScene>();
 }
 
+Tandry::MessageBubble* RoadBubble()
+{
+    Tandry::MessageBubble* shown = BoardChild<Tandry::MessageBubble>();
+    return shown != nullptr && !shown->text.empty() && shown->fade > 0 ? shown : nullptr;
+}
+
 Tandry::QstScene* RoadSceneNamed(const std::string& sceneName)
 {
     Tandry::QstScene* scene = RoadScene();
@@ -342,10 +348,8 @@ void RoadWatch::Sample()
     if (Tandry::Movie* movie = RoadMovie(); movie != nullptr && !movie->subtitleText.empty())
         subtitle = "subtitle " + movie->MovieName() + " " + std::to_string(movie->subtitleNumber);
     Note(mSubtitle, subtitle);
-    std::string bubble;
-    if (auto* shown = BoardChild<Tandry::MessageBubble>(); shown != nullptr && !shown->text.empty() && shown->fade > 0)
-        bubble = "bubble " + Tandry::WideToNarrow(shown->text);
-    Note(mBubble, bubble);
+    const Tandry::MessageBubble* shown = RoadBubble();
+    Note(mBubble, shown != nullptr ? "bubble " + Tandry::WideToNarrow(shown->text) : std::string());
 }
 
 std::vector<std::string> RoadWatch::Between(const std::string& from, const std::string& to) const

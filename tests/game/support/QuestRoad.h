@@ -16,6 +16,7 @@
 
 namespace Tandry {
 class HintWidget;
+class MessageBubble;
 class Movie;
 class QstBookButton;
 class QstPoolData;
@@ -45,6 +46,8 @@ Tandry::QstScene* RoadSceneNamed(const std::string& sceneName);
 Tandry::QstPoolData* RoadPool();
 Tandry::HintWidget* RoadHint();
 Tandry::QstBookButton* RoadBookButton();
+// The speech bubble of the current board while it shows a text, or null.
+Tandry::MessageBubble* RoadBubble();
 // The current board when it is a movie, or null.
 Tandry::Movie* RoadMovie();
 // The current board when it is the movie of this name.

@@ -15,6 +15,7 @@
 #include "game/quest/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/InputEvent.h"
+#include "tests/game/support/QuestRoad.h"
 
 #include <algorithm>
 #include <array>
@@ -258,8 +259,12 @@ void TowerRoad::PlayTheTower(ScriptedInput& in)
 void TowerRoad::ClickTheOpenTrapdoor(ScriptedInput& in) const
 {
     // Once the open trapdoor has faded in, the mouse comes onto it again:
-    // its exit label shows under the mouse and takes the click.
+    // its exit label shows under the mouse and takes the click. The bubble
+    // the lookout's key leaves lies over the trapdoor, and a click on it
+    // would only put it away: the player reads it to its end first.
     in.When([this] {
+          if (RoadBubble() != nullptr)
+              return false;
           Tandry::QstScene* scene = mScene();
           Tandry::QstField* main = scene != nullptr ? scene->FindField("main") : nullptr;
           if (main == nullptr)

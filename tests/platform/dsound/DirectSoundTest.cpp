@@ -180,6 +180,28 @@ TEST_F(DirectSoundTest, AnInjectedFailureFailsTheNextCallsAndChangesNothing)
     buffer->Release();
 }
 
+TEST_F(DirectSoundTest, WithLoggingOffCallsStillWorkAndFaultsStillFireButNothingIsLogged)
+{
+    const int16_t samples[4] = {5, 5, 5, 5};
+    DirectSoundBuffer* buffer = MakeBuffer(PcmFormat(1, 16, 44100), samples, sizeof samples);
+    ASSERT_NE(buffer, nullptr);
+    DSoundSettings settings = DSoundRuntime::Get().GetSettings();
+    settings.logCalls = false;
+    DSoundRuntime::Get().SetSettings(settings);
+    DSoundRuntime::Get().ClearCallLog();
+    DSoundRuntime::Get().InjectFailure(DSoundOp::Play, DSERR_BUFFERLOST);
+    EXPECT_EQ(buffer->Play(0, 0, 0), DSERR_BUFFERLOST);
+    EXPECT_EQ(buffer->Play(0, 0, 0), DS_OK);
+    EXPECT_TRUE(Playing(buffer));
+    EXPECT_TRUE(DSoundRuntime::Get().GetCallLog().empty());
+
+    settings.logCalls = true;
+    DSoundRuntime::Get().SetSettings(settings);
+    EXPECT_TRUE(Playing(buffer));
+    EXPECT_EQ(DSoundRuntime::Get().GetCallLog().size(), 1u);
+    buffer->Release();
+}
+
 TEST_F(DirectSoundTest, ReferenceCountsAreReturnedAndLiveObjectsCounted)
 {
     const int16_t samples[2] = {};

@@ -1,11 +1,18 @@
 #include "platform/sdl/SdlAudioOutput.h"
+
+#include "platform/Platform.h"
+#include "platform/dsound/DSoundRuntime.h"
+#include "platform/dsound/DirectSound.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +49,22 @@ TEST(SdlAudioOutput, OpensAndClosesUnderTheDummyDriver)
     EXPECT_EQ(source.calls.load(), after);
     ASSERT_TRUE(output.Open(source, error)) << error;
     output.Close();
+}
+
+// A player's game asks a playing sound's status every update: on the SDL
+// platform the sound stand-in keeps no record of it.
+TEST(SdlAudioOutput, ThePlayersPlatformKeepsNoSoundCallLog)
+{
+    DSoundRuntime::Get().Reset();
+    SdlTestSupport::UseDummyDrivers();
+    InstallPlatform(kSdlBootstrap.create({"Hollowmere", "MoorglenTest" + std::to_string(getpid()), {}}));
+    DirectSound* sound = nullptr;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &sound, nullptr), DS_OK);
+    EXPECT_EQ(sound->SetCooperativeLevel(nullptr, DSSCL_NORMAL), DS_OK);
+    EXPECT_TRUE(DSoundRuntime::Get().GetCallLog().empty());
+    sound->Release();
+    ResetPlatform();
+    DSoundRuntime::Get().Reset();
 }
 
 } // namespace

@@ -12,9 +12,10 @@
 #include "graphics/image/MemoryImage.h"
 #include "platform/flash/FlashControlFactory.h"
 #include "platform/flash/NullFlashControl.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/fs/FolderCache.h"
 
 #include "tests/fuzz/FuzzBytes.h"
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstdio>
@@ -38,19 +39,21 @@ public:
 
 int gHandOvers = 0;
 
-void Setup()
+FuzzHeadlessPlatform& Setup()
 {
-    static bool done = [] {
-        Platform::InstallHeadlessPlatform();
+    static FuzzHeadlessPlatform* const platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        Platform::InstallPlatform(std::move(made));
         new FakePictureGame(); // lives until the process ends
         Platform::SetFlashControlFactory([] { return std::make_unique<Platform::NullFlashControl>(); });
         Tandry::GetBoardRegistry().mainMenu = [](bool) -> Tandry::BaseBoard* {
             ++gHandOvers;
             return nullptr;
         };
-        return true;
+        return kept;
     }();
-    (void)done;
+    return *platform;
 }
 
 void CheckState(const Tandry::TitleScreen& screen)
@@ -66,7 +69,7 @@ void CheckState(const Tandry::TitleScreen& screen)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
+    FuzzHeadlessPlatform& platform = Setup();
     FuzzScratchFolder scratch;
     std::filesystem::create_directories("logo");
     if (FILE* file = std::fopen("logo/logo.ini", "wb")) {
@@ -104,5 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzCheck(gHandOvers == 1);
     }
     std::filesystem::remove("logo/logo.ini");
+    // What the input left in the process goes with it: growing records
+    // would make libFuzzer stop looking for leaks.
+    platform.ForgetRecords();
+    Platform::FolderCache::Reset();
     return 0;
 }

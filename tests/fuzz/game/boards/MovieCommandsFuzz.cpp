@@ -12,13 +12,14 @@
 #include "game/sound/AmbientSounds.h"
 #include "platform/flash/FlashControlFactory.h"
 #include "platform/flash/ScriptedFlashControl.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "platform/fs/FolderCache.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/LangTable.h"
 #include "util/StringUtils.h"
 #include "widgets/FlashWidget.h"
 
+#include "tests/fuzz/FuzzHeadlessPlatform.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cmath>
@@ -30,18 +31,22 @@
 namespace {
 
 int gEnds = 0;
-Platform::HeadlessPlatform* gPlatform = nullptr;
+FuzzHeadlessPlatform* gPlatform = nullptr;
+Tandry::GameApp* gGame = nullptr;
+std::shared_ptr<Platform::FlashScriptBook> gBook;
 
 void Setup()
 {
     static bool done = [] {
-        gPlatform = &Platform::InstallHeadlessPlatform();
-        new Tandry::GameApp(); // lives until the process ends
-        auto book = std::make_shared<Platform::FlashScriptBook>();
+        auto platform = std::make_unique<FuzzHeadlessPlatform>();
+        gPlatform = platform.get();
+        Platform::InstallPlatform(std::move(platform));
+        gGame = new Tandry::GameApp(); // lives until the process ends
+        gBook = std::make_shared<Platform::FlashScriptBook>();
         Platform::FlashScript script;
         script.endTime = 1e12;
-        book->Register(L"fuzz.dat", script);
-        Platform::SetFlashControlFactory([book] { return std::make_unique<Platform::ScriptedFlashControl>(book); });
+        gBook->Register(L"fuzz.dat", script);
+        Platform::SetFlashControlFactory([] { return std::make_unique<Platform::ScriptedFlashControl>(gBook); });
         Tandry::BoardRegistry& registry = Tandry::GetBoardRegistry();
         registry.mainMenu = [](bool) -> Tandry::BaseBoard* {
             ++gEnds;
@@ -121,5 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         while (cursor.Next() != Tandry::IniKind::None)
             Check(named.count(cursor.GetKeyName()) == 1);
     }
+    // What the input left in the process goes with it (the widgets handed
+    // over for deletion among them): growing state would make libFuzzer
+    // stop looking for leaks.
+    gGame->ProcessDeferredDeletes();
+    gBook->calls.clear();
+    gPlatform->ForgetRecords();
+    Tandry::ResetLangTableForTests();
+    Platform::FolderCache::Reset();
     return 0;
 }

@@ -10,6 +10,7 @@
 //   under its own order and with the group as parent; open rows stand one
 //   below the other in ascending order;
 // - no sanitizer finding and no leak.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -38,12 +39,32 @@ using LayerListPropRoutines::Group;
 using LayerListPropRoutines::Layer;
 
 constexpr size_t kMaxRecords = 400;
+// The mouse visits the rows every 7 pixels, at most this many times a width:
+// a long list is visited at points spread over it.
+constexpr int kMousePoints = 48;
 
-void ForEachGroup(Group& group, void (*visit)(Group&))
+void ForEachGroup(Group& group, std::vector<Group*>& out)
 {
-    visit(group);
+    out.push_back(&group);
     for (auto& [order, sub] : group.subgroups)
-        ForEachGroup(*sub, visit);
+        ForEachGroup(*sub, out);
+}
+
+// Opens or closes every group below the root, laying the tree out once:
+// through the list, each group would lay out the whole tree again.
+void SetAllExpanded(LayerListProp& list, bool expanded)
+{
+    std::vector<Group*> groups;
+    ForEachGroup(*list.root, groups);
+    for (Group* group : groups) {
+        if (group->parent == nullptr)
+            continue;
+        LayerListPropRoutines::GroupListener* listener = group->listener;
+        group->listener = nullptr;
+        group->SetExpanded(expanded);
+        group->listener = listener;
+    }
+    list.RefreshTree(list.width);
 }
 
 void CheckGroup(const Group& group, int rowHeight, std::map<int, int>& layerRows,
@@ -104,13 +125,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             list->AddLayer(name, order);
         }
 
-        MemoryImage image;
-        image.Create(420, 360);
-        Graphics g(&image);
+        // One canvas for the run: its pixels are made and cleared once, and
+        // every draw paints over what the last input left.
+        static MemoryImage* const image = [] {
+            auto* made = new MemoryImage(); // lives until the process ends
+            made->Create(420, 360);
+            made->GetBits();
+            return made;
+        }();
+        Graphics g(image);
         for (const int width : {firstWidth, secondWidth}) {
             list->Place(0, 0, width);
             FuzzCheck(list->height == list->headerHeight + 312);
-            ForEachGroup(*list->root, [](Group& group) { group.SetExpanded(true); });
+            SetAllExpanded(*list, true);
             std::map<int, int> layerRows;
             CheckGroup(*list->root, font.mHeight, layerRows, names);
             FuzzCheck(layerRows.size() == names.size());
@@ -121,14 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             list->scrollbar->SetValue(list->root->height / 2.0);
             list->Draw(&g);
             list->back->Draw(&g);
-            for (int y = 0; y < list->root->height && y < 2000; y += 7) {
+            const int reach = std::min(list->root->height, 2000);
+            const int step = std::max(7, reach / kMousePoints);
+            for (int y = 0; y < reach; y += step) {
                 list->back->MouseMove(width / 2, y);
                 list->back->MouseDown(width / 3, y, 0, 1);
             }
-            ForEachGroup(*list->root, [](Group& group) {
-                if (group.parent != nullptr)
-                    group.SetExpanded(false);
-            });
+            SetAllExpanded(*list, false);
             list->back->MouseLeave();
             list->back->Draw(&g);
             FuzzCheck(list->hovered == nullptr);

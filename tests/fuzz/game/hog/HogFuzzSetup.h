@@ -1,11 +1,14 @@
 // What the hidden-object fuzz targets share: a scratch game folder with a
-// profile, a widget host that gives a 4 x 4 picture for every path, and the
-// checks every chosen or restored item list must pass.
+// profile, a widget host that gives a 4 x 4 picture for every path, the
+// checks every chosen or restored item list must pass, and the end of an
+// input, which puts back what the input added to the process's state.
 #pragma once
 
 #include "game/hog/TPaintElement.h"
 #include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
+#include "platform/fs/FolderCache.h"
+#include "resources/ini/LangTable.h"
 #include "util/StringUtils.h"
 
 #include "tests/fuzz/FuzzBytes.h"
@@ -21,10 +24,18 @@
 
 namespace HogFuzz {
 
-inline void Setup()
+struct World {
+    FuzzHeadlessPlatform* platform = nullptr;
+    Tandry::FakeWidgetHost host;
+};
+
+inline World& Setup()
 {
-    static const bool done = [] {
-        Platform::InstallPlatform(std::make_unique<FuzzHeadlessPlatform>());
+    static World* const world = [] {
+        auto* made = new World(); // lives until the process ends
+        auto platform = std::make_unique<FuzzHeadlessPlatform>();
+        made->platform = platform.get();
+        Platform::InstallPlatform(std::move(platform));
         Tandry::gGameDataDir = Tandry::WidenString(FuzzScratchFolder::Path().string());
         Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
         std::filesystem::create_directories(FuzzScratchFolder::Path() / "profiles");
@@ -32,17 +43,27 @@ inline void Setup()
         Tandry::ProfileManager& store = Tandry::GetProfileManager();
         store.CreateProfile(L"Fuzz");
         store.SelectProfile(L"Fuzz");
-        static Tandry::FakeWidgetHost host;
-        host.make = [](const std::string&, Tandry::DDImage& image) {
+        made->host.make = [](const std::string&, Tandry::DDImage& image) {
             image.Create(4, 4);
             uint32_t* bits = image.GetBits();
             for (int i = 0; i < 16; ++i)
                 bits[i] = i % 3 == 0 ? 0x00000000u : 0xFF446688u;
             return true;
         };
-        return true;
+        return made;
     }();
-    (void)done;
+    return *world;
+}
+
+// What an input leaves in the process goes with it, so that every input
+// allocates no more than it frees and libFuzzer keeps looking for leaks.
+inline void EndInput(World& world)
+{
+    world.host.paths.clear();
+    world.host.commits.clear();
+    world.platform->ForgetRecords();
+    Tandry::ResetLangTableForTests();
+    Platform::FolderCache::Reset();
 }
 
 // No element is listed twice, and every record counts the listed elements

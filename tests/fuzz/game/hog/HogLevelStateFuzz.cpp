@@ -31,12 +31,11 @@ void WriteText(const char* path, const char* text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    HogFuzz::Setup();
+    HogFuzz::World& world = HogFuzz::Setup();
     FuzzScratchFolder inside;
     Tandry::ProfileManager& store = Tandry::GetProfileManager();
     FuzzCheck(store.LoadCurrentProfile());
     std::filesystem::remove("res/lang.ini");
-    Tandry::ResetLangTableForTests();
     std::filesystem::create_directories("data/hog/loft");
     WriteText("data/hog/loft/layers.ini", kLayers);
     WriteText("data/hog/loft/pic.ini", kPic);
@@ -79,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(Tandry::GetDeferredImageQueue().Count() == 0);
     for (const char* name : {"loft/1", "loft/1_loft", "ispy_loft_used"})
         store.RemoveSection(name);
+    HogFuzz::EndInput(world);
     return 0;
 }

@@ -3,7 +3,9 @@
 // "pic.ini". The picture loads, its images come from the queue, it chooses
 // its items, animates, draws, is clicked, and saves and restores its state.
 // No element is ever listed twice, every record counts the elements that
-// carry its text, and a rewritten pic.ini has a line for every findable.
+// carry its text, and a rewritten pic.ini gives every findable back its item
+// names when the picture is loaded again, and is not rewritten again unless
+// it holds a key that begins no layer's key (nor is begun by one).
 #include "game/hog/DeferredImageQueue.h"
 #include "game/hog/Sprite.h"
 #include "graphics/context/Graphics.h"
@@ -19,14 +21,47 @@
 #include <fstream>
 #include <iterator>
 
+namespace {
+
+std::string ReadPic()
+{
+    std::ifstream in("data/hog/fz/pic.ini", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> KeysOf(const char* path)
+{
+    Tandry::IniFile file;
+    file.Load(path);
+    std::vector<std::string> keys;
+    file.GetKeyNames("fz", keys);
+    return keys;
+}
+
+// A pic.ini key that agrees with no layers.ini key over the shorter length.
+bool HasStrayKey()
+{
+    const std::vector<std::string> layers = KeysOf("data/hog/fz/layers.ini");
+    for (const std::string& key : KeysOf("data/hog/fz/pic.ini")) {
+        const bool agrees = std::any_of(layers.begin(), layers.end(), [&key](const std::string& layer) {
+            const size_t length = std::min(key.size(), layer.size());
+            return key.compare(0, length, layer, 0, length) == 0;
+        });
+        if (!agrees)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    HogFuzz::Setup();
+    HogFuzz::World& world = HogFuzz::Setup();
     FuzzScratchFolder inside;
     Tandry::ProfileManager& store = Tandry::GetProfileManager();
     FuzzCheck(store.LoadCurrentProfile());
     std::filesystem::remove("res/lang.ini");
-    Tandry::ResetLangTableForTests();
 
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const size_t cut = std::min(bytes.find('\0'), bytes.size());
@@ -43,15 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Tandry::TPicture picture("fz", nullptr);
         while (Tandry::GetDeferredImageQueue().LoadFirst()) {
         }
-        std::ifstream written("data/hog/fz/pic.ini", std::ios::binary);
-        const std::string picAfter((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+        const std::string picAfter = ReadPic();
         if (picAfter != picBefore) {
-            Tandry::IniFile reread;
-            reread.Load("data/hog/fz/pic.ini");
-            std::vector<std::string> keys;
-            reread.GetKeyNames("fz", keys);
-            for (const auto& element : picture.GetFindables())
-                FuzzCheck(std::find(keys.begin(), keys.end(), element->name) != keys.end());
+            // A line without "=" is no key: a rewrite drops it.
+            const std::string marked = picAfter + "\n;kept\n";
+            FuzzScratchFolder::Write("data/hog/fz/pic.ini", reinterpret_cast<const uint8_t*>(marked.data()),
+                                     marked.size());
+            const bool stray = HasStrayKey();
+            Tandry::TPicture again("fz", nullptr);
+            while (Tandry::GetDeferredImageQueue().LoadFirst()) {
+            }
+            FuzzCheck(stray || ReadPic() == marked);
+            FuzzCheck(again.GetFindables().size() == picture.GetFindables().size());
+            for (size_t i = 0; i < picture.GetFindables().size(); ++i)
+                FuzzCheck(again.GetFindables()[i]->itemNames == picture.GetFindables()[i]->itemNames);
         }
 
         picture.SetHogItem("key");
@@ -80,5 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzCheck(Tandry::GetDeferredImageQueue().Count() == 0);
     store.RemoveSection("lvl_fz");
     std::filesystem::remove_all("data/hog/fz");
+    HogFuzz::EndInput(world);
     return 0;
 }

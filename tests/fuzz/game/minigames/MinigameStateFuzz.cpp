@@ -1,9 +1,11 @@
-// Arbitrary bytes as the saved "Field" element of a mini-game: split at zero
+// Arbitrary bytes as the saved "Field" element of a mini-game: the first byte
+// picks the type among those the factory builds, the rest is split at zero
 // bytes into attribute names and values (and, after two zero bytes in a row,
-// XML for a child element), restored into a loaded fixture game
-// of every type the factory builds, which then runs 20 updates, draws into a
-// small image and is saved. Restoring that save into a fresh game of the
-// same type and saving again must give the same text.
+// XML for a child element), restored into a loaded fixture game of that
+// type, which then runs 20 updates, draws into a small image and is saved.
+// Restoring that save into a fresh game of the same type and saving again
+// must give the same text. The fixture's layers and its field element are
+// made once per type and shared by every input.
 #include "game/minigames/MinigameFactory.h"
 #include "game/minigames/QstFieldMinigame.h"
 #include "game/quest/PsdLayerInfo.h"
@@ -84,10 +86,15 @@ std::vector<std::string> FixtureLayers()
     return names;
 }
 
-struct FixtureGame {
-    explicit FixtureGame(const std::string& type)
-    {
-        picture.folder = "data\\scenes\\fuzz\\";
+constexpr const char* kTypes[] = {"safe", "buro", "door_lock", "lock15", "puzzle", "gorelka", "chain", "mummy"};
+constexpr size_t kTypeCount = sizeof kTypes / sizeof kTypes[0];
+
+// The fixture's picture: every layer at its own place.
+const Tandry::QstScenePicture& FixturePicture()
+{
+    static const Tandry::QstScenePicture picture = [] {
+        Tandry::QstScenePicture made;
+        made.folder = "data\\scenes\\fuzz\\";
         int place = 0;
         for (const std::string& name : FixtureLayers()) {
             Tandry::PsdLayerInfo record;
@@ -95,12 +102,21 @@ struct FixtureGame {
             record.x = static_cast<float>(40 + 13 * (place % 7));
             record.y = static_cast<float>(30 + 11 * (place / 7));
             record.depth = 100 * place++;
-            picture.layers.push_back(record);
+            made.layers.push_back(record);
         }
-        // Both games of a round trip scramble the same board.
-        Tandry::RandomGenerator::Global().Seed(1);
-        TiXmlDocument document;
-        document.Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + type +
+        return made;
+    }();
+    return picture;
+}
+
+// The loaded "Field" element of a type, parsed once.
+const TiXmlElement& FieldOf(size_t type)
+{
+    static std::vector<std::unique_ptr<TiXmlDocument>> documents = [] {
+        std::vector<std::unique_ptr<TiXmlDocument>> made;
+        for (const char* name : kTypes) {
+            auto document = std::make_unique<TiXmlDocument>();
+            document->Parse(("<Field name=\"g\" mask=\"g/\" type=\"" + std::string(name) +
                         "\" combination=\"2719\" skip_time=\"2\" key1=\"fuzz:k1\" key2=\"fuzz:k2\" "
                         "key3=\"fuzz:k3\" key4=\"fuzz:k4\" range=\"30\" chain_item_name=\"hook\" chain_item_state=\"normal\" "
                         "target_item1=\"ring1\" chain_pos1=\"60,40\" target_item2=\"ring2\" chain_pos2=\"90,70\" "
@@ -108,7 +124,20 @@ struct FixtureGame {
                         "mummy_item_new_state=\"angry\" mummy_item2_name=\"head\" hit_count=\"3\">"
                         "<Sosedi s01=\"2\" s02=\"1,3\" s03=\"2\"/><OnWin/></Field>")
                            .c_str());
-        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, document.RootElement());
+            made.push_back(std::move(document));
+        }
+        return made;
+    }();
+    return *documents[type]->RootElement();
+}
+
+struct FixtureGame {
+    // A copy of each: the game gets what it may change as its own.
+    explicit FixtureGame(size_t type) : picture(FixturePicture()), field(FieldOf(type).Clone()->ToElement())
+    {
+        // Both games of a round trip scramble the same board.
+        Tandry::RandomGenerator::Global().Seed(1);
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot({nullptr, &Quiet}, field.get());
         game.reset(Tandry::CreateMinigameField(picture, element, &scene));
         FuzzCheck(game != nullptr);
         FuzzCheck(game->Load(element, picture));
@@ -146,6 +175,7 @@ struct FixtureGame {
 
     Tandry::QstScene scene{"fuzz"};
     Tandry::QstScenePicture picture;
+    std::unique_ptr<TiXmlElement> field;
     std::unique_ptr<Tandry::QstFieldMinigame> game;
 };
 
@@ -153,7 +183,7 @@ struct FixtureGame {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Installed().ForgetRecords();
+    FuzzHeadlessPlatform& platform = Installed();
     FuzzScratchFolder scratch;
     Tandry::FakeWidgetHost host;
     host.make = [](const std::string&, Tandry::DDImage& image) {
@@ -161,7 +191,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         image.SetBits(pixels.data(), 12, 10, true);
         return true;
     };
-    {
+    if (size > 0) {
+        const size_t type = data[0] % kTypeCount;
+        ++data;
+        --size;
         // Name, value, name, value...: the pieces between zero bytes, up to
         // two zero bytes in a row; what follows them is XML whose root
         // element becomes a child of the saved element (the jigsaw's
@@ -192,39 +225,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 node.InsertEndChild(*children.RootElement());
         }
 
-        for (const char* type : {"safe", "buro", "door_lock", "lock15", "puzzle", "gorelka", "chain", "mummy"}) {
-            FixtureGame first(type);
-            first.game->Show();
-            first.Restore(&node);
-            for (int update = 0; update < 20; ++update)
-                first.game->UpdateField(0.01f);
-            Tandry::MemoryImage canvas;
-            const std::vector<uint32_t> blank(64 * 48, 0xFF000000u);
-            canvas.SetBits(blank.data(), 64, 48, true);
-            {
-                Tandry::Graphics g(&canvas);
-                first.game->Draw(&g);
-            }
-            // The finishing step of a win, as after the update.
-            host.DeleteDeferred();
-            const std::string text = first.Saved();
-
-            TiXmlDocument parsed;
-            TiXmlElement empty("Field");
-            TiXmlElement* saved = &empty;
-            if (!text.empty()) {
-                parsed.Parse(text.c_str());
-                FuzzCheck(!parsed.Error());
-                saved = parsed.RootElement();
-            }
-            FixtureGame second(type);
-            if (first.game->started)
-                second.game->Show();
-            FuzzCheck(second.Restore(saved));
-            FuzzCheck(second.Saved() == text);
+        FixtureGame first(type);
+        first.game->Show();
+        first.Restore(&node);
+        for (int update = 0; update < 20; ++update)
+            first.game->UpdateField(0.01f);
+        Tandry::MemoryImage canvas;
+        const std::vector<uint32_t> blank(64 * 48, 0xFF000000u);
+        canvas.SetBits(blank.data(), 64, 48, true);
+        {
+            Tandry::Graphics g(&canvas);
+            first.game->Draw(&g);
         }
+        // The finishing step of a win, as after the update.
+        host.DeleteDeferred();
+        const std::string text = first.Saved();
+
+        TiXmlDocument parsed;
+        TiXmlElement empty("Field");
+        TiXmlElement* saved = &empty;
+        if (!text.empty()) {
+            parsed.Parse(text.c_str());
+            FuzzCheck(!parsed.Error());
+            saved = parsed.RootElement();
+        }
+        FixtureGame second(type);
+        if (first.game->started)
+            second.game->Show();
+        FuzzCheck(second.Restore(saved));
+        FuzzCheck(second.Saved() == text);
     }
     Tandry::ResetLangTableForTests();
     FuzzCheck(host.handedOut == *host.deleted);
+    // The debugger texts the input wrote go with it: growing records would
+    // make libFuzzer stop looking for leaks.
+    platform.ForgetRecords();
     return 0;
 }

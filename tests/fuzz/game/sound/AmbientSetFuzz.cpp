@@ -1,13 +1,17 @@
 // Ambient sets on an arbitrary "data/ambient/<name>.ini": the input is the
-// file; the set is loaded, started, advanced 1,000 updates over a sound
-// manager on the headless mixer (which renders each update's frames, so
-// sounds end), stopped, released, advanced 1,000 more and freed. No more
-// than the 32 instance slots are ever held, and afterwards all are free.
+// file; the set is loaded, started, advanced 500 updates (5 s) over a sound
+// manager on the headless mixer, stopped, released, advanced 500 more and
+// freed. No more than the 32 instance slots are ever held, and afterwards
+// all are free. The mixer renders a quarter of the frames the updates span,
+// ten updates' worth at a time: sounds still end, only later in game time
+// (so more of them overlap), and the run spends its time in the ambient
+// code rather than in mixing.
 #include "audio/DSoundManager.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundInstance.h"
 #include "game/app/GameApp.h"
 #include "game/sound/AmbientSounds.h"
+#include "platform/dsound/DSoundRuntime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/GameIni.h"
 
@@ -74,12 +78,17 @@ int HeldInstances()
     return held;
 }
 
-void Advance(World& world, int updates)
+constexpr int kUpdates = 500;
+constexpr int kUpdatesPerRender = 10;
+constexpr uint32_t kFramesPerRender = 441 * kUpdatesPerRender / 4;
+
+void Advance(World& world)
 {
-    for (int i = 0; i < updates; ++i) {
+    for (int i = 1; i <= kUpdates; ++i) {
         Tandry::AmbientSounds::UpdateAll(0.01f);
         FuzzCheck(HeldInstances() <= Tandry::DSoundManager::kInstanceSlots);
-        world.platform->Audio().Render(441);
+        if (i % kUpdatesPerRender == 0)
+            world.platform->Audio().Render(kFramesPerRender);
     }
 }
 
@@ -98,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Tandry::AmbientSet* set = Tandry::AmbientSounds::Load("fuzz");
     Tandry::AmbientSet::Preload(set);
     Tandry::AmbientSet::Start(set);
-    Advance(world, 1000);
+    Advance(world);
     Tandry::AmbientSet::Stop(set);
     Tandry::AmbientSounds::Release(set);
-    Advance(world, 1000);
+    Advance(world);
     Tandry::AmbientSounds::FreeAll();
     std::vector<Tandry::SoundInstance*> taken;
     const int id = world.manager->LoadSoundFile("data\\sound\\click");
@@ -111,5 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (Tandry::SoundInstance* instance : taken)
         instance->Discard();
     std::filesystem::remove("data/ambient/fuzz.ini");
+    // The runtime's call log would grow over the run, which libFuzzer takes
+    // for a leak and stops looking for real ones.
+    Platform::DSoundRuntime::Get().ClearCallLog();
     return 0;
 }

@@ -34,6 +34,9 @@ namespace {
 constexpr uint32_t kStepMs = 37;
 constexpr int kUpdates = 300; // 11.1 s
 constexpr float kLongest = 10.0f;
+// Drawn at the start and every 2.4 s: a page turn draws many small
+// triangles, and drawing it more often finds nothing the updates do not.
+constexpr int kUpdatesPerDraw = 64;
 
 bool InUnit(float f)
 {
@@ -90,7 +93,7 @@ bool Run(Platform::HeadlessClock& clock, Tandry::BoardTransformer* made, ShellTe
         }
         t->Update();
         CheckBlend(*t);
-        if (update % 16 == 0) {
+        if (update % kUpdatesPerDraw == 0) {
             Tandry::Graphics g(&screen);
             t->DrawAll(&state, &g);
         }

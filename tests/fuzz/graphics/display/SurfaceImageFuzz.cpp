@@ -87,9 +87,7 @@ std::vector<uint32_t> EveryValue(FuzzBytes& in, int& width, int& height)
     return pixels;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void RunInput(const uint8_t* data, size_t size)
 {
     static Displays displays;
     FuzzBytes in(data, size);
@@ -139,5 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 FuzzCheck(back[i] == converter.ToArgb(stored));
         }
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    RunInput(data, size);
+    // The runtime's call log would grow over the run, which libFuzzer takes
+    // for a leak and stops looking for real ones.
+    DDrawRuntime::Get().ClearCallLog();
     return 0;
 }

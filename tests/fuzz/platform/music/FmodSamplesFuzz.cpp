@@ -53,5 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fmod.StopSound(7);
         fmod.SampleFree(sample);
     }
+    // The log would grow over the run: libFuzzer would take it for a leak
+    // and stop looking for real ones.
+    fmod.ClearCallLog();
     return 0;
 }

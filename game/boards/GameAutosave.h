@@ -1,0 +1,29 @@
+// Keeps what the player has done on disk while a quest scene is played, so
+// that a crash loses at most about a second of it. The game board drives it
+// with its update: a few times a second it stores the levels and the player
+// data into the profile, and the profile file is written through the store's
+// safe write when its bytes changed, at most once a second. It stores only
+// while no scripted sequence, flight into the bar or finishing step of a won
+// mini-game is under way, so the file never holds half of one.
+#pragma once
+
+namespace Tandry {
+
+class GameAutosave {
+public:
+    static constexpr float kWriteGapSeconds = 1.0f;
+    static constexpr float kCheckGapSeconds = 0.25f;
+
+    // dt: the board's step. busy: something the player started is under way.
+    void Update(float dt, bool busy);
+
+    // Since the board was entered, which wrote the game, or since its own last write.
+    float sinceWrite = 0.0f;
+    float sinceCheck = 0.0f;
+};
+
+// Stores what the file would hold now: the levels of every controller, the
+// scenario's records and the player data; true when the file was written.
+bool StoreGameIfChanged();
+
+} // namespace Tandry

@@ -1,0 +1,131 @@
+// The game board keeps the profile file up to date while a scene is played:
+// a change of state reaches the file within a second of updates, changes in
+// quick succession are written at most once a second, nothing is written
+// while nothing changed, and a scripted sequence is written only once it has
+// ended. The file is read as the next start would read it.
+#include "game/app/OpenGameBoard.h"
+#include "game/boards/GameBoard.h"
+#include "game/profiles/ProfileManager.h"
+#include "game/quest/QstItem.h"
+#include "game/quest/QstItemState.h"
+#include "game/quest/QstScene.h"
+#include "platform/Platform.h"
+#include "tests/game/quest/ActionGroupLoader.h"
+#include "tests/game/support/GameBoardFixture.h"
+#include "tests/game/support/StandingRoadTest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+class GameAutosaveTest : public ShellTest::GameBoardFixture {
+protected:
+    void SetUp() override
+    {
+        GameBoardFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        OpenFromMenu("lamphouse");
+        // Whatever the board writes on its own after entering.
+        RunFor(2000);
+    }
+
+    // The bytes of the current profile's file.
+    std::string FileBytes()
+    {
+        std::string bytes;
+        for (const auto& file : std::filesystem::directory_iterator(data.Path() / "profiles")) {
+            std::ifstream in(file.path(), std::ios::binary);
+            bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return bytes;
+    }
+    // The lamphouse's item states as a store made afresh reads them.
+    std::map<std::string, std::string> StatesOnDisk()
+    {
+        Tandry::ProfileManager fresh;
+        if (!fresh.LoadCurrentProfile())
+            return {};
+        return ShellTest::ReadSavedStates(fresh.GetString("Scenes", "lamphouse"));
+    }
+    uint32_t Now() { return Platform::GetPlatform().GetClock().TimeGetTime(); }
+    // Update passes for that long; each pass first runs step, and the
+    // number of passes after which the file had changed is counted.
+    int RunFor(uint32_t milliseconds, const std::function<void()>& step = {})
+    {
+        const uint32_t end = Now() + milliseconds;
+        std::string bytes = FileBytes();
+        int writes = 0;
+        while (static_cast<int32_t>(Now() - end) < 0) {
+            if (step)
+                step();
+            ShellTest::RunUpdatePass(Game());
+            std::string after = FileBytes();
+            writes += after != bytes ? 1 : 0;
+            bytes = std::move(after);
+        }
+        return writes;
+    }
+    Tandry::QstItem* Item(const std::string& name) { return Scene("lamphouse")->FindItem(name); }
+    std::string State(const std::string& name) { return Item(name)->currentState->name; }
+};
+
+TEST_F(GameAutosaveTest, AChangeReachesTheFileWithinASecondAndNothingElseIsWritten)
+{
+    EXPECT_EQ(RunFor(1500), 0) << "nothing changed";
+    ASSERT_EQ(StatesOnDisk().count("door"), 0u);
+    Item("door")->SetState("open", true);
+    const uint32_t changed = Now();
+    std::string before = FileBytes();
+    while (FileBytes() == before && Now() - changed < 3000)
+        ShellTest::RunUpdatePass(Game());
+    EXPECT_LE(Now() - changed, 1000u);
+    EXPECT_EQ(StatesOnDisk()["door"], "open");
+    EXPECT_EQ(RunFor(1500), 0) << "written once";
+}
+
+TEST_F(GameAutosaveTest, ChangesInQuickSuccessionAreWrittenAtMostOnceASecond)
+{
+    // The door opened and shut again every tenth of a second for three seconds.
+    uint32_t lastTurn = Now();
+    const int writes = RunFor(3000, [&] {
+        if (Now() - lastTurn < 100)
+            return;
+        lastTurn = Now();
+        Item("door")->SetState(State("door") == "open" ? "shut" : "open", true);
+    });
+    EXPECT_GE(writes, 2);
+    EXPECT_LE(writes, 4);
+    const std::string last = State("door");
+    RunFor(1000);
+    EXPECT_EQ(StatesOnDisk().count("door") != 0 ? "open" : "shut", last) << "the last change is written too";
+}
+
+TEST_F(GameAutosaveTest, AScriptedSequenceIsWrittenOnlyOnceItHasEnded)
+{
+    QuestTest::TestKindsInstalled kinds;
+    QuestTest::LoadActionGroups(*Scene("lamphouse"),
+                                "<S><g_Late><Wait time='1.5'><SetState item='door' new_state='open'/></Wait></g_Late></S>");
+    Item("latch")->SetState("pulled", true);
+    ASSERT_NE(Scene("lamphouse")->RunActionsGroup(nullptr, "g_Late", true, true), nullptr);
+    EXPECT_EQ(RunFor(1300), 0) << "the latch waits for the door";
+    uint32_t ended = Now();
+    while (State("door") != "open" && Now() - ended < 1000)
+        ShellTest::RunUpdatePass(Game());
+    ended = Now();
+    while (StatesOnDisk()["door"] != "open" && Now() - ended < 3000)
+        ShellTest::RunUpdatePass(Game());
+    EXPECT_LE(Now() - ended, 1000u) << "written within a second of the end";
+    std::map<std::string, std::string> states = StatesOnDisk();
+    EXPECT_EQ(states["door"], "open");
+    EXPECT_EQ(states["latch"], "pulled");
+}
+
+} // namespace
