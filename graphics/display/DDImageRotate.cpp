@@ -219,30 +219,72 @@ TANDRY_LANE_INLINE void PackedWhite32Unturned(const RotateJob& job, const Words&
 
 TANDRY_SOURCE_WORDS_ENTRY(RunPackedWhite32Unturned, RotateJob, PackedWhite32Unturned)
 
+// Draws pixels first .. count - 1 of a turned span whose first sample lies at (u, v), one by one.
+template <class Pixel, class Words, class Combine>
+TANDRY_LANE_INLINE void DrawTurnedPixels(const RotateJob& job, const Words& words, const Combine& combine, Pixel* d,
+                                         uint32_t u, uint32_t v, int first, int count)
+{
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
+    const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
+    u += static_cast<uint32_t>(first) * du;
+    v += static_cast<uint32_t>(first) * dv;
+    for (int i = first; i < count; ++i, u += du, v += dv) {
+        const Sample<uint32_t> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, u, v, job.alphaScale);
+        d[i] = static_cast<Pixel>(combine(d[i], s));
+    }
+}
+
+// Runs span(destination of its first pixel, u, v, count) for every span of a turned blit.
+template <class Pixel, class Span>
+TANDRY_LANE_INLINE void ForTurnedSpans(const RotateJob& job, const Span& span)
+{
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    RotatedSpan row;
+    for (int r = 0; r < geometry.RowCount(); ++r) {
+        if (geometry.Row(r, row))
+            span(job.target->At<Pixel>(row.destX, row.destY), static_cast<uint32_t>(row.u),
+                 static_cast<uint32_t>(row.v), row.count);
+    }
+}
+
 template <class Pixel, class Words, class Combine>
 void DrawRotated(const RotateJob& job, const Words& words, const Combine& combine)
 {
-    const RotatedBlitGeometry& geometry = *job.geometry;
     if (job.unturned) {
         DrawUnturned<Pixel>(job, words, combine);
         return;
     }
-    const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
-    const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
-    RotatedSpan span;
-    for (int r = 0; r < geometry.RowCount(); ++r) {
-        if (!geometry.Row(r, span))
-            continue;
-        Pixel* d = job.target->At<Pixel>(span.destX, span.destY);
-        uint32_t u = static_cast<uint32_t>(span.u);
-        uint32_t v = static_cast<uint32_t>(span.v);
-        for (int i = 0; i < span.count; ++i, ++d, u += du, v += dv) {
-            const Sample<uint32_t> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, u, v,
-                                                                  job.alphaScale);
-            *d = static_cast<Pixel>(combine(*d, s));
-        }
-    }
+    ForTurnedSpans<Pixel>(job, [&](Pixel* d, uint32_t u, uint32_t v, int count) {
+        DrawTurnedPixels(job, words, combine, d, u, v, 0, count);
+    });
 }
+
+// The white blit onto 8-bit fields in display order, turned: eight samples
+// at a time, lane k at the step's k-th multiple from the group's first (the
+// same sums as one after another, the steps adding up modulo 2^32 alike),
+// and the span's last pixels one by one.
+template <class Words>
+TANDRY_LANE_INLINE void PackedWhite32Turned(const RotateJob& job, const Words& words)
+{
+    using PixelLanes::kLanes;
+    using PixelLanes::U32x8;
+    const uint32_t du = static_cast<uint32_t>(job.geometry->CosStep());
+    const uint32_t dv = static_cast<uint32_t>(job.geometry->SinStep());
+    const U32x8 lane{0, 1, 2, 3, 4, 5, 6, 7};
+    ForTurnedSpans<uint32_t>(job, [&](uint32_t* d, uint32_t u, uint32_t v, int count) TANDRY_LAMBDA_INLINE {
+        U32x8 lu = u + lane * du;
+        U32x8 lv = v + lane * dv;
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes, lu += du * kLanes, lv += dv * kLanes) {
+            const Sample<U32x8> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, lu, lv, job.alphaScale);
+            PixelLanes::Store(d + i, PackedWhite32()(PixelLanes::Load(d + i), s));
+        }
+        DrawTurnedPixels(job, words, PackedWhite32(), d, u, v, i, count);
+    });
+}
+
+TANDRY_SOURCE_WORDS_ENTRY(RunPackedWhite32Turned, RotateJob, PackedWhite32Turned)
 
 template <class Words, class Combine>
 void DrawDepth(const RotateJob& job, const Words& words, const Combine& combine)
@@ -316,7 +358,7 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
                 if (job.unturned)
                     RunPackedWhite32Unturned(job, words);
                 else
-                    DrawRotated<uint32_t>(job, words, PackedWhite32());
+                    RunPackedWhite32Turned(job, words);
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen565) {
                 DrawRotated<uint16_t>(job, words, PackedWhite16<kSpread565>());
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen555) {
