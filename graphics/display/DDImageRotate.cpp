@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace Tandry {
 
@@ -122,9 +123,33 @@ constexpr bool kLaneCombine = requires(const Combine& c, PixelLanes::U32x8 d, Sa
     c(d, s);
 };
 
+// The weight of the one tap of a sample at a whole place: the fractions are
+// made odd, so (65535 x 65535) / 65536.
+constexpr uint32_t kWholePlaceTap = 65534;
+
+// The white blend on 32 bits of eight opaque source pixels at a whole place.
+// The tap makes a source alpha of 255 weigh 254, so each channel c keeps
+// (254 c) / 256 = c - (c > 0) - (c > 128), and a destination channel d adds
+// (2 d) / 256, its top bit; nothing carries out of a byte (253 + 1 at most),
+// and the top byte ends 0 as the blend leaves it.
+TANDRY_LANE_INLINE PixelLanes::U32x8 OpaqueWhite32AtWholePlace(const PixelLanes::U32x8& s, const PixelLanes::U32x8& d)
+{
+    using PixelLanes::U32x8;
+    using PixelLanes::U8x32;
+    const U8x32 c = reinterpret_cast<U8x32>(s);
+    const U8x32 kept = c + reinterpret_cast<U8x32>(c > 0) + reinterpret_cast<U8x32>(c > 128);
+    return (reinterpret_cast<U32x8>(kept) + ((d >> 7) & 0x01010101u)) & 0x00FFFFFFu;
+}
+
 // One row of the unturned blit: the weights are fixed along it and the
 // samples, taken eight at a time from consecutive words, are combined eight
 // at a time where the combine and the depth allow it, else one by one.
+// White on 32 bits at a whole place, the way scenes draw their pictures,
+// takes eight opaque source pixels through the short form above, and eight
+// clear ones (alpha 0, which weighs nothing) leave the destination as the
+// blend does, its top byte cleared. Eight pixels that a frame drawn over the
+// last one gives again are not stored: a picture redrawn each frame then
+// leaves its memory unwritten where it did not change.
 template <bool Right, bool Down, class Pixel, class Words, class Combine>
 TANDRY_LANE_INLINE void DrawUnturnedRow(const RotateJob& job, const Words& words, const Combine& combine, Pixel* d,
                                         uint32_t at, int count, const BilinearSampling::RowWeights& w)
@@ -132,8 +157,7 @@ TANDRY_LANE_INLINE void DrawUnturnedRow(const RotateJob& job, const Words& words
     using BilinearSampling::FixedSample;
     using PixelLanes::kLanes;
     using PixelLanes::U32x8;
-    int i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
+    const auto blendEight = [&](int i) TANDRY_LAMBDA_INLINE {
         const Sample<U32x8> s = FixedSample<Right, Down, U32x8>(words, at + i, job.srcPitch, w, job.alphaScale);
         if constexpr (kLaneCombine<Combine> && sizeof(Pixel) == 4) {
             PixelLanes::Store(d + i, combine(PixelLanes::Load(d + i), s));
@@ -142,7 +166,27 @@ TANDRY_LANE_INLINE void DrawUnturnedRow(const RotateJob& job, const Words& words
                 d[i + k] = static_cast<Pixel>(
                     combine(uint32_t{d[i + k]}, Sample<uint32_t>{s.alpha[k], s.red[k], s.green[k], s.blue[k]}));
         }
+    };
+    int i = 0;
+    if constexpr (!Right && !Down && std::is_same_v<Combine, PackedWhite32> && sizeof(Pixel) == 4) {
+        if (job.alphaScale == 256 && w.topLeft == kWholePlaceTap) {
+            for (; i + kLanes <= count; i += kLanes) {
+                const U32x8 s = words.Lanes(at + i);
+                const U32x8 alpha = s & 0xFF000000u;
+                if (PixelLanes::AllSet(PixelLanes::IsEqual(alpha, PixelLanes::Splat(0xFF000000u)))) {
+                    PixelLanes::Store(d + i, OpaqueWhite32AtWholePlace(s, PixelLanes::Load(d + i)));
+                } else if (PixelLanes::AllZero(alpha)) {
+                    const U32x8 under = PixelLanes::Load(d + i);
+                    if (!PixelLanes::AllZero(under & 0xFF000000u))
+                        PixelLanes::Store(d + i, under & 0x00FFFFFFu);
+                } else {
+                    blendEight(i);
+                }
+            }
+        }
     }
+    for (; i + kLanes <= count; i += kLanes)
+        blendEight(i);
     for (; i < count; ++i)
         d[i] = static_cast<Pixel>(combine(uint32_t{d[i]}, FixedSample<Right, Down, uint32_t>(words, at + i, job.srcPitch,
                                                                                              w, job.alphaScale)));
@@ -175,30 +219,72 @@ TANDRY_LANE_INLINE void PackedWhite32Unturned(const RotateJob& job, const Words&
 
 TANDRY_SOURCE_WORDS_ENTRY(RunPackedWhite32Unturned, RotateJob, PackedWhite32Unturned)
 
+// Draws pixels first .. count - 1 of a turned span whose first sample lies at (u, v), one by one.
+template <class Pixel, class Words, class Combine>
+TANDRY_LANE_INLINE void DrawTurnedPixels(const RotateJob& job, const Words& words, const Combine& combine, Pixel* d,
+                                         uint32_t u, uint32_t v, int first, int count)
+{
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
+    const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
+    u += static_cast<uint32_t>(first) * du;
+    v += static_cast<uint32_t>(first) * dv;
+    for (int i = first; i < count; ++i, u += du, v += dv) {
+        const Sample<uint32_t> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, u, v, job.alphaScale);
+        d[i] = static_cast<Pixel>(combine(d[i], s));
+    }
+}
+
+// Runs span(destination of its first pixel, u, v, count) for every span of a turned blit.
+template <class Pixel, class Span>
+TANDRY_LANE_INLINE void ForTurnedSpans(const RotateJob& job, const Span& span)
+{
+    const RotatedBlitGeometry& geometry = *job.geometry;
+    RotatedSpan row;
+    for (int r = 0; r < geometry.RowCount(); ++r) {
+        if (geometry.Row(r, row))
+            span(job.target->At<Pixel>(row.destX, row.destY), static_cast<uint32_t>(row.u),
+                 static_cast<uint32_t>(row.v), row.count);
+    }
+}
+
 template <class Pixel, class Words, class Combine>
 void DrawRotated(const RotateJob& job, const Words& words, const Combine& combine)
 {
-    const RotatedBlitGeometry& geometry = *job.geometry;
     if (job.unturned) {
         DrawUnturned<Pixel>(job, words, combine);
         return;
     }
-    const uint32_t du = static_cast<uint32_t>(geometry.CosStep());
-    const uint32_t dv = static_cast<uint32_t>(geometry.SinStep());
-    RotatedSpan span;
-    for (int r = 0; r < geometry.RowCount(); ++r) {
-        if (!geometry.Row(r, span))
-            continue;
-        Pixel* d = job.target->At<Pixel>(span.destX, span.destY);
-        uint32_t u = static_cast<uint32_t>(span.u);
-        uint32_t v = static_cast<uint32_t>(span.v);
-        for (int i = 0; i < span.count; ++i, ++d, u += du, v += dv) {
-            const Sample<uint32_t> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, u, v,
-                                                                  job.alphaScale);
-            *d = static_cast<Pixel>(combine(*d, s));
-        }
-    }
+    ForTurnedSpans<Pixel>(job, [&](Pixel* d, uint32_t u, uint32_t v, int count) {
+        DrawTurnedPixels(job, words, combine, d, u, v, 0, count);
+    });
 }
+
+// The white blit onto 8-bit fields in display order, turned: eight samples
+// at a time, lane k at the step's k-th multiple from the group's first (the
+// same sums as one after another, the steps adding up modulo 2^32 alike),
+// and the span's last pixels one by one.
+template <class Words>
+TANDRY_LANE_INLINE void PackedWhite32Turned(const RotateJob& job, const Words& words)
+{
+    using PixelLanes::kLanes;
+    using PixelLanes::U32x8;
+    const uint32_t du = static_cast<uint32_t>(job.geometry->CosStep());
+    const uint32_t dv = static_cast<uint32_t>(job.geometry->SinStep());
+    const U32x8 lane{0, 1, 2, 3, 4, 5, 6, 7};
+    ForTurnedSpans<uint32_t>(job, [&](uint32_t* d, uint32_t u, uint32_t v, int count) TANDRY_LAMBDA_INLINE {
+        U32x8 lu = u + lane * du;
+        U32x8 lv = v + lane * dv;
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes, lu += du * kLanes, lv += dv * kLanes) {
+            const Sample<U32x8> s = BilinearSampling::Bilinear(words, job.origin, job.srcPitch, lu, lv, job.alphaScale);
+            PixelLanes::Store(d + i, PackedWhite32()(PixelLanes::Load(d + i), s));
+        }
+        DrawTurnedPixels(job, words, PackedWhite32(), d, u, v, i, count);
+    });
+}
+
+TANDRY_SOURCE_WORDS_ENTRY(RunPackedWhite32Turned, RotateJob, PackedWhite32Turned)
 
 template <class Words, class Combine>
 void DrawDepth(const RotateJob& job, const Words& words, const Combine& combine)
@@ -272,7 +358,7 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
                 if (job.unturned)
                     RunPackedWhite32Unturned(job, words);
                 else
-                    DrawRotated<uint32_t>(job, words, PackedWhite32());
+                    RunPackedWhite32Turned(job, words);
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen565) {
                 DrawRotated<uint16_t>(job, words, PackedWhite16<kSpread565>());
             } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen555) {

@@ -6,6 +6,7 @@
 #include "platform/ddraw/DDrawTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -29,5 +30,13 @@ struct BlitJob {
 // Runs the blit. When source and destination are one surface, the result is
 // that of a blit through a temporary copy of the source rectangle.
 void RunBlit(const BlitJob& job);
+
+// Runs the blit and says which parts of the destination it changed. For a
+// plain copy between two surfaces (no key, no stretch) `parts` becomes a few
+// rectangles inside job.written that together hold every pixel whose bytes
+// differ from what they were (none when no pixel does), and only the bytes
+// that differ are written; for any other blit it is job.written alone. A frame that
+// changed in a few places is then shown again only there.
+void RunBlitNotingChanges(const BlitJob& job, std::vector<RECT>& parts);
 
 } // namespace Platform

@@ -150,6 +150,7 @@ HRESULT DDrawSurface::LockAs(RECT* rect, Desc* desc, uint32_t flags)
         mLocked = true;
         // Read-only locks count too: the flag is not enforced, so the holder may write.
         ++mChangeCount;
+        mWrittenUnshown = mWrittenUnshown || IsPrimary();
         FillDesc(*desc);
         return DD_OK;
     });
@@ -190,6 +191,7 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
     if (sourceRect != nullptr)
         call.sourceRect = *sourceRect;
     BlitJob job;
+    bool showWhole = false;
     const HRESULT result = runtime.RunLogged(call, [&]() -> HRESULT {
         if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0)
             return DDERR_UNSUPPORTED;
@@ -229,14 +231,28 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         job.keyed = keyed;
         job.keyLow = source->mSourceKey.dwColorSpaceLowValue;
         job.keyHigh = source->mSourceKey.dwColorSpaceHighValue;
+        showWhole = mWrittenUnshown || !(written == mLastWritten);
+        mWrittenUnshown = false;
+        mLastWritten = written;
         return DD_OK;
     });
     if (result != DD_OK)
         return result;
-    RunBlit(job);
+    if (!IsPrimary()) {
+        RunBlit(job);
+        NoteChange();
+        return DD_OK;
+    }
+    // What a lock may have written was never shown, and a window that moved
+    // shows another part of the primary: pixels the blit leaves as they are
+    // may then differ from what the window shows there.
+    std::vector<RECT> changed;
+    RunBlitNotingChanges(job, changed);
     NoteChange();
-    if (IsPrimary())
+    if (showWhole)
         Present(job.written);
+    else
+        PresentParts(changed);
     return DD_OK;
 }
 
@@ -401,6 +417,21 @@ const uint32_t* DDrawSurface::ExpandedTexelsLocked(bool withAlpha)
 
 void DDrawSurface::Present(const RECT& changed)
 {
+    ShowThrough([&changed](DisplayPresenter& presenter, HWND window, bool fullScreen, const PresentedSurface& view) {
+        presenter.Present(window, fullScreen, view, changed);
+    });
+}
+
+void DDrawSurface::PresentParts(const std::vector<RECT>& parts)
+{
+    ShowThrough([&parts](DisplayPresenter& presenter, HWND window, bool fullScreen, const PresentedSurface& view) {
+        presenter.PresentParts(window, fullScreen, view, parts);
+    });
+}
+
+template <class Show>
+void DDrawSurface::ShowThrough(const Show& show)
+{
     DDrawRuntime& runtime = DDrawRuntime::Get();
     HWND window;
     bool fullScreen;
@@ -415,7 +446,7 @@ void DDrawSurface::Present(const RECT& changed)
     view.width = mShape.width;
     view.height = mShape.height;
     CopyPixelFormat(view.format, mShape.format);
-    runtime.GetPresenter()->Present(window, fullScreen, view, changed);
+    show(*runtime.GetPresenter(), window, fullScreen, view);
 }
 
 } // namespace Platform

@@ -3,7 +3,8 @@
 // version-7 surface calls: descriptions, whole-surface locks, blits (copy,
 // nearest-pixel stretch, source colour key, clipping to a window), flipping,
 // and the clipper, palette and back buffer it holds references on. Blits into
-// a primary and flips are shown through the presenter.
+// a primary and flips are shown through the presenter; a blit tells it only
+// the part whose pixels changed.
 #pragma once
 
 #include "platform/ddraw/DDrawDisplayState.h"
@@ -112,6 +113,11 @@ private:
     HRESULT AttachedAs(CapsRecord* caps, Out** out);
     // Tells the presenter that `changed` of this primary has new pixels.
     void Present(const RECT& changed);
+    // Tells the presenter that only `parts` of this primary have new pixels.
+    void PresentParts(const std::vector<RECT>& parts);
+    // Runs show(presenter, window, full screen, view of the pixels).
+    template <class Show>
+    void ShowThrough(const Show& show);
     // Counts a change of the pixels made outside the mutex.
     void NoteChange();
 
@@ -128,6 +134,10 @@ private:
     DDrawSurface* mBackBuffer = nullptr;
     // Counts the calls that may have changed the pixels or the palette.
     uint64_t mChangeCount = 0;
+    // A primary was locked since its last blit, or its last blit wrote
+    // elsewhere: the next blit shows all it writes.
+    bool mWrittenUnshown = false;
+    RECT mLastWritten;
     // ExpandedTexelsLocked's words, valid while mChangeCount is mExpandedAt.
     std::vector<uint32_t> mExpanded;
     uint64_t mExpandedAt = 0;

@@ -8,7 +8,9 @@
 
 #include "platform/ddraw/DDrawTypes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -43,6 +45,23 @@ public:
     // Windowed, the primary covers the desktop and the window shows its client
     // rectangle; in full screen the window shows the whole primary.
     virtual void Present(HWND window, bool fullScreen, const PresentedSurface& primary, const RECT& changed) = 0;
+    // The primary changed only inside `parts` (rectangles in primary
+    // coordinates, none when nothing changed). Unless a presenter can show
+    // them one by one, they are presented as the rectangle around them.
+    virtual void PresentParts(HWND window, bool fullScreen, const PresentedSurface& primary,
+                              const std::vector<RECT>& parts)
+    {
+        RECT around{};
+        for (const RECT& part : parts) {
+            if (part.right <= part.left || part.bottom <= part.top)
+                continue;
+            around = around.right <= around.left
+                         ? part
+                         : RECT{std::min(around.left, part.left), std::min(around.top, part.top),
+                                std::max(around.right, part.right), std::max(around.bottom, part.bottom)};
+        }
+        Present(window, fullScreen, primary, around);
+    }
 };
 
 } // namespace Platform

@@ -30,6 +30,10 @@ SdlPresenter::SdlPresenter(SdlWindowSystem& windows)
         if (auto current = texture.lock(); current && current->window == window)
             *current = Texture{}; // the renderer takes its textures along
     });
+    mSdlWindows.SetExposedHook([texture](WindowHandle window) {
+        if (auto current = texture.lock(); current && current->window == window)
+            current->exposed = true;
+    });
 }
 
 SdlPresenter::~SdlPresenter()
@@ -74,11 +78,25 @@ bool SdlPresenter::PrepareTexture(HWND window, SDL_Renderer* renderer, uint32_t 
         std::memset(pixels, 0, static_cast<size_t>(pitch) * static_cast<size_t>(height));
         SDL_UnlockTexture(texture);
     }
-    t = Texture{window, renderer, texture, format, width, height};
+    SDL_RendererInfo info{};
+    const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+                          std::strcmp(info.name, "software") == 0;
+    t = Texture{window, renderer, texture, format, width, height, software, true};
     return true;
 }
 
 void SdlPresenter::Present(HWND window, bool fullScreen, const PresentedSurface& primary, const RECT& changed)
+{
+    Show(window, fullScreen, primary, std::vector<RECT>{changed});
+}
+
+void SdlPresenter::PresentParts(HWND window, bool fullScreen, const PresentedSurface& primary,
+                                const std::vector<RECT>& parts)
+{
+    Show(window, fullScreen, primary, parts);
+}
+
+void SdlPresenter::Show(HWND window, bool fullScreen, const PresentedSurface& primary, const std::vector<RECT>& parts)
 {
     RECT shown;
     const uint32_t format = SdlFormatOf(primary.format);
@@ -90,18 +108,29 @@ void SdlPresenter::Present(HWND window, bool fullScreen, const PresentedSurface&
         return;
     // A new texture takes everything the window shows, not just what changed.
     const bool fresh = PrepareTexture(window, renderer, format, shown.Width(), shown.Height());
-    if (mTexture->texture == nullptr)
+    Texture& t = *mTexture;
+    if (t.texture == nullptr)
         return;
     const RECT whole{0, 0, static_cast<int32_t>(primary.width), static_cast<int32_t>(primary.height)};
-    const RECT visible = VisiblePart(shown, fresh ? whole : changed, primary);
-    if (visible.right > visible.left) {
+    std::vector<SDL_Rect> changed;
+    for (const RECT& part : fresh ? std::vector<RECT>{whole} : parts) {
+        const RECT visible = VisiblePart(shown, part, primary);
+        if (visible.right <= visible.left)
+            continue;
         const SDL_Rect into{visible.left - shown.left, visible.top - shown.top, visible.Width(), visible.Height()};
         const uint8_t* from = primary.pixels + int64_t{visible.top} * primary.pitch +
                               int64_t{visible.left} * (primary.format.dwRGBBitCount / 8);
-        SDL_UpdateTexture(mTexture->texture, &into, from, primary.pitch);
+        SDL_UpdateTexture(t.texture, &into, from, primary.pitch);
+        changed.push_back(into);
     }
+    // The window shows this frame already.
+    if (changed.empty() && !t.exposed)
+        return;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    const bool unscaled = outputWidth == shown.Width() && outputHeight == shown.Height();
+    if (unscaled && t.software && !t.exposed && ShowParts(window, renderer, changed))
+        return;
     const FitRect fit = FitKeepingAspect(shown.Width(), shown.Height(), outputWidth, outputHeight);
     const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
     // Bars only where the picture leaves some; a full cover needs no clearing.
@@ -109,10 +138,27 @@ void SdlPresenter::Present(HWND window, bool fullScreen, const PresentedSurface&
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
     }
-    SDL_RenderCopy(renderer, mTexture->texture, nullptr, &target);
+    SDL_RenderCopy(renderer, t.texture, nullptr, &target);
     SDL_RenderPresent(renderer);
+    t.exposed = false;
     // From now on the window shows frames; the window service's black fill stops.
     Windows().SetClientPresented(window, true);
+}
+
+bool SdlPresenter::ShowParts(HWND window, SDL_Renderer* renderer, const std::vector<SDL_Rect>& parts)
+{
+    // SDL's software renderer draws into the window's surface and presents
+    // by sending all of it to the screen; the rest of the surface still
+    // holds the last frame, so only the parts are drawn and sent.
+    SDL_Window* native = mSdlWindows.NativeWindow(window);
+    if (native == nullptr)
+        return false;
+    for (const SDL_Rect& part : parts) {
+        if (SDL_RenderCopy(renderer, mTexture->texture, &part, &part) != 0)
+            return false;
+    }
+    return SDL_RenderFlush(renderer) == 0 &&
+           SDL_UpdateWindowSurfaceRects(native, parts.data(), static_cast<int>(parts.size())) == 0;
 }
 
 std::vector<uint32_t> SdlPresenter::ReadWindowPixels(HWND window, int32_t& width, int32_t& height)

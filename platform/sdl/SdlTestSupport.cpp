@@ -141,6 +141,18 @@ bool PushMaximized(WindowHandle window)
     return PushWindowEvent(window, SDL_WINDOWEVENT_MAXIMIZED, 0, 0);
 }
 
+bool LosePicture(WindowHandle window, uint32_t rgb)
+{
+    if (window == nullptr || window->native == nullptr)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(static_cast<SDL_Window*>(window->native));
+    if (surface == nullptr ||
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF)) !=
+            0)
+        return false;
+    return PushWindowEvent(window, SDL_WINDOWEVENT_EXPOSED, 0, 0);
+}
+
 bool PushQuit()
 {
     SDL_Event event{};

@@ -38,6 +38,10 @@ void AssumeWindowBorders(const WinRect& borders);
 bool PushWheel(WindowHandle window, int notches);
 // The window was maximised by the user or the window manager.
 bool PushMaximized(WindowHandle window);
+// The window lost what it showed: its surface, which SDL's software renderer
+// draws into, is painted over with one colour (0xRRGGBB) and the window is
+// told it was exposed.
+bool LosePicture(WindowHandle window, uint32_t rgb);
 bool PushQuit();
 
 std::string ReadClipboardUtf8();

@@ -502,11 +502,15 @@ void SdlWindowSystem::ConvertWindowEvent(const SDL_WindowEvent& event)
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         FillBlack(*window);
+        if (mExposed)
+            mExposed(window);
         input.kind = InputEventKind::Exposed;
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The window manager sized the window (the way into or out of full
         // screen): the frame is shown again at once, for the new size.
+        if (mExposed)
+            mExposed(window);
         input.kind = InputEventKind::Exposed;
         break;
     case SDL_WINDOWEVENT_CLOSE:

@@ -46,6 +46,9 @@ public:
     void AssumeBorders(const WinRect& borders) { mBorders = borders; }
     // Told before a window's renderer is destroyed, so that textures made on it are forgotten.
     void SetRendererGoneHook(std::function<void(WindowHandle)> hook) { mRendererGone = std::move(hook); }
+    // Told when a window lost what it showed (exposed, or sized by the window
+    // manager), so that the next present shows the whole picture again.
+    void SetExposedHook(std::function<void(WindowHandle)> hook) { mExposed = std::move(hook); }
 
     // Warped in the main window at the client position (scaled onto the
     // picture in a desktop full screen); SDL's motion event brings it back.
@@ -95,6 +98,7 @@ private:
     std::unordered_map<const WindowObject*, WinPoint> mPendingPlaces;
     SdlRendererChoice mRendererChoice;
     std::function<void(WindowHandle)> mRendererGone;
+    std::function<void(WindowHandle)> mExposed;
     bool mRightAltIsAltGr = false;   // learnt from the first right-Alt chord that types its own character
     bool mRightAltDownAsAltGr = false; // so the release matches the press
 };

@@ -62,6 +62,37 @@ protected:
         return out;
     }
 
+    // The stored words after draw(destination holding words, width x kHeight)
+    // through the general loop, and after the same through the unturned blit.
+    template <class Draw>
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> GeneralThenUnturned(const std::vector<uint32_t>& words,
+                                                                                int width, const Draw& draw)
+    {
+        std::vector<uint32_t> drawn[2];
+        for (int fast = 0; fast < 2; ++fast) {
+            Tandry::UnturnedBlitFastPath() = fast != 0;
+            auto dest = Destination(words, width, kHeight);
+            draw(*dest);
+            drawn[fast] = StoredWords(dest->mSurface);
+        }
+        return {drawn[0], drawn[1]};
+    }
+
+    // The stored words after src is drawn rotated onto a width x height
+    // surface of the given words, and the model's words after the same call.
+    std::pair<std::vector<uint32_t>, std::vector<uint32_t>> DrawnAndTranscribed(
+        const std::vector<uint32_t>& words, int width, int height, const DisplayTest::RandomSource& src, float x,
+        float y, const Rect& from, const Rect& clip, const Color& color, int mode, double angle, float cx, float cy,
+        bool ordered)
+    {
+        Tandry::gDisplayRGBOrdered = ordered;
+        auto dest = Destination(words, width, height);
+        SurfaceReference::Surface model{Layout(), width, height, words};
+        SurfaceReference::Rotated(model, src.model, x, y, from, clip, color, mode, angle, cx, cy, ordered);
+        dest->BltRotated(src.image.get(), x, y, from, clip, color, mode, angle, cx, cy);
+        return {StoredWords(dest->mSurface), model.words};
+    }
+
     uint32_t ColourMask() const
     {
         return static_cast<uint32_t>(mDisplay->mRedMask | mDisplay->mGreenMask | mDisplay->mBlueMask);
@@ -217,15 +248,12 @@ TEST_F(RotateTest, AgreesWithTheTranscription)
             const Color color = colors[rng() % std::size(colors)];
             const int mode = static_cast<int>(rng() % 3);
             const bool ordered = rng() % 2 != 0;
-            Tandry::gDisplayRGBOrdered = ordered;
             SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
 
             const std::vector<uint32_t> words = RandomWords(rng, size_t{kWidth} * kHeight);
-            auto dest = Destination(words, kWidth, kHeight);
-            SurfaceReference::Surface model{Layout(), kWidth, kHeight, words};
-            SurfaceReference::Rotated(model, src.model, x, y, from, clipInside, color, mode, angle, cx, cy, ordered);
-            dest->BltRotated(src.image.get(), x, y, from, clipInside, color, mode, angle, cx, cy);
-            ASSERT_EQ(StoredWords(dest->mSurface), model.words);
+            const auto [drawn, model] = DrawnAndTranscribed(words, kWidth, kHeight, src, x, y, from, clipInside, color,
+                                                            mode, angle, cx, cy, ordered);
+            ASSERT_EQ(drawn, model);
         }
     }
 }
@@ -258,17 +286,99 @@ TEST_F(RotateTest, UnturnedBlitsDrawTheWordsOfTheGeneralLoop)
             const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
             SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
 
-            std::vector<uint32_t> drawn[2];
-            for (int fast = 0; fast < 2; ++fast) {
-                Tandry::UnturnedBlitFastPath() = fast != 0;
-                auto dest = Destination(words, kWide, kHeight);
+            const auto drawn = GeneralThenUnturned(words, kWide, [&](DDImage& dest) {
                 if (viaBltF)
-                    dest->BltF(src.image.get(), x, y, from, clip, color, mode);
+                    dest.BltF(src.image.get(), x, y, from, clip, color, mode);
                 else
-                    dest->BltRotated(src.image.get(), x, y, from, clip, color, mode, 0.0, 0.0f, 0.0f);
-                drawn[fast] = StoredWords(dest->mSurface);
+                    dest.BltRotated(src.image.get(), x, y, from, clip, color, mode, 0.0, 0.0f, 0.0f);
+            });
+            ASSERT_EQ(drawn.second, drawn.first);
+        }
+    }
+}
+
+// Pictures as scenes draw them: whole places, white, rows made of runs of
+// opaque, clear and partly clear pixels long enough to fill groups of eight
+// of one kind, onto words with every bit set at random. The unturned blit
+// must store the words of the general loop, which it replaces, bit for bit.
+TEST_F(RotateTest, OpaqueAndClearRunsAtWholePlacesDrawTheWordsOfTheGeneralLoop)
+{
+    constexpr int kWide = 90;
+    for (DDrawFormat format : kFormats) {
+        Up(format);
+        std::mt19937 rng(static_cast<uint32_t>(format) * 17u + 3u);
+        for (int round = 0; round < 80; ++round) {
+            const int sw = 8 + static_cast<int>(rng() % 70), sh = 1 + static_cast<int>(rng() % 6);
+            std::vector<uint32_t> pixels;
+            while (pixels.size() < static_cast<size_t>(sw) * sh) {
+                const uint32_t kind = rng() % 3;
+                for (int n = 1 + static_cast<int>(rng() % 24); n > 0; --n)
+                    pixels.push_back((kind == 0 ? 0xFFu : kind == 1 ? 0u : rng() % 256) << 24 | (rng() & 0xFFFFFF));
             }
-            ASSERT_EQ(drawn[1], drawn[0]);
+            pixels.resize(static_cast<size_t>(sw) * sh);
+            auto src = DisplayTest::MakeImage(sw, sh, pixels);
+            if (rng() % 4 == 0) {
+                for (uint32_t& p : pixels)
+                    p = (p & 0xFF000000u) | ((p & 0xFFFFFF) % 7) * 0x2B1D0Fu;
+                src = DisplayTest::MakeImage(sw, sh, pixels);
+                ASSERT_TRUE(src->Palletize());
+            }
+            const Rect from = rng() % 2 == 0 ? Rect(0, 0, sw, sh) : DisplayTest::RandomPart(rng, sw, sh);
+            const Rect clip = Rect::Intersection(Rect(static_cast<int>(rng() % 9), static_cast<int>(rng() % 5),
+                                                      20 + static_cast<int>(rng() % 80), 6 + static_cast<int>(rng() % 16)),
+                                                 Rect(0, 0, kWide, kHeight));
+            const float x = static_cast<float>(static_cast<int>(rng() % 40) - 10);
+            const float y = static_cast<float>(static_cast<int>(rng() % 24) - 4);
+            const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
+            const auto drawn =
+                GeneralThenUnturned(words, kWide, [&](DDImage& dest) { dest.BltF(src.get(), x, y, from, clip, kWhite, 0); });
+            ASSERT_EQ(drawn.second, drawn.first);
+        }
+    }
+}
+
+// Turned white blits onto 32-bit surfaces, which take their samples eight
+// at a time, of pictures wide enough for spans of many groups of eight and a
+// few pixels over, in display order and not: the stored words must be the
+// model's, bit for bit, whatever the angle, the turning point, the place and
+// the clip (angles beyond a whole turn and places left of and above the
+// surface make the steps' sums wrap).
+TEST_F(RotateTest, TurnedWhiteBlitsOfWidePicturesAgreeWithTheTranscription)
+{
+    constexpr int kWide = 72, kTall = 44;
+    for (DDrawFormat format : {DDrawFormat::X8R8G8B8, DDrawFormat::A8R8G8B8}) {
+        Up(format);
+        std::mt19937 rng(static_cast<uint32_t>(format) * 29u + 11u);
+        for (int round = 0; round < 300; ++round) {
+            const int sw = 9 + static_cast<int>(rng() % 50), sh = 2 + static_cast<int>(rng() % 20);
+            DisplayTest::RandomSource src;
+            src.model = {sw, sh, DisplayTest::RandomPixels(rng, static_cast<size_t>(sw) * sh)};
+            src.palettised = rng() % 3 == 0;
+            if (src.palettised) {
+                // Few enough alphas and colours for a table of 256 however large the picture.
+                for (uint32_t& p : src.model.argb)
+                    p = (p & 0xE0000000u) | (p >> 3 & 0x1F000000u) | ((p & 0xFFFFFF) % 5) * 0x332211u;
+            }
+            src.image = DisplayTest::MakeImage(sw, sh, src.model.argb);
+            if (src.palettised) {
+                ASSERT_TRUE(src.image->Palletize());
+            }
+            const Rect from = rng() % 2 == 0 ? Rect(0, 0, sw, sh) : DisplayTest::RandomPart(rng, sw, sh);
+            const Rect clip = Rect::Intersection(Rect(static_cast<int>(rng() % 8), static_cast<int>(rng() % 8),
+                                                      16 + static_cast<int>(rng() % 64), 10 + static_cast<int>(rng() % 40)),
+                                                 Rect(0, 0, kWide, kTall));
+            const float x = static_cast<float>(static_cast<int>(rng() % 1200) - 300) / 16.0f;
+            const float y = static_cast<float>(static_cast<int>(rng() % 700) - 150) / 16.0f;
+            const float cx = static_cast<float>(rng() % 640) / 16.0f, cy = static_cast<float>(rng() % 320) / 16.0f;
+            const double angle = static_cast<double>(static_cast<int>(rng() % 2600) - 1300) / 100.0;
+            const bool ordered = rng() % 4 != 0;
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
+
+            const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kTall);
+            const auto [drawn, model] =
+                DrawnAndTranscribed(words, kWide, kTall, src, x, y, from, clip, kWhite, 0, angle, cx, cy, ordered);
+            ASSERT_EQ(drawn, model);
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include "platform/ddraw/DDrawTestSupport.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -293,6 +295,158 @@ TEST_F(DDrawBlitterTest, ClipperWithoutAWindowOrWithAWindowGone)
     clipper->Release();
     source->Release();
     dest->Release();
+}
+
+// A plain copy that notes its changes, straight on memory: the destination
+// must end as a plain copy leaves it, every pixel whose bytes changed must
+// lie in one of the parts, and the parts inside what the blit writes.
+struct NotedBlit {
+    uint32_t bytes;
+    int32_t destWidth, destHeight, pitch;
+    std::vector<uint8_t> source, dest;
+    BlitJob job;
+
+    NotedBlit(uint32_t bytesPerPixel, int32_t width, int32_t height)
+        : bytes(bytesPerPixel), destWidth(width), destHeight(height), pitch(width * int32_t(bytesPerPixel) + 5),
+          source(size_t(pitch) * size_t(height)), dest(size_t(pitch) * size_t(height))
+    {
+        job.source = source.data();
+        job.sourcePitch = pitch;
+        job.dest = dest.data();
+        job.destPitch = pitch;
+        job.bytesPerPixel = bytesPerPixel;
+    }
+    bool PixelsDiffer(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other, int32_t x, int32_t y) const
+    {
+        const size_t at = size_t(y) * size_t(pitch) + size_t(x) * bytes;
+        return std::memcmp(one.data() + at, other.data() + at, bytes) != 0;
+    }
+};
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+TEST(DDrawBlitterNotingTest, RandomCopiesEndAsAPlainCopyAndTheirPartsHoldEveryChange)
+{
+    std::mt19937 random(4321);
+    for (int round = 0; round < 400; ++round) {
+        const uint32_t bytes = 1 + random() % 4;
+        NotedBlit blit(bytes, 1 + int32_t(random() % 300), 1 + int32_t(random() % 70));
+        for (uint8_t& byte : blit.dest)
+            byte = static_cast<uint8_t>(random());
+        const RECT to = RandomRect(random, uint32_t(blit.destWidth), uint32_t(blit.destHeight));
+        // The source holds the destination's picture one place over, changed in
+        // a few spots and patches, or everywhere, or nowhere.
+        const int32_t dx = int32_t(random() % 3) - 1;
+        RECT from{to.left + dx, to.top, to.right + dx, to.bottom};
+        if (from.left < 0 || from.right > blit.destWidth)
+            from = to;
+        blit.source = blit.dest;
+        const int kind = int(random() % 5);
+        const auto changePixel = [&](int32_t x, int32_t y) {
+            blit.source[size_t(y) * size_t(blit.pitch) + size_t(x) * bytes + random() % bytes] ^=
+                static_cast<uint8_t>(1 + random() % 255);
+        };
+        if (kind == 1) {
+            for (int i = int(random() % 6); i > 0; --i)
+                changePixel(from.left + int32_t(random() % uint32_t(from.right - from.left)),
+                            from.top + int32_t(random() % uint32_t(from.bottom - from.top)));
+        } else if (kind == 2) {
+            for (int i = int(random() % 4); i > 0; --i) {
+                const RECT patch = RandomRect(random, uint32_t(blit.destWidth), uint32_t(blit.destHeight));
+                for (int32_t y = std::max(patch.top, from.top); y < std::min(patch.bottom, from.bottom); ++y)
+                    for (int32_t x = std::max(patch.left, from.left); x < std::min(patch.right, from.right); ++x)
+                        if (random() % 3 != 0)
+                            changePixel(x, y);
+            }
+        } else if (kind == 3) {
+            for (uint8_t& byte : blit.source)
+                byte = static_cast<uint8_t>(random());
+        } else if (kind == 4) {
+            // Slanted strokes, whose ends move left or right from row to row.
+            for (int i = int(1 + random() % 3); i > 0; --i) {
+                const int32_t start = from.left + int32_t(random() % uint32_t(from.right - from.left));
+                const int32_t slope = int32_t(random() % 7) - 3, length = 1 + int32_t(random() % 30);
+                for (int32_t y = from.top; y < from.bottom; ++y)
+                    for (int32_t x = start + slope * (y - from.top); x < start + slope * (y - from.top) + length; ++x)
+                        if (x >= from.left && x < from.right)
+                            changePixel(x, y);
+            }
+        }
+        blit.job.sourceRect = from;
+        blit.job.destRect = to;
+        blit.job.written = to;
+
+        std::vector<uint8_t> expected = blit.dest;
+        for (int32_t y = to.top; y < to.bottom; ++y)
+            std::memcpy(expected.data() + size_t(y) * size_t(blit.pitch) + size_t(to.left) * bytes,
+                        blit.source.data() + size_t(y) * size_t(blit.pitch) + size_t(from.left) * bytes,
+                        size_t(to.right - to.left) * bytes);
+        const std::vector<uint8_t> before = blit.dest;
+        std::vector<RECT> parts{RECT{1, 2, 3, 4}};
+        RunBlitNotingChanges(blit.job, parts);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(blit.dest, expected);
+        bool anyChange = false;
+        for (int32_t y = to.top; y < to.bottom; ++y) {
+            for (int32_t x = to.left; x < to.right; ++x) {
+                if (!blit.PixelsDiffer(before, expected, x, y))
+                    continue;
+                anyChange = true;
+                const bool held = std::any_of(parts.begin(), parts.end(), [&](const RECT& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                ASSERT_TRUE(held) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(anyChange, !parts.empty());
+        for (const RECT& part : parts)
+            EXPECT_TRUE(Inside(part, to)) << part.left << "," << part.top << "," << part.right << "," << part.bottom;
+    }
+}
+
+// One changed pixel is shown as one small part, not as the whole blit.
+TEST(DDrawBlitterNotingTest, OneChangedPixelIsOneSmallPart)
+{
+    for (const uint32_t bytes : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(bytes);
+        NotedBlit blit(bytes, 640, 480);
+        blit.source[size_t(300) * size_t(blit.pitch) + 517 * bytes] = 9;
+        blit.job.sourceRect = blit.job.destRect = blit.job.written = RECT{0, 0, 640, 480};
+        std::vector<RECT> parts;
+        RunBlitNotingChanges(blit.job, parts);
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(parts[0].top, 300);
+        EXPECT_EQ(parts[0].bottom, 301);
+        EXPECT_LE(parts[0].left, 517);
+        EXPECT_GT(parts[0].right, 517);
+        EXPECT_LE(parts[0].right - parts[0].left, int32_t(64 / bytes + 1));
+        EXPECT_EQ(blit.dest, blit.source);
+        // The same copy again changes nothing.
+        RunBlitNotingChanges(blit.job, parts);
+        EXPECT_TRUE(parts.empty());
+    }
+}
+
+// A keyed or stretched blit is not compared: it is shown whole, as written.
+TEST(DDrawBlitterNotingTest, KeyedAndStretchedBlitsAreShownWhole)
+{
+    NotedBlit blit(4, 8, 4);
+    const RECT whole{0, 0, 8, 4};
+    blit.job.sourceRect = whole;
+    blit.job.destRect = blit.job.written = whole;
+    blit.job.keyed = true;
+    blit.job.keyLow = blit.job.keyHigh = 0x12345678;
+    std::vector<RECT> parts;
+    RunBlitNotingChanges(blit.job, parts);
+    EXPECT_EQ(parts, std::vector<RECT>{whole});
+    blit.job.keyed = false;
+    blit.job.sourceRect = RECT{0, 0, 4, 4};
+    RunBlitNotingChanges(blit.job, parts);
+    EXPECT_EQ(parts, std::vector<RECT>{whole});
 }
 
 } // namespace

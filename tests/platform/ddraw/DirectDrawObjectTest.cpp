@@ -7,11 +7,6 @@ namespace {
 using namespace Platform;
 using namespace DDrawTest;
 
-class DirectDrawObjectTest : public DDrawFixture {
-protected:
-    const HWND mWindow = FakeWindow(1);
-};
-
 DDSURFACEDESC2 PrimaryDesc()
 {
     DDSURFACEDESC2 desc;
@@ -20,6 +15,21 @@ DDSURFACEDESC2 PrimaryDesc()
     desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     return desc;
 }
+
+class DirectDrawObjectTest : public DDrawFixture {
+protected:
+    // The primary of the test's window in the normal cooperative level; null when refused.
+    IDirectDrawSurface7* WindowedPrimary(DirectDraw7& dd)
+    {
+        EXPECT_EQ(dd->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+        DDSURFACEDESC2 desc = PrimaryDesc();
+        IDirectDrawSurface7* primary = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+        return primary;
+    }
+
+    const HWND mWindow = FakeWindow(1);
+};
 
 DDSURFACEDESC2 FlipChainDesc()
 {
@@ -253,10 +263,8 @@ TEST_F(DirectDrawObjectTest, FlipChainNeedsExclusiveModeAndFlipCopiesTheBackBuff
 TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryArePresented)
 {
     DirectDraw7 dd;
-    ASSERT_EQ(dd->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
-    DDSURFACEDESC2 desc = PrimaryDesc();
-    IDirectDrawSurface7* primary = nullptr;
-    ASSERT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
+    IDirectDrawSurface7* primary = WindowedPrimary(dd);
+    ASSERT_NE(primary, nullptr);
     IDirectDrawSurface7* draw = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
     IDirectDrawSurface7* other = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
 
@@ -273,6 +281,44 @@ TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryArePresented)
     primary->Release();
     draw->Release();
     other->Release();
+}
+
+// A blit that changes nothing shows nothing, one that changes a pixel shows
+// little more; after a lock of the primary, whose writes were never shown,
+// or at another place (a window that moved), a blit shows all it writes.
+TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryShowWhatChanged)
+{
+    DirectDraw7 dd;
+    IDirectDrawSurface7* primary = WindowedPrimary(dd);
+    ASSERT_NE(primary, nullptr);
+    IDirectDrawSurface7* draw = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
+    std::vector<uint32_t> picture(100 * 100);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<uint32_t>(i * 2654435761u) | 1;
+    WritePixels(draw, picture);
+    RECT to{10, 20, 110, 120};
+    const auto blit = [&](RECT at) {
+        mPresenter->presents.clear();
+        EXPECT_EQ(primary->Blt(&at, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(mPresenter->presents.size(), 1u);
+        return mPresenter->presents.empty() ? RECT{-1, -1, -1, -1} : mPresenter->presents[0].changed;
+    };
+    EXPECT_EQ(blit(to), to);
+    EXPECT_EQ(blit(to), RECT{});
+    picture[size_t{70} * 100 + 40] ^= 0x10;
+    WritePixels(draw, picture);
+    const RECT one = blit(to);
+    EXPECT_TRUE(one.left <= 50 && one.right > 50 && one.top == 90 && one.bottom == 91)
+        << one.left << "," << one.top << "," << one.right << "," << one.bottom;
+    EXPECT_LE(one.right - one.left, 16);
+    const std::vector<uint32_t> shown = ReadPixels(primary); // a lock: its holder may have written
+    EXPECT_EQ(shown[size_t{90} * 1920 + 50], picture[size_t{70} * 100 + 40]);
+    EXPECT_EQ(blit(to), to);
+    EXPECT_EQ(blit(to), RECT{});
+    const RECT moved{11, 20, 111, 120};
+    EXPECT_EQ(blit(moved), moved);
+    primary->Release();
+    draw->Release();
 }
 
 TEST_F(DirectDrawObjectTest, QueryInterfaceBetweenVersionsAndNoDirect3D)

@@ -12,6 +12,7 @@
 #include "platform/debug/DebugOutput.h"
 #include "platform/sdl/SdlDesktop.h"
 #include "platform/sdl/SdlRendererChoice.h"
+#include "platform/sdl/SdlTestSupport.h"
 
 #include <cstring>
 
@@ -36,6 +37,15 @@ bool SameColour(uint32_t a, uint32_t b)
 
 // Blocks of `block` pixels, each a colour chosen by its place.
 uint32_t ColourIndexAt(uint32_t x, uint32_t y, uint32_t block) { return (x / block + 3 * (y / block)) % 8; }
+
+DDSURFACEDESC2 PrimaryDesc(uint32_t caps, uint32_t backBuffers)
+{
+    DDSURFACEDESC2 desc;
+    desc.dwFlags = DDSD_CAPS | (backBuffers != 0 ? DDSD_BACKBUFFERCOUNT : 0);
+    desc.dwBackBufferCount = backBuffers;
+    desc.ddsCaps.dwCaps = caps;
+    return desc;
+}
 
 class SdlPresenterTest : public SdlDesktop::Fixture {
 protected:
@@ -62,6 +72,53 @@ protected:
         IDirectDrawSurface7* surface = nullptr;
         EXPECT_EQ(mDirectDraw->CreateSurface(&desc, &surface, nullptr), DD_OK);
         return surface;
+    }
+
+    // A 1024 x 768 window at the desktop's origin, its primary, and a
+    // system-memory surface of the display's format painted with blocks, as
+    // the game draws into.
+    struct Screen {
+        WindowHandle window;
+        IDirectDrawSurface7* primary;
+        IDirectDrawSurface7* draw;
+        void Release()
+        {
+            primary->Release();
+            draw->Release();
+        }
+    };
+    Screen OpenScreen(uint32_t block)
+    {
+        Screen screen{CreateMain(0, 0, 1024, 768), nullptr, nullptr};
+        EXPECT_EQ(mDirectDraw->SetCooperativeLevel(screen.window, DDSCL_NORMAL), DD_OK);
+        screen.primary = Create(PrimaryDesc(DDSCAPS_PRIMARYSURFACE, 0));
+        DDSURFACEDESC2 desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.dwWidth = 1024;
+        desc.dwHeight = 768;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        screen.draw = Create(desc);
+        Paint(screen.draw, block);
+        return screen;
+    }
+
+    // What a 1024 x 768 window shows of a surface painted with these blocks.
+    static std::vector<uint32_t> BlockFrame(uint32_t block)
+    {
+        std::vector<uint32_t> frame(size_t{1024} * 768);
+        for (uint32_t y = 0; y < 768; ++y)
+            for (uint32_t x = 0; x < 1024; ++x)
+                frame[size_t{y} * 1024 + x] = kArgb[ColourIndexAt(x, y, block)];
+        return frame;
+    }
+
+    void ExpectWindowShows(WindowHandle window, const std::vector<uint32_t>& frame)
+    {
+        int32_t width = 0, height = 0;
+        const std::vector<uint32_t> shown = Presenter().ReadWindowPixels(window, width, height);
+        ASSERT_EQ(shown.size(), frame.size());
+        for (size_t i = 0; i < frame.size(); ++i)
+            ASSERT_PRED2(SameColour, shown[i], frame[i]) << i % 1024 << "," << i / 1024;
     }
 
     // Fills a surface of the display's format with colour blocks.
@@ -91,15 +148,6 @@ protected:
     IDirectDraw7* mDirectDraw = nullptr;
     IDirectDraw* mFirst = nullptr;
 };
-
-DDSURFACEDESC2 PrimaryDesc(uint32_t caps, uint32_t backBuffers)
-{
-    DDSURFACEDESC2 desc;
-    desc.dwFlags = DDSD_CAPS | (backBuffers != 0 ? DDSD_BACKBUFFERCOUNT : 0);
-    desc.dwBackBufferCount = backBuffers;
-    desc.ddsCaps.dwCaps = caps;
-    return desc;
-}
 
 TEST_F(SdlPresenterTest, WindowedShowsThePrimarysClientRectangle)
 {
@@ -178,6 +226,56 @@ TEST_F(SdlPresenterTest, OnlyTheChangedPartIsUploaded)
     EXPECT_PRED2(SameColour, shown[200 * 1024 + 101], 0xFF000000u);
     primary->Release();
     tile->Release();
+}
+
+// Frames that change in a few scattered places, one after another: after
+// each blit the window shows the whole new frame, not only where it changed.
+TEST_F(SdlPresenterTest, FramesChangedInPlacesAreShownWhole)
+{
+    Screen screen = OpenScreen(16);
+    std::vector<uint32_t> frame = BlockFrame(16);
+    uint32_t seed = 99;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        // Patches of one colour in a few places, the corners among them.
+        DDSURFACEDESC2 lock;
+        lock.dwSize = sizeof(lock);
+        ASSERT_EQ(screen.draw->Lock(nullptr, &lock, DDLOCK_WAIT, nullptr), DD_OK);
+        for (int patch = 0; patch < 5 && round > 0; ++patch) {
+            const uint32_t w = 1 + next(40), h = 1 + next(40);
+            const uint32_t left = patch == 0 ? 0 : patch == 1 ? 1024 - w : next(1024 - w);
+            const uint32_t top = patch == 0 ? 0 : patch == 1 ? 768 - h : next(768 - h);
+            const uint32_t colour = next(8);
+            for (uint32_t y = top; y < top + h; ++y) {
+                for (uint32_t x = left; x < left + w; ++x) {
+                    const uint32_t v = kArgb[colour] & 0xFFFFFF;
+                    std::memcpy(static_cast<uint8_t*>(lock.lpSurface) + y * lock.lPitch + x * 4, &v, 4);
+                    frame[size_t{y} * 1024 + x] = kArgb[colour];
+                }
+            }
+        }
+        ASSERT_EQ(screen.draw->Unlock(nullptr), DD_OK);
+        ASSERT_EQ(screen.primary->Blt(nullptr, screen.draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+        ExpectWindowShows(screen.window, frame);
+    }
+    screen.Release();
+}
+
+// A window that lost its picture gets it back with the next present, even
+// one of a frame that did not change.
+TEST_F(SdlPresenterTest, AWindowThatLostItsPictureGetsItBack)
+{
+    Screen screen = OpenScreen(32);
+    ASSERT_EQ(screen.primary->Blt(nullptr, screen.draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_TRUE(SdlTestSupport::LosePicture(screen.window, 0xFF0000));
+    Drain();
+    ASSERT_EQ(screen.primary->Blt(nullptr, screen.draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ExpectWindowShows(screen.window, BlockFrame(32));
+    screen.Release();
 }
 
 TEST_F(SdlPresenterTest, FullScreenShowsTheWholeModeSizedPrimaryScaledWithBars)
