@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -682,30 +683,40 @@ std::set<std::pair<int, int>> Covered(const Tandry::GuiLayoutEntry& entry, uint3
     return covered;
 }
 
-// The portrait and the compass stand over the scene in its lower corners.
-// Whatever a player has to click in a scene's main view (a state with a
-// click, an exit or an item used on it) shows none of its pixels under
-// them: a covered corner is a door or a safe the player misses.
-TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+// The pixels of the HUD pictures whose layout names begin with one of the
+// prefixes, at their places on the screen.
+std::set<std::pair<int, int>> HudPixels(std::initializer_list<const char*> prefixes)
 {
     Tandry::GuiLayout hud("data/gui/interface/", true);
-    std::set<std::pair<int, int>> hudPixels;
+    std::set<std::pair<int, int>> pixels;
     for (const auto& entry : hud.Entries())
-        if (StartsWith(entry->name, "animated_faces/") || StartsWith(entry->name, "compass/")) {
-            ASSERT_NE(entry->image, nullptr) << entry->name;
-            const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
-            hudPixels.insert(covered.begin(), covered.end());
-        }
-    ASSERT_FALSE(hudPixels.empty());
+        for (const char* prefix : prefixes)
+            if (StartsWith(entry->name, prefix)) {
+                EXPECT_NE(entry->image, nullptr) << entry->name;
+                const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
+                pixels.insert(covered.begin(), covered.end());
+                break;
+            }
+    return pixels;
+}
 
+// Whatever a player has to click in a scene's main view (a state with a
+// click, an exit or an item used on it) has at most the given share of its
+// pixels among the HUD's: returns how many pictures it judged.
+int ExpectNothingToClickUnder(const std::vector<SampleScene>& scenes, const std::set<std::pair<int, int>>& hudPixels,
+                              double shareUnder, const char* hudPart)
+{
     std::set<std::string> usedStates;
-    for (const SampleScene& scene : mScenes) {
-        ASSERT_NE(scene.Root(), nullptr) << scene.name;
-        CollectUses(scene, usedStates);
+    for (const SampleScene& scene : scenes) {
+        EXPECT_NE(scene.Root(), nullptr) << scene.name;
+        if (scene.Root() != nullptr)
+            CollectUses(scene, usedStates);
     }
 
     int checked = 0;
-    for (const SampleScene& scene : mScenes) {
+    for (const SampleScene& scene : scenes) {
+        if (scene.Root() == nullptr)
+            continue;
         SCOPED_TRACE(scene.name);
         Tandry::GuiLayout layout(PictureFolder(scene.name), true);
         for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
@@ -726,17 +737,41 @@ TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
                         if (picture == nullptr)
                             continue;
                         ++checked;
+                        const std::set<std::pair<int, int>> shown = Covered(*picture, 10);
                         int under = 0;
-                        for (const std::pair<int, int>& pixel : Covered(*picture, 10))
+                        for (const std::pair<int, int>& pixel : shown)
                             under += static_cast<int>(hudPixels.count(pixel));
-                        EXPECT_EQ(under, 0) << itemName << "." << Value(*state, "name") << " " << picture->name
-                                            << " has pixels under the portrait or the compass";
+                        EXPECT_LE(under, shareUnder * static_cast<double>(shown.size()))
+                            << itemName << "." << Value(*state, "name") << " " << picture->name << " has " << under
+                            << " of its " << shown.size() << " pixels under " << hudPart;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(checked, 10);
+    return checked;
+}
+
+// The portrait and the compass stand over the scene in its lower corners: a
+// covered corner is a door or a safe the player misses.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+{
+    const std::set<std::pair<int, int>> hudPixels = HudPixels({"animated_faces/", "compass/"});
+    ASSERT_FALSE(hudPixels.empty());
+    EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.0, "the portrait or the compass"), 10);
+}
+
+// The wooden strip at the foot of the screen takes the clicks on its wood,
+// its buttons and its progress bar, and the bag takes those on its flap and
+// on the bar that rises from it: a way out drawn there can never be used.
+// A thing standing on the floor may hide its foot behind the strip, as long
+// as most of it shows above.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderTheStripAtTheFootOfTheScreen)
+{
+    const std::set<std::pair<int, int>> hudPixels =
+        HudPixels({"interface", "inventory/", "menu/", "book/", "progress/"});
+    ASSERT_FALSE(hudPixels.empty());
+    EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.25, "the strip at the foot of the screen"), 10);
 }
 
 // A jigsaw's pieces run from 01 without a gap, its neighbour lists name
