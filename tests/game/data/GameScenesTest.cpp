@@ -31,6 +31,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -772,6 +774,120 @@ TEST_F(GameScenesTest, NoThingToClickLiesUnderTheStripAtTheFootOfTheScreen)
         HudPixels({"interface", "inventory/", "menu/", "book/", "progress/"});
     ASSERT_FALSE(hudPixels.empty());
     EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.25, "the strip at the foot of the screen"), 10);
+}
+
+// The lamphouse tutorial's steps that point at the HUD: the arrow's layer,
+// the layer its text box centres on and the HUD picture it points at.
+struct ArrowAtTheHud {
+    const char* arrow;
+    const char* box;
+    const char* target;
+};
+
+const ArrowAtTheHud kArrowsAtTheHud[] = {
+    {"tut/arrow_pool", "tut/box_low", "inventory/lowarrow"},
+    {"tut/arrow_book", "tut/box_low", "book/book_in"},
+};
+
+// An arrow's tip and the way it points: the tutorial's arrows turn
+// downwards, so the tip is the middle of the lowest solid row, and the arrow
+// points from the middle of its solid pixels through the tip.
+struct Pointing {
+    double tipX = 0.0;
+    double tipY = 0.0;
+    double towardsX = 0.0;
+    double towardsY = 0.0;
+};
+
+Pointing ArrowPointing(const Tandry::GuiLayoutEntry& arrow)
+{
+    const std::set<std::pair<int, int>> solid = Covered(arrow, 128);
+    Pointing pointing;
+    if (solid.empty())
+        return pointing;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    int lowest = INT_MIN;
+    for (const auto& [x, y] : solid) {
+        sumX += x;
+        sumY += y;
+        lowest = std::max(lowest, y);
+    }
+    int rowSum = 0;
+    int rowCount = 0;
+    for (const auto& [x, y] : solid)
+        if (y == lowest) {
+            rowSum += x;
+            ++rowCount;
+        }
+    pointing.tipX = static_cast<double>(rowSum) / rowCount;
+    pointing.tipY = lowest;
+    const double dx = pointing.tipX - sumX / static_cast<double>(solid.size());
+    const double dy = pointing.tipY - sumY / static_cast<double>(solid.size());
+    const double length = std::hypot(dx, dy);
+    pointing.towardsX = dx / length;
+    pointing.towardsY = dy / length;
+    return pointing;
+}
+
+// The HUD strip is drawn over the scene and its tutorial, so an arrow can
+// only point at the bag's flap or the book button from above the strip: its
+// tip shows, lies close to the picture it points at, and the arrow's line
+// runs through the middle of that picture (the bag is drawn in the middle of
+// its flap). The arrow also shows whole beside its text box, which is drawn
+// over it.
+TEST_F(GameScenesTest, TheTutorialsArrowsPointAtTheBagAndTheBookOfTheHud)
+{
+    // How far a tip may stop short of the picture it points at.
+    constexpr int kShortOf = 28;
+    // How far the arrow's line may pass beside the middle of the picture.
+    constexpr double kBeside = 8.0;
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    const std::set<std::pair<int, int>> hudPixels =
+        HudPixels({"interface", "inventory/", "menu/", "book/", "progress/", "compass/", "animated_faces/"});
+    Tandry::GuiLayout panel("data/gui/ramka_tutorial/", true);
+    Tandry::GuiLayout lamphouse(PictureFolder("lamphouse"), true);
+    const Tandry::GuiLayoutEntry* back = panel.FindEntry("_back");
+    ASSERT_TRUE(back != nullptr && back->image != nullptr);
+    for (const ArrowAtTheHud& step : kArrowsAtTheHud) {
+        SCOPED_TRACE(step.arrow);
+        const Tandry::GuiLayoutEntry* arrow = lamphouse.FindEntry(step.arrow);
+        const Tandry::GuiLayoutEntry* box = lamphouse.FindEntry(step.box);
+        const Tandry::GuiLayoutEntry* target = hud.FindEntry(step.target);
+        ASSERT_TRUE(arrow != nullptr && arrow->image != nullptr);
+        ASSERT_TRUE(box != nullptr && box->image != nullptr);
+        ASSERT_TRUE(target != nullptr && target->image != nullptr);
+
+        Tandry::GuiLayoutEntry placedBack = *back;
+        placedBack.x = box->x + box->image->mWidth / 2 - back->image->mWidth / 2;
+        placedBack.y = box->y + box->image->mHeight / 2 - back->image->mHeight / 2;
+        const std::set<std::pair<int, int>> panelPixels = Covered(placedBack, 10);
+        int underPanel = 0;
+        int underHud = 0;
+        for (const std::pair<int, int>& pixel : Covered(*arrow, 10)) {
+            underPanel += static_cast<int>(panelPixels.count(pixel));
+            underHud += static_cast<int>(hudPixels.count(pixel));
+        }
+        EXPECT_EQ(underPanel, 0) << "pixels of the arrow under its text box";
+        EXPECT_EQ(underHud, 0) << "pixels of the arrow under the HUD";
+
+        const Pointing pointing = ArrowPointing(*arrow);
+        const std::set<std::pair<int, int>> targetPixels = Covered(*target, 128);
+        double nearest = 1e9;
+        for (const auto& [x, y] : targetPixels)
+            nearest = std::min(nearest, std::max(std::abs(x - pointing.tipX), std::abs(y - pointing.tipY)));
+        EXPECT_LE(nearest, kShortOf) << "the tip at " << pointing.tipX << ", " << pointing.tipY << " stops short of "
+                                     << step.target;
+
+        const double middleX = target->x + target->image->mWidth / 2.0;
+        const double middleY = target->y + target->image->mHeight / 2.0;
+        const double along = (middleX - pointing.tipX) * pointing.towardsX + (middleY - pointing.tipY) * pointing.towardsY;
+        const double beside = std::abs((middleX - pointing.tipX) * pointing.towardsY -
+                                       (middleY - pointing.tipY) * pointing.towardsX);
+        EXPECT_GT(along, 0.0) << "the arrow points away from " << step.target;
+        EXPECT_LE(beside, kBeside) << "the arrow's line passes " << beside << " pixels beside the middle of "
+                                   << step.target;
+    }
 }
 
 // A jigsaw's pieces run from 01 without a gap, its neighbour lists name
