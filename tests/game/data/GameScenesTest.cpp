@@ -776,6 +776,32 @@ TEST_F(GameScenesTest, NoThingToClickLiesUnderTheStripAtTheFootOfTheScreen)
     EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.25, "the strip at the foot of the screen"), 10);
 }
 
+// A spy glass never runs the field's own update, and that update is what
+// gives a field its exit labels, through which alone a click on a way to
+// another scene goes: such a way in a spy glass would be drawn and dead.
+// The glass sends the player back by itself once its time is up.
+TEST_F(GameScenesTest, NoSpyGlassHoldsAWayToAnotherScene)
+{
+    int glasses = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            if (Value(*field, "type") != "spy_glass")
+                continue;
+            ++glasses;
+            for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item"))
+                ForEachElement(*item, [&](const TiXmlElement& element) {
+                    const std::string tag = element.Value();
+                    EXPECT_FALSE(tag == "ToScene" || tag == "ToMovie" || Has(element, "exit"))
+                        << scene.name << ": " << Value(*item, "name") << " leads out of the spy glass by a " << tag;
+                });
+        }
+    }
+    EXPECT_GT(glasses, 0);
+}
+
 // The lamphouse tutorial's steps that point at the HUD: the arrow's layer,
 // the layer its text box centres on and the HUD picture it points at.
 struct ArrowAtTheHud {
