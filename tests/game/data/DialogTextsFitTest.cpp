@@ -3,11 +3,13 @@
 // above its name field. The message's ink is what drawing the dialog with the
 // message adds to drawing it without; the screen around the panel shows any
 // of it that runs past the panel. And every explanation a mini-game shows in
-// its tutor panel fits the panel's text box, and every bubble a scene shows
-// fits the box the bubble measures for it.
+// its tutor panel fits the panel's text box, and every text a scene shows in
+// its bubble or its tooltip fits the box the widget measures for it.
 #include "game/app/GlobalResources.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/FadingTextWidget.h"
+#include "game/controls/MessageBubble.h"
+#include "game/controls/ToolTip.h"
 #include "game/controls/TGameButton.h"
 #include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
@@ -150,9 +152,8 @@ std::vector<std::pair<std::string, std::wstring>> SectionTexts(const std::wstrin
 }
 
 // A bubble sizes its box by measuring its text without a destination, and
-// such a measure counts only the first line of a text wrapped at spaces
-// towards the widest; the box clips what runs past it. So a bubble's text
-// must have no line wider than its first.
+// the box clips what runs past it: the measure holds the widest of the
+// lines that drawing the text wraps it to.
 TEST_F(DialogTextsFitTest, EveryBubbleOfTheScenesHoldsItsWidestLine)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -173,6 +174,89 @@ TEST_F(DialogTextsFitTest, EveryBubbleOfTheScenesHoldsItsWidestLine)
         drawn.DrawStringWrapped(text, Rect(0, 0, wrap, 0), -1, -1, &widest);
         EXPECT_GE(boxed, widest) << key;
     }
+}
+
+// Where a widget stands when the fit is judged: room around it on every side.
+constexpr int kBoxAt = 200;
+
+// The pixels of a black screen that drawing the widget at kBoxAt changes
+// outside the widget's own box: the ink a clip to the box would cut away.
+int InkOutsideItsBox(Tandry::Widget& widget)
+{
+    Tandry::MemoryImage screen;
+    screen.Create(1024, 768);
+    Tandry::Graphics g(&screen);
+    g.SetColor(Tandry::Color(0xFF000000u));
+    g.FillRect(0, 0, 1024, 768);
+    g.Translate(kBoxAt, kBoxAt);
+    widget.Draw(&g);
+    const Rect box(kBoxAt, kBoxAt, widget.width, widget.height);
+    int outside = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (screen.GetPixel(x, y) != 0xFF000000u && !box.Contains(x, y))
+                ++outside;
+    return outside;
+}
+
+// A widget's text laid out and faded fully in, as a board shows it.
+template <typename TextWidget>
+void ShowFully(TextWidget& widget, const std::wstring& text)
+{
+    widget.Show(text, 100.0f);
+    widget.Update(1.0f);
+}
+
+// The texts a scene shows in the bubble and in the tooltip: a key of "*"
+// takes the whole section.
+struct FloatingText {
+    const wchar_t* section;
+    const char* key;
+    bool bubble;
+};
+
+const FloatingText kFloatingTexts[] = {
+    {L"Hint", "*", true},
+    {L"MsgBubble", "*", true},
+    {L"Interface", "NoMoreHints", true},
+    {L"PoolItems", "*", false},
+    {L"Interface", "HintToolTip", false},
+};
+
+// Each widget sizes its box to the text it measures, and the board clips
+// its drawing to that box: a wrapped row wider than the measure loses its
+// end at the right edge, a row more than measured loses the bottom, a frame
+// wider than the box loses its corners.
+TEST_F(DialogTextsFitTest, EveryBubbleAndTooltipTextLiesInsideItsBox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NE(Tandry::FONT_CORBEL, nullptr);
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    int checked = 0;
+    for (const FloatingText& shown : kFloatingTexts) {
+        const auto texts = SectionTexts(shown.section);
+        int found = 0;
+        for (const auto& [key, text] : texts) {
+            if (std::string(shown.key) != "*" && key != shown.key)
+                continue;
+            ++found;
+            SCOPED_TRACE(Tandry::WideToNarrow(shown.section) + "/" + key);
+            if (shown.bubble) {
+                Tandry::MessageBubble bubble;
+                bubble.Init(&hud);
+                ASSERT_NE(bubble.frameImage, nullptr);
+                ShowFully(bubble, text);
+                EXPECT_EQ(InkOutsideItsBox(bubble), 0) << "in the bubble";
+            } else {
+                Tandry::ToolTip tooltip;
+                ShowFully(tooltip, text);
+                EXPECT_EQ(InkOutsideItsBox(tooltip), 0) << "in the tooltip";
+            }
+        }
+        EXPECT_GT(found, 0) << Tandry::WideToNarrow(shown.section) << "/" << shown.key;
+        checked += found;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 // The tutor panel clips its text to the box of "placeholders/text": a text

@@ -673,7 +673,6 @@ const Row kRows[] = {
     SCENE_ENTRY("lookout", "main/_riski"),
     SCENE_ENTRY("lookout", "main/_blik"),
     SCENE_ENTRY("lookout", "main/_ramka"),
-    SCENE_ENTRY("lookout", "main/exit"),
     {Kind::Lang, nullptr, "Scenes", "scene_tower"},
     {Kind::Lang, nullptr, "PoolItems", "tower:key1_pool"},
     {Kind::Lang, nullptr, "PoolItems", "tower:key2_pool"},

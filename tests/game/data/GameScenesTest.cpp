@@ -31,9 +31,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -682,30 +685,40 @@ std::set<std::pair<int, int>> Covered(const Tandry::GuiLayoutEntry& entry, uint3
     return covered;
 }
 
-// The portrait and the compass stand over the scene in its lower corners.
-// Whatever a player has to click in a scene's main view (a state with a
-// click, an exit or an item used on it) shows none of its pixels under
-// them: a covered corner is a door or a safe the player misses.
-TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+// The pixels of the HUD pictures whose layout names begin with one of the
+// prefixes, at their places on the screen.
+std::set<std::pair<int, int>> HudPixels(std::initializer_list<const char*> prefixes)
 {
     Tandry::GuiLayout hud("data/gui/interface/", true);
-    std::set<std::pair<int, int>> hudPixels;
+    std::set<std::pair<int, int>> pixels;
     for (const auto& entry : hud.Entries())
-        if (StartsWith(entry->name, "animated_faces/") || StartsWith(entry->name, "compass/")) {
-            ASSERT_NE(entry->image, nullptr) << entry->name;
-            const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
-            hudPixels.insert(covered.begin(), covered.end());
-        }
-    ASSERT_FALSE(hudPixels.empty());
+        for (const char* prefix : prefixes)
+            if (StartsWith(entry->name, prefix)) {
+                EXPECT_NE(entry->image, nullptr) << entry->name;
+                const std::set<std::pair<int, int>> covered = Covered(*entry, 0);
+                pixels.insert(covered.begin(), covered.end());
+                break;
+            }
+    return pixels;
+}
 
+// Whatever a player has to click in a scene's main view (a state with a
+// click, an exit or an item used on it) has at most the given share of its
+// pixels among the HUD's: returns how many pictures it judged.
+int ExpectNothingToClickUnder(const std::vector<SampleScene>& scenes, const std::set<std::pair<int, int>>& hudPixels,
+                              double shareUnder, const char* hudPart)
+{
     std::set<std::string> usedStates;
-    for (const SampleScene& scene : mScenes) {
-        ASSERT_NE(scene.Root(), nullptr) << scene.name;
-        CollectUses(scene, usedStates);
+    for (const SampleScene& scene : scenes) {
+        EXPECT_NE(scene.Root(), nullptr) << scene.name;
+        if (scene.Root() != nullptr)
+            CollectUses(scene, usedStates);
     }
 
     int checked = 0;
-    for (const SampleScene& scene : mScenes) {
+    for (const SampleScene& scene : scenes) {
+        if (scene.Root() == nullptr)
+            continue;
         SCOPED_TRACE(scene.name);
         Tandry::GuiLayout layout(PictureFolder(scene.name), true);
         for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
@@ -726,17 +739,181 @@ TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
                         if (picture == nullptr)
                             continue;
                         ++checked;
+                        const std::set<std::pair<int, int>> shown = Covered(*picture, 10);
                         int under = 0;
-                        for (const std::pair<int, int>& pixel : Covered(*picture, 10))
+                        for (const std::pair<int, int>& pixel : shown)
                             under += static_cast<int>(hudPixels.count(pixel));
-                        EXPECT_EQ(under, 0) << itemName << "." << Value(*state, "name") << " " << picture->name
-                                            << " has pixels under the portrait or the compass";
+                        EXPECT_LE(under, shareUnder * static_cast<double>(shown.size()))
+                            << itemName << "." << Value(*state, "name") << " " << picture->name << " has " << under
+                            << " of its " << shown.size() << " pixels under " << hudPart;
                     }
                 }
             }
         }
     }
-    EXPECT_GT(checked, 10);
+    return checked;
+}
+
+// The portrait and the compass stand over the scene in its lower corners: a
+// covered corner is a door or a safe the player misses.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderThePortraitOrTheCompass)
+{
+    const std::set<std::pair<int, int>> hudPixels = HudPixels({"animated_faces/", "compass/"});
+    ASSERT_FALSE(hudPixels.empty());
+    EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.0, "the portrait or the compass"), 10);
+}
+
+// The wooden strip at the foot of the screen takes the clicks on its wood,
+// its buttons and its progress bar, and the bag takes those on its flap and
+// on the bar that rises from it: a way out drawn there can never be used.
+// A thing standing on the floor may hide its foot behind the strip, as long
+// as most of it shows above.
+TEST_F(GameScenesTest, NoThingToClickLiesUnderTheStripAtTheFootOfTheScreen)
+{
+    const std::set<std::pair<int, int>> hudPixels =
+        HudPixels({"interface", "inventory/", "menu/", "book/", "progress/"});
+    ASSERT_FALSE(hudPixels.empty());
+    EXPECT_GT(ExpectNothingToClickUnder(mScenes, hudPixels, 0.25, "the strip at the foot of the screen"), 10);
+}
+
+// A spy glass never runs the field's own update, and that update is what
+// gives a field its exit labels, through which alone a click on a way to
+// another scene goes: such a way in a spy glass would be drawn and dead.
+// The glass sends the player back by itself once its time is up.
+TEST_F(GameScenesTest, NoSpyGlassHoldsAWayToAnotherScene)
+{
+    int glasses = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            if (Value(*field, "type") != "spy_glass")
+                continue;
+            ++glasses;
+            for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                 item = item->NextSiblingElement("Item"))
+                ForEachElement(*item, [&](const TiXmlElement& element) {
+                    const std::string tag = element.Value();
+                    EXPECT_FALSE(tag == "ToScene" || tag == "ToMovie" || Has(element, "exit"))
+                        << scene.name << ": " << Value(*item, "name") << " leads out of the spy glass by a " << tag;
+                });
+        }
+    }
+    EXPECT_GT(glasses, 0);
+}
+
+// The lamphouse tutorial's steps that point at the HUD: the arrow's layer,
+// the layer its text box centres on and the HUD picture it points at.
+struct ArrowAtTheHud {
+    const char* arrow;
+    const char* box;
+    const char* target;
+};
+
+const ArrowAtTheHud kArrowsAtTheHud[] = {
+    {"tut/arrow_pool", "tut/box_low", "inventory/lowarrow"},
+    {"tut/arrow_book", "tut/box_low", "book/book_in"},
+};
+
+// An arrow's tip and the way it points: the tutorial's arrows turn
+// downwards, so the tip is the middle of the lowest solid row, and the arrow
+// points from the middle of its solid pixels through the tip.
+struct Pointing {
+    double tipX = 0.0;
+    double tipY = 0.0;
+    double towardsX = 0.0;
+    double towardsY = 0.0;
+};
+
+Pointing ArrowPointing(const Tandry::GuiLayoutEntry& arrow)
+{
+    const std::set<std::pair<int, int>> solid = Covered(arrow, 128);
+    Pointing pointing;
+    if (solid.empty())
+        return pointing;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    int lowest = INT_MIN;
+    for (const auto& [x, y] : solid) {
+        sumX += x;
+        sumY += y;
+        lowest = std::max(lowest, y);
+    }
+    int rowSum = 0;
+    int rowCount = 0;
+    for (const auto& [x, y] : solid)
+        if (y == lowest) {
+            rowSum += x;
+            ++rowCount;
+        }
+    pointing.tipX = static_cast<double>(rowSum) / rowCount;
+    pointing.tipY = lowest;
+    const double dx = pointing.tipX - sumX / static_cast<double>(solid.size());
+    const double dy = pointing.tipY - sumY / static_cast<double>(solid.size());
+    const double length = std::hypot(dx, dy);
+    pointing.towardsX = dx / length;
+    pointing.towardsY = dy / length;
+    return pointing;
+}
+
+// The HUD strip is drawn over the scene and its tutorial, so an arrow can
+// only point at the bag's flap or the book button from above the strip: its
+// tip shows, lies close to the picture it points at, and the arrow's line
+// runs through the middle of that picture (the bag is drawn in the middle of
+// its flap). The arrow also shows whole beside its text box, which is drawn
+// over it.
+TEST_F(GameScenesTest, TheTutorialsArrowsPointAtTheBagAndTheBookOfTheHud)
+{
+    // How far a tip may stop short of the picture it points at.
+    constexpr int kShortOf = 28;
+    // How far the arrow's line may pass beside the middle of the picture.
+    constexpr double kBeside = 8.0;
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    const std::set<std::pair<int, int>> hudPixels =
+        HudPixels({"interface", "inventory/", "menu/", "book/", "progress/", "compass/", "animated_faces/"});
+    Tandry::GuiLayout panel("data/gui/ramka_tutorial/", true);
+    Tandry::GuiLayout lamphouse(PictureFolder("lamphouse"), true);
+    const Tandry::GuiLayoutEntry* back = panel.FindEntry("_back");
+    ASSERT_TRUE(back != nullptr && back->image != nullptr);
+    for (const ArrowAtTheHud& step : kArrowsAtTheHud) {
+        SCOPED_TRACE(step.arrow);
+        const Tandry::GuiLayoutEntry* arrow = lamphouse.FindEntry(step.arrow);
+        const Tandry::GuiLayoutEntry* box = lamphouse.FindEntry(step.box);
+        const Tandry::GuiLayoutEntry* target = hud.FindEntry(step.target);
+        ASSERT_TRUE(arrow != nullptr && arrow->image != nullptr);
+        ASSERT_TRUE(box != nullptr && box->image != nullptr);
+        ASSERT_TRUE(target != nullptr && target->image != nullptr);
+
+        Tandry::GuiLayoutEntry placedBack = *back;
+        placedBack.x = box->x + box->image->mWidth / 2 - back->image->mWidth / 2;
+        placedBack.y = box->y + box->image->mHeight / 2 - back->image->mHeight / 2;
+        const std::set<std::pair<int, int>> panelPixels = Covered(placedBack, 10);
+        int underPanel = 0;
+        int underHud = 0;
+        for (const std::pair<int, int>& pixel : Covered(*arrow, 10)) {
+            underPanel += static_cast<int>(panelPixels.count(pixel));
+            underHud += static_cast<int>(hudPixels.count(pixel));
+        }
+        EXPECT_EQ(underPanel, 0) << "pixels of the arrow under its text box";
+        EXPECT_EQ(underHud, 0) << "pixels of the arrow under the HUD";
+
+        const Pointing pointing = ArrowPointing(*arrow);
+        const std::set<std::pair<int, int>> targetPixels = Covered(*target, 128);
+        double nearest = 1e9;
+        for (const auto& [x, y] : targetPixels)
+            nearest = std::min(nearest, std::max(std::abs(x - pointing.tipX), std::abs(y - pointing.tipY)));
+        EXPECT_LE(nearest, kShortOf) << "the tip at " << pointing.tipX << ", " << pointing.tipY << " stops short of "
+                                     << step.target;
+
+        const double middleX = target->x + target->image->mWidth / 2.0;
+        const double middleY = target->y + target->image->mHeight / 2.0;
+        const double along = (middleX - pointing.tipX) * pointing.towardsX + (middleY - pointing.tipY) * pointing.towardsY;
+        const double beside = std::abs((middleX - pointing.tipX) * pointing.towardsY -
+                                       (middleY - pointing.tipY) * pointing.towardsX);
+        EXPECT_GT(along, 0.0) << "the arrow points away from " << step.target;
+        EXPECT_LE(beside, kBeside) << "the arrow's line passes " << beside << " pixels beside the middle of "
+                                   << step.target;
+    }
 }
 
 // A jigsaw's pieces run from 01 without a gap, its neighbour lists name
