@@ -11,6 +11,7 @@
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StandInCallLogs.h"
 #include "tests/game/support/StandingRoadTest.h"
+#include "util/CritSectLock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,11 @@ Held WhatTheGameHolds()
     Held held;
     held.heapBytes = TestSupport::LiveHeapBytes();
     held.residentBytes = TestSupport::ResidentBytes();
-    held.memoryImages = game.mMemoryImages.size();
-    held.sharedImages = game.mSharedImages.size();
+    {
+        Tandry::CritSectLock lock(game.GetDisplayLock());
+        held.memoryImages = game.mMemoryImages.size();
+        held.sharedImages = game.mSharedImages.size();
+    }
     held.loadedSounds = game.mSoundManager != nullptr ? game.mSoundManager->CountLoadedSounds() : 0;
     held.ambientSets = Tandry::AmbientSounds::Entries().size();
     return held;
@@ -55,8 +59,8 @@ std::string Table(const std::vector<Held>& arrivals)
     text << "walk heap resident images shared sounds ambient\n";
     for (size_t walk = 0; walk < arrivals.size(); ++walk) {
         const Held& held = arrivals[walk];
-        text << walk << " " << held.heapBytes << " " << held.residentBytes << " " << held.memoryImages << " " << held.sharedImages << " "
-             << held.loadedSounds << " " << held.ambientSets << "\n";
+        text << walk << " " << held.heapBytes << " " << held.residentBytes << " " << held.memoryImages << " "
+             << held.sharedImages << " " << held.loadedSounds << " " << held.ambientSets << "\n";
     }
     return text.str();
 }
@@ -91,6 +95,11 @@ TEST_F(SceneWalkMemoryTest, FiftyWalksBetweenTwoScenesLeaveWhatTheGameHoldsWhere
     });
 
     ASSERT_EQ(arrivals.size(), static_cast<size_t>(kWalks + 1)) << Table(arrivals);
+    // The figures of a run, in the test's XML report (--gtest_output=xml).
+    for (const int walk : {0, 10, 25, 50}) {
+        RecordProperty("heap_after_" + std::to_string(walk), std::to_string(arrivals[walk].heapBytes));
+        RecordProperty("resident_after_" + std::to_string(walk), std::to_string(arrivals[walk].residentBytes));
+    }
     // The two scenes' boards hold different amounts, so each scene's
     // arrivals are compared among themselves: the first after a round trip
     // with the last.
