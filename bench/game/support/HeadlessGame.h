@@ -12,13 +12,12 @@
 #include "game/profiles/Scenario.h"
 #include "platform/Platform.h"
 #include "platform/PlatformBootstrap.h"
-#include "platform/ddraw/DDrawRuntime.h"
-#include "platform/dsound/DSoundRuntime.h"
 #include "platform/folders/Folders.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/pak/PakInterface.h"
 #include "tests/game/support/GameShellState.h"
+#include "tests/game/support/StandInCallLogs.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,15 +68,8 @@ public:
         std::string error;
         Platform::InstallPlatform(
             Platform::CreatePlatform(table, nullptr, {"Hollowmere", "Moorglen", {}}, error));
-        // A played game keeps no call log of the display and sound stand-ins
-        // (the window platform and its sound device turn them off); the
-        // figures are the player's.
-        Platform::DDrawSettings settings = Platform::DDrawRuntime::Get().GetSettings();
-        settings.logCalls = false;
-        Platform::DDrawRuntime::Get().SetSettings(settings);
-        Platform::DSoundSettings sound = Platform::DSoundRuntime::Get().GetSettings();
-        sound.logCalls = false;
-        Platform::DSoundRuntime::Get().SetSettings(sound);
+        // The figures are the player's, whose game logs no calls.
+        TestSupport::StopStandInCallLogs();
         Tandry::GetGameControllerCommon();
         Tandry::GetScenario();
         Tandry::RegisterBoards();

@@ -157,12 +157,16 @@ void GameRoadTest::SkipLogos()
 
 void GameRoadTest::LowerTheSkipTime()
 {
+    ChangeGameSetting("MinigameSkipTime=120", "MinigameSkipTime=1");
+}
+
+void GameRoadTest::ChangeGameSetting(const std::string& written, const std::string& changed)
+{
     const fs::path settingsFile = mRoad.game / "res" / "game.ini";
     std::string settings = TestSupport::ReadFile(settingsFile);
-    const std::string written = "MinigameSkipTime=120";
     const size_t at = settings.find(written);
-    ASSERT_NE(at, std::string::npos);
-    settings.replace(at, written.size(), "MinigameSkipTime=1");
+    ASSERT_NE(at, std::string::npos) << written;
+    settings.replace(at, written.size(), changed);
     TestSupport::WriteFile(settingsFile, settings);
     // The pack of the settings is read before the loose files: without it,
     // the loose copy beside it (the same files) is what the game reads.

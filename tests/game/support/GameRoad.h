@@ -75,6 +75,9 @@ protected:
     // The copy's [Game] "MinigameSkipTime" lowered to one second, so that
     // every skip button charges at once.
     void LowerTheSkipTime();
+    // The line of the copy's "res\\game.ini" that reads `written` made to
+    // read `changed`; the game then reads its loose files, not its packs.
+    void ChangeGameSetting(const std::string& written, const std::string& changed);
 
     // RunGame's exit code; the working folder is put back afterwards.
     int Run();
