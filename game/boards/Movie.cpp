@@ -12,7 +12,7 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "game/sound/AmbientSet.h"
 #include "game/sound/AmbientSounds.h"
 #include "game/sound/UiSound.h"

@@ -4,8 +4,8 @@
 #include "game/hog/HogRequest.h"
 #include "game/hog/ISpy.h"
 #include "game/hog/MakeHiddenObjectBoard.h"
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/GameIni.h"
 
 #include <optional>

@@ -11,7 +11,7 @@
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/QstFieldSpyGlass.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "platform/debug/DebugOutput.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "game/animation/MoveTowards.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"

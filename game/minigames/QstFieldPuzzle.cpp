@@ -2,7 +2,7 @@
 
 #include "game/controls/RemoveAndDeferDelete.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"
 #include "platform/debug/DebugOutput.h"

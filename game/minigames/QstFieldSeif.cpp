@@ -3,7 +3,7 @@
 #include "game/animation/MoveAngleTowards.h"
 #include "game/animation/MoveTowards.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"
 #include "util/Format.h"

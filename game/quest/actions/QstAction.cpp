@@ -1,4 +1,4 @@
-#include "game/quest/QstAction.h"
+#include "game/quest/actions/QstAction.h"
 
 namespace Tandry {
 

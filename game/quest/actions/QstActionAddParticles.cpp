@@ -1,4 +1,4 @@
-#include "game/quest/QstActionAddParticles.h"
+#include "game/quest/actions/QstActionAddParticles.h"
 
 #include "app/TandryAppBase.h"
 #include "particles/GlobalParticleRef.h"

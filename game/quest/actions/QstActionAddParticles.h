@@ -1,8 +1,8 @@
 // A running "AddParticles"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataAddParticles.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataAddParticles.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstActionAddPopupField.h"
+#include "game/quest/actions/QstActionAddPopupField.h"
 
-#include "game/quest/QstActionContext.h"
+#include "game/quest/actions/QstActionContext.h"
 
 namespace Tandry {
 

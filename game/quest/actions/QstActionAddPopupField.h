@@ -1,8 +1,8 @@
 // A running "AddPopupField"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataAddPopupField.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataAddPopupField.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

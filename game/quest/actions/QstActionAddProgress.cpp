@@ -1,4 +1,4 @@
-#include "game/quest/QstActionAddProgress.h"
+#include "game/quest/actions/QstActionAddProgress.h"
 
 #include "game/profiles/GameControllerCommon.h"
 

@@ -1,8 +1,8 @@
 // A running "AddProgress"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataAddProgress.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataAddProgress.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

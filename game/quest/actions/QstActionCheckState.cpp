@@ -1,7 +1,7 @@
-#include "game/quest/QstActionCheckState.h"
+#include "game/quest/actions/QstActionCheckState.h"
 
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstActionDataCheckState.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/actions/QstActionDataCheckState.h"
 
 namespace Tandry {
 

@@ -3,7 +3,7 @@
 // child ever starts or updates, so its parent can finish.
 #pragma once
 
-#include "game/quest/QstActionsGroup.h"
+#include "game/quest/actions/QstActionsGroup.h"
 
 namespace Tandry {
 

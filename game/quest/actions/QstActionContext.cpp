@@ -1,14 +1,14 @@
-#include "game/quest/QstActionContext.h"
+#include "game/quest/actions/QstActionContext.h"
 
 #include "game/app/ShowBoards.h"
-#include "game/quest/MovieRequest.h"
-#include "game/quest/QstActionDataCheckState.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/SceneRefs.h"
+#include "game/quest/actions/QstActionDataCheckState.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/scene/MovieRequest.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/scene/SceneRefs.h"
 
 namespace Tandry {
 

@@ -4,7 +4,7 @@
 // it; running a group makes runtime actions (QstAction) from the data.
 #pragma once
 
-#include "game/quest/QstHintKind.h"
+#include "game/quest/actions/QstHintKind.h"
 #include "widgets/BoundCall.h"
 
 #include <set>

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataAddParticles.h"
+#include "game/quest/actions/QstActionDataAddParticles.h"
 
-#include "game/quest/QstActionAddParticles.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionAddParticles.h"
+#include "game/quest/xml/XmlElement.h"
 #include "util/StringUtils.h"
 
 namespace Tandry {

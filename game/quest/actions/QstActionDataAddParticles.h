@@ -2,7 +2,7 @@
 // or where the mouse was last seen, and plays out there on its own.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataAddPopupField.h"
+#include "game/quest/actions/QstActionDataAddPopupField.h"
 
-#include "game/quest/QstActionAddPopupField.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionAddPopupField.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

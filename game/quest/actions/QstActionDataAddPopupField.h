@@ -2,7 +2,7 @@
 // "<scene>:<field>", of another.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

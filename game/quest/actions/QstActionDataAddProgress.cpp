@@ -1,6 +1,6 @@
-#include "game/quest/QstActionDataAddProgress.h"
+#include "game/quest/actions/QstActionDataAddProgress.h"
 
-#include "game/quest/QstActionAddProgress.h"
+#include "game/quest/actions/QstActionAddProgress.h"
 
 namespace Tandry {
 

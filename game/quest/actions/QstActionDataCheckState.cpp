@@ -1,8 +1,8 @@
-#include "game/quest/QstActionDataCheckState.h"
+#include "game/quest/actions/QstActionDataCheckState.h"
 
-#include "game/quest/QstActionCheckState.h"
-#include "game/quest/QstActionContext.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionCheckState.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/xml/XmlElement.h"
 #include "util/Format.h"
 
 namespace Tandry {

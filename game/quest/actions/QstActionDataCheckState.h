@@ -3,7 +3,7 @@
 // found, or has no state, counts as holding.
 #pragma once
 
-#include "game/quest/QstActionsGroupData.h"
+#include "game/quest/actions/QstActionsGroupData.h"
 
 #include <string>
 #include <vector>

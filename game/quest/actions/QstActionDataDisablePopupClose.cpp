@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataDisablePopupClose.h"
+#include "game/quest/actions/QstActionDataDisablePopupClose.h"
 
-#include "game/quest/QstActionDisablePopupClose.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionDisablePopupClose.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

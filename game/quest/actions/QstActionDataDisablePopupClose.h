@@ -2,7 +2,7 @@
 // "<scene>:<field>", of another, can no longer be closed by the player.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataMsgBook.h"
+#include "game/quest/actions/QstActionDataMsgBook.h"
 
-#include "game/quest/QstActionMsgBook.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionMsgBook.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

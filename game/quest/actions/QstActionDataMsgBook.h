@@ -1,7 +1,7 @@
 // "MsgBook": a record is added to the diary of the current scene's cluster.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataMsgBubble.h"
+#include "game/quest/actions/QstActionDataMsgBubble.h"
 
-#include "game/quest/QstActionMsgBubble.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionMsgBubble.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

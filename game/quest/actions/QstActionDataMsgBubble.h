@@ -3,7 +3,7 @@
 // the item state show its own hint text.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataRemoveFromPool.h"
+#include "game/quest/actions/QstActionDataRemoveFromPool.h"
 
-#include "game/quest/QstActionRemoveFromPool.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionRemoveFromPool.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

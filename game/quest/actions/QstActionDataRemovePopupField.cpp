@@ -1,6 +1,6 @@
-#include "game/quest/QstActionDataRemovePopupField.h"
+#include "game/quest/actions/QstActionDataRemovePopupField.h"
 
-#include "game/quest/QstActionRemovePopupField.h"
+#include "game/quest/actions/QstActionRemovePopupField.h"
 
 namespace Tandry {
 

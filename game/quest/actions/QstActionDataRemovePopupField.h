@@ -1,7 +1,7 @@
 // "RemovePopupField": the close-up field opened last closes.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

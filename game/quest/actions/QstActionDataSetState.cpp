@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataSetState.h"
+#include "game/quest/actions/QstActionDataSetState.h"
 
-#include "game/quest/QstActionSetState.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionSetState.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

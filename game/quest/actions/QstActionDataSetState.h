@@ -2,7 +2,7 @@
 // state, at once or fading, and can redraw its picture in the inventory.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

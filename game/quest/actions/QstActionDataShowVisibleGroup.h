@@ -1,7 +1,7 @@
 // "ShowVisibleGroup": shows a named group of layers in the scene's fields.
 #pragma once
 
-#include "game/quest/QstActionDataVisibleGroup.h"
+#include "game/quest/actions/QstActionDataVisibleGroup.h"
 
 namespace Tandry {
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataSound.h"
+#include "game/quest/actions/QstActionDataSound.h"
 
-#include "game/quest/QstActionSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionSound.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

@@ -1,7 +1,7 @@
 // "Sound": one sound of the game's sound bank, played once.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataToHOG.h"
+#include "game/quest/actions/QstActionDataToHOG.h"
 
-#include "game/quest/QstActionToHOG.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionToHOG.h"
+#include "game/quest/xml/XmlElement.h"
 #include "util/Format.h"
 
 namespace Tandry {

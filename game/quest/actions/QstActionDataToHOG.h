@@ -3,8 +3,8 @@
 // the inventory unless "no_to_pool".
 #pragma once
 
-#include "game/quest/QstActionData.h"
-#include "game/quest/QstNestedGroup.h"
+#include "game/quest/actions/QstActionData.h"
+#include "game/quest/actions/QstNestedGroup.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataToMovie.h"
+#include "game/quest/actions/QstActionDataToMovie.h"
 
-#include "game/quest/QstActionToMovie.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionToMovie.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <tinyxml.h>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataToPool.h"
+#include "game/quest/actions/QstActionDataToPool.h"
 
-#include "game/quest/QstActionToPool.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionToPool.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

@@ -3,7 +3,7 @@
 // from a point. With "dst_item" it keeps the place it already has there.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataToScene.h"
+#include "game/quest/actions/QstActionDataToScene.h"
 
-#include "game/quest/QstActionToScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionToScene.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

@@ -1,7 +1,7 @@
 // "ToScene": the player leaves for another scene on a new game board.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

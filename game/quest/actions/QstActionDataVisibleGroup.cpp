@@ -1,7 +1,7 @@
-#include "game/quest/QstActionDataVisibleGroup.h"
+#include "game/quest/actions/QstActionDataVisibleGroup.h"
 
-#include "game/quest/QstActionVisibleGroup.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionVisibleGroup.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

@@ -3,7 +3,7 @@
 // The two tags differ only in show, which their kinds set.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 

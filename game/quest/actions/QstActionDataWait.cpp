@@ -1,8 +1,8 @@
-#include "game/quest/QstActionDataWait.h"
+#include "game/quest/actions/QstActionDataWait.h"
 
-#include "game/quest/QstActionWait.h"
-#include "game/quest/QstActionsGroupData.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionWait.h"
+#include "game/quest/actions/QstActionsGroupData.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

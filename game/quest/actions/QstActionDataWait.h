@@ -3,8 +3,8 @@
 // when that group is.
 #pragma once
 
-#include "game/quest/QstActionData.h"
-#include "game/quest/QstNestedGroup.h"
+#include "game/quest/actions/QstActionData.h"
+#include "game/quest/actions/QstNestedGroup.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstActionDisablePopupClose.h"
+#include "game/quest/actions/QstActionDisablePopupClose.h"
 
-#include "game/quest/QstActionContext.h"
+#include "game/quest/actions/QstActionContext.h"
 
 namespace Tandry {
 

@@ -1,8 +1,8 @@
 // A running "DisablePopupClose"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataDisablePopupClose.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataDisablePopupClose.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

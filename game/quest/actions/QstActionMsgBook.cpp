@@ -1,7 +1,7 @@
-#include "game/quest/QstActionMsgBook.h"
+#include "game/quest/actions/QstActionMsgBook.h"
 
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstScene.h"
 
 namespace Tandry {
 

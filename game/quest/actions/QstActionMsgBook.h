@@ -1,8 +1,8 @@
 // A running "MsgBook"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataMsgBook.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataMsgBook.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionMsgBubble.h"
+#include "game/quest/actions/QstActionMsgBubble.h"
 
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "resources/ini/LangTable.h"
 
 namespace Tandry {

@@ -1,8 +1,8 @@
 // A running "MsgBubble"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataMsgBubble.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataMsgBubble.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

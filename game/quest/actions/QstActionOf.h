@@ -2,7 +2,7 @@
 // but the groups is one of these, made by its data's CreateAction.
 #pragma once
 
-#include "game/quest/QstAction.h"
+#include "game/quest/actions/QstAction.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstActionRemoveFromPool.h"
+#include "game/quest/actions/QstActionRemoveFromPool.h"
 
-#include "game/quest/QstActionContext.h"
+#include "game/quest/actions/QstActionContext.h"
 
 namespace Tandry {
 

@@ -1,8 +1,8 @@
 // A running "RemoveFromPool"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataRemoveFromPool.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataRemoveFromPool.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

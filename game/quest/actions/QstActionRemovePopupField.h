@@ -1,8 +1,8 @@
 // A running "RemovePopupField"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataRemovePopupField.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataRemovePopupField.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,8 +1,8 @@
 // A running "SetState"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataSetState.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataSetState.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/quest/QstActionSound.h"
+#include "game/quest/actions/QstActionSound.h"
 
 #include "game/sound/UiSound.h"
 

@@ -1,8 +1,8 @@
 // A running "Sound"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataSound.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataSound.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

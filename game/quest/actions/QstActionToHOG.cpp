@@ -1,7 +1,7 @@
-#include "game/quest/QstActionToHOG.h"
+#include "game/quest/actions/QstActionToHOG.h"
 
 #include "game/hog/StartHiddenObjectGame.h"
-#include "game/quest/QstItem.h"
+#include "game/quest/items/QstItem.h"
 
 namespace Tandry {
 

@@ -2,8 +2,8 @@
 // board.
 #pragma once
 
-#include "game/quest/QstActionDataToHOG.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataToHOG.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,7 +1,7 @@
-#include "game/quest/QstActionToMovie.h"
+#include "game/quest/actions/QstActionToMovie.h"
 
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstItem.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/items/QstItem.h"
 
 namespace Tandry {
 

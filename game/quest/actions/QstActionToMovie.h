@@ -1,8 +1,8 @@
 // A running "ToMovie"; done in its Start, once the movie board is asked for.
 #pragma once
 
-#include "game/quest/QstActionDataToMovie.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataToMovie.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstActionToPool.h"
+#include "game/quest/actions/QstActionToPool.h"
 
-#include "game/quest/QstActionContext.h"
+#include "game/quest/actions/QstActionContext.h"
 
 namespace Tandry {
 

@@ -1,8 +1,8 @@
 // A running "ToPool"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataToPool.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataToPool.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/quest/QstActionToScene.h"
+#include "game/quest/actions/QstActionToScene.h"
 
 #include "game/app/OpenGameBoard.h"
 

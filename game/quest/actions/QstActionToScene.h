@@ -1,8 +1,8 @@
 // A running "ToScene"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataToScene.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataToScene.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

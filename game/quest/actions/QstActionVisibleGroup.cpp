@@ -1,7 +1,7 @@
-#include "game/quest/QstActionVisibleGroup.h"
+#include "game/quest/actions/QstActionVisibleGroup.h"
 
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstScene.h"
 
 namespace Tandry {
 

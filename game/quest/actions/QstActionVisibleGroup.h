@@ -1,8 +1,8 @@
 // A running "ShowVisibleGroup" or "HideVisibleGroup"; done in its Start.
 #pragma once
 
-#include "game/quest/QstActionDataVisibleGroup.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataVisibleGroup.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

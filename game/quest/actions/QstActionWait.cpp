@@ -1,4 +1,4 @@
-#include "game/quest/QstActionWait.h"
+#include "game/quest/actions/QstActionWait.h"
 
 namespace Tandry {
 

@@ -3,8 +3,8 @@
 // at least one update after its Start, even with no time to wait.
 #pragma once
 
-#include "game/quest/QstActionDataWait.h"
-#include "game/quest/QstActionOf.h"
+#include "game/quest/actions/QstActionDataWait.h"
+#include "game/quest/actions/QstActionOf.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/quest/QstActionsGroup.h"
+#include "game/quest/actions/QstActionsGroup.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // done, and the group is done when none is left.
 #pragma once
 
-#include "game/quest/QstAction.h"
+#include "game/quest/actions/QstAction.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
-#include "game/quest/QstActionsGroupData.h"
+#include "game/quest/actions/QstActionsGroupData.h"
 
-#include "game/quest/QstActionsGroup.h"
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionsGroup.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "util/Format.h"
 
 #include <tinyxml.h>

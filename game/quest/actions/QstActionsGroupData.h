@@ -5,7 +5,7 @@
 // start together when it runs, and it is done when they all are.
 #pragma once
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 #include <string>
 #include <vector>

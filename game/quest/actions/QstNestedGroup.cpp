@@ -1,6 +1,6 @@
-#include "game/quest/QstNestedGroup.h"
+#include "game/quest/actions/QstNestedGroup.h"
 
-#include "game/quest/QstActionsGroupData.h"
+#include "game/quest/actions/QstActionsGroupData.h"
 
 namespace Tandry {
 

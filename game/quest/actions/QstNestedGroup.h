@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/quest/QstActionData.h"
+#include "game/quest/actions/QstActionData.h"
 
 namespace Tandry {
 

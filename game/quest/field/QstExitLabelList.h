@@ -4,7 +4,7 @@
 // picture once more, slightly enlarged, and the target's name under it.
 #pragma once
 
-#include "game/quest/QstExitLabel.h"
+#include "game/quest/field/QstExitLabel.h"
 
 #include <list>
 #include <string>

@@ -8,7 +8,7 @@
 // override its hooks.
 #pragma once
 
-#include "game/quest/QstExitLabelList.h"
+#include "game/quest/field/QstExitLabelList.h"
 #include "graphics/types/Rect.h"
 #include "particles/ParticlesOwner.h"
 #include "widgets/ButtonListener.h"

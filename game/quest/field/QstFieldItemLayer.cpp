@@ -1,15 +1,15 @@
-#include "game/quest/QstFieldItemLayer.h"
+#include "game/quest/field/QstFieldItemLayer.h"
 
-#include "game/quest/QstField.h"
-#include "game/quest/QstHintTarget.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemCandidate.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstTutorial.h"
-#include "game/quest/QstUseTarget.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/guide/QstHintTarget.h"
+#include "game/quest/guide/QstTutorial.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemCandidate.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/items/QstUseTarget.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/scene/QstScene.h"
 
 namespace Tandry {
 

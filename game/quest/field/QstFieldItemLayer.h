@@ -3,7 +3,7 @@
 // Made by the state loader, which lists it; the field that shows it owns it.
 #pragma once
 
-#include "game/quest/QstFieldLayer.h"
+#include "game/quest/field/QstFieldLayer.h"
 
 namespace Tandry {
 

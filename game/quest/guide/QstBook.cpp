@@ -1,4 +1,4 @@
-#include "game/quest/QstBook.h"
+#include "game/quest/guide/QstBook.h"
 
 #include "game/app/GlobalResources.h"
 #include "game/controls/GameButtonFactories.h"

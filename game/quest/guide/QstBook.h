@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/controls/PopInPanel.h"
-#include "game/quest/QstBookPage.h"
+#include "game/quest/guide/QstBookPage.h"
 #include "graphics/types/Point.h"
 #include "graphics/types/Rect.h"
 

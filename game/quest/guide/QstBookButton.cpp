@@ -1,4 +1,4 @@
-#include "game/quest/QstBookButton.h"
+#include "game/quest/guide/QstBookButton.h"
 
 #include "game/animation/MoveTowards.h"
 #include "particles/CreateParticles.h"

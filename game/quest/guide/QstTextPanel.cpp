@@ -1,4 +1,4 @@
-#include "game/quest/QstTextPanel.h"
+#include "game/quest/guide/QstTextPanel.h"
 
 #include "game/app/GlobalResources.h"
 #include "game/controls/GameButtonFactories.h"

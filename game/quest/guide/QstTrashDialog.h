@@ -5,7 +5,7 @@
 // are over. It puts the item into no pool: that is its creator's affair.
 #pragma once
 
-#include "game/quest/QstTextPanel.h"
+#include "game/quest/guide/QstTextPanel.h"
 #include "widgets/BoundCall.h"
 
 #include <string>

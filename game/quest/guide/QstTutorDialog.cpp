@@ -1,4 +1,4 @@
-#include "game/quest/QstTutorDialog.h"
+#include "game/quest/guide/QstTutorDialog.h"
 
 #include "game/layouts/GuiLayout.h"
 #include "resources/ini/LangTable.h"

@@ -2,7 +2,7 @@
 // panel with a [Tutor] text, its "placeholders/item" left undrawn.
 #pragma once
 
-#include "game/quest/QstTextPanel.h"
+#include "game/quest/guide/QstTextPanel.h"
 
 #include <string>
 

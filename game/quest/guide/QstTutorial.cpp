@@ -1,9 +1,9 @@
-#include "game/quest/QstTutorial.h"
+#include "game/quest/guide/QstTutorial.h"
 
 #include "game/layouts/SharedLayouts.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstTutorialBox.h"
+#include "game/quest/guide/QstTutorialBox.h"
 #include "widgets/Widget.h"
 
 #include <algorithm>

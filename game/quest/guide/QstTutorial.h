@@ -6,7 +6,7 @@
 // player's CurTutor, so it carries over from scene to scene.
 #pragma once
 
-#include "game/quest/QstTutorialStep.h"
+#include "game/quest/guide/QstTutorialStep.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/quest/QstTutorialBox.h"
+#include "game/quest/guide/QstTutorialBox.h"
 
 #include "game/animation/MoveTowards.h"
 #include "game/app/GlobalResources.h"
@@ -8,7 +8,7 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstTutorialStep.h"
+#include "game/quest/guide/QstTutorialStep.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/LangTable.h"

@@ -1,8 +1,8 @@
-#include "game/quest/QstTutorialStep.h"
+#include "game/quest/guide/QstTutorialStep.h"
 
-#include "game/quest/QstLayerPicture.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerPicture.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/display/DDImage.h"
 #include "util/Format.h"

@@ -1,9 +1,9 @@
-#include "game/quest/QstItem.h"
+#include "game/quest/items/QstItem.h"
 
-#include "game/quest/QstItemListener.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/items/QstItemListener.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <tinyxml.h>
 

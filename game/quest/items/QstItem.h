@@ -4,7 +4,7 @@
 // run. States reach their scene only through the item's listener.
 #pragma once
 
-#include "game/quest/QstHintKind.h"
+#include "game/quest/actions/QstHintKind.h"
 
 #include <map>
 #include <string>

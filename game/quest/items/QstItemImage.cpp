@@ -1,10 +1,10 @@
-#include "game/quest/QstItemImage.h"
+#include "game/quest/items/QstItemImage.h"
 
-#include "game/quest/QstFieldItemLayer.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
+#include "game/quest/field/QstFieldItemLayer.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 #include "graphics/types/Transform.h"
 
 namespace Tandry {

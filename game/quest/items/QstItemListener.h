@@ -2,7 +2,7 @@
 // the scene implements this, and every item keeps it as its listener.
 #pragma once
 
-#include "game/quest/QstHintKind.h"
+#include "game/quest/actions/QstHintKind.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 // what the hint search and the field ask of it.
 #pragma once
 
-#include "game/quest/QstHintKind.h"
-#include "game/quest/QstOnUseEntry.h"
+#include "game/quest/actions/QstHintKind.h"
+#include "game/quest/items/QstOnUseEntry.h"
 #include "graphics/context/Font.h"
 
 #include <string>

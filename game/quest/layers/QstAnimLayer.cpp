@@ -1,7 +1,7 @@
-#include "game/quest/QstAnimLayer.h"
+#include "game/quest/layers/QstAnimLayer.h"
 
-#include "game/quest/QstAnimLayerData.h"
-#include "game/quest/QstPictureDrawing.h"
+#include "game/quest/layers/QstAnimLayerData.h"
+#include "game/quest/layers/QstPictureDrawing.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/display/DDImage.h"
 

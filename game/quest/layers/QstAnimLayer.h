@@ -2,7 +2,7 @@
 // looping, from the first frame whenever its alpha is synchronised.
 #pragma once
 
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 namespace Tandry {
 

@@ -1,9 +1,9 @@
-#include "game/quest/QstAnimLayerData.h"
+#include "game/quest/layers/QstAnimLayerData.h"
 
-#include "game/quest/QstLayerBinding.h"
-#include "game/quest/QstLayerPicture.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerBinding.h"
+#include "game/quest/layers/QstLayerPicture.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/display/DDImage.h"
 #include "platform/debug/DebugOutput.h"
 

@@ -3,7 +3,7 @@
 // shown one after another at a fixed frame time.
 #pragma once
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <string>
 #include <vector>

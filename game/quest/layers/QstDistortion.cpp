@@ -1,4 +1,4 @@
-#include "game/quest/QstDistortion.h"
+#include "game/quest/layers/QstDistortion.h"
 
 #include "graphics/types/Rect.h"
 

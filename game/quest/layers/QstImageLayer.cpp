@@ -1,8 +1,8 @@
-#include "game/quest/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
 
 #include "game/controls/PictureHit.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstPictureDrawing.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstPictureDrawing.h"
 #include "graphics/display/DDImage.h"
 
 namespace Tandry {

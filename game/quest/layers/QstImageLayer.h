@@ -2,7 +2,7 @@
 // hit where its picture is not fully transparent.
 #pragma once
 
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 namespace Tandry {
 

@@ -1,12 +1,12 @@
-#include "game/quest/QstImageLayerData.h"
+#include "game/quest/layers/QstImageLayerData.h"
 
 #include "game/editor/LayerListProp.h"
 #include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/editor/TextProp.h"
-#include "game/quest/QstLayerBinding.h"
-#include "game/quest/QstLayerPicture.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerBinding.h"
+#include "game/quest/layers/QstLayerPicture.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/display/DDImage.h"
 #include "util/StringUtils.h"
 

@@ -4,7 +4,7 @@
 // that nothing else uses.
 #pragma once
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <string>
 

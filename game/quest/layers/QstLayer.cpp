@@ -1,11 +1,11 @@
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 #include "game/editor/BorderProp.h"
 #include "game/editor/EditorColors.h"
 #include "game/editor/LabeledProp.h"
 #include "game/editor/NumProp.h"
 #include "game/editor/TextProp.h"
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "game/quest/QstLayerBinding.h"
+#include "game/quest/layers/QstLayerBinding.h"
 
-#include "game/quest/PsdLayerInfo.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/xml/PsdLayerInfo.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <algorithm>
 #include <climits>

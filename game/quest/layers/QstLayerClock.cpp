@@ -1,4 +1,4 @@
-#include "game/quest/QstLayerClock.h"
+#include "game/quest/layers/QstLayerClock.h"
 
 namespace Tandry {
 

@@ -1,10 +1,10 @@
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include "game/editor/ColorProp.h"
 #include "game/editor/LabeledBoolProp.h"
 #include "game/editor/LabeledProp.h"
 #include "game/editor/TextProp.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "util/Format.h"
 
 #include <limits>

@@ -1,14 +1,14 @@
-#include "game/quest/QstLayerMaker.h"
+#include "game/quest/layers/QstLayerMaker.h"
 
-#include "game/quest/QstAnimLayer.h"
-#include "game/quest/QstAnimLayerData.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstParticlesLayer.h"
-#include "game/quest/QstParticlesLayerData.h"
-#include "game/quest/QstSeaLayer.h"
-#include "game/quest/QstTextLayer.h"
-#include "game/quest/QstTextLayerData.h"
+#include "game/quest/layers/QstAnimLayer.h"
+#include "game/quest/layers/QstAnimLayerData.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstParticlesLayer.h"
+#include "game/quest/layers/QstParticlesLayerData.h"
+#include "game/quest/layers/QstSeaLayer.h"
+#include "game/quest/layers/QstTextLayer.h"
+#include "game/quest/layers/QstTextLayerData.h"
 
 namespace Tandry {
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstLayerPicture.h"
+#include "game/quest/layers/QstLayerPicture.h"
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 #include "graphics/display/DDImage.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/pak/FileUtils.h"

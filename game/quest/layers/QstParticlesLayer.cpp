@@ -1,6 +1,6 @@
-#include "game/quest/QstParticlesLayer.h"
+#include "game/quest/layers/QstParticlesLayer.h"
 
-#include "game/quest/QstParticlesLayerData.h"
+#include "game/quest/layers/QstParticlesLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "particles/CreateParticles.h"
 #include "particles/ParticlesCommon.h"

@@ -3,7 +3,7 @@
 // runs an effect of its own.
 #pragma once
 
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 namespace Tandry {
 

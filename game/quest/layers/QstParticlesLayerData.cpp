@@ -1,8 +1,8 @@
-#include "game/quest/QstParticlesLayerData.h"
+#include "game/quest/layers/QstParticlesLayerData.h"
 
-#include "game/quest/QstLayerBinding.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerBinding.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 
 namespace Tandry {
 

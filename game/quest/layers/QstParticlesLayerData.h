@@ -3,7 +3,7 @@
 // layer it is drawn just above or below. It is never hit.
 #pragma once
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstPictureDrawing.h"
+#include "game/quest/layers/QstPictureDrawing.h"
 
-#include "game/quest/QstDistortion.h"
+#include "game/quest/layers/QstDistortion.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"

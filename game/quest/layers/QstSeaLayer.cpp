@@ -1,7 +1,7 @@
-#include "game/quest/QstSeaLayer.h"
+#include "game/quest/layers/QstSeaLayer.h"
 
 #include "app/TandryAppBase.h"
-#include "game/quest/QstLayerClock.h"
+#include "game/quest/layers/QstLayerClock.h"
 
 #include <cmath>
 #include <numbers>

@@ -2,7 +2,7 @@
 // by the shared layer clock, as a sea or a band of mist does.
 #pragma once
 
-#include "game/quest/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
 #include "graphics/types/Transform.h"
 
 namespace Tandry {

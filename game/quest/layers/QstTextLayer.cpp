@@ -1,8 +1,8 @@
-#include "game/quest/QstTextLayer.h"
+#include "game/quest/layers/QstTextLayer.h"
 
 #include "game/controls/PictureHit.h"
-#include "game/quest/QstPictureDrawing.h"
-#include "game/quest/QstTextLayerData.h"
+#include "game/quest/layers/QstPictureDrawing.h"
+#include "game/quest/layers/QstTextLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/display/DDImage.h"

@@ -2,7 +2,7 @@
 // centred on its placement, hit where that picture is not transparent.
 #pragma once
 
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 namespace Tandry {
 

@@ -3,7 +3,7 @@
 // background picture that gives its box and hit area (never drawn).
 #pragma once
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "game/quest/QstFlyPath.h"
+#include "game/quest/pool/QstFlyPath.h"
 
-#include "game/quest/FlyToPoolListener.h"
+#include "game/quest/pool/FlyToPoolListener.h"
 
 #include <cmath>
 #include <numbers>

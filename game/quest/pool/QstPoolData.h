@@ -8,7 +8,7 @@
 // origin unless said otherwise.
 #pragma once
 
-#include "game/quest/QstPoolSlot.h"
+#include "game/quest/pool/QstPoolSlot.h"
 #include "widgets/BoundCall.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "game/quest/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
 
-#include "game/quest/QstPoolItemExtBase.h"
+#include "game/quest/pool/QstPoolItemExtBase.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
 

@@ -1,9 +1,9 @@
-#include "game/quest/QstPoolItemDrag.h"
+#include "game/quest/pool/QstPoolItemDrag.h"
 
 #include "app/TandryAppBase.h"
 #include "game/animation/MoveTowards.h"
 #include "game/app/GlobalResources.h"
-#include "game/quest/QstItemImage.h"
+#include "game/quest/items/QstItemImage.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"
 #include "graphics/types/Color.h"

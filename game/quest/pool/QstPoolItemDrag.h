@@ -3,7 +3,7 @@
 // out when released.
 #pragma once
 
-#include "game/quest/QstPoolItemExtBase.h"
+#include "game/quest/pool/QstPoolItemExtBase.h"
 #include "graphics/types/Transform.h"
 #include "widgets/BoundCall.h"
 

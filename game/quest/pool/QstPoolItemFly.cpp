@@ -1,9 +1,9 @@
-#include "game/quest/QstPoolItemFly.h"
+#include "game/quest/pool/QstPoolItemFly.h"
 
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemImage.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemImage.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 namespace Tandry {
 

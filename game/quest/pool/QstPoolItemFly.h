@@ -4,9 +4,9 @@
 // the call, so the place it was bringing shows at once.
 #pragma once
 
-#include "game/quest/FlyToPoolListener.h"
-#include "game/quest/QstFlyPath.h"
-#include "game/quest/QstPoolItemExtBase.h"
+#include "game/quest/pool/FlyToPoolListener.h"
+#include "game/quest/pool/QstFlyPath.h"
+#include "game/quest/pool/QstPoolItemExtBase.h"
 #include "widgets/BoundCall.h"
 
 #include <string>

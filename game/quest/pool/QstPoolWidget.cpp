@@ -1,7 +1,7 @@
-#include "game/quest/QstPoolWidget.h"
+#include "game/quest/pool/QstPoolWidget.h"
 
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
 #include "widgets/WidgetManager.h"
 
 namespace Tandry {

@@ -1,12 +1,12 @@
-#include "game/quest/MovieRequest.h"
+#include "game/quest/scene/MovieRequest.h"
 
 #include "game/app/StartPlace.h"
 #include "game/boards/Movie.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/StringTokenizer.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/SceneRefs.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/SceneRefs.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/quest/QstExpansionPath.h"
+#include "game/quest/scene/QstExpansionPath.h"
 
 #include "platform/debug/DebugOutput.h"
 #include "util/Format.h"

@@ -1,9 +1,9 @@
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 #include "game/app/StartPlace.h"
 #include "game/profiles/ProfileManager.h"
-#include "game/quest/QstAction.h"
-#include "game/quest/QstPoolData.h"
+#include "game/quest/actions/QstAction.h"
+#include "game/quest/pool/QstPoolData.h"
 
 namespace Tandry {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/profiles/GameControllerDer.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 
 #include <list>
 #include <map>

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "game/profiles/LevelBase.h"
-#include "game/quest/QstExpansionPath.h"
-#include "game/quest/QstItemListener.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/items/QstItemListener.h"
+#include "game/quest/scene/QstExpansionPath.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/types/Color.h"
 #include "widgets/BoundCall.h"
 #include "widgets/Widget.h"

@@ -1,4 +1,4 @@
-#include "game/quest/QstSceneGlobals.h"
+#include "game/quest/scene/QstSceneGlobals.h"
 
 namespace Tandry {
 

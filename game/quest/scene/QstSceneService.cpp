@@ -1,6 +1,6 @@
-#include "game/quest/QstSceneService.h"
+#include "game/quest/scene/QstSceneService.h"
 
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 namespace Tandry {
 

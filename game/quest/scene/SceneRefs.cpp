@@ -1,7 +1,7 @@
-#include "game/quest/SceneRefs.h"
+#include "game/quest/scene/SceneRefs.h"
 
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
 
 namespace Tandry {
 

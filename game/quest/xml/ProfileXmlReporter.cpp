@@ -1,6 +1,6 @@
-#include "game/quest/ProfileXmlReporter.h"
+#include "game/quest/xml/ProfileXmlReporter.h"
 
-#include "game/quest/XmlErrorBox.h"
+#include "game/quest/xml/XmlErrorBox.h"
 #include "util/Format.h"
 
 namespace Tandry {

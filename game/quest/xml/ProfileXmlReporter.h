@@ -2,7 +2,7 @@
 // a scene's saved state): it belongs to no level and names no file.
 #pragma once
 
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/xml/PsdLayerInfo.h"
 
 namespace Tandry {
 

@@ -1,4 +1,4 @@
-#include "game/quest/QstScenePicture.h"
+#include "game/quest/xml/QstScenePicture.h"
 
 #include "game/layouts/GuiLayout.h"
 

@@ -4,7 +4,7 @@
 // of fields, items, layers and mini-games are handed it.
 #pragma once
 
-#include "game/quest/PsdLayerInfo.h"
+#include "game/quest/xml/PsdLayerInfo.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 
-#include "game/quest/XmlHexScan.h"
+#include "game/quest/xml/XmlHexScan.h"
 #include "util/StringUtils.h"
 
 #include <tinyxml.h>

@@ -1,6 +1,3 @@
-// game/quest/ holds the quest engine: scene files, the scene at run time,
-// items, actions and the other pieces of a quest scene.
-//
 // The handle every quest loader and saver reads and writes XML through: one
 // TinyXML element plus the error reporter of whoever is loading, so that a
 // missing required attribute is reported once, with the element's place in

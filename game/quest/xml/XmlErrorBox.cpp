@@ -1,6 +1,6 @@
-#include "game/quest/XmlErrorBox.h"
+#include "game/quest/xml/XmlErrorBox.h"
 
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "platform/Platform.h"
 #include "platform/debug/DebugOutput.h"
 #include "platform/dialog/DialogService.h"

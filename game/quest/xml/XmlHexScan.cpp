@@ -1,4 +1,4 @@
-#include "game/quest/XmlHexScan.h"
+#include "game/quest/xml/XmlHexScan.h"
 
 #include "platform/codepage/HexDigit.h"
 

@@ -1,4 +1,4 @@
-#include "game/quest/XmlNesting.h"
+#include "game/quest/xml/XmlNesting.h"
 
 #include <cstring>
 

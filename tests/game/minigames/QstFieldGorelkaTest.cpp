@@ -4,8 +4,8 @@
 // after the last part with the stages cross-fading, and the saved stage
 // held to the stages there are.
 #include "game/minigames/QstFieldGorelka.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/graphics/context/RecordingImage.h"

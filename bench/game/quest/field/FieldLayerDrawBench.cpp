@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/graphics/image/MemoryImageDrawBench.h"
-#include "game/quest/QstFieldItemLayer.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
+#include "game/quest/field/QstFieldItemLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/types/Color.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "bench/graphics/image/MemoryImageDrawBench.h"
-#include "game/quest/QstDistortion.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstLayerClock.h"
-#include "game/quest/QstSeaLayer.h"
+#include "game/quest/layers/QstDistortion.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayerClock.h"
+#include "game/quest/layers/QstSeaLayer.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/types/Color.h"

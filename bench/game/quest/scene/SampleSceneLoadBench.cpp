@@ -10,7 +10,7 @@
 // iteration would leave one more set there, and the release, which walks
 // that list, would grow with the iteration count.
 #include "bench/game/support/SampleScenes.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "game/sound/AmbientSounds.h"
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakWriter.h"

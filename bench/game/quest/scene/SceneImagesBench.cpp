@@ -7,7 +7,7 @@
 #include "bench/game/support/BarePng.h"
 #include "bench/game/support/RecordingPak.h"
 #include "bench/game/support/SampleScenes.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/pak/PakFile.h"
 
 #include <benchmark/benchmark.h>

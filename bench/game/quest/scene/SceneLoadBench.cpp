@@ -8,8 +8,8 @@
 //   its kind (int, float, colour, string) beside TinyXML's Attribute with the
 //   C library's strtol, strtod and strtoul (base 16). Goal: within 1.3 x.
 #include "game/layouts/GuiLayout.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/pak/PakFile.h"

@@ -4,12 +4,12 @@
 // registered with the scene, which then owns them.
 #pragma once
 
-#include "game/quest/QstActionData.h"
-#include "game/quest/QstActionsGroupData.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstActionData.h"
+#include "game/quest/actions/QstActionsGroupData.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

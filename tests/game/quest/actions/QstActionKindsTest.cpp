@@ -3,22 +3,22 @@
 // the load, the hint kinds, the nested groups of "Wait", "ToHOG" and
 // "ToMovie" and their names, and the timing of "Wait" over updates of 0.01 s
 // with instant test actions inside.
-#include "game/quest/QstAction.h"
-#include "game/quest/QstActionDataAddParticles.h"
-#include "game/quest/QstActionDataCheckState.h"
-#include "game/quest/QstActionDataHideVisibleGroup.h"
-#include "game/quest/QstActionDataMsgBubble.h"
-#include "game/quest/QstActionDataSetState.h"
-#include "game/quest/QstActionDataShowVisibleGroup.h"
-#include "game/quest/QstActionDataToHOG.h"
-#include "game/quest/QstActionDataToMovie.h"
-#include "game/quest/QstActionDataToPool.h"
-#include "game/quest/QstActionDataWait.h"
-#include "game/quest/QstActionsGroupData.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstAction.h"
+#include "game/quest/actions/QstActionDataAddParticles.h"
+#include "game/quest/actions/QstActionDataCheckState.h"
+#include "game/quest/actions/QstActionDataHideVisibleGroup.h"
+#include "game/quest/actions/QstActionDataMsgBubble.h"
+#include "game/quest/actions/QstActionDataSetState.h"
+#include "game/quest/actions/QstActionDataShowVisibleGroup.h"
+#include "game/quest/actions/QstActionDataToHOG.h"
+#include "game/quest/actions/QstActionDataToMovie.h"
+#include "game/quest/actions/QstActionDataToPool.h"
+#include "game/quest/actions/QstActionDataWait.h"
+#include "game/quest/actions/QstActionsGroupData.h"
+#include "game/quest/scene/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/game/quest/ActionGroupLoader.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/ActionGroupLoader.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // registered in code, registered with the scene, run, updated and asked for
 // their hint kinds; names that loop or branch without end, and the data of
 // failed or refused loads, which must not leak (the suite runs under ASan).
-#include "game/quest/QstAction.h"
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstActionsGroup.h"
-#include "game/quest/QstActionsGroupData.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstAction.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/actions/QstActionsGroup.h"
+#include "game/quest/actions/QstActionsGroupData.h"
+#include "game/quest/scene/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/game/quest/ActionGroupLoader.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/ActionGroupLoader.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 #include "util/Format.h"
 
 #include <gtest/gtest.h>

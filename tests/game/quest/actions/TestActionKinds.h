@@ -6,9 +6,9 @@
 // the action's name and owner; live actions are counted.
 #pragma once
 
-#include "game/quest/QstAction.h"
-#include "game/quest/QstActionData.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/actions/QstAction.h"
+#include "game/quest/actions/QstActionData.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 #include "game/controls/Avatar.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldButton.h"
-#include "game/quest/QstPoolData.h"
-#include "tests/game/quest/ItemTestSupport.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldButton.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "tests/game/quest/items/ItemTestSupport.h"
 
 #include <memory>
 #include <string>

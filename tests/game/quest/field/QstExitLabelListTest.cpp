@@ -1,12 +1,12 @@
-#include "tests/game/quest/FieldTestSupport.h"
+#include "tests/game/quest/field/FieldTestSupport.h"
 
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
-#include "game/quest/QstExitLabelList.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
+#include "game/quest/field/QstExitLabelList.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include "graphics/display/DDImage.h"
 #include "platform/fonts/BoxTextService.h"

@@ -1,4 +1,4 @@
-#include "game/quest/QstFieldButton.h"
+#include "game/quest/field/QstFieldButton.h"
 
 #include "game/layouts/GuiLayoutEntry.h"
 #include "graphics/context/Graphics.h"

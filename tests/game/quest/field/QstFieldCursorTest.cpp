@@ -1,10 +1,10 @@
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldLayer.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/scene/QstScene.h"
 #include "tests/game/support/GameServicesFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "tests/game/quest/FieldTestSupport.h"
+#include "tests/game/quest/field/FieldTestSupport.h"
 
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
 #include "graphics/types/FadeGreyColor.h"
 #include "particles/FakeEffect.h"
 #include "particles/ParticlesWidget.h"

@@ -2,13 +2,13 @@
 // takes, hit tests, loading on demand, switching shown and enabled, and the
 // drawing through the real Graphics into memory images: the centre
 // placement, the graphics' scale, the alpha and the scene's distortion.
-#include "game/quest/QstDistortion.h"
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldItemLayer.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstScene.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldItemLayer.h"
+#include "game/quest/layers/QstDistortion.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/scene/QstScene.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tests/game/quest/FieldTestSupport.h"
+#include "tests/game/quest/field/FieldTestSupport.h"
 
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstUseTarget.h"
+#include "game/quest/items/QstUseTarget.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <gtest/gtest.h>
 

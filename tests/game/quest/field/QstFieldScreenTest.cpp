@@ -1,10 +1,10 @@
 #include "game/profiles/GameControllerCommon.h"
-#include "game/quest/PsdLayerInfo.h"
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldButton.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldButton.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/PsdLayerInfo.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>

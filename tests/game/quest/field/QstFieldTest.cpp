@@ -1,10 +1,10 @@
-#include "tests/game/quest/FieldTestSupport.h"
+#include "tests/game/quest/field/FieldTestSupport.h"
 
 #include "game/controls/DarkBack.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

@@ -1,4 +1,4 @@
-#include "game/quest/QstFrameImage.h"
+#include "game/quest/field/QstFrameImage.h"
 
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"

@@ -4,9 +4,9 @@
 // notebook, the sample's two records, and the HUD's book button.
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstBook.h"
-#include "game/quest/QstBookButton.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/guide/QstBook.h"
+#include "game/quest/guide/QstBookButton.h"
+#include "game/quest/scene/QstScene.h"
 #include "game/app/GlobalResources.h"
 #include "graphics/context/Font.h"
 #include "graphics/display/DDImage.h"

@@ -4,12 +4,12 @@
 // and boxes updated and clicked. Nothing may read outside its lists.
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstBook.h"
-#include "game/quest/QstTutorial.h"
-#include "game/quest/QstTutorialBox.h"
+#include "game/quest/guide/QstBook.h"
+#include "game/quest/guide/QstTutorial.h"
+#include "game/quest/guide/QstTutorialBox.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
-#include "tests/game/quest/ChildUpdates.h"
+#include "tests/game/quest/guide/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/Widget.h"
 

@@ -4,10 +4,10 @@
 // waits for both the shrink and the flight.
 #include "game/controls/DarkBack.h"
 #include "game/layouts/GuiLayout.h"
-#include "game/quest/QstPoolItemFly.h"
-#include "game/quest/QstTrashDialog.h"
+#include "game/quest/guide/QstTrashDialog.h"
+#include "game/quest/pool/QstPoolItemFly.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/quest/ChildUpdates.h"
+#include "tests/game/quest/guide/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/Format.h"
 #include "widgets/Widget.h"

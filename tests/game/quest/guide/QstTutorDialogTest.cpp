@@ -4,10 +4,10 @@
 #include "game/controls/DarkBack.h"
 #include "game/controls/ScaleButton.h"
 #include "game/layouts/GuiLayout.h"
-#include "game/quest/QstTutorDialog.h"
+#include "game/quest/guide/QstTutorDialog.h"
 #include "graphics/types/PopScaleCurve.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/quest/ChildUpdates.h"
+#include "tests/game/quest/guide/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/Widget.h"
 

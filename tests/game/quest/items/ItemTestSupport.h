@@ -5,15 +5,15 @@
 // picture's records, which the fixture deletes (no field takes them yet).
 #pragma once
 
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldItemLayer.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldItemLayer.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/quest/LayerTestSupport.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,12 +3,12 @@
 // and what their layers do with clicks, drops, click kinds, exits and the
 // hint search. Hint kinds come from test kinds registered in the scene and
 // named by "UseAction" inside the groups.
-#include "game/quest/QstHintTarget.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstItemCandidate.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstUseTarget.h"
-#include "tests/game/quest/ItemTestSupport.h"
+#include "game/quest/guide/QstHintTarget.h"
+#include "game/quest/items/QstItemCandidate.h"
+#include "game/quest/items/QstUseTarget.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayer.h"
+#include "tests/game/quest/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // bounds of a state, the item image made of a state, and items that fail or
 // that the scene refuses, which must leave the picture's records as they
 // were and leak nothing (the suite runs under ASan).
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstItemImage.h"
-#include "game/quest/QstLayer.h"
-#include "tests/game/quest/ItemTestSupport.h"
+#include "game/quest/items/QstItemImage.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayer.h"
+#include "tests/game/quest/items/ItemTestSupport.h"
 
 #include <gtest/gtest.h>
 

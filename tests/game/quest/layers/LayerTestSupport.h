@@ -5,11 +5,11 @@
 // kept, placeholder field layers, and canvases to draw into.
 #pragma once
 
-#include "game/quest/QstLayerClock.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/layers/QstLayerClock.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"

@@ -1,12 +1,12 @@
 // Animation layers: frames by mask, their box and corner, playback with and
 // without loop, frame times that are not above 0, copies, drawing and the
 // hit threshold.
-#include "game/quest/QstAnimLayer.h"
-#include "game/quest/QstAnimLayerData.h"
+#include "game/quest/layers/QstAnimLayer.h"
+#include "game/quest/layers/QstAnimLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "platform/debug/DebugOutput.h"
 #include "graphics/types/Transform.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <memory>
 #include <string>

@@ -1,17 +1,17 @@
 // Image layers: binding to a picture layer, the hit rule, the drawing paths
 // compared with the context's own calls, the inventory icon, and the maker
 // of layers by tag.
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstLayerMaker.h"
-#include "game/quest/QstParticlesLayer.h"
-#include "game/quest/QstSeaLayer.h"
-#include "game/quest/QstTextLayer.h"
-#include "game/quest/QstAnimLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayerMaker.h"
+#include "game/quest/layers/QstParticlesLayer.h"
+#include "game/quest/layers/QstSeaLayer.h"
+#include "game/quest/layers/QstTextLayer.h"
+#include "game/quest/layers/QstAnimLayer.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Transform.h"
 #include "resources/images/ImageLib.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <filesystem>
 #include <memory>

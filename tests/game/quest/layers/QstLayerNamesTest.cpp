@@ -1,11 +1,11 @@
 // What every kind answers by name: the visible groups' test (group name and
 // mask), the name it gives, and the inventory icon only pictures write.
-#include "game/quest/QstAnimLayerData.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstParticlesLayerData.h"
-#include "game/quest/QstTextLayerData.h"
+#include "game/quest/layers/QstAnimLayerData.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstParticlesLayerData.h"
+#include "game/quest/layers/QstTextLayerData.h"
 #include "resources/images/ImageLib.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <filesystem>
 #include <memory>

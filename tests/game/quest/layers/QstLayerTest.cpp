@@ -1,9 +1,9 @@
 // The layer base: the common attributes, the name rule, the fade, loading on
 // show, owning and shared data, and the box test; over image data, whose
 // pictures come from the fake host.
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <cmath>
 #include <memory>

@@ -2,8 +2,8 @@
 // flags, the effect made by name at restart (an own-engine effect from a
 // pack held in memory, and the vendor stand-in through its call log), copies
 // with their own effects, and an unknown effect.
-#include "game/quest/QstParticlesLayer.h"
-#include "game/quest/QstParticlesLayerData.h"
+#include "game/quest/layers/QstParticlesLayer.h"
+#include "game/quest/layers/QstParticlesLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Transform.h"
 #include "particles/CreateParticles.h"
@@ -11,7 +11,7 @@
 #include "particles/ParticlesCommon.h"
 #include "platform/particlelib/ParticleLibrary.h"
 #include "tests/fuzz/ImageFuzzPack.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 #include "tests/particles/ParticleTestSupport.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 // The sea layer's rocking on the shared clock, and the scene's distortion:
 // the mesh builder against its formulas and a distorted image layer against
 // one direct triangle call.
-#include "game/quest/QstDistortion.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
-#include "game/quest/QstLayerClock.h"
-#include "game/quest/QstSeaLayer.h"
+#include "game/quest/layers/QstDistortion.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
+#include "game/quest/layers/QstLayerClock.h"
+#include "game/quest/layers/QstSeaLayer.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Rect.h"
 #include "graphics/types/Transform.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 
 #include <cmath>
 #include <memory>

@@ -2,15 +2,15 @@
 // the font (box-rasterizer fonts whose characters are boxes of known size),
 // the colour, the alignment words, the wrapped drawing and the hit area.
 #include "game/app/GlobalResources.h"
-#include "game/quest/QstTextLayer.h"
-#include "game/quest/QstTextLayerData.h"
+#include "game/quest/layers/QstTextLayer.h"
+#include "game/quest/layers/QstTextLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Transform.h"
 #include "platform/fonts/BoxTextService.h"
 #include "platform/fonts/TextService.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/quest/LayerTestSupport.h"
+#include "tests/game/quest/layers/LayerTestSupport.h"
 #include "widgets/SysFont.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The inventory pool on a fixture layout: its geometry, the magnified row,
 // sliding, highlights, removal and compaction, hits and the saved form.
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/quest/pool/PoolTestSupport.h"
 
-#include "game/quest/QstItemImage.h"
-#include "game/quest/QstPoolPlace.h"
+#include "game/quest/items/QstItemImage.h"
+#include "game/quest/pool/QstPoolPlace.h"
 #include "platform/debug/DebugOutput.h"
 
 #include <cmath>

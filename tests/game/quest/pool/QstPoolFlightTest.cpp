@@ -1,15 +1,15 @@
 // Items flying into the bar: the eased path and its timing, the arrival's
 // group and place, and what happens when the place, the pool or the overlay
 // goes while a picture is on its way or in the hand.
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/quest/pool/PoolTestSupport.h"
 
-#include "game/quest/FlyToPoolListener.h"
-#include "game/quest/QstFlyPath.h"
-#include "game/quest/QstPoolExtBoard.h"
-#include "game/quest/QstPoolItemFly.h"
-#include "game/quest/QstPoolPlace.h"
-#include "game/quest/QstPoolWidget.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "game/quest/pool/FlyToPoolListener.h"
+#include "game/quest/pool/QstFlyPath.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolItemFly.h"
+#include "game/quest/pool/QstPoolPlace.h"
+#include "game/quest/pool/QstPoolWidget.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 
 #include <cmath>
 #include <numbers>

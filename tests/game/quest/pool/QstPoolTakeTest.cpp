@@ -1,15 +1,15 @@
 // Taking an item from the inventory into the hand, the picture that follows
 // the mouse, dropping it back and ending a drag.
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/quest/pool/PoolTestSupport.h"
 
 #include "game/app/GlobalResources.h"
-#include "game/quest/QstItemImage.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstPoolExtBoard.h"
-#include "game/quest/QstPoolItemDrag.h"
-#include "game/quest/QstPoolPlace.h"
-#include "game/quest/QstPoolWidget.h"
+#include "game/quest/items/QstItemImage.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolItemDrag.h"
+#include "game/quest/pool/QstPoolPlace.h"
+#include "game/quest/pool/QstPoolWidget.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/Color.h"

@@ -1,6 +1,6 @@
 // The movie request's text form, as the profile keeps it in "LastScene":
 // three names and, with an item, its reference, joined by commas.
-#include "game/quest/MovieRequest.h"
+#include "game/quest/scene/MovieRequest.h"
 
 #include <gtest/gtest.h>
 

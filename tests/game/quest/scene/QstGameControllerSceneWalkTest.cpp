@@ -6,8 +6,8 @@
 
 #include "audio/SoundManager.h"
 #include "game/app/GameApp.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "game/sound/AmbientSet.h"
 #include "game/sound/AmbientSound.h"
 #include "game/sound/AmbientSounds.h"

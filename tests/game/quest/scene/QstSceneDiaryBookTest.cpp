@@ -4,7 +4,7 @@
 // one in the new; a scene "wreck" of cluster "boat" is added to the sample.
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/support/SampleSceneFixture.h"
 

@@ -2,14 +2,14 @@
 // mini-game does: a hatch that opens a cell whose only lever opens such a
 // field counts as something to do, though the field holds no item. The
 // same scene with a field that does not claim them leaves nothing to hint.
-#include "game/quest/QstField.h"
-#include "game/quest/QstHintTarget.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/guide/QstHintTarget.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "particles/ParticlesWidget.h"
 #include "resources/images/ImageWriters.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "tests/platform/fs/ScratchFolder.h"
 

@@ -3,14 +3,14 @@
 // with the key in the bar the shut door and the key's slot lit for three
 // seconds (show-all lighting both again without that time), and once the
 // door is open the "no more hints" bubble.
-#include "game/quest/QstPoolPlace.h"
-#include "game/quest/QstPoolSlot.h"
+#include "game/quest/pool/QstPoolPlace.h"
+#include "game/quest/pool/QstPoolSlot.h"
 #include "particles/GlobalParticleRef.h"
 #include "particles/Particles.h"
 #include "particles/ParticlesWidget.h"
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/LangTable.h"
-#include "tests/game/quest/ScenePlayFixture.h"
+#include "tests/game/quest/scene/ScenePlayFixture.h"
 
 #include <string>
 

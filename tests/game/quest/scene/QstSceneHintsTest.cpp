@@ -2,12 +2,12 @@
 // lamphouse is played, the "no more hints" answer, the reachability search
 // over fields that open each other, the idle sparkle and the developer's
 // show-all key.
-#include "game/quest/QstField.h"
-#include "game/quest/QstHintTarget.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/SpawnFlashParticlesWidget.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/guide/QstHintTarget.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/guide/SpawnFlashParticlesWidget.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "graphics/context/Font.h"
@@ -20,7 +20,7 @@
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/RandomGenerator.h"
 #include "resources/images/ImageWriters.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // scene-wide key flag cleared while the parent handles it, and then the
 // topmost drawn field: the parent sees the popup still open, and Escape then
 // closes the popup, not the base field under it.
-#include "game/quest/QstField.h"
-#include "game/quest/QstSceneGlobals.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/scene/QstSceneGlobals.h"
 #include "platform/window/VirtualKeys.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "widgets/Widget.h"

@@ -6,9 +6,9 @@
 #include "game/app/SceneStarter.h"
 #include "game/boards/MainMenu.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstSceneService.h"
+#include "game/quest/scene/QstSceneService.h"
 #include "resources/ini/GameIni.h"
-#include "tests/game/quest/TestActionKinds.h"
+#include "tests/game/quest/actions/TestActionKinds.h"
 #include "tests/game/support/SampleSceneFixture.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Two popups stacked over the base field: only the upper takes input, and
 // the update in which the upper finishes closing enables the lower one, so
 // no frame passes in which no field takes input.
-#include "game/quest/QstField.h"
+#include "game/quest/field/QstField.h"
 #include "tests/game/support/SampleSceneFixture.h"
 
 #include <string>

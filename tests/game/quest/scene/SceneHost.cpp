@@ -1,11 +1,11 @@
-#include "tests/game/quest/SceneHost.h"
+#include "tests/game/quest/scene/SceneHost.h"
 
 #include "app/TandryAppBase.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolExtBoard.h"
-#include "game/quest/QstPoolWidget.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolWidget.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
 
 namespace QuestTest {
 

@@ -1,9 +1,9 @@
 // The XML handle on TinyXML elements: every reader over one table of texts,
 // the "%X" colours, the lazy writers printed with TinyXML's printer, element
 // paths and the profile reporter's line and box.
-#include "game/quest/ProfileXmlReporter.h"
-#include "game/quest/XmlElement.h"
-#include "game/quest/XmlHexScan.h"
+#include "game/quest/xml/ProfileXmlReporter.h"
+#include "game/quest/xml/XmlElement.h"
+#include "game/quest/xml/XmlHexScan.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The depth scan that keeps documents too deep for TinyXML's recursion away
 // from it: it counts start tags as TinyXML would meet them and never less.
-#include "game/quest/XmlNesting.h"
+#include "game/quest/xml/XmlNesting.h"
 
 #include <gtest/gtest.h>
 

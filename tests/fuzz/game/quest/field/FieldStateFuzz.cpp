@@ -3,14 +3,14 @@
 // profile is read back. Whatever was restored is saved, printed, parsed and
 // restored into a second fixture field: the second restore must succeed and
 // give the same group flags, member flags and close state as the first.
-#include "game/quest/PsdLayerInfo.h"
-#include "game/quest/QstField.h"
-#include "game/quest/QstFieldLayer.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstScenePicture.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/PsdLayerInfo.h"
+#include "game/quest/xml/QstScenePicture.h"
+#include "game/quest/xml/XmlElement.h"
 #include "resources/ini/LangTable.h"
 
 #include "tests/fuzz/FuzzBytes.h"

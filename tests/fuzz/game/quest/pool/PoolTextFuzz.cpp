@@ -3,14 +3,14 @@
 // interface layout without pictures, updated, drawn and saved; that text
 // loaded into a fresh pool saves the same again.
 #include "game/layouts/GuiLayout.h"
-#include "game/quest/QstPoolData.h"
+#include "game/quest/pool/QstPoolData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/fuzz/ImageFuzzPack.h"
-#include "tests/fuzz/game/quest/FuzzLamphouse.h"
+#include "tests/fuzz/game/quest/scene/FuzzLamphouse.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/profiles/GameControllerCommon.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "game/sound/AmbientSounds.h"
 #include "resources/pak/PakInterface.h"
 

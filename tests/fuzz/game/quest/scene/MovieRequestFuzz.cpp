@@ -2,11 +2,11 @@
 // what it reads writes back to a text that reads the same request. An item
 // reference loads its scene through the scene controller: a small copy of the
 // sample's lamphouse is there to be found.
-#include "game/quest/MovieRequest.h"
+#include "game/quest/scene/MovieRequest.h"
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
-#include "tests/fuzz/game/quest/FuzzLamphouse.h"
+#include "tests/fuzz/game/quest/scene/FuzzLamphouse.h"
 
 #include <cstddef>
 #include <cstdint>

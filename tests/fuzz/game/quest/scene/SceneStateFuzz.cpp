@@ -2,12 +2,12 @@
 // the bytes are restored into a small copy of the sample's lamphouse, which
 // is saved, restored again and saved again: the two saves are the same text.
 // Every report is one box.
-#include "game/quest/QstField.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/scene/QstScene.h"
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
-#include "tests/fuzz/game/quest/FuzzLamphouse.h"
+#include "tests/fuzz/game/quest/scene/FuzzLamphouse.h"
 
 #include <cstddef>
 #include <cstdint>
