@@ -241,6 +241,8 @@ private:
     // The one debug line of a scene no cluster lists.
     bool mClusterMissLogged = false;
 
+    // 4 to 8 seconds at random: the wait before the next idle sparkle.
+    static float NextSparkleDelay();
     void EnableTopFieldOnly();
     // One candidate per pool slot that holds a place; none without a pool.
     std::vector<QstItemCandidate> CollectItemCandidates();
