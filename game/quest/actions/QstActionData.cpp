@@ -116,14 +116,6 @@ bool QstActionData::ReadItemReference(XmlElement& element, std::string& referenc
     return true;
 }
 
-std::pair<std::string, std::string> QstActionData::SplitAtComma(const std::string& text)
-{
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return {text, std::string()};
-    return {text.substr(0, comma), text.substr(comma + 1)};
-}
-
 void QstActionData::SetExtraKinds(std::vector<Kind> kinds)
 {
     ExtraKinds() = std::move(kinds);

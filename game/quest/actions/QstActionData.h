@@ -69,8 +69,6 @@ protected:
     // "item": absent means the owner and reads as ""; present but empty is
     // reported with this action's name and fails.
     bool ReadItemReference(XmlElement& element, std::string& reference) const;
-    // The text before its first comma and the rest; "" as the rest without one.
-    static std::pair<std::string, std::string> SplitAtComma(const std::string& text);
 
 private:
     bool mKeptByScene = false;

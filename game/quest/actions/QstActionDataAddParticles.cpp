@@ -14,7 +14,7 @@ bool QstActionDataAddParticles::Load(XmlElement& element)
     const std::string pos = element.GetStringAttribute("pos", "");
     if (!pos.empty()) {
         hasPos = true;
-        const auto [first, second] = SplitAtComma(pos);
+        const auto [first, second] = SplitAtFirstComma(pos);
         x = ParseLeadingInt(first);
         y = ParseLeadingInt(second);
     }

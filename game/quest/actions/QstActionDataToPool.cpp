@@ -2,6 +2,7 @@
 
 #include "game/quest/actions/QstActionToPool.h"
 #include "game/quest/xml/XmlElement.h"
+#include "util/StringUtils.h"
 
 namespace Tandry {
 
@@ -14,7 +15,7 @@ bool QstActionDataToPool::Load(XmlElement& element)
     flyFromItem = element.GetStringAttribute("fly_from_item", "");
     if (const char* pos = element.GetAttribute("fly_from_pos", false)) {
         hasFlyFromPos = true;
-        const auto [x, y] = SplitAtComma(pos);
+        const auto [x, y] = SplitAtFirstComma(pos);
         flyFromX = ReadXmlFloat(x.c_str());
         flyFromY = ReadXmlFloat(y.c_str());
     }

@@ -28,6 +28,7 @@
 #include "graphics/display/DDImage.h"
 #include "particles/ParticlesWidget.h"
 #include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
 
 #include <tinyxml.h>
 
@@ -53,20 +54,6 @@ int64_t PictureHeight(const GuiLayoutEntry* entry)
 std::wstring InterfaceText(const char* key)
 {
     return GetLangString(key, GetLangTable(), L"Interface");
-}
-
-// The names between the commas, empty ones dropped.
-std::vector<std::string> SplitNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        if (comma > start)
-            names.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return names;
 }
 
 } // namespace
@@ -244,7 +231,9 @@ bool QstField::LoadState(XmlElement& element)
         std::string exceptionText;
         if (!child.ReadStringAttribute("exception", exceptionText))
             return false;
-        const std::vector<std::string> exceptions = SplitNames(exceptionText);
+        std::vector<std::string> exceptions = SplitAtCommas(exceptionText);
+        // An empty piece names no layer, not a layer of no name.
+        std::erase(exceptions, std::string());
         for (QstFieldLayer* layer : group.layers) {
             const bool listed =
                 std::find(exceptions.begin(), exceptions.end(), layer->layer->data->GetName()) != exceptions.end();
