@@ -3,7 +3,6 @@
 #include "game/editor/LayerListProp.h"
 #include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/editor/TextProp.h"
-#include "game/quest/layers/QstLayerBinding.h"
 #include "game/quest/layers/QstLayerPicture.h"
 #include "game/quest/xml/QstScenePicture.h"
 #include "game/quest/xml/XmlElement.h"
@@ -11,20 +10,6 @@
 #include "util/StringUtils.h"
 
 namespace Tandry {
-
-QstImageLayerData::~QstImageLayerData()
-{
-    FreeIfLoaded();
-}
-
-bool QstImageLayerData::Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner)
-{
-    folder = picture.folder;
-    QstLayerData::Load(element, picture, position, owner);
-    if (!BindImageAttribute(element, picture, *this, name, position, owner))
-        return false;
-    return true;
-}
 
 void QstImageLayerData::BuildProperties(PropertyBase* panel, std::wstring& caption)
 {
@@ -43,22 +28,6 @@ void QstImageLayerData::BuildProperties(PropertyBase* panel, std::wstring& capti
         }
     }
     panel->AddChild(list);
-}
-
-void QstImageLayerData::LoadResources()
-{
-    image = LoadSizedLayerPicture(*this, folder + name);
-}
-
-void QstImageLayerData::FreeResources()
-{
-    delete image;
-    image = nullptr;
-}
-
-bool QstImageLayerData::IsNamed(const std::string&, const std::string& second)
-{
-    return name.compare(0, second.size(), second) == 0;
 }
 
 std::string QstImageLayerData::GetPoolIconPath(int& iconWidth, int& iconHeight)

@@ -4,28 +4,17 @@
 // that nothing else uses.
 #pragma once
 
-#include "game/quest/layers/QstLayerData.h"
+#include "game/quest/layers/QstPictureLayerData.h"
 
 #include <string>
 
 namespace Tandry {
 
-class DDImage;
-
-class QstImageLayerData : public QstLayerData {
+class QstImageLayerData : public QstPictureLayerData {
 public:
-    ~QstImageLayerData() override;
-
-    // Folder, common attributes, "image", bound to that picture layer.
-    bool Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner) override;
     // The picture layer's name, the base rows, then the list of the editor's
     // current scene's picture layers in their order.
     void BuildProperties(PropertyBase* panel, std::wstring& caption) override;
-    void LoadResources() override;
-    void FreeResources() override;
-    // The picture-layer name begins with the mask (second).
-    bool IsNamed(const std::string& first, const std::string& second) override;
-    const std::string& GetName() override { return name; }
     std::string GetPoolIconPath(int& width, int& height) override;
 
     // For a picture layer bound without an element: the name rule applies.
@@ -38,11 +27,6 @@ public:
     // nothing in the scene.
     void OnLayerChosen() {}
     void OnLayerShownChanged() {}
-
-    std::string folder;
-    std::string name;
-    // Null until loaded, or when the picture could not be read.
-    DDImage* image = nullptr;
 };
 
 } // namespace Tandry

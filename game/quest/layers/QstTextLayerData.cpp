@@ -3,11 +3,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
-#include "game/quest/layers/QstLayerBinding.h"
-#include "game/quest/layers/QstLayerPicture.h"
-#include "game/quest/xml/QstScenePicture.h"
 #include "game/quest/xml/XmlElement.h"
-#include "graphics/display/DDImage.h"
 #include "resources/ini/LangTable.h"
 #include "resources/manager/ResourceManager.h"
 
@@ -43,16 +39,9 @@ QstTextLayerData::QstTextLayerData()
     color = UiDarkColor;
 }
 
-QstTextLayerData::~QstTextLayerData()
-{
-    FreeIfLoaded();
-}
-
 bool QstTextLayerData::Load(XmlElement& element, QstScenePicture& picture, float position[2], QstFieldLayer* owner)
 {
-    folder = picture.folder;
-    QstLayerData::Load(element, picture, position, owner);
-    if (!BindImageAttribute(element, picture, *this, name, position, owner))
+    if (!QstPictureLayerData::Load(element, picture, position, owner))
         return false;
     std::string textTag;
     if (!element.ReadStringAttribute("text_tag", textTag))
@@ -67,22 +56,6 @@ bool QstTextLayerData::Load(XmlElement& element, QstScenePicture& picture, float
     if (align == 2)
         return element.ReportError("Attribute \"align\" have wrong value");
     return true;
-}
-
-void QstTextLayerData::LoadResources()
-{
-    image = LoadSizedLayerPicture(*this, folder + name);
-}
-
-void QstTextLayerData::FreeResources()
-{
-    delete image;
-    image = nullptr;
-}
-
-bool QstTextLayerData::IsNamed(const std::string&, const std::string& second)
-{
-    return name.compare(0, second.size(), second) == 0;
 }
 
 } // namespace Tandry
