@@ -19,19 +19,9 @@ namespace Tandry {
 
 namespace {
 
-Rect ImageRect(const MinigameImage& record)
-{
-    const Image* picture = record.image;
-    return Rect(TruncToInt(record.x), TruncToInt(record.y), picture != nullptr ? picture->mWidth : 0,
-                picture != nullptr ? picture->mHeight : 0);
-}
-
 void DrawAt(Graphics* g, const MinigameImage& record, float alpha)
 {
-    if (record.image == nullptr)
-        return;
-    g->SetColor(Color::White.WithAlpha(alpha));
-    g->DrawImage(record.image, TruncToInt(record.x), TruncToInt(record.y));
+    record.DrawInWhite(g, TruncToInt(record.x), TruncToInt(record.y), alpha);
 }
 
 } // namespace
@@ -63,9 +53,9 @@ void SPart::Setup(int partIndex, MinigameImage* mainImage, MinigameImage* shadow
 
 void SPart::FitToImages()
 {
-    Rect bounds = Rect::Union(ImageRect(*shadow), ImageRect(*main));
+    Rect bounds = Rect::Union(shadow->Bounds(), main->Bounds());
     if (hitMask != nullptr)
-        bounds = Rect::Union(bounds, ImageRect(*hitMask));
+        bounds = Rect::Union(bounds, hitMask->Bounds());
     width = bounds.width;
     height = bounds.height;
 }
