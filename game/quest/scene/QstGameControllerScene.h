@@ -40,6 +40,9 @@ public:
 
     QstScene* GetSceneByName(const std::string& sceneName) { return GetOrLoadLevel(sceneName); }
     QstScene* GetCurrent() { return GetCurrentLevel(); }
+    // The current scene; before there is one, fallback (asking for the
+    // current scene then would load a scene of no name).
+    QstScene* GetCurrentOr(QstScene* fallback) { return GetCurrentName().empty() ? fallback : GetCurrent(); }
     // Created empty on first request.
     QstPoolData* GetPool(const std::string& poolName);
     // [Pools] <name> per pool with content, and [Main] Pools, the names by ",".

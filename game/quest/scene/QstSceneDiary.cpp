@@ -22,8 +22,7 @@ void QstScene::NotifyBookRecord()
 
 void QstScene::AddBookRecord(const std::string& recordId)
 {
-    QstGameControllerScene& controller = GetQstGameControllerScene();
-    QstScene* current = controller.GetCurrentName().empty() ? this : controller.GetCurrent();
+    QstScene* current = GetQstGameControllerScene().GetCurrentOr(this);
     NotebookEntry& entry = GetGameControllerCommon().GetPlayerInfo().notebooks[current->GetClusterName()];
     int sum = 1;
     for (const NotebookRecord& record : entry.records) {
