@@ -275,9 +275,9 @@ void Movie::End()
         return;
     }
     GetScenario().Play(request.nextScene);
-    if (request.doneGroup.empty() || request.returnScene.empty())
+    if (request.doneGroup.empty() || request.groupScene.empty())
         return;
-    QstScene* scene = GetQstGameControllerScene().GetSceneByName(request.returnScene);
+    QstScene* scene = GetQstGameControllerScene().GetSceneByName(request.groupScene);
     if (scene != nullptr)
         scene->RunActionsGroup(request.item, request.doneGroup, true, true);
 }

@@ -113,9 +113,9 @@ void QstFieldPuzzle::LoadImages()
         return;
     for (Group* group : parts)
         group->FitToPieces();
-    if (placed)
+    if (laidOut)
         return;
-    placed = true;
+    laidOut = true;
     if (stateRestored)
         return;
     for (Group* group : parts) {
@@ -321,7 +321,7 @@ bool QstFieldPuzzle::LoadMinigameState(XmlElement& element, bool* gameStarted)
         if (group->fixed)
             SendToBack(group);
     stateRestored = true;
-    placed = true;
+    laidOut = true;
     *gameStarted = true;
     return true;
 }

@@ -62,7 +62,7 @@ void SPart::FitToImages()
 
 void SPart::SetPlaced(bool immediate)
 {
-    placed = true;
+    inDevice = true;
     if (!immediate)
         return;
     mainAlpha = 0.0f;
@@ -84,9 +84,9 @@ void SPart::ReturnHome()
 
 void SPart::UpdatePart(float dt)
 {
-    MoveTowards(&mainAlpha, dt, placed ? 0.0f : 1.0f);
+    MoveTowards(&mainAlpha, dt, inDevice ? 0.0f : 1.0f);
     MoveTowards(&glow, 5.0f * dt, isOver ? 1.0f : 0.0f);
-    MoveTowards(&shadowAlpha, 5.0f * dt, IsDragging() || placed ? 0.0f : 1.0f);
+    MoveTowards(&shadowAlpha, 5.0f * dt, IsDragging() || inDevice ? 0.0f : 1.0f);
     if (!returning)
         return;
     // A flight from home has no length to cover: it ends now.
@@ -120,7 +120,7 @@ void SPart::Draw(Graphics* g)
 
 bool SPart::HitTestPoint(int localX, int localY)
 {
-    if (placed)
+    if (inDevice)
         return false;
     const MinigameImage* tested = hitMask != nullptr ? hitMask : main;
     auto* pixels = dynamic_cast<MemoryImage*>(tested->image);

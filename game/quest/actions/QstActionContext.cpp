@@ -95,7 +95,7 @@ void QstActionContext::PlayMovie(const std::string& movieName, const std::string
     MovieRequest request;
     request.nextScene = nextScene;
     request.doneGroup = doneGroup;
-    request.returnScene = scene != nullptr ? scene->GetSceneName() : std::string();
+    request.groupScene = scene != nullptr ? scene->GetSceneName() : std::string();
     request.item = ResolveItemRef(ownerReference);
     ShowMovie(movieName, request.ToString());
 }

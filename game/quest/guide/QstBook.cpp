@@ -58,7 +58,7 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
 {
     std::vector<int> recordNumbers;
     if (NotebookEntry* entry = FindNotebookEntry(cluster); entry != nullptr) {
-        spread = entry->page;
+        spread = entry->spread;
         entry->newRecord = false;
         for (const NotebookRecord& record : entry->records)
             recordNumbers.push_back(std::atoi(record.name.c_str()));
@@ -106,7 +106,7 @@ QstBook::~QstBook()
 {
     // Looked up again: the player data may have been reloaded meanwhile.
     if (NotebookEntry* entry = FindNotebookEntry(cluster); entry != nullptr)
-        entry->page = spread;
+        entry->spread = spread;
 }
 
 DDImage* QstBook::TakePicture(const std::string& name, Point* at)

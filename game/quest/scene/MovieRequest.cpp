@@ -12,7 +12,7 @@ namespace Tandry {
 
 std::string MovieRequest::ToString() const
 {
-    std::string text = nextScene + "," + doneGroup + "," + returnScene;
+    std::string text = nextScene + "," + doneGroup + "," + groupScene;
     if (item != nullptr)
         text += "," + item->reference;
     return text;
@@ -24,7 +24,7 @@ MovieRequest MovieRequest::FromString(const std::string& text)
     StringTokenizer tokens(text, ',');
     tokens.Next(request.nextScene);
     tokens.Next(request.doneGroup);
-    tokens.Next(request.returnScene);
+    tokens.Next(request.groupScene);
     std::string itemRef;
     if (tokens.Next(itemRef) && !itemRef.empty())
         request.item = ResolveItemRef(itemRef);

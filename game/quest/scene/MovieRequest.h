@@ -14,11 +14,12 @@ class QstItem;
 struct MovieRequest {
     std::string nextScene;
     std::string doneGroup;
-    std::string returnScene;
+    // The scene of the group that started the movie: doneGroup runs there.
+    std::string groupScene;
     // Null when the action had no owner item.
     QstItem* item = nullptr;
 
-    // next scene, done group and return scene joined by ",", then "," and the
+    // next scene, done group and group scene joined by ",", then "," and the
     // item's full reference when there is an item. Nothing is escaped, so the
     // names must hold no ",".
     std::string ToString() const;

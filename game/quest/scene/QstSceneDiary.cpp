@@ -28,7 +28,7 @@ void QstScene::AddBookRecord(const std::string& recordId)
     for (const NotebookRecord& record : entry.records) {
         if (record.name == recordId)
             return;
-        sum += record.number;
+        sum += record.pages;
     }
     const std::wstring book = current->GetClusterName() == "boat" ? L"book_old" : L"book_new";
     const int number = std::atoi(recordId.c_str());
@@ -36,7 +36,7 @@ void QstScene::AddBookRecord(const std::string& recordId)
     while (GetLangTable().HasKey(book, WidenString(FormatString("rec%02d_%d", number, lines))))
         ++lines;
     entry.records.push_back(NotebookRecord{recordId, lines});
-    entry.page = sum > 2 ? (sum % 2 != 0 ? sum - 1 : sum - 2) : 0;
+    entry.spread = sum > 2 ? (sum % 2 != 0 ? sum - 1 : sum - 2) : 0;
     entry.newRecord = true;
     current->NotifyBookRecord();
 }

@@ -265,7 +265,7 @@ TEST_F(QstFieldGorelkaTest, ASavedStageHidesItsPartsAndIsHeldToTheStagesThereAre
         EXPECT_EQ(burner->stageAlpha, 1.0f) << "a fade that is no number is no fade";
         int placed = 0;
         for (Part* part : burner->parts)
-            if (part->placed) {
+            if (part->inDevice) {
                 ++placed;
                 EXPECT_EQ(part->mainAlpha, 0.0f) << "hidden at once";
                 EXPECT_FALSE(part->enabled);

@@ -66,7 +66,7 @@ struct OpenDiary {
 
         Tandry::NotebookEntry& moor = Tandry::GetGameControllerCommon().GetPlayerInfo().notebooks["moor"];
         moor.records = {{"1", 1}, {"2", 2}};
-        moor.page = 0;
+        moor.spread = 0;
         back = std::make_unique<Tandry::DarkBack>(nullptr, 0);
         back->level = back->target;
         book = std::make_unique<Tandry::QstBook>("moor", back.get());

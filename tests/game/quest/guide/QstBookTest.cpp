@@ -148,7 +148,7 @@ TEST_F(QstBookTest, TheSpreadGoesBackIntoTheNotebookAndAStoredOneIsMadeValid)
         book.OnButtonClick(QstBook::kRightId, 1);
         EXPECT_EQ(book.spread, 4);
     }
-    EXPECT_EQ(Notebook("moor").page, 4);
+    EXPECT_EQ(Notebook("moor").spread, 4);
     {
         QstBook again("moor", nullptr);
         EXPECT_EQ(again.spread, 4);
@@ -159,7 +159,7 @@ TEST_F(QstBookTest, TheSpreadGoesBackIntoTheNotebookAndAStoredOneIsMadeValid)
     };
     for (const Case& c : {Case{-7, 0}, Case{3, 2}, Case{5, 4}, Case{6, 4}, Case{1 << 30, 4}}) {
         SCOPED_TRACE(c.stored);
-        Notebook("moor").page = c.stored;
+        Notebook("moor").spread = c.stored;
         QstBook book("moor", nullptr);
         EXPECT_EQ(book.spread, c.opened);
     }

@@ -46,7 +46,7 @@ TEST_F(QstGuidancePropertyTest, RandomNotebooksOpenLeafDrawAndClose)
         const int records = static_cast<int>(random() % 6);
         for (int index = 0; index < records; ++index)
             entry.records.push_back({ids[random() % std::size(ids)], static_cast<int>(random())});
-        entry.page = static_cast<int>(random());
+        entry.spread = static_cast<int>(random());
         entry.newRecord = random() % 2 == 0;
         Tandry::QstBook book("moor", nullptr);
         EXPECT_EQ(book.spread % 2, 0);

@@ -15,7 +15,7 @@ TEST(MovieRequest, StartsEmpty)
     const MovieRequest request;
     EXPECT_TRUE(request.nextScene.empty());
     EXPECT_TRUE(request.doneGroup.empty());
-    EXPECT_TRUE(request.returnScene.empty());
+    EXPECT_TRUE(request.groupScene.empty());
     EXPECT_EQ(request.item, nullptr);
     EXPECT_EQ(request.ToString(), ",,");
 }
@@ -25,7 +25,7 @@ TEST(MovieRequest, WritesThreeNamesWithoutAnItem)
     MovieRequest request;
     request.nextScene = "millrace";
     request.doneGroup = "g_OnDone";
-    request.returnScene = "lamphouse";
+    request.groupScene = "lamphouse";
     EXPECT_EQ(request.ToString(), "millrace,g_OnDone,lamphouse");
     EXPECT_EQ(MovieRequest::FromString(request.ToString()), request);
 }
@@ -36,7 +36,7 @@ TEST(MovieRequest, ReadsAnyText)
         std::string text;
         std::string nextScene;
         std::string doneGroup;
-        std::string returnScene;
+        std::string groupScene;
     };
     const Case cases[] = {
         {"millrace,g_OnDone,lamphouse", "millrace", "g_OnDone", "lamphouse"},
@@ -61,7 +61,7 @@ TEST(MovieRequest, ReadsAnyText)
         const MovieRequest request = MovieRequest::FromString(c.text);
         EXPECT_EQ(request.nextScene, c.nextScene) << c.text;
         EXPECT_EQ(request.doneGroup, c.doneGroup) << c.text;
-        EXPECT_EQ(request.returnScene, c.returnScene) << c.text;
+        EXPECT_EQ(request.groupScene, c.groupScene) << c.text;
         EXPECT_EQ(request.item, nullptr) << c.text;
         // What was read writes back to a text that reads the same.
         EXPECT_EQ(MovieRequest::FromString(request.ToString()), request) << c.text;

@@ -54,7 +54,7 @@ TEST_F(QstSceneDiaryBookTest, TheBoatsScenesCountTheirPagesInTheOldBook)
         ASSERT_EQ(scene->GetClusterName(), c.cluster);
         scene->AddBookRecord("1");
         ASSERT_EQ(player.notebooks[c.cluster].records.size(), 1u);
-        EXPECT_EQ(player.notebooks[c.cluster].records[0].number, c.pages);
+        EXPECT_EQ(player.notebooks[c.cluster].records[0].pages, c.pages);
     }
     EXPECT_TRUE(Boxes().empty());
 }

@@ -338,7 +338,7 @@ TEST_F(QstSceneSampleTest, AMovieRequestNamesItsItemByFullReference)
     EXPECT_EQ(Tandry::MovieRequest::FromString(request.ToString()), request);
     const Tandry::MovieRequest three = Tandry::MovieRequest::FromString("millrace,g_OnDone,lamphouse");
     EXPECT_EQ(three.item, nullptr);
-    EXPECT_EQ(three.returnScene, "lamphouse");
+    EXPECT_EQ(three.groupScene, "lamphouse");
     EXPECT_EQ(Tandry::MovieRequest::FromString("millrace,g_OnDone,lamphouse,").item, nullptr);
 }
 
@@ -355,13 +355,13 @@ TEST_F(QstSceneSampleTest, DiaryRecordsGoIntoTheCurrentClustersNotebook)
     scene->SetBookCall(Tandry::BoundCall<void()>(&counter, &Counter::Hit));
     scene->AddBookRecord("1");
     ASSERT_EQ(player.notebooks["glen"].records.size(), 1u);
-    EXPECT_EQ(player.notebooks["glen"].records[0].number, 1);
+    EXPECT_EQ(player.notebooks["glen"].records[0].pages, 1);
     scene->AddBookRecord("2");
     Tandry::NotebookEntry& glen = player.notebooks["glen"];
     ASSERT_EQ(glen.records.size(), 2u);
     EXPECT_EQ(glen.records[1].name, "2");
-    EXPECT_EQ(glen.records[1].number, 2);
-    EXPECT_EQ(glen.page, 0);
+    EXPECT_EQ(glen.records[1].pages, 2);
+    EXPECT_EQ(glen.spread, 0);
     EXPECT_TRUE(glen.newRecord);
     EXPECT_EQ(notified, 2);
     glen.newRecord = false;
@@ -371,7 +371,7 @@ TEST_F(QstSceneSampleTest, DiaryRecordsGoIntoTheCurrentClustersNotebook)
     EXPECT_EQ(notified, 2);
     // 1 + 1 + 2 = 4 pages before: the page of the pair that holds it.
     scene->AddBookRecord("1x");
-    EXPECT_EQ(player.notebooks["glen"].page, 2);
+    EXPECT_EQ(player.notebooks["glen"].spread, 2);
 
     Controller().SetCurrentName("lamphouse");
     Scene("millrace")->AddBookRecord("1");

@@ -189,7 +189,7 @@ TEST_F(SamplePlaythroughTest, TheKeyFromTheDresserOpensTheDoorAndTheLanternLight
     ASSERT_EQ(player.notebooks.count("glen"), 1u);
     ASSERT_EQ(player.notebooks["glen"].records.size(), 1u);
     EXPECT_EQ(player.notebooks["glen"].records[0].name, "2");
-    EXPECT_EQ(player.notebooks["glen"].records[0].number, 2) << "two pages";
+    EXPECT_EQ(player.notebooks["glen"].records[0].pages, 2) << "two pages";
     EXPECT_FLOAT_EQ(player.progress, 0.25f);
 }
 
