@@ -28,7 +28,6 @@ public:
     QstHintKind GetHintKind(QstActionContext* context, std::string* target, bool* found,
                             std::string* sceneTarget) override;
     QstAction* CreateAction(QstActionContext* context, QstItem* owner, const QstGroupMaker& maker) override;
-    virtual bool IsConditional() { return true; }
 
     std::vector<Condition> conditions;
 };

@@ -140,7 +140,7 @@ TEST_F(QstActionKindsTest, EachTagLoadsItsKind)
         {"<CheckState name='k' item1='a' state1='b' item2='hall:c' state2='d'/>",
          [](QstActionData* d) {
              auto* c = dynamic_cast<Tandry::QstActionDataCheckState*>(d);
-             return Is<Tandry::QstActionDataCheckState>(d) && c->IsConditional() && c->conditions.size() == 2 &&
+             return Is<Tandry::QstActionDataCheckState>(d) && c->conditions.size() == 2 &&
                     c->conditions[1].item == "hall:c" && c->conditions[1].state == "d";
          }},
         {"<CheckState name='k' item1='a' state1='b' item3='x' state3='y'/>",
