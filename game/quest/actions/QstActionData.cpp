@@ -56,12 +56,6 @@ const QstActionData::Kind kKinds[] = {
     {"DisablePopupClose", &Make<QstActionDataDisablePopupClose>},
 };
 
-std::vector<QstActionData::Kind>& ExtraKinds()
-{
-    static std::vector<QstActionData::Kind> kinds;
-    return kinds;
-}
-
 } // namespace
 
 bool QstActionData::Load(XmlElement& element)
@@ -89,10 +83,7 @@ QstActionData* QstActionData::CreateFromTag(const std::string& tag, const std::s
     for (const Kind& kind : kKinds)
         if (tag == kind.tag)
             return kind.make(defaultName);
-    for (const Kind& kind : ExtraKinds())
-        if (tag == kind.tag)
-            return kind.make(defaultName);
-    return nullptr;
+    return CreateExtraActionKind(tag, defaultName);
 }
 
 QstHintKind QstActionData::SingleKind(bool* found, QstHintKind kind)
@@ -116,9 +107,9 @@ bool QstActionData::ReadItemReference(XmlElement& element, std::string& referenc
     return true;
 }
 
-void QstActionData::SetExtraKinds(std::vector<Kind> kinds)
+__attribute__((weak)) QstActionData* CreateExtraActionKind(const std::string&, const std::string&)
 {
-    ExtraKinds() = std::move(kinds);
+    return nullptr;
 }
 
 } // namespace Tandry

@@ -53,10 +53,6 @@ public:
     // New data of the kind for tag named defaultName, or null for a tag no
     // kind answers to.
     static QstActionData* CreateFromTag(const std::string& tag, const std::string& defaultName);
-    // Kinds looked up after the built-in ones; tests register their own here.
-    // An empty list removes them.
-    static void SetExtraKinds(std::vector<Kind> kinds);
-
     // Set when the data was handed to a scene, which deletes it from then on.
     bool IsKeptByScene() const { return mKeptByScene; }
     void MarkKeptByScene() { mKeptByScene = true; }
@@ -73,5 +69,10 @@ protected:
 private:
     bool mKeptByScene = false;
 };
+
+// Data of a kind beyond the built-in ones for tag, or null: the game has
+// none. A link seam: a program that links a definition of its own (the test
+// programs' kinds) replaces the game's.
+QstActionData* CreateExtraActionKind(const std::string& tag, const std::string& defaultName);
 
 } // namespace Tandry

@@ -101,14 +101,18 @@ inline Tandry::QstActionData* MakeTestAction(const std::string& defaultName)
     return new TestActionData(defaultName);
 }
 
+// The kinds the test program's CreateExtraActionKind answers
+// (TestActionKinds.cpp); none outside a TestKindsInstalled.
+std::vector<Tandry::QstActionData::Kind>& InstalledKinds();
+
 // Registers the kinds for the life of the object and empties the log.
 struct TestKindsInstalled {
     TestKindsInstalled()
     {
-        Tandry::QstActionData::SetExtraKinds({{"Instant", &MakeTestAction}, {"Timed", &MakeTestAction}});
+        InstalledKinds() = {{"Instant", &MakeTestAction}, {"Timed", &MakeTestAction}};
         ActionLog::Get() = ActionLog();
     }
-    ~TestKindsInstalled() { Tandry::QstActionData::SetExtraKinds({}); }
+    ~TestKindsInstalled() { InstalledKinds().clear(); }
 };
 
 } // namespace QuestTest
