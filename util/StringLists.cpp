@@ -45,6 +45,21 @@ void ForEachCommaPiece(const std::string& text, Visit visit)
 
 } // namespace
 
+std::pair<std::string, std::string> SplitAtFirstComma(const std::string& text)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, comma), text.substr(comma + 1)};
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    ForEachCommaPiece(text, [&](const std::string& piece) { pieces.push_back(piece); });
+    return pieces;
+}
+
 void SplitCommaList(std::vector<std::string>& out, const std::string& text)
 {
     out.clear();

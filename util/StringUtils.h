@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tandry {
@@ -35,6 +36,12 @@ int ParseLeadingInt(std::string_view text);
 // "inf" and "1e999" are infinite, "nan" is NaN); 0 when nothing converts.
 double ParseLeadingDouble(const char* text);
 
+// The pieces between commas as they stand: n commas give n + 1 pieces.
+std::vector<std::string> SplitAtCommas(const std::string& text);
+// The text before its first comma and everything after it; the whole text
+// and "" without a comma.
+std::pair<std::string, std::string> SplitAtFirstComma(const std::string& text);
+// SplitAtCommas with each piece trimmed of spaces, into out.
 void SplitCommaList(std::vector<std::string>& out, const std::string& text);
 std::string JoinCommaList(const std::vector<std::string>& items);
 // Appends; atoi's reading of each piece, clamped to the int range.

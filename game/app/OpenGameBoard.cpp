@@ -3,7 +3,7 @@
 #include "game/app/BoardRegistry.h"
 #include "game/app/GameApp.h"
 #include "game/boards/GameBoard.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 namespace Tandry {
 

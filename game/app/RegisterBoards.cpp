@@ -12,8 +12,8 @@
 #include "game/hog/HogRequest.h"
 #include "game/hog/ISpy.h"
 #include "game/hog/MakeHiddenObjectBoard.h"
-#include "game/quest/MovieRequest.h"
-#include "game/quest/QstSceneService.h"
+#include "game/quest/scene/MovieRequest.h"
+#include "game/quest/scene/QstSceneService.h"
 
 namespace Tandry {
 

@@ -7,7 +7,7 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "platform/Platform.h"
 
 #include <cstdio>

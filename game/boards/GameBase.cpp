@@ -2,9 +2,14 @@
 
 #include "app/TandryAppBase.h"
 #include "game/app/GameApp.h"
+#include "game/app/ShowBoards.h"
 #include "game/boards/FaderBoard.h"
+#include "game/boards/InGameMenu.h"
+#include "game/boards/Options.h"
 #include "game/boards/PauseAware.h"
+#include "game/controls/DarkBack.h"
 #include "game/controls/PauseWidget.h"
+#include "game/controls/PopInPanel.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/Scenario.h"
@@ -255,6 +260,44 @@ void GameBase::RemovedFromManager(WidgetManager* widgetManager)
     BaseBoard::RemovedFromManager(widgetManager);
     if (fader != nullptr)
         UnlinkTopLevel(widgetManager, fader);
+}
+
+void GameBase::OpenInGameMenu()
+{
+    GameControllerCommon* controllers = FindGameControllerCommon();
+    auto* backdrop = new DarkBack(nullptr, BackdropTag());
+    auto* menu = new InGameMenu(BoundCall<void()>(this, &GameBase::OpenOptions),
+                                controllers != nullptr ? controllers->inGameMenuLayout : nullptr,
+                                BoundCall<void()>(this, &GameBase::ShowMainMenuFromMenu), backdrop);
+    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(menu), &PopInPanel::Close);
+    AddOverBackdrop(backdrop, menu, kMenuZOrder);
+}
+
+void GameBase::OpenOptions()
+{
+    GameControllerCommon* controllers = FindGameControllerCommon();
+    auto* backdrop = new DarkBack(nullptr, BackdropTag());
+    auto* panel = new Options(controllers != nullptr ? controllers->optionsLayout : nullptr, backdrop);
+    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(panel), &PopInPanel::Close);
+    AddOverBackdrop(backdrop, panel, kMenuZOrder);
+}
+
+void GameBase::AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder)
+{
+    backdrop->zOrder = panelZOrder;
+    panel->zOrder = panelZOrder;
+    AddWidget(backdrop);
+    AddWidget(panel);
+}
+
+std::intptr_t GameBase::BackdropTag() const
+{
+    return 0;
+}
+
+void GameBase::ShowMainMenuFromMenu()
+{
+    ShowMainMenu();
 }
 
 } // namespace Tandry

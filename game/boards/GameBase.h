@@ -9,11 +9,13 @@
 #include "widgets/BoundCall.h"
 #include "widgets/ButtonListener.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Tandry {
 
+class DarkBack;
 class FaderBoard;
 class GuiLayout;
 class PauseAware;
@@ -25,6 +27,8 @@ public:
     static constexpr int kResumeButtonId = 77;
     static constexpr int kPauseButtonId = 78;
     static constexpr int kRestartButtonId = 81;
+    // The in-game menu and the options panel, each with its backdrop.
+    static constexpr int kMenuZOrder = 30;
 
     GameBase(bool wantsLoadingScreen, std::string levelName);
     // Removes and deletes every child: the overlay, the fader, the HUD and
@@ -66,6 +70,12 @@ public:
     // The fader goes on top and darkens; onCovered runs while the screen is
     // black, onUncovered when it is clear again.
     void StartFade(BoundCall<void()> onCovered, BoundCall<void()> onUncovered);
+    // The in-game menu over a dark backdrop whose click closes it; its
+    // options button calls OpenOptions, its main-menu button leaves for the
+    // main menu.
+    void OpenInGameMenu();
+    // The options panel over its own backdrop, as the in-game menu asks.
+    void OpenOptions();
 
     // Shown only while paused; set by derived boards.
     Widget* resumeButton = nullptr;
@@ -89,7 +99,14 @@ public:
     PauseAware* pauseAware = nullptr;
     FaderBoard* fader = nullptr;
 
+protected:
+    // The backdrop, then the panel over it, both at the z-order.
+    void AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder);
+    // The tag of the backdrops the board opens; none by default.
+    virtual std::intptr_t BackdropTag() const;
+
 private:
+    void ShowMainMenuFromMenu();
     void RestartCovered();
     void RestartUncovered();
 };

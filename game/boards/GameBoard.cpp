@@ -3,7 +3,6 @@
 #include "game/animation/MoveTowards.h"
 #include "game/app/GameApp.h"
 #include "game/app/ShowBoards.h"
-#include "game/boards/InGameMenu.h"
 #include "game/boards/Options.h"
 #include "game/boards/OptionsBoardFunc.h"
 #include "game/controls/Avatar.h"
@@ -21,15 +20,15 @@
 #include "game/profiles/HintState.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstBook.h"
-#include "game/quest/QstBookButton.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolExtBoard.h"
-#include "game/quest/QstPoolItemDrag.h"
-#include "game/quest/QstPoolWidget.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstTutorial.h"
+#include "game/quest/guide/QstBook.h"
+#include "game/quest/guide/QstBookButton.h"
+#include "game/quest/guide/QstTutorial.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/pool/QstPoolExtBoard.h"
+#include "game/quest/pool/QstPoolItemDrag.h"
+#include "game/quest/pool/QstPoolWidget.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "game/sound/AmbientSet.h"
 #include "game/sound/UiSound.h"
 #include "graphics/context/Graphics.h"
@@ -400,39 +399,6 @@ void GameBoard::OpenBook()
     AddOverBackdrop(backdrop, book, kBookZOrder);
     if (QstTutorial* tutorial = scene != nullptr ? scene->GetTutorial() : nullptr)
         tutorial->OnBookClicked();
-}
-
-void GameBoard::OpenInGameMenu()
-{
-    GameControllerCommon* controllers = FindGameControllerCommon();
-    auto* backdrop = new DarkBack(nullptr, BackdropTag());
-    auto* menu = new InGameMenu(BoundCall<void()>(this, &GameBoard::OpenOptions),
-                                controllers != nullptr ? controllers->inGameMenuLayout : nullptr,
-                                BoundCall<void()>(this, &GameBoard::ShowMenu), backdrop);
-    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(menu), &PopInPanel::Close);
-    AddOverBackdrop(backdrop, menu, kMenuZOrder);
-}
-
-void GameBoard::OpenOptions()
-{
-    GameControllerCommon* controllers = FindGameControllerCommon();
-    auto* backdrop = new DarkBack(nullptr, BackdropTag());
-    auto* panel = new Options(controllers != nullptr ? controllers->optionsLayout : nullptr, backdrop);
-    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(panel), &PopInPanel::Close);
-    AddOverBackdrop(backdrop, panel, kMenuZOrder);
-}
-
-void GameBoard::AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder)
-{
-    backdrop->zOrder = panelZOrder;
-    panel->zOrder = panelZOrder;
-    AddWidget(backdrop);
-    AddWidget(panel);
-}
-
-void GameBoard::ShowMenu()
-{
-    ShowMainMenu();
 }
 
 void GameBoard::MarkNewNotes()

@@ -35,7 +35,6 @@ public:
     // Above the scene and the HUD: the diary, then the in-game menu and the
     // options over it.
     static constexpr int kBookZOrder = 10;
-    static constexpr int kMenuZOrder = 30;
 
     explicit GameBoard(const std::string& levelName);
     // The scene leaves the board undeleted (the controller owns it) and
@@ -71,8 +70,6 @@ public:
 
     // The scene's notebook call: the diary button shows a new record.
     void MarkNewNotes();
-    // The options panel over the board, as the in-game menu asks for it.
-    void OpenOptions();
     // The previous scene fades out under this board's one during a second
     // of updates. Nothing for no scene or for this board's own scene.
     void StartCrossFade(QstScene* previous);
@@ -106,17 +103,13 @@ public:
     GameAutosave autosave;
 
 private:
-    void ShowMenu();
     void OpenBook();
-    void OpenInGameMenu();
-    // The backdrop, then the panel over it, both at the z-order.
-    void AddOverBackdrop(DarkBack* backdrop, Widget* panel, int panelZOrder);
     void UpdateAvatarMood(float dt);
     // A scripted sequence, a flight into the bar or a deferred finishing
     // step (a won mini-game's win group) has not ended yet.
     bool PlayUnderWay() const;
     void ApplySceneTint();
-    std::intptr_t BackdropTag() const;
+    std::intptr_t BackdropTag() const override;
     QstPoolData* pool = nullptr;
 };
 

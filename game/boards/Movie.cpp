@@ -12,7 +12,7 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "game/sound/AmbientSet.h"
 #include "game/sound/AmbientSounds.h"
 #include "game/sound/UiSound.h"
@@ -275,9 +275,9 @@ void Movie::End()
         return;
     }
     GetScenario().Play(request.nextScene);
-    if (request.doneGroup.empty() || request.returnScene.empty())
+    if (request.doneGroup.empty() || request.groupScene.empty())
         return;
-    QstScene* scene = GetQstGameControllerScene().GetSceneByName(request.returnScene);
+    QstScene* scene = GetQstGameControllerScene().GetSceneByName(request.groupScene);
     if (scene != nullptr)
         scene->RunActionsGroup(request.item, request.doneGroup, true, true);
 }

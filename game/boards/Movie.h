@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/boards/GameBase.h"
-#include "game/quest/MovieRequest.h"
+#include "game/quest/scene/MovieRequest.h"
 #include "graphics/types/Rect.h"
 #include "widgets/FlashListener.h"
 

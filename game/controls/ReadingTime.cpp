@@ -1,8 +1,7 @@
 #include "game/controls/ReadingTime.h"
 
 #include "resources/ini/GameIni.h"
-
-#include <optional>
+#include "util/ReadOnce.h"
 
 namespace Tandry {
 namespace {
@@ -12,22 +11,22 @@ struct ReadingRates {
     float perString;
 };
 
-std::optional<ReadingRates> gReadingRates;
+ReadOnce<ReadingRates> gReadingRates;
 
 } // namespace
 
 float ReadingTime(const std::wstring& text)
 {
-    if (!gReadingRates) {
-        gReadingRates = ReadingRates{gGameIni.GetFloat("TimePerChar", "Game", 0.1f),
-                                     gGameIni.GetFloat("TimePerStringAdd", "Game", 1.0f)};
-    }
-    return gReadingRates->perChar * static_cast<float>(text.size()) + gReadingRates->perString;
+    const ReadingRates& rates = gReadingRates.Get([] {
+        return ReadingRates{gGameIni.GetFloat("TimePerChar", "Game", 0.1f),
+                            gGameIni.GetFloat("TimePerStringAdd", "Game", 1.0f)};
+    });
+    return rates.perChar * static_cast<float>(text.size()) + rates.perString;
 }
 
 void ResetReadingTime()
 {
-    gReadingRates.reset();
+    gReadingRates.Reset();
 }
 
 } // namespace Tandry

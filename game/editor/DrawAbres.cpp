@@ -1,6 +1,6 @@
 #include "game/editor/DrawAbres.h"
 
-#include "game/quest/QstFieldLayer.h"
+#include "game/quest/field/QstFieldLayer.h"
 #include "graphics/context/Graphics.h"
 
 namespace Tandry {

@@ -4,7 +4,7 @@
 // one pixel out; then the layer itself. Owned by its field layer.
 #pragma once
 
-#include "game/quest/QstFieldLayerExtraDraw.h"
+#include "game/quest/field/QstFieldLayerExtraDraw.h"
 #include "graphics/types/Color.h"
 
 namespace Tandry {

@@ -1,6 +1,6 @@
 #include "game/editor/QstGameControllerSceneEditor.h"
 
-#include "game/quest/QstPoolData.h"
+#include "game/quest/pool/QstPoolData.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // panel watching it when its items are renamed or its layer objects swapped.
 #pragma once
 
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 
 #include <string>
 

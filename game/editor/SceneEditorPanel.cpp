@@ -5,7 +5,7 @@
 #include "game/editor/EditorColors.h"
 #include "game/editor/EditorItemList.h"
 #include "game/editor/QstSceneEditor.h"
-#include "game/quest/QstFieldLayer.h"
+#include "game/quest/field/QstFieldLayer.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>

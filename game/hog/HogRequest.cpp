@@ -1,8 +1,8 @@
 #include "game/hog/HogRequest.h"
 
 #include "game/profiles/StringTokenizer.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/SceneRefs.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/scene/SceneRefs.h"
 
 #include <algorithm>
 

@@ -10,12 +10,9 @@
 #include "game/app/GlobalResources.h"
 #include "game/hog/GetSettingPoint.h"
 #include "game/hog/ItemsLeftText.h"
-#include "game/controls/PopInPanel.h"
 #include "graphics/context/Graphics.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
-#include "game/boards/InGameMenu.h"
-#include "game/boards/Options.h"
 #include "game/controls/DarkBack.h"
 #include "game/controls/GameButtonFactories.h"
 #include "game/controls/TGameButton.h"
@@ -38,12 +35,12 @@
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstLayerPicture.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/QstTrashDialog.h"
-#include "game/quest/QstTutorial.h"
-#include "game/quest/QstTutorialStep.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/layers/QstLayerPicture.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/guide/QstTrashDialog.h"
+#include "game/quest/guide/QstTutorial.h"
+#include "game/quest/guide/QstTutorialStep.h"
 #include "game/sound/UiSound.h"
 #include "graphics/display/DDImage.h"
 #include "platform/Platform.h"
@@ -651,39 +648,6 @@ void ISpy::OnButtonDown(int id)
 {
     if (id == kMenuButtonId)
         OpenInGameMenu();
-}
-
-void ISpy::OpenInGameMenu()
-{
-    GameControllerCommon* controllers = FindGameControllerCommon();
-    auto* backdrop = new DarkBack(nullptr, 0);
-    auto* menu = new InGameMenu(BoundCall<void()>(this, &ISpy::OpenOptions),
-                                controllers != nullptr ? controllers->inGameMenuLayout : nullptr,
-                                BoundCall<void()>(this, &ISpy::ShowMainMenuFromMenu), backdrop);
-    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(menu), &PopInPanel::Close);
-    AddOverBackdrop(backdrop, menu);
-}
-
-void ISpy::OpenOptions()
-{
-    GameControllerCommon* controllers = FindGameControllerCommon();
-    auto* backdrop = new DarkBack(nullptr, 0);
-    auto* panel = new Options(controllers != nullptr ? controllers->optionsLayout : nullptr, backdrop);
-    backdrop->clickCall = BoundCall<void()>(static_cast<PopInPanel*>(panel), &PopInPanel::Close);
-    AddOverBackdrop(backdrop, panel);
-}
-
-void ISpy::ShowMainMenuFromMenu()
-{
-    ShowMainMenu();
-}
-
-void ISpy::AddOverBackdrop(DarkBack* backdrop, Widget* panel)
-{
-    backdrop->zOrder = kMenuZOrder;
-    panel->zOrder = kMenuZOrder;
-    AddWidget(backdrop);
-    AddWidget(panel);
 }
 
 } // namespace Tandry

@@ -34,7 +34,6 @@ class ToolTip;
 class ISpy : public GameBase, public TMessenger, public FloatTransformerListener {
 public:
     static constexpr int kMenuButtonId = 1;
-    static constexpr int kMenuZOrder = 30;
     // Seconds after the win before the prize shows, and after its dialog
     // closes before the board leaves.
     static constexpr float kWinDelay = 2.0f;
@@ -86,8 +85,6 @@ public:
     // The compass's use: code 37; the charge is spent on every use.
     bool RequestHint();
     void ShowTooltip(const std::wstring& text, float seconds);
-    // The options panel over its backdrop, as the in-game menu asks.
-    void OpenOptions();
     // y ≥ H − (H − T) / 2, T the panel's top, before the win.
     bool IsInLeaveZone(int mouseY) const;
     // A picture without a single layer (its folder or its "layers.ini" is
@@ -136,10 +133,7 @@ private:
     void Win();
     void OpenResult();
     void ReturnToScene();
-    void OpenInGameMenu();
-    void ShowMainMenuFromMenu();
     void OnResultClosed();
-    void AddOverBackdrop(DarkBack* backdrop, Widget* panel);
     void ShowTip(const std::string& tip);
     // Cursor kind only when it differs from the shown one.
     static void SetCursorKind(int kind);

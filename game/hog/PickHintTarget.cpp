@@ -2,22 +2,22 @@
 
 #include "resources/ini/GameIni.h"
 #include "util/RandomGenerator.h"
+#include "util/ReadOnce.h"
 
-#include <optional>
 #include <vector>
 
 namespace Tandry {
 
 namespace {
 
-std::optional<bool> gHintNoRandomRecord;
+ReadOnce<bool> gHintNoRandomRecord;
 
 } // namespace
 
 const TNotepad::TRecord* PickHintTarget(const TNotepad& notepad)
 {
-    if (!gHintNoRandomRecord)
-        gHintNoRandomRecord = GetGameSettingInt("HintNoRandomRecord", "Game", -1, 0) != 0;
+    const bool firstAlways =
+        gHintNoRandomRecord.Get([] { return GetGameSettingInt("HintNoRandomRecord", "Game", -1, 0) != 0; });
     std::vector<const TNotepad::TRecord*> candidates;
     for (const TNotepad::TRecord& record : notepad.GetRecords()) {
         if (record.count != 0 && record.shown)
@@ -25,14 +25,14 @@ const TNotepad::TRecord* PickHintTarget(const TNotepad& notepad)
     }
     if (candidates.empty())
         return nullptr;
-    if (*gHintNoRandomRecord)
+    if (firstAlways)
         return candidates.front();
     return candidates[static_cast<size_t>(CrtRand()) % candidates.size()];
 }
 
 void ResetPickHintTarget()
 {
-    gHintNoRandomRecord.reset();
+    gHintNoRandomRecord.Reset();
 }
 
 } // namespace Tandry

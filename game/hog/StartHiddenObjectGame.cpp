@@ -4,29 +4,21 @@
 #include "game/hog/HogRequest.h"
 #include "game/hog/ISpy.h"
 #include "game/hog/MakeHiddenObjectBoard.h"
-#include "game/quest/QstActionContext.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/actions/QstActionContext.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/GameIni.h"
-
-#include <optional>
+#include "util/ReadOnce.h"
 
 namespace Tandry {
 
 namespace {
 
-std::optional<bool>& SkipHogSetting()
-{
-    static std::optional<bool> skip;
-    return skip;
-}
+ReadOnce<bool> gSkipHog;
 
 // Read once per run.
 bool SkipHog()
 {
-    std::optional<bool>& skip = SkipHogSetting();
-    if (!skip)
-        skip = GetGameSettingInt("SkipHOG", "Game", -1, 0) == 1;
-    return *skip;
+    return gSkipHog.Get([] { return GetGameSettingInt("SkipHOG", "Game", -1, 0) == 1; });
 }
 
 } // namespace
@@ -61,7 +53,7 @@ void StartHiddenObjectGame(QstActionContext* context, const std::vector<std::str
 
 void ResetSkipHog()
 {
-    SkipHogSetting().reset();
+    gSkipHog.Reset();
 }
 
 } // namespace Tandry

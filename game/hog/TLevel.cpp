@@ -5,9 +5,9 @@
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
 #include "util/RandomGenerator.h"
+#include "util/ReadOnce.h"
 
 #include <climits>
-#include <optional>
 #include <utility>
 
 namespace Tandry {
@@ -23,33 +23,29 @@ constexpr size_t kChosenItemsPerLevel = 3;
 constexpr int kScorePerFind = 50;
 constexpr int kDefaultItemsInHog = 15;
 
-std::optional<bool> gPlaceAllSpheres;
-std::optional<int> gItemsInHog;
+ReadOnce<bool> gPlaceAllSpheres;
+ReadOnce<int> gItemsInHog;
 
 } // namespace
 
 bool PlaceAllSpheres()
 {
-    if (!gPlaceAllSpheres)
-        gPlaceAllSpheres = GetGameSettingInt("PlaceAllSpheres", "Game", -1, 0) == 1;
-    return *gPlaceAllSpheres;
+    return gPlaceAllSpheres.Get([] { return GetGameSettingInt("PlaceAllSpheres", "Game", -1, 0) == 1; });
 }
 
 void ResetPlaceAllSpheres()
 {
-    gPlaceAllSpheres.reset();
+    gPlaceAllSpheres.Reset();
 }
 
 int ItemsInHog()
 {
-    if (!gItemsInHog)
-        gItemsInHog = GetGameSettingInt("ItemsInHog", "Game", -1, kDefaultItemsInHog);
-    return *gItemsInHog;
+    return gItemsInHog.Get([] { return GetGameSettingInt("ItemsInHog", "Game", -1, kDefaultItemsInHog); });
 }
 
 void ResetItemsInHog()
 {
-    gItemsInHog.reset();
+    gItemsInHog.Reset();
 }
 
 TLevel::TLevel(std::string levelName)

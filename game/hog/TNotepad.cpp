@@ -14,6 +14,7 @@
 #include "resources/ini/LangTable.h"
 #include "resources/pak/FileUtils.h"
 #include "util/CrtShuffle.h"
+#include "util/ReadOnce.h"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <optional>
 
 namespace Tandry {
 
@@ -32,10 +32,10 @@ constexpr char kGame[] = "Game";
 // A colour written without alpha is opaque.
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-std::optional<int> gNotepadLines;
-std::optional<int> gNotepadTop;
-std::optional<int> gItemsInColumn;
-std::optional<std::wstring> gTitle;
+ReadOnce<int> gNotepadLines;
+ReadOnce<int> gNotepadTop;
+ReadOnce<int> gItemsInColumn;
+ReadOnce<std::wstring> gTitle;
 
 constexpr float kStrikeSeconds = 0.5f;
 constexpr float kFadeStep = 0.025f;
@@ -73,18 +73,14 @@ size_t GenderEnding(const std::wstring& letter)
 // The row offset of the panel: the second value of "NotepadLines".
 int NotepadTop()
 {
-    if (!gNotepadTop)
-        gNotepadTop = GetGameSettingInt("NotepadLines", kGame, 1, 0);
-    return *gNotepadTop;
+    return gNotepadTop.Get([] { return GetGameSettingInt("NotepadLines", kGame, 1, 0); });
 }
 
 // Below 1 the records would get no column; one each is the nearest sound
 // reading.
 int ItemsInColumn()
 {
-    if (!gItemsInColumn)
-        gItemsInColumn = std::max(1, GetGameSettingInt("NotepadItemsInCol", kGame, 0, 0));
-    return *gItemsInColumn;
+    return gItemsInColumn.Get([] { return std::max(1, GetGameSettingInt("NotepadItemsInCol", kGame, 0, 0)); });
 }
 
 // The decimal digits after any blanks, saturating; 0 when there are none. A
@@ -115,9 +111,7 @@ uint32_t PanelColour(int value)
 // show none and no level could be won.
 int NotepadLines()
 {
-    if (!gNotepadLines)
-        gNotepadLines = GetGameSettingInt("NotepadLines", kGame, 0, 0);
-    return *gNotepadLines;
+    return gNotepadLines.Get([] { return GetGameSettingInt("NotepadLines", kGame, 0, 0); });
 }
 
 } // namespace
@@ -323,9 +317,8 @@ void TNotepad::Draw(Graphics* g)
     g->SetColor(Color(mTextColour));
     if (AllDone())
         return;
-    if (!gTitle)
-        gTitle = GetLangString("NotepadTitle", GetLangTable(), L"Interface");
-    g->DrawStringJustified(*gTitle, mArea.x, mArea.y, mArea.width, 0);
+    const std::wstring& title = gTitle.Get([] { return GetLangString("NotepadTitle", GetLangTable(), L"Interface"); });
+    g->DrawStringJustified(title, mArea.x, mArea.y, mArea.width, 0);
 
     for (TRecord& record : mRecords) {
         if (!record.shown)
@@ -423,10 +416,10 @@ int TNotepad::GetShownCount() const
 
 void ResetNotepadLines()
 {
-    gNotepadLines.reset();
-    gNotepadTop.reset();
-    gItemsInColumn.reset();
-    gTitle.reset();
+    gNotepadLines.Reset();
+    gNotepadTop.Reset();
+    gItemsInColumn.Reset();
+    gTitle.Reset();
 }
 
 } // namespace Tandry

@@ -8,7 +8,7 @@
 
 #include "game/minigames/ChainNode.h"
 #include "game/minigames/ChainSegment.h"
-#include "game/quest/QstLayer.h"
+#include "game/quest/layers/QstLayer.h"
 
 #include <cstddef>
 #include <deque>

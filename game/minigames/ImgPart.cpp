@@ -1,7 +1,7 @@
 #include "game/minigames/ImgPart.h"
 
 #include "game/minigames/MinigameImage.h"
-#include "game/quest/QstField.h"
+#include "game/quest/field/QstField.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/MemoryImage.h"

@@ -11,8 +11,7 @@
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/minigames/QstFieldSeif.h"
 #include "game/minigames/QstFieldSpyGlass.h"
-#include "game/quest/XmlElement.h"
-#include "platform/debug/DebugOutput.h"
+#include "game/quest/xml/XmlElement.h"
 
 #include <string>
 
@@ -30,7 +29,6 @@ QstFieldMinigame* Make(QstScene* scene, QstScenePicture* picture, const std::str
 
 struct GameRow {
     const char* type;
-    // Null for a game not built yet.
     MakeGame make;
 };
 
@@ -54,13 +52,8 @@ QstFieldMinigame* CreateMinigameField(QstScenePicture& picture, XmlElement& elem
 {
     const std::string type = element.GetStringAttributeOr("type", "");
     for (const GameRow& row : kGames) {
-        if (type != row.type)
-            continue;
-        if (row.make == nullptr) {
-            Platform::OutputDebugStringA(("CreateMinigameField: no game of type \"" + type + "\" yet\n").c_str());
-            return nullptr;
-        }
-        return row.make(scene, &picture, type);
+        if (type == row.type)
+            return row.make(scene, &picture, type);
     }
     if (!type.empty())
         element.ReportError("Can't create minigame of type \"" + type + "\"");

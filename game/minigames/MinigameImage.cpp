@@ -1,7 +1,9 @@
 #include "game/minigames/MinigameImage.h"
 
+#include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/MemoryImage.h"
+#include "graphics/types/Color.h"
 
 namespace Tandry {
 
@@ -32,6 +34,19 @@ int MinigameImage::HalfWidth() const
 int MinigameImage::HalfHeight() const
 {
     return image != nullptr ? image->mHeight / 2 : 0;
+}
+
+Rect MinigameImage::Bounds() const
+{
+    return Rect(TruncToInt(x), TruncToInt(y), image != nullptr ? image->mWidth : 0, image != nullptr ? image->mHeight : 0);
+}
+
+void MinigameImage::DrawInWhite(Graphics* g, int drawX, int drawY, float alpha) const
+{
+    if (image == nullptr)
+        return;
+    g->SetColor(Color::White.WithAlpha(alpha));
+    g->DrawImage(image, drawX, drawY);
 }
 
 } // namespace Tandry

@@ -3,11 +3,14 @@
 // Games keep pointers to these records, so the field stores them in a list.
 #pragma once
 
+#include "graphics/types/Rect.h"
+
 #include <cstdint>
 #include <string>
 
 namespace Tandry {
 
+class Graphics;
 class Image;
 
 struct MinigameImage {
@@ -30,6 +33,13 @@ struct MinigameImage {
     // Half the picture's size in whole pixels; 0 without a picture.
     int HalfWidth() const;
     int HalfHeight() const;
+    // Where the picture lies in scene picture coordinates (truncated); no
+    // size without a picture.
+    Rect Bounds() const;
+    // The picture at (drawX, drawY) in white at the alpha, which fades it
+    // where the graphics colourise images; the colour stays set. Nothing
+    // without a picture.
+    void DrawInWhite(Graphics* g, int drawX, int drawY, float alpha) const;
 };
 
 } // namespace Tandry

@@ -3,7 +3,7 @@
 // it loads nothing of its own and belongs to no visible group.
 #pragma once
 
-#include "game/quest/QstLayerData.h"
+#include "game/quest/layers/QstLayerData.h"
 
 #include <string>
 

@@ -17,10 +17,8 @@ constexpr int kButtons = 4;
 
 void DrawFaded(Graphics* g, const MinigameImage& record, float alpha, float fieldX, float fieldY)
 {
-    if (alpha == 0.0f || record.image == nullptr)
-        return;
-    g->SetColor(Color::White.WithAlpha(alpha));
-    g->DrawImage(record.image, record.DrawX(fieldX), record.DrawY(fieldY));
+    if (alpha != 0.0f)
+        record.DrawInWhite(g, record.DrawX(fieldX), record.DrawY(fieldY), alpha);
 }
 
 } // namespace

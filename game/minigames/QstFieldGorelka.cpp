@@ -2,7 +2,7 @@
 
 #include "game/animation/MoveTowards.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"
@@ -24,13 +24,6 @@ struct PartImages {
     MinigameImage* shadow = nullptr;
     MinigameImage* mask = nullptr;
 };
-
-Rect ImageRect(const MinigameImage& record)
-{
-    const Image* picture = record.image;
-    return Rect(TruncToInt(record.x), TruncToInt(record.y), picture != nullptr ? picture->mWidth : 0,
-                picture != nullptr ? picture->mHeight : 0);
-}
 
 // The saved fade: a number held to 0 .. 1; anything else is no fade.
 float ReadStageAlpha(const char* text)
@@ -142,7 +135,7 @@ bool QstFieldGorelka::OnDrop(Part* part)
 {
     const bool fading = stageAlpha != 1.0f;
     if (!fading) {
-        const Rect stageRect = ImageRect(*stages[static_cast<size_t>(currentStage)].image);
+        const Rect stageRect = stages[static_cast<size_t>(currentStage)].image->Bounds();
         const Rect overlap = Rect::Intersection(stageRect, part->GetRect());
         if (overlap.width > 0 && overlap.height > 0 && part->index == currentStage + 1) {
             stageAlpha = 0.0f;
@@ -174,10 +167,8 @@ void QstFieldGorelka::UpdateField(float dt)
 
 void QstFieldGorelka::DrawStage(Graphics* g, const GorelkaStage& stage, float alpha) const
 {
-    g->SetColor(Color::White.WithAlpha(alpha));
     for (const MinigameImage* record : {stage.shadow, stage.image})
-        if (record->image != nullptr)
-            g->DrawImage(record->image, TruncToInt(record->x), TruncToInt(record->y));
+        record->DrawInWhite(g, TruncToInt(record->x), TruncToInt(record->y), alpha);
 }
 
 void QstFieldGorelka::Draw(Graphics* g)

@@ -7,7 +7,7 @@
 
 #include "game/animation/MinigameWinStep.h"
 #include "game/minigames/MinigameImage.h"
-#include "game/quest/QstField.h"
+#include "game/quest/field/QstField.h"
 
 #include <list>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "game/controls/RemoveAndDeferDelete.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/GraphicsTrunc.h"
 #include "graphics/image/Image.h"
 #include "platform/debug/DebugOutput.h"
@@ -113,9 +113,9 @@ void QstFieldPuzzle::LoadImages()
         return;
     for (Group* group : parts)
         group->FitToPieces();
-    if (placed)
+    if (laidOut)
         return;
-    placed = true;
+    laidOut = true;
     if (stateRestored)
         return;
     for (Group* group : parts) {
@@ -321,7 +321,7 @@ bool QstFieldPuzzle::LoadMinigameState(XmlElement& element, bool* gameStarted)
         if (group->fixed)
             SendToBack(group);
     stateRestored = true;
-    placed = true;
+    laidOut = true;
     *gameStarted = true;
     return true;
 }

@@ -62,7 +62,7 @@ private:
     MinigameImage* PieceImage(const std::string& pieceName) const;
 
     // The groups stand in the field's coordinates.
-    bool placed = false;
+    bool laidOut = false;
 };
 
 } // namespace Tandry

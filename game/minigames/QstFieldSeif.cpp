@@ -3,7 +3,7 @@
 #include "game/animation/MoveAngleTowards.h"
 #include "game/animation/MoveTowards.h"
 #include "game/minigames/PlayMinigameSound.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"
 #include "util/Format.h"
@@ -172,8 +172,7 @@ void QstFieldSeif::Draw(Graphics* g)
         if (button.glow == 0.0f || button.image->image == nullptr)
             continue;
         g->SetColorizeImages(true);
-        g->SetColor(Color::White.WithAlpha(button.glow));
-        g->DrawImage(button.image->image, button.image->DrawX(fieldX), button.image->DrawY(fieldY));
+        button.image->DrawInWhite(g, button.image->DrawX(fieldX), button.image->DrawY(fieldY), button.glow);
         g->SetColorizeImages(false);
     }
     g->SetColor(saved);

@@ -2,7 +2,7 @@
 
 #include "app/TandryAppBase.h"
 #include "game/animation/MoveTowards.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"
 #include "graphics/types/TriVertex.h"

@@ -19,19 +19,9 @@ namespace Tandry {
 
 namespace {
 
-Rect ImageRect(const MinigameImage& record)
-{
-    const Image* picture = record.image;
-    return Rect(TruncToInt(record.x), TruncToInt(record.y), picture != nullptr ? picture->mWidth : 0,
-                picture != nullptr ? picture->mHeight : 0);
-}
-
 void DrawAt(Graphics* g, const MinigameImage& record, float alpha)
 {
-    if (record.image == nullptr)
-        return;
-    g->SetColor(Color::White.WithAlpha(alpha));
-    g->DrawImage(record.image, TruncToInt(record.x), TruncToInt(record.y));
+    record.DrawInWhite(g, TruncToInt(record.x), TruncToInt(record.y), alpha);
 }
 
 } // namespace
@@ -63,16 +53,16 @@ void SPart::Setup(int partIndex, MinigameImage* mainImage, MinigameImage* shadow
 
 void SPart::FitToImages()
 {
-    Rect bounds = Rect::Union(ImageRect(*shadow), ImageRect(*main));
+    Rect bounds = Rect::Union(shadow->Bounds(), main->Bounds());
     if (hitMask != nullptr)
-        bounds = Rect::Union(bounds, ImageRect(*hitMask));
+        bounds = Rect::Union(bounds, hitMask->Bounds());
     width = bounds.width;
     height = bounds.height;
 }
 
 void SPart::SetPlaced(bool immediate)
 {
-    placed = true;
+    inDevice = true;
     if (!immediate)
         return;
     mainAlpha = 0.0f;
@@ -94,9 +84,9 @@ void SPart::ReturnHome()
 
 void SPart::UpdatePart(float dt)
 {
-    MoveTowards(&mainAlpha, dt, placed ? 0.0f : 1.0f);
+    MoveTowards(&mainAlpha, dt, inDevice ? 0.0f : 1.0f);
     MoveTowards(&glow, 5.0f * dt, isOver ? 1.0f : 0.0f);
-    MoveTowards(&shadowAlpha, 5.0f * dt, IsDragging() || placed ? 0.0f : 1.0f);
+    MoveTowards(&shadowAlpha, 5.0f * dt, IsDragging() || inDevice ? 0.0f : 1.0f);
     if (!returning)
         return;
     // A flight from home has no length to cover: it ends now.
@@ -130,7 +120,7 @@ void SPart::Draw(Graphics* g)
 
 bool SPart::HitTestPoint(int localX, int localY)
 {
-    if (placed)
+    if (inDevice)
         return false;
     const MinigameImage* tested = hitMask != nullptr ? hitMask : main;
     auto* pixels = dynamic_cast<MemoryImage*>(tested->image);

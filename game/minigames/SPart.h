@@ -49,7 +49,8 @@ public:
     float flightSpeed = 1.0f;
     float flight = 0.0f;
     float glow = 0.0f;
-    bool placed = false;
+    // Dropped in its place: it is part of the device and fades out.
+    bool inDevice = false;
     float mainAlpha = 1.0f;
     float shadowAlpha = 1.0f;
 };

@@ -1,5 +1,5 @@
 // The saved pages of one diary book: its records in the order they were
-// added, the page it was open at and whether a record is new. The diary fills
+// added, the spread it was open at and whether a record is new. The diary fills
 // it; PlayerInfo keeps one per book and stores it as one profile value.
 #pragma once
 
@@ -12,19 +12,21 @@ namespace Tandry {
 
 struct NotebookRecord {
     std::string name;
-    int number = 0;
+    // How many pages the record fills in the diary.
+    int pages = 0;
 };
 
 struct NotebookEntry {
     std::vector<NotebookRecord> records;
-    int page = 0;
+    // The spread the diary opens at: the index of its left page.
+    int spread = 0;
     bool newRecord = false;
 
-    // "page,flag" then ",name,number" for every record.
+    // "spread,flag" then ",name,pages" for every record.
     std::string ToText() const;
-    // Reads what ToText writes: the page, the flag (true only for the number
-    // 1), then name and number pairs, skipping empty names. A token that is
-    // not a number leaves the page, the flag or the record's number as it was;
+    // Reads what ToText writes: the spread, the flag (true only for the number
+    // 1), then name and page-count pairs, skipping empty names. A token that is
+    // not a number leaves the spread, the flag or the record's page count as it was;
     // a name without a number gets 0.
     void Parse(StringTokenizer& tokens);
 };

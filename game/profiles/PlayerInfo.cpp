@@ -3,9 +3,9 @@
 #include "game/profiles/ClassicNumberText.h"
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
+#include "util/ReadOnce.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace Tandry {
 
@@ -15,11 +15,7 @@ constexpr char kMain[] = "Main";
 constexpr char kLevels[] = "Levels";
 constexpr char kNotebook[] = "Notebook";
 
-std::optional<int>& CachedProgressParts()
-{
-    static std::optional<int> parts;
-    return parts;
-}
+ReadOnce<int> gProgressParts;
 
 const char* BoolText(bool value)
 {
@@ -49,15 +45,12 @@ int ReadInt(const char* section, const char* key, int startValue)
 
 int ProgressParts()
 {
-    std::optional<int>& parts = CachedProgressParts();
-    if (!parts)
-        parts = std::max(1, GetGameSettingInt("ProgressParts", "Game", -1, 22));
-    return *parts;
+    return gProgressParts.Get([] { return std::max(1, GetGameSettingInt("ProgressParts", "Game", -1, 22)); });
 }
 
 void ResetProgressParts()
 {
-    CachedProgressParts().reset();
+    gProgressParts.Reset();
 }
 
 void PlayerInfo::Save()

@@ -4,27 +4,25 @@
 #include "audio/SoundInstance.h"
 #include "game/app/GameApp.h"
 #include "resources/ini/GameIni.h"
+#include "util/ReadOnce.h"
 
 #include <cmath>
-#include <optional>
 
 namespace Tandry {
 namespace {
 
-std::optional<float> gAmbientMultiplier;
+ReadOnce<float> gAmbientMultiplier;
 
 } // namespace
 
 float AmbientMultiplier()
 {
-    if (!gAmbientMultiplier)
-        gAmbientMultiplier = gGameIni.GetFloat("ambientmul", "game", 0);
-    return *gAmbientMultiplier;
+    return gAmbientMultiplier.Get([] { return gGameIni.GetFloat("ambientmul", "game", 0); });
 }
 
 void ResetAmbientMultiplier()
 {
-    gAmbientMultiplier.reset();
+    gAmbientMultiplier.Reset();
 }
 
 AmbientSound::AmbientSound(std::string soundName, bool loops)

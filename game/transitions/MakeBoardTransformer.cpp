@@ -9,9 +9,8 @@
 #include "game/transitions/BoardTransformerSlide.h"
 #include "game/transitions/BoardTransformerToMovie.h"
 #include "resources/ini/GameIni.h"
+#include "util/ReadOnce.h"
 #include "util/StringUtils.h"
-
-#include <optional>
 
 namespace Tandry {
 
@@ -20,7 +19,7 @@ namespace {
 constexpr const char* kSection = "ScreenEffect";
 
 // Read on the first switch of the run; the main thread alone switches.
-std::optional<BoardTransformerKind> gDefaultKind;
+ReadOnce<BoardTransformerKind> gDefaultKind;
 
 BoardTransformerKind ReadKind(const std::string& key, BoardTransformerKind fallback)
 {
@@ -71,15 +70,13 @@ BoardTransformerKind ParseBoardTransformerKind(const std::string& value, BoardTr
 
 void ResetBoardTransformerDefault()
 {
-    gDefaultKind.reset();
+    gDefaultKind.Reset();
 }
 
 BoardTransformer* MakeBoardTransformer(BaseBoard* from, BaseBoard* to, BoardTransformerListener* listener)
 {
-    if (!gDefaultKind)
-        gDefaultKind = ReadKind("default", BoardTransformerKind::None);
     const std::string key = from->GetName() + "To" + (to != nullptr ? to->GetName() : std::string());
-    BoardTransformerKind kind = ReadKind(key, *gDefaultKind);
+    BoardTransformerKind kind = ReadKind(key, gDefaultKind.Get([] { return ReadKind("default", BoardTransformerKind::None); }));
     // A fade-in shows the board it enters; with none it fades through black.
     if (kind == BoardTransformerKind::FadeIn && to == nullptr)
         kind = BoardTransformerKind::Fade;

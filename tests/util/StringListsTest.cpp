@@ -32,6 +32,43 @@ TEST(SplitCommaList, OneItemMoreThanCommasEachTrimmedOfSpaces)
     }
 }
 
+TEST(SplitAtCommas, OnePieceMoreThanCommasAsTheyStand)
+{
+    const struct {
+        std::string text;
+        Strings pieces;
+    } cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {",", {"", ""}},
+        {" a ,b,,c ", {" a ", "b", "", "c "}},
+        {"a,", {"a", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tandry::SplitAtCommas(c.text), c.pieces) << '"' << c.text << '"';
+}
+
+TEST(SplitAtFirstComma, BeforeAndEverythingAfter)
+{
+    const struct {
+        std::string text;
+        std::string first;
+        std::string rest;
+    } cases[] = {
+        {"", "", ""},
+        {"12", "12", ""},
+        {"12,34", "12", "34"},
+        {"1,2,3", "1", "2,3"},
+        {",5", "", "5"},
+        {"5,", "5", ""},
+    };
+    for (const auto& c : cases) {
+        const auto [first, rest] = Tandry::SplitAtFirstComma(c.text);
+        EXPECT_EQ(first, c.first) << '"' << c.text << '"';
+        EXPECT_EQ(rest, c.rest) << '"' << c.text << '"';
+    }
+}
+
 TEST(JoinCommaList, CommasBetweenItemsOnly)
 {
     EXPECT_EQ(Tandry::JoinCommaList({}), "");

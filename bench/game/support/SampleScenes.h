@@ -8,7 +8,7 @@
 #include "bench/game/support/HeadlessGame.h"
 #include "game/app/GlobalResources.h"
 #include "game/profiles/ProfileManager.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "resources/ini/GameIni.h"
 #include "tests/game/data/StartedGame.h"
 #include "tests/game/support/SampleSceneState.h"

@@ -5,7 +5,7 @@
 // The profile the program writes at exit must hold what the game's win group
 // did: the states it set and the bar it filled or emptied.
 #include "game/minigames/QstFieldMinigame.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/GameIni.h"
 #include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/StandingRoadTest.h"

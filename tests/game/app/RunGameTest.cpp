@@ -6,7 +6,7 @@
 #include "game/app/GameApp.h"
 #include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/profiles/GameControllerCommon.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/instance/SocketSingleInstance.h"

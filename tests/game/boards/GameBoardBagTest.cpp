@@ -8,10 +8,10 @@
 #include "game/controls/GameProgress.h"
 #include "game/controls/PauseWidget.h"
 #include "game/layouts/GuiLayout.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolSlot.h"
-#include "game/quest/QstPoolWidget.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/pool/QstPoolSlot.h"
+#include "game/quest/pool/QstPoolWidget.h"
+#include "game/quest/scene/QstScene.h"
 #include "tests/game/support/GameBoardFixture.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 
 #include "game/controls/HintWidget.h"
 #include "game/profiles/HintState.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "platform/Platform.h"
-#include "tests/game/quest/ActionGroupLoader.h"
+#include "tests/game/quest/actions/ActionGroupLoader.h"
 #include "tests/game/support/GameBoardFixture.h"
 
 #include <gtest/gtest.h>

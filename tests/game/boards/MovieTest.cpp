@@ -3,7 +3,7 @@
 // files played by the game's movie-file control on the headless clock.
 #include "game/boards/Movie.h"
 
-#include "game/quest/MovieRequest.h"
+#include "game/quest/scene/MovieRequest.h"
 #include "game/app/BoardRegistry.h"
 #include "game/app/RegisterBoards.h"
 #include "game/app/SceneStarter.h"

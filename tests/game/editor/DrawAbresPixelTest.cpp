@@ -6,9 +6,9 @@
 // faint fringe one pixel wide. The layer itself is drawn untinted.
 #include "game/editor/DrawAbres.h"
 #include "game/editor/EditorColors.h"
-#include "game/quest/QstFieldLayer.h"
-#include "game/quest/QstImageLayer.h"
-#include "game/quest/QstImageLayerData.h"
+#include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
 #include "graphics/display/D3DInterface.h"
 #include "graphics/display/DDInterface.h"
 #include "platform/ddraw/DDrawConstants.h"

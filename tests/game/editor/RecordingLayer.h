@@ -5,10 +5,10 @@
 // sit beside it.
 #pragma once
 
-#include "game/quest/QstFieldLayer.h"
-#include "game/quest/QstFieldLayerExtraDraw.h"
-#include "game/quest/QstLayer.h"
-#include "game/quest/QstLayerData.h"
+#include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/field/QstFieldLayerExtraDraw.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Color.h"
 

@@ -3,9 +3,9 @@
 // controllers, cleared without saving, so the player's own saved scene is
 // never overwritten by an editor copy, whichever controller clears first.
 #include "game/editor/QstGameControllerSceneEditor.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstItemState.h"
-#include "game/quest/QstPoolData.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
+#include "game/quest/pool/QstPoolData.h"
 #include "tests/game/editor/ClearCallOwners.h"
 #include "tests/game/support/SampleSceneFixture.h"
 

@@ -8,7 +8,7 @@
 #include "game/editor/EditorItemList.h"
 #include "game/editor/QstGameControllerSceneEditor.h"
 #include "game/editor/SceneEditorPanel.h"
-#include "game/quest/QstItem.h"
+#include "game/quest/items/QstItem.h"
 #include "tests/game/editor/RecordingLayer.h"
 #include "tests/game/support/GameWidgetFixture.h"
 #include "tests/game/support/SampleSceneFixture.h"

@@ -14,7 +14,7 @@
 #include "game/hog/TPicture.h"
 #include "game/profiles/HintState.h"
 #include "game/profiles/ProfileManager.h"
-#include "game/quest/QstTutorial.h"
+#include "game/quest/guide/QstTutorial.h"
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/GameRoad.h"
 #include "tests/game/support/LevelTestSupport.h"

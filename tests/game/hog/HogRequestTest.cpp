@@ -3,7 +3,7 @@
 // value gives (the item count is held to the tokens there are).
 #include "game/hog/HogRequest.h"
 
-#include "game/quest/QstItem.h"
+#include "game/quest/items/QstItem.h"
 #include "tests/game/support/SampleSceneFixture.h"
 
 #include <gtest/gtest.h>

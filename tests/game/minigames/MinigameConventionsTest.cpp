@@ -18,7 +18,7 @@
 #include "game/minigames/ShakeEffect.h"
 #include "graphics/display/DDImage.h"
 #include "tests/game/minigames/MinigameFixture.h"
-#include "tests/game/quest/FieldTestSupport.h"
+#include "tests/game/quest/field/FieldTestSupport.h"
 #include "util/RandomGenerator.h"
 
 #include <gtest/gtest.h>

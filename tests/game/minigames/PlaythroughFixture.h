@@ -8,7 +8,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/ini/GameIni.h"
 #include "tests/game/minigames/MinigameFixture.h"
-#include "tests/game/quest/PoolTestSupport.h"
+#include "tests/game/quest/pool/PoolTestSupport.h"
 #include "tests/game/support/ScriptedInput.h"
 
 #include <gtest/gtest.h>

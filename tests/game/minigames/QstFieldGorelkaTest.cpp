@@ -4,8 +4,8 @@
 // after the last part with the stages cross-fading, and the saved stage
 // held to the stages there are.
 #include "game/minigames/QstFieldGorelka.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "tests/graphics/context/RecordingImage.h"
@@ -265,7 +265,7 @@ TEST_F(QstFieldGorelkaTest, ASavedStageHidesItsPartsAndIsHeldToTheStagesThereAre
         EXPECT_EQ(burner->stageAlpha, 1.0f) << "a fade that is no number is no fade";
         int placed = 0;
         for (Part* part : burner->parts)
-            if (part->placed) {
+            if (part->inDevice) {
                 ++placed;
                 EXPECT_EQ(part->mainAlpha, 0.0f) << "hidden at once";
                 EXPECT_FALSE(part->enabled);

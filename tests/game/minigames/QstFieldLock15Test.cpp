@@ -4,10 +4,10 @@
 // the win with a fresh board, and the saved keys and board, a damaged board
 // ignored.
 #include "game/minigames/QstFieldLock15.h"
-#include "game/quest/QstFieldButton.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/field/QstFieldButton.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/scene/QstScene.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "tests/game/minigames/MinigameFixture.h"

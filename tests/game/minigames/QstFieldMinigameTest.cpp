@@ -7,9 +7,9 @@
 #include "game/minigames/QstFieldBuro.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
-#include "game/quest/QstTutorDialog.h"
-#include "game/quest/QstTutorial.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/guide/QstTutorDialog.h"
+#include "game/quest/guide/QstTutorial.h"
+#include "game/quest/xml/XmlElement.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/minigames/MinigameFixture.h"
 

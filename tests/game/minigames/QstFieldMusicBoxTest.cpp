@@ -5,9 +5,9 @@
 // the play button made once and taken away with the field.
 #include "game/controls/TGameButton.h"
 #include "game/minigames/QstFieldMusicBox.h"
-#include "game/quest/QstFieldButton.h"
-#include "game/quest/QstGameControllerScene.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/field/QstFieldButton.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "tests/game/minigames/MinigameFixture.h"

@@ -4,8 +4,8 @@
 // match, the saved board and its damaged forms, and the board kept when the
 // scene's pictures are freed and loaded again.
 #include "game/minigames/QstFieldPuzzle.h"
-#include "game/quest/QstScene.h"
-#include "game/quest/XmlElement.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "platform/headless/HeadlessDebugOutput.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "widgets/WidgetManager.h"

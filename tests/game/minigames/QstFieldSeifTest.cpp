@@ -4,7 +4,7 @@
 // saved attempt with the attempts the safe could not have made dropped.
 #include "game/animation/MoveAngleTowards.h"
 #include "game/minigames/QstFieldSeif.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "tests/game/minigames/MinigameFixture.h"
 
 #include <gtest/gtest.h>

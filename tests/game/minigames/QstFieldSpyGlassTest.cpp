@@ -4,7 +4,7 @@
 // picture, drawn through the same triangle path at its place, shows it.
 #include "app/TandryAppBase.h"
 #include "game/minigames/QstFieldSpyGlass.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/types/Color.h"

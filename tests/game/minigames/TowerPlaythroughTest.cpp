@@ -7,8 +7,8 @@
 // Then the road: the tower's exit leads back into the study.
 #include "game/minigames/QstFieldLock15.h"
 #include "game/minigames/QstFieldMusicBox.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstPoolData.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/pool/QstPoolData.h"
 #include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/ScriptedInput.h"
 #include "tests/game/support/TowerRoad.h"

@@ -7,7 +7,7 @@
 // by its skip button on a copy whose skip time is 1 s, and the way back up.
 #include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldPuzzle.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/minigames/PlaythroughFixture.h"

@@ -51,7 +51,7 @@ TEST_F(PlayerInfoTest, EveryValueReadsBackInANewStore)
     info.currentTutorial = 7;
     info.tutorialHogItems = true;
     info.tutorialHogHint = true;
-    info.notebooks["b"].page = 2;
+    info.notebooks["b"].spread = 2;
     info.notebooks["a"].records.push_back({"x", 4});
     info.Save();
     Tandry::ShutdownProfileManager();
@@ -66,10 +66,10 @@ TEST_F(PlayerInfoTest, EveryValueReadsBackInANewStore)
     EXPECT_TRUE(read.tutorialHogItems);
     EXPECT_TRUE(read.tutorialHogHint);
     ASSERT_EQ(read.notebooks.size(), 2u);
-    EXPECT_EQ(read.notebooks["b"].page, 2);
+    EXPECT_EQ(read.notebooks["b"].spread, 2);
     ASSERT_EQ(read.notebooks["a"].records.size(), 1u);
     EXPECT_EQ(read.notebooks["a"].records[0].name, "x");
-    EXPECT_EQ(read.notebooks["a"].records[0].number, 4);
+    EXPECT_EQ(read.notebooks["a"].records[0].pages, 4);
 }
 
 TEST_F(PlayerInfoTest, ProgressStepsAddOnePartEachAndWriteTheFile)
@@ -109,7 +109,7 @@ TEST_F(PlayerInfoTest, NotebookIsStoredAsOneValueAndReadsBackEqual)
     UseNewProfile(L"Ann");
     PlayerInfo info;
     Tandry::NotebookEntry& book = info.notebooks["book_new"];
-    book.page = 3;
+    book.spread = 3;
     book.newRecord = true;
     book.records = {{"a", 1}, {"b", 2}};
     info.Save();
@@ -122,11 +122,11 @@ TEST_F(PlayerInfoTest, NotebookIsStoredAsOneValueAndReadsBackEqual)
     read.Load();
     ASSERT_EQ(read.notebooks.count("book_new"), 1u);
     const Tandry::NotebookEntry& back = read.notebooks["book_new"];
-    EXPECT_EQ(back.page, 3);
+    EXPECT_EQ(back.spread, 3);
     EXPECT_TRUE(back.newRecord);
     ASSERT_EQ(back.records.size(), 2u);
     EXPECT_EQ(back.records[1].name, "b");
-    EXPECT_EQ(back.records[1].number, 2);
+    EXPECT_EQ(back.records[1].pages, 2);
 }
 
 TEST_F(PlayerInfoTest, StoredTextsLoadWhatTheyCan)
@@ -149,18 +149,18 @@ TEST_F(PlayerInfoTest, StoredTextsLoadWhatTheyCan)
     EXPECT_EQ(info.currentTutorial, 0);
 
     ASSERT_EQ(info.notebooks.size(), 3u);
-    EXPECT_EQ(info.notebooks["lost"].page, 0);
+    EXPECT_EQ(info.notebooks["lost"].spread, 0);
     EXPECT_FALSE(info.notebooks["lost"].newRecord);
     EXPECT_TRUE(info.notebooks["lost"].records.empty());
     EXPECT_EQ(info.notebooks["twice"].records.size(), 1u);
     const Tandry::NotebookEntry& odd = info.notebooks["odd"];
-    EXPECT_EQ(odd.page, 0);
+    EXPECT_EQ(odd.spread, 0);
     EXPECT_TRUE(odd.newRecord);
     ASSERT_EQ(odd.records.size(), 2u);
     EXPECT_EQ(odd.records[0].name, "a");
-    EXPECT_EQ(odd.records[0].number, 0);
+    EXPECT_EQ(odd.records[0].pages, 0);
     EXPECT_EQ(odd.records[1].name, "c");
-    EXPECT_EQ(odd.records[1].number, 0);
+    EXPECT_EQ(odd.records[1].pages, 0);
 }
 
 TEST_F(PlayerInfoTest, WithoutAProfileLoadGivesStartValuesAndSaveWritesNothing)

@@ -2,11 +2,11 @@
 
 #include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldMummy.h"
-#include "game/quest/QstItem.h"
-#include "game/quest/QstPoolData.h"
-#include "game/quest/QstPoolPlace.h"
-#include "game/quest/QstPoolSlot.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/items/QstItem.h"
+#include "game/quest/pool/QstPoolData.h"
+#include "game/quest/pool/QstPoolPlace.h"
+#include "game/quest/pool/QstPoolSlot.h"
+#include "game/quest/scene/QstScene.h"
 #include "resources/ini/LangTable.h"
 #include "util/StringUtils.h"
 

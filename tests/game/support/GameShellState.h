@@ -19,7 +19,7 @@
 #include "game/hog/TNotepad.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "game/transitions/MakeBoardTransformer.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"

@@ -12,7 +12,7 @@
 #include "game/profiles/LevelBase.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 #include <set>
 #include <string>

@@ -9,7 +9,7 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
-#include "game/quest/QstGameControllerScene.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"

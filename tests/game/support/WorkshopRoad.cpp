@@ -4,7 +4,7 @@
 #include "game/minigames/MinigameImage.h"
 #include "game/minigames/QstFieldGorelka.h"
 #include "game/minigames/QstFieldPuzzle.h"
-#include "game/quest/QstScene.h"
+#include "game/quest/scene/QstScene.h"
 #include "graphics/image/Image.h"
 #include "widgets/WidgetManager.h"
 

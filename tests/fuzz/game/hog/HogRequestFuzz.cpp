@@ -7,7 +7,7 @@
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
-#include "tests/fuzz/game/quest/FuzzLamphouse.h"
+#include "tests/fuzz/game/quest/scene/FuzzLamphouse.h"
 
 #include <cstddef>
 #include <cstdint>

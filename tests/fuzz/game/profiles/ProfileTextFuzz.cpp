@@ -39,10 +39,10 @@ void CheckNotebook(const std::string& text)
     Tandry::NotebookEntry reread;
     Tandry::StringTokenizer again(entry.ToText(), ',');
     reread.Parse(again);
-    FuzzCheck(reread.page == entry.page && reread.newRecord == entry.newRecord);
+    FuzzCheck(reread.spread == entry.spread && reread.newRecord == entry.newRecord);
     FuzzCheck(reread.records.size() == entry.records.size());
     for (size_t i = 0; i < entry.records.size(); ++i)
-        FuzzCheck(reread.records[i].name == entry.records[i].name && reread.records[i].number == entry.records[i].number);
+        FuzzCheck(reread.records[i].name == entry.records[i].name && reread.records[i].pages == entry.records[i].pages);
 }
 
 } // namespace

@@ -1,9 +1,0 @@
-#include "game/quest/QstAction.h"
-
-namespace Tandry {
-
-void QstAction::Update(float)
-{
-}
-
-} // namespace Tandry

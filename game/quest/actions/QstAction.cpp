@@ -1,0 +1,9 @@
+#include "game/quest/actions/QstAction.h"
+
+namespace Tandry {
+
+void QstAction::Update(float)
+{
+}
+
+} // namespace Tandry
