@@ -101,14 +101,6 @@ function(tandry_tests name folder)
   target_link_libraries(${name} PRIVATE ${T_LINK} tandry_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MOORGLEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  # GoogleTest's and the standard library's headers, parsed once per program
-  # instead of once per compile. Only headers by angle brackets: CMake names
-  # the others by absolute paths, which would keep a clone in another folder
-  # from the compiler cache.
-  target_precompile_headers(${name} PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <cstdint> <filesystem> <fstream> <functional> <map> <memory>
-    <optional> <set> <sstream> <string> <utility> <vector>)
   set(entries)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})
