@@ -48,7 +48,8 @@ TEST_F(QstFieldDrawTest, ALayerAtHalfFadeIsOneGreyTranslucentBlitUnscaled)
     d.SetColorizeImages(true);
     d.SetColor(Color(177, 177, 177, 127));
     auto* image = static_cast<QstImageLayer*>(desk->layers[0]->layer)->imageData->image;
-    d.DrawImageF(image, 30.0f, 40.0f);
+    // At a whole-pixel place the plain blit draws it, edges included.
+    d.DrawImage(image, 30, 40);
     EXPECT_EQ(PixelsOf(*drawn), PixelsOf(*direct));
     EXPECT_NE(PixelsOf(*drawn), PixelsOf(*Clear(80, 80)));
 }
