@@ -90,10 +90,20 @@ void DrawLayerPicture(Graphics* g, Image* picture, const LayerPictureBox& box, c
         const float top = centreY - box.height * 0.5f + box.offsetY;
         // The float blit resamples and leaves out the picture's first and
         // last columns and its last row even at a whole-pixel place: a
-        // scene's back would leave the window's edge columns unpainted. At a
-        // whole-pixel place the plain blit draws every pixel as it is.
-        if (IsWholePixel(left) && IsWholePixel(top) && IsWholePixel(g->mTransX + left) &&
-            IsWholePixel(g->mTransY + top) && g->mScaleX == 1.0f && g->mScaleY == 1.0f)
+        // picture that reaches the clip's edge (a scene's back fills the
+        // window) would leave that edge unpainted. There, at a whole-pixel
+        // place, the plain blit draws every pixel; it knows only the normal
+        // mode. Elsewhere the float blit stays, which the editor's outline
+        // passes are drawn around.
+        const Rect& clip = g->mClipRect;
+        const float destLeft = g->mTransX + left;
+        const float destTop = g->mTransY + top;
+        const bool reachesClipEdge =
+            destLeft <= static_cast<float>(clip.x) || destTop <= static_cast<float>(clip.y) ||
+            destLeft + static_cast<float>(picture->mWidth) >= static_cast<float>(int64_t{clip.x} + clip.width) ||
+            destTop + static_cast<float>(picture->mHeight) >= static_cast<float>(int64_t{clip.y} + clip.height);
+        if (reachesClipEdge && g->mDrawMode == 0 && IsWholePixel(left) && IsWholePixel(top) &&
+            IsWholePixel(destLeft) && IsWholePixel(destTop) && g->mScaleX == 1.0f && g->mScaleY == 1.0f)
             g->DrawImage(picture, static_cast<int>(left), static_cast<int>(top));
         else
             g->DrawImageF(picture, left, top);

@@ -48,8 +48,7 @@ TEST_F(QstFieldDrawTest, ALayerAtHalfFadeIsOneGreyTranslucentBlitUnscaled)
     d.SetColorizeImages(true);
     d.SetColor(Color(177, 177, 177, 127));
     auto* image = static_cast<QstImageLayer*>(desk->layers[0]->layer)->imageData->image;
-    // At a whole-pixel place the plain blit draws it, edges included.
-    d.DrawImage(image, 30, 40);
+    d.DrawImageF(image, 30.0f, 40.0f);
     EXPECT_EQ(PixelsOf(*drawn), PixelsOf(*direct));
     EXPECT_NE(PixelsOf(*drawn), PixelsOf(*Clear(80, 80)));
 }
