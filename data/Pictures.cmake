@@ -131,9 +131,11 @@ foreach(look in ac dn)
   moorglen_picture(${gui}/ramka/skip/skip_${look}.png field_skip_${look}.svg 200 36)
 endforeach()
 
-# The tutorial's text box, its arrow and the spots its boxes centre on.
-moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 320 140)
-moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 280 80)
+# The tutorial's text box, its arrow and the spots its boxes centre on. The
+# box is wide and low, so that over the top edge it stays above an open
+# close-up's frame.
+moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 440 116)
+moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 400 68)
 moorglen_picture(${gui}/ramka_tutorial/close/close_in.png plate_in.svg 100 30)
 moorglen_picture(${gui}/ramka_tutorial/close/close_ac.png plate_ac.svg 100 30)
 foreach(step dresser latch key close pool door)

@@ -1,13 +1,16 @@
 // The inventory bar on the game board with the sample's interface, where a
 // player meets it: the pointer where the bag is looked for (the strip at the
 // foot of the screen) brings it up, the progress bar keeps off its slots,
-// and while the board is paused the bar lies under the pause overlay and
+// the raised bar shows nothing of itself above the strip's curved edge, and
+// while the board is paused the bar lies under the pause overlay and
 // takes no clicks.
 #include "game/boards/GameBoard.h"
 
 #include "game/controls/GameProgress.h"
 #include "game/controls/PauseWidget.h"
 #include "game/layouts/GuiLayout.h"
+#include "game/layouts/GuiLayoutEntry.h"
+#include "graphics/display/DDImage.h"
 #include "game/quest/pool/QstPoolData.h"
 #include "game/quest/pool/QstPoolSlot.h"
 #include "game/quest/pool/QstPoolWidget.h"
@@ -112,6 +115,35 @@ TEST_F(GameBoardBagTest, TheProgressBarKeepsOffTheSlots)
             << "progress " << widget->x << "," << widget->y << " " << widget->width << "x" << widget->height;
     }
     EXPECT_EQ(bars, 1);
+}
+
+// The bar is drawn under the strip and shows through its opening. Raised,
+// its picture stands higher than the opening; where the strip's upper edge
+// curves down towards the sides, a bar pixel above that edge would show as
+// a flat shelf over the scene.
+TEST_F(GameBoardBagTest, TheRaisedBarShowsNothingAboveTheStripsCurvedEdge)
+{
+    Tandry::GuiLayout layout("data/gui/interface/", true);
+    const Tandry::GuiLayoutEntry* strip = layout.FindEntry("interface");
+    const Tandry::GuiLayoutEntry* bar = layout.FindEntry("inventory/inventory");
+    ASSERT_TRUE(strip != nullptr && strip->image != nullptr && bar != nullptr && bar->image != nullptr);
+    int columns = 0;
+    int showing = 0;
+    for (int bx = 0; bx < bar->image->mWidth; ++bx) {
+        const int sx = bar->x + bx - strip->x;
+        if (sx < 0 || sx >= strip->image->mWidth)
+            continue;
+        int top = 0;
+        while (top < strip->image->mHeight && (strip->image->GetPixel(sx, top) >> 24) == 0)
+            ++top;
+        ++columns;
+        for (int by = 0; by < bar->image->mHeight && bar->y + by < strip->y + top; ++by)
+            if ((bar->image->GetPixel(bx, by) >> 24) != 0 && ++showing <= 5)
+                ADD_FAILURE() << "bar pixel at " << bar->x + bx << "," << bar->y + by << " above the strip's edge at y "
+                              << strip->y + top;
+    }
+    EXPECT_EQ(columns, bar->image->mWidth);
+    EXPECT_EQ(showing, 0);
 }
 
 TEST_F(GameBoardBagTest, WhilePausedTheBarLiesUnderThePauseOverlayAndTakesNoClicks)

@@ -14,6 +14,7 @@
 #include "game/controls/TImageWidget.h"
 #include "game/controls/ToolTip.h"
 #include "game/layouts/GuiLayout.h"
+#include "game/layouts/GuiLayoutEntry.h"
 #include "game/hog/GameControllerISpy.h"
 #include "game/hog/TLevel.h"
 #include "game/profiles/HintState.h"
@@ -266,6 +267,37 @@ TEST_F(GameBoardLamphouseTest, AFrameOfTheBoardShowsTheSceneUnderItsHud)
         EXPECT_NE(screen.GetPixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
     const Tandry::Rect compass = board.hintWidget->GetRect();
     EXPECT_NE(screen.GetPixel(compass.x + compass.width / 2, compass.y + compass.height / 2) & 0xFFFFFFu, 0u);
+}
+
+// The scene's back picture fills the window: its first and last columns
+// reach the window's edges, where nothing else of the scene or the HUD
+// stands. Where the picture's edge pixel equals its neighbour, the window
+// shows the two alike, instead of the clear under an unpainted edge.
+TEST_F(GameBoardLamphouseTest, TheScenePaintsTheWindowToBothEdges)
+{
+    GameBoard& board = OpenFromMenu("lamphouse");
+    for (int update = 0; update < 100; ++update)
+        board.UpdateBoard(0.01f);
+    Tandry::MemoryImage screen;
+    DrawFrame(board, screen);
+    Tandry::GuiLayout layout("data\\scenes\\lamphouse\\", true);
+    const Tandry::GuiLayoutEntry* back = layout.FindEntry("main/back");
+    ASSERT_TRUE(back != nullptr && back->image != nullptr);
+    ASSERT_EQ(back->image->mWidth, 1024);
+    int compared = 0;
+    int wrong = 0;
+    // Down to the top of the HUD's strip.
+    for (int y = 0; y < 648; ++y)
+        for (const auto& [edge, inner] : {std::pair{0, 1}, std::pair{1023, 1022}}) {
+            if (back->image->GetPixel(edge, y) != back->image->GetPixel(inner, y))
+                continue;
+            ++compared;
+            if (screen.GetPixel(edge, y) != screen.GetPixel(inner, y) && ++wrong <= 5)
+                ADD_FAILURE() << edge << "," << y << ": " << std::hex << screen.GetPixel(edge, y) << " beside "
+                              << screen.GetPixel(inner, y);
+        }
+    EXPECT_GT(compared, 600);
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

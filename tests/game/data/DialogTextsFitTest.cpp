@@ -3,7 +3,8 @@
 // above its name field. The message's ink is what drawing the dialog with the
 // message adds to drawing it without; the screen around the panel shows any
 // of it that runs past the panel. And every explanation a mini-game shows in
-// its tutor panel fits the panel's text box, and every text a scene shows in
+// its tutor panel fits the panel's text box, every step of a scene's tutorial
+// fits the text box of the tutorial's frame, and every text a scene shows in
 // its bubble or its tooltip fits the box the widget measures for it.
 #include "game/app/GlobalResources.h"
 #include "game/boards/TPsdEditDialog.h"
@@ -259,23 +260,44 @@ TEST_F(DialogTextsFitTest, EveryBubbleAndTooltipTextLiesInsideItsBox)
     EXPECT_GT(checked, 40);
 }
 
-// The tutor panel clips its text to the box of "placeholders/text": a text
-// whose wrapped lines run past the box loses its last words.
-TEST_F(DialogTextsFitTest, EveryTutorTextFitsTheTextBoxOfItsPanel)
+// Every text of the section but the skipped key, wrapped in the bold text
+// font into the box, takes no more than the box's height.
+void ExpectTextsFitTheBox(const std::wstring& sectionName, const Rect& box, const std::string& skippedKey = "")
 {
-    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NE(Tandry::FONT_TEXT_BOLD, nullptr);
-    Tandry::GuiLayout layout("data/gui/closeup_trash/", true);
-    const Rect box = layout.GetEntryRect("placeholders/text", false);
     ASSERT_GT(box.height, 0);
     Tandry::MemoryImage scratch;
     scratch.Create(1024, 768);
     Tandry::Graphics g(&scratch);
     g.SetFont(Tandry::FONT_TEXT_BOLD);
-    const auto texts = SectionTexts(L"Tutor");
+    const auto texts = SectionTexts(sectionName);
     EXPECT_FALSE(texts.empty());
-    for (const auto& [key, text] : texts)
-        EXPECT_LE(g.DrawStringWrapped(text, box, -1, 0), box.height) << key;
+    for (const auto& [key, text] : texts) {
+        if (key != skippedKey) {
+            EXPECT_LE(g.DrawStringWrapped(text, box, -1, 0), box.height) << key;
+        }
+    }
+}
+
+// The tutor panel clips its text to the box of "placeholders/text": a text
+// whose wrapped lines run past the box loses its last words.
+TEST_F(DialogTextsFitTest, EveryTutorTextFitsTheTextBoxOfItsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Tandry::GuiLayout layout("data/gui/closeup_trash/", true);
+    ExpectTextsFitTheBox(L"Tutor", layout.GetEntryRect("placeholders/text", false));
+}
+
+// A scene's tutorial box writes its step's text wrapped into the frame's
+// "text" box, above the box's button: a text that needs more lines runs
+// into the button.
+TEST_F(DialogTextsFitTest, EveryTutorialStepFitsTheTextBoxOfTheTutorialFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Tandry::GuiLayout layout("data/gui/ramka_tutorial/", true);
+    const Rect box = layout.GetEntryRect("text", false);
+    EXPECT_LE(box.y + box.height, layout.GetEntryRect("close/close_in", false).y);
+    ExpectTextsFitTheBox(L"Tutorial", box, "CloseButton");
 }
 
 } // namespace

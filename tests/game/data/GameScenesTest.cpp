@@ -962,4 +962,143 @@ TEST_F(GameScenesTest, JigsawPiecesAreNumberedTheirListsNamePiecesAndTheClothHol
     EXPECT_GE(jigsaws, 1);
 }
 
+
+// The scene a state's click leaves for, as the exit labels name it:
+// "scene_<name>" or "movie_<name>"; empty when its click stays.
+std::string LeaveKey(const TiXmlElement& state)
+{
+    std::string key;
+    for (const TiXmlElement* click = state.FirstChildElement("OnClick"); click != nullptr && key.empty();
+         click = click->NextSiblingElement("OnClick"))
+        ForEachElement(*click, [&key](const TiXmlElement& element) {
+            const std::string tag = element.Value();
+            if (key.empty() && tag == "ToScene")
+                key = "scene_" + Value(element, "scene_name");
+            else if (key.empty() && tag == "ToMovie")
+                key = "movie_" + Value(element, "movie_name");
+        });
+    return key;
+}
+
+// The label of every way out, in every field of every scene, is written
+// whole inside the window: centred under its exit picture (above it when
+// that reaches below y 700), or under the door mark at the middle of the
+// state's picture without one.
+TEST_F(GameScenesTest, EveryExitLabelLiesInsideTheWindow)
+{
+    std::string error;
+    ASSERT_TRUE(mStarted.LoadResources(error)) << error;
+    ASSERT_TRUE(Tandry::BindGlobalResources(mStarted.Resources()));
+    Tandry::Font* font = Tandry::FONT_TEXT_BOLD;
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(Tandry::IMAGE_CURSOR_DOOR, nullptr);
+    const int ascent = font->GetAscent();
+    const int descent = font->GetDescent();
+
+    int checked = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        Tandry::GuiLayout layout(PictureFolder(scene.name), true);
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& state) {
+            if (std::string(state.Value()) != "State")
+                return;
+            const std::string key = LeaveKey(state);
+            if (key.empty())
+                return;
+            const bool hasExit = Has(state, "exit");
+            const Tandry::GuiLayoutEntry* picture = layout.FindEntry(Value(state, hasExit ? "exit" : "image"));
+            if (picture == nullptr || picture->image == nullptr)
+                return;
+            const int w = picture->image->mWidth;
+            const int h = picture->image->mHeight;
+            const int tx = picture->x + w / 2;
+            int ty = 0;
+            if (hasExit) {
+                ty = picture->y + h;
+                if (ty > 700)
+                    ty = picture->y - ascent - 20;
+            } else {
+                ty = picture->y + h / 2 + Tandry::IMAGE_CURSOR_DOOR->mHeight / 2;
+            }
+            const std::wstring text = Tandry::GetLangString(key, Tandry::GetLangTable(), L"Scenes");
+            const int width = font->StringWidth(text, 1.0f, 1.0f, 0.0f);
+            const int left = tx - width / 2;
+            const int baseline = ascent + ty + 5;
+            ++checked;
+            // The dark outline reaches one pixel further on each side.
+            EXPECT_TRUE(left - 1 >= 0 && left + width + 1 <= 1024 && baseline - ascent - 1 >= 0 &&
+                        baseline + descent + 1 <= 768)
+                << scene.name << " " << picture->name << " \"" << Tandry::WideToNarrow(text) << "\" spans x "
+                << left << ".." << left + width << ", y " << baseline - ascent << ".." << baseline + descent;
+        });
+    }
+    EXPECT_GE(checked, 10);
+}
+
+// A tutorial step shown while a close-up is open (a click asked on one of
+// its items, or its closing) puts its box beside the close-up's frame, not over
+// it. The frame stands 20 pixels left and right of the close-up's pictures
+// and 25 above and below them.
+TEST_F(GameScenesTest, TutorialBoxesKeepOffTheOpenCloseUp)
+{
+    Tandry::GuiLayout frame("data/gui/ramka_tutorial/", true);
+    const Tandry::GuiLayoutEntry* back = frame.FindEntry("_back");
+    ASSERT_TRUE(back != nullptr && back->image != nullptr);
+    int checked = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        const TiXmlElement* tutorial = scene.Root()->FirstChildElement("Tutorial");
+        if (tutorial == nullptr)
+            continue;
+        Tandry::GuiLayout layout(PictureFolder(scene.name), true);
+        // Item -> the mask of its field, for fields other than the main one.
+        std::map<std::string, std::string> fieldOf;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field"))
+            if (Value(*field, "name") != "main")
+                for (const TiXmlElement* item = field->FirstChildElement("Item"); item != nullptr;
+                     item = item->NextSiblingElement("Item"))
+                    fieldOf[scene.name + ":" + Value(*item, "name")] = Value(*field, "mask");
+        std::string open;
+        for (const TiXmlElement* step = tutorial->FirstChildElement(); step != nullptr;
+             step = step->NextSiblingElement()) {
+            const std::string kind = step->Value();
+            const auto found = fieldOf.find(Value(*step, "item_name"));
+            if (kind == "Click" && found != fieldOf.end())
+                open = found->second;
+            else if (kind != "CloseClick")
+                open.clear();
+            if (open.empty())
+                continue;
+            bool any = false;
+            int left = 0, top = 0, right = 0, bottom = 0;
+            for (const auto& entry : layout.Entries()) {
+                if (!StartsWith(entry->name, open) || entry->image == nullptr)
+                    continue;
+                const int r = entry->x + entry->image->mWidth;
+                const int b = entry->y + entry->image->mHeight;
+                left = any ? std::min(left, entry->x) : entry->x;
+                top = any ? std::min(top, entry->y) : entry->y;
+                right = any ? std::max(right, r) : r;
+                bottom = any ? std::max(bottom, b) : b;
+                any = true;
+            }
+            ASSERT_TRUE(any) << open;
+            const Tandry::GuiLayoutEntry* spot = layout.FindEntry(Value(*step, "dialog_center"));
+            ASSERT_TRUE(spot != nullptr && spot->image != nullptr) << Value(*step, "dialog_center");
+            const int boxLeft = spot->x + spot->image->mWidth / 2 - back->image->mWidth / 2;
+            const int boxTop = spot->y + spot->image->mHeight / 2 - back->image->mHeight / 2;
+            const int boxRight = boxLeft + back->image->mWidth;
+            const int boxBottom = boxTop + back->image->mHeight;
+            ++checked;
+            EXPECT_TRUE(boxRight <= left - 20 || boxLeft >= right + 20 || boxBottom <= top - 25 ||
+                        boxTop >= bottom + 25)
+                << scene.name << " " << step->Value() << " " << Value(*step, "lang_id") << ": box " << boxLeft << ","
+                << boxTop << ".." << boxRight << "," << boxBottom << " over the close-up " << left - 20 << ","
+                << top - 25 << ".." << right + 20 << "," << bottom + 25;
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "game/quest/layers/QstSeaLayer.h"
 #include "game/quest/layers/QstTextLayer.h"
 #include "game/quest/layers/QstAnimLayer.h"
+#include "game/quest/layers/QstDistortion.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/types/Transform.h"
 #include "resources/images/ImageLib.h"
@@ -143,6 +144,42 @@ TEST_F(QstImageLayerTest, AnUnplacedPictureIsOneFloatBlitAtItsCorner)
     direct.DrawImageF(static_cast<QstImageLayerData*>(layer->data)->image, 10.25f, 5.5f);
     EXPECT_EQ(PixelsOf(*drawn), PixelsOf(*expected));
     EXPECT_NE(PixelsOf(*drawn), PixelsOf(*Canvas(40, 30)));
+}
+
+// A picture that fills the whole destination paints every pixel of it,
+// edges included: a scene's back fills the window, whose edge columns would
+// otherwise keep what the screen showed before.
+TEST_F(QstImageLayerTest, APictureFillingTheDestinationPaintsItsEdgesToo)
+{
+    constexpr uint32_t kUnpainted = 0xFF202020u;
+    AddRecord("a", 0, 0, 0, QuestTest::SolidPicture(40, 30, 0xFF3366AAu));
+    for (const bool distorted : {false, true}) {
+        SCOPED_TRACE(distorted ? "distorted" : "plain");
+        auto layer = LoadLayer("<Image image=\"a\"/>");
+        Transform placement;
+        placement.Translate(20.0f, 15.0f);
+        Tandry::QstDistortion distortion(40, 30);
+        distortion.time = 0.3f;
+        auto drawn = Canvas(40, 30, kUnpainted);
+        Graphics g(drawn.get());
+        layer->DrawLayer(&g, placement, distorted ? &distortion : nullptr);
+        const uint32_t middle = drawn->GetPixel(20, 15);
+        int unpainted = 0;
+        int unlike = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t pixel = drawn->GetPixel(x, y);
+                unpainted += pixel == kUnpainted ? 1 : 0;
+                unlike += pixel != middle ? 1 : 0;
+                if (pixel == kUnpainted && unpainted <= 3)
+                    ADD_FAILURE() << x << "," << y << " unpainted";
+            }
+        EXPECT_EQ(unpainted, 0);
+        // Unmoved, one colour lands as one colour, to the last column and row.
+        if (!distorted) {
+            EXPECT_EQ(unlike, 0);
+        }
+    }
 }
 
 TEST_F(QstImageLayerTest, ARotatingPlacementDrawsTransformed)
