@@ -151,14 +151,22 @@ void QstFieldMummy::MouseMove(int mouseX, int mouseY)
     QstFieldMinigame::MouseMove(mouseX, mouseY);
     if (!fireMode || gGameApp == nullptr)
         return;
+    // Over the close-up's own buttons the arrow shows, which also holds the
+    // aim still: a wobbling pointer would carry the press off the button.
+    if (IsOverButton(mouseX, mouseY)) {
+        gGameApp->SetCursorType(kCursorArrow);
+        return;
+    }
     gGameApp->SetCursorType(reaction == 1 ? kCursorAimHit : reaction == 2 ? kCursorAimMiss : kCursorAim);
 }
 
-bool QstFieldMummy::OnItemLayerClick(int, int, QstFieldItemLayer* layer)
+bool QstFieldMummy::OnItemLayerClick(int clickX, int clickY, QstFieldItemLayer* layer)
 {
     if (!fireMode)
         return false;
-    if (reaction != 0)
+    // A press on a button's plate beside its face is meant for the button,
+    // not a shot.
+    if (reaction != 0 || IsOverButton(clickX, clickY))
         return true;
     const std::string* clicked = layer != nullptr ? &layer->state->owner->name : nullptr;
     if (clicked != nullptr && (*clicked == mummyItem || *clicked == mummyItem2)) {

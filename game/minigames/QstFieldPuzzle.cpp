@@ -162,47 +162,35 @@ bool QstFieldPuzzle::AreNeighbours(const Group& a, const Group& b) const
     return false;
 }
 
-bool QstFieldPuzzle::OnDrop(Group* part)
+bool QstFieldPuzzle::InPlaceBeside(const Group& a, const Group& b, Point* offset) const
 {
-    if (!playable)
-        return true;
-    const Point origin = part->PictureOrigin();
+    if (snapRange <= 0)
+        return false;
+    const Point origin = a.PictureOrigin();
+    const Point other = b.PictureOrigin();
+    const int64_t ex = static_cast<int64_t>(origin.x) - other.x;
+    const int64_t ey = static_cast<int64_t>(origin.y) - other.y;
     const int64_t range = snapRange;
-    Group* match = nullptr;
-    int64_t dx = 0;
-    int64_t dy = 0;
-    bool othersFixed = true;
-    for (Group* group : parts) {
-        if (group == part)
-            continue;
-        if (match == nullptr && snapRange > 0) {
-            const Point other = group->PictureOrigin();
-            const int64_t ex = static_cast<int64_t>(origin.x) - other.x;
-            const int64_t ey = static_cast<int64_t>(origin.y) - other.y;
-            if (ex * ex + ey * ey < range * range && AreNeighbours(*part, *group)) {
-                match = group;
-                dx = ex;
-                dy = ey;
-                continue;
-            }
-        }
-        othersFixed = othersFixed && group->fixed;
-    }
-    if (match == nullptr)
-        return true;
+    if (ex * ex + ey * ey >= range * range)
+        return false;
+    *offset = Point(SaturateInt32(ex), SaturateInt32(ey));
+    return true;
+}
 
+QstFieldPuzzle::Group* QstFieldPuzzle::Join(Group* moving, Group* staying, Point offset)
+{
     Group* joined = NewGroup();
     AddWidget(joined);
-    joined->fixed = part->fixed || match->fixed;
+    joined->fixed = moving->fixed || staying->fixed;
     if (joined->fixed) {
         joined->SetDragEnabled(false);
         SendToBack(joined);
     }
-    part->x = SaturateInt32(part->x - dx);
-    part->y = SaturateInt32(part->y - dy);
-    const Rect bounds = Rect::Union(part->GetRect(), match->GetRect());
+    moving->x = SaturateInt32(static_cast<int64_t>(moving->x) - offset.x);
+    moving->y = SaturateInt32(static_cast<int64_t>(moving->y) - offset.y);
+    const Rect bounds = Rect::Union(moving->GetRect(), staying->GetRect());
     joined->Resize(bounds.x, bounds.y, bounds.width, bounds.height);
-    for (Group* source : {part, match}) {
+    for (Group* source : {moving, staying}) {
         for (ImgPart::Piece piece : source->pieces) {
             piece.image->x = static_cast<float>(static_cast<int64_t>(source->x) + TruncToInt(piece.image->x) -
                                                 joined->x);
@@ -212,13 +200,48 @@ bool QstFieldPuzzle::OnDrop(Group* part)
         }
     }
     parts.push_back(joined);
-    parts.remove(part);
-    parts.remove(match);
+    parts.remove(moving);
+    parts.remove(staying);
     // The dropped group is the one whose release is being delivered: it is
     // deleted after the update, not here.
-    RemoveAndDeferDelete(part);
-    RemoveAndDeferDelete(match);
-    if (othersFixed && joined->fixed)
+    RemoveAndDeferDelete(moving);
+    RemoveAndDeferDelete(staying);
+    return joined;
+}
+
+bool QstFieldPuzzle::OnDrop(Group* part)
+{
+    if (!playable)
+        return true;
+    Group* match = nullptr;
+    Point offset;
+    for (Group* group : parts) {
+        if (group != part && AreNeighbours(*part, *group) && InPlaceBeside(*part, *group, &offset)) {
+            match = group;
+            break;
+        }
+    }
+    if (match == nullptr)
+        return true;
+    Group* joined = Join(part, match, offset);
+    // A group laid in place earlier, beside what has just come together,
+    // would otherwise stay apart in a picture that looks finished: it joins
+    // as if dropped again, and so on until none is left lying in place. A
+    // fixed group stays where it is and the new group comes to it, as if
+    // that one were dropped; either way only the coming group's lists count.
+    for (bool more = true; more;) {
+        more = false;
+        for (Group* group : parts) {
+            Group* moving = group->fixed ? joined : group;
+            Group* staying = group->fixed ? group : joined;
+            if (group != joined && AreNeighbours(*moving, *staying) && InPlaceBeside(*moving, *staying, &offset)) {
+                joined = Join(moving, staying, offset);
+                more = true;
+                break;
+            }
+        }
+    }
+    if (std::all_of(parts.begin(), parts.end(), [](const Group* group) { return group->fixed; }))
         Win();
     PlayMinigameSound("right_pic");
     return true;

@@ -55,6 +55,12 @@ public:
 
 private:
     Group* NewGroup();
+    // Whether a's picture origin lies within the snap range of b's; the
+    // offset is a's origin less b's.
+    bool InPlaceBeside(const Group& a, const Group& b, Point* offset) const;
+    // A new group of both, the moving one shifted by -offset onto the
+    // staying one's picture; the two leave the field.
+    Group* Join(Group* moving, Group* staying, Point offset);
     // Every group out of the field and deleted.
     void DeleteGroups();
     void Scatter();

@@ -165,6 +165,8 @@ TEST_F(CryptPlaythroughTest, TheTombStatesItsRuleWhenOpenedAndWhenItsSleepingKee
     Play();
     EXPECT_EQ(BubbleTexts(), std::vector<std::wstring>(3, Rule("crypt_tomb")));
     EXPECT_NE(Rule("crypt_tomb"), L"???");
+    // The bubble may still be up once the sling has woken the keeper.
+    EXPECT_EQ(Rule("crypt_tomb").find(L"keeper sleeps"), std::wstring::npos);
     EXPECT_EQ(StateOf("mummy"), "normal");
 
     crypt.DrawTheSling(*script);

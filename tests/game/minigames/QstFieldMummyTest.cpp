@@ -109,6 +109,18 @@ protected:
         return tomb;
     }
     size_t Bubbles() const { return host->bubbles.size(); }
+    // A press and release of the left button where the window has its pointer.
+    void PressAt(int clientX, int clientY)
+    {
+        for (const auto kind : {Platform::InputEventKind::MouseButtonDown, Platform::InputEventKind::MouseButtonUp}) {
+            Platform::InputEvent event;
+            event.kind = kind;
+            event.x = clientX;
+            event.y = clientY;
+            Windows().Inject(event);
+        }
+        Run(1);
+    }
     // A screen point where the bar answers the mouse, wherever it stands.
     Tandry::Point BarPoint() const
     {
@@ -448,6 +460,77 @@ TEST_F(QstFieldMummyTest, ClosingTheTombOrSkippingItEndsFireModeAndTheBarComesBa
         EXPECT_EQ(tomb->shakeLevel, 0);
         EXPECT_TRUE(host->pool->suppressed);
         EXPECT_EQ(host->pool->GetDraggedItem(), nullptr);
+    }
+}
+
+TEST_F(QstFieldMummyTest, InFireModeTheFieldsButtonsTakeThePressUnderAnArrowAndNoShotIsCounted)
+{
+    struct Way {
+        const char* name;
+        int button;
+    };
+    for (const Way& way : {Way{"skipped", 1}, Way{"closed", 0}}) {
+        SCOPED_TRACE(way.name);
+        const bool skip = way.button == 1;
+        QstFieldMummy* tomb = Firing("3", std::string("tomb") + way.name);
+        ASSERT_NE(tomb, nullptr);
+        Run(100);
+        const Tandry::QstFieldButton& button = *tomb->buttons[static_cast<size_t>(way.button)];
+        ASSERT_EQ(button.charge, 1.0f);
+        ASSERT_NE(button.alpha, 0.0f);
+        const Tandry::Point corner = tomb->GetAbsPos();
+        // The plate's rim left of the face, halfway down, is the button's
+        // too: no shot, no miss.
+        const int middleX = button.x + button.width / 2;
+        const int middleY = button.y + button.height / 2;
+        int rimLeft = -1;
+        int rimRight = -1;
+        for (int px = button.x; px < middleX; ++px) {
+            if (button.PlateHit(px, middleY) && !button.InactiveHit(px, middleY)) {
+                rimLeft = rimLeft < 0 ? px : rimLeft;
+                rimRight = px;
+            } else if (rimLeft >= 0) {
+                break;
+            }
+        }
+        ASSERT_GE(rimLeft, 0);
+        const int rimX = (rimLeft + rimRight) / 2;
+        PointerTo(corner.x + rimX, corner.y + middleY);
+        // The move may be taken in only at the next update.
+        Run(1);
+        EXPECT_EQ(CursorKind(), 1) << "the arrow over the plate";
+        PressAt(corner.x + rimX, corner.y + middleY);
+        EXPECT_TRUE(tomb->fireMode);
+        EXPECT_EQ(tomb->reaction, 0);
+        EXPECT_EQ(Bubbles(), 0u);
+        // The middle of the button, with the arrow, and the aim holds still
+        // a second long, so the press lands where the player put it.
+        ASSERT_TRUE(button.InactiveHit(middleX, middleY));
+        PointerTo(corner.x + middleX, corner.y + middleY);
+        Run(1);
+        EXPECT_EQ(CursorKind(), 1) << "the arrow over the button";
+        const Platform::WinPoint held = Pointer();
+        Run(100);
+        Platform::WinPoint at = Pointer();
+        EXPECT_EQ(at.x, held.x);
+        EXPECT_EQ(at.y, held.y);
+        ASSERT_TRUE(Windows().ScreenToClient(Windows().GetMainWindow(), at));
+        PressAt(at.x, at.y);
+        Run(50);
+        EXPECT_EQ(tomb->shakeLevel, 0) << "not a hit";
+        EXPECT_FALSE(tomb->fireMode);
+        EXPECT_EQ(host->scene->GetTopField()->name, skip ? "tomb" : "main");
+        // The win group's bubble after a skip, and never the miss's.
+        EXPECT_EQ(Bubbles(), skip ? 1u : 0u);
+        EXPECT_EQ(StateOf("mummy"), skip ? "angry" : "normal");
+        // The bar comes back.
+        EXPECT_FALSE(host->pool->suppressed);
+        const Tandry::Point bar = BarPoint();
+        ASSERT_GE(bar.x, 0);
+        PointerTo(bar.x, bar.y);
+        Run(100);
+        EXPECT_EQ(host->pool->GetHidePhase(), 0.0f);
+        EXPECT_EQ(CursorKind(), 1);
     }
 }
 

@@ -26,18 +26,18 @@ using Tandry::Point;
 using Tandry::QstFieldPuzzle;
 using Group = QstFieldPuzzle::Group;
 
-// Pieces of 60 x 60 on a 2 x 2 grid from (150, 200); the tray at (100, 100),
-// the scatter cloth at (400, 150).
+// Pieces of 60 x 60 on a grid of two columns (or three) from (150, 200); the
+// tray at (100, 100), the scatter cloth at (400, 150).
 constexpr int kPieceSize = 60;
-Point PiecePlace(int number)
+Point PiecePlace(int number, int columns = 2)
 {
-    return {150 + kPieceSize * ((number - 1) % 2), 200 + kPieceSize * ((number - 1) / 2)};
+    return {150 + kPieceSize * ((number - 1) % columns), 200 + kPieceSize * ((number - 1) / columns)};
 }
 
 class QstFieldPuzzleTest : public MinigameTest::MinigameFixture {
 protected:
     // The scene "jighall" with the pieces 1 .. count and the lists.
-    void WriteJigHall(int count, const std::string& lists, const std::string& range = "30")
+    void WriteJigHall(int count, const std::string& lists, const std::string& range = "30", int columns = 2)
     {
         const std::string xml = "<Scene ambient_sounds=\"study\">\n"
                                 "  <Field name=\"main\" mask=\"main/\"/>\n"
@@ -53,7 +53,7 @@ protected:
             {"jig/redy", 400, 150, 11, 250, 300, 0xFF506050u},
         };
         for (int number = 1; number <= count; ++number) {
-            const Point at = PiecePlace(number);
+            const Point at = PiecePlace(number, columns);
             layers.push_back({"jig/parts/0" + std::to_string(number), at.x, at.y, 12, kPieceSize, kPieceSize,
                               0xFF000000u | (0x302010u * static_cast<uint32_t>(number))});
         }
@@ -239,6 +239,46 @@ TEST_F(QstFieldPuzzleTest, TwoLooseGroupsJoinWithoutAWinAndTheirGroupThenWins)
     Run(2);
     EXPECT_TRUE(jig->won);
     EXPECT_EQ(host->bubbles.size(), 1u) << "the win group's bubble";
+}
+
+TEST_F(QstFieldPuzzleTest, GroupsLaidInPlaceEarlierJoinTheGroupThatReachesThemAndThePictureWins)
+{
+    // Three columns over two rows, every piece listing the pieces it
+    // touches: 1 2 3 over 4 5 6.
+    struct Order {
+        const char* name;
+        std::vector<int> drops;
+    };
+    const Order orders[] = {
+        {"neighbour by neighbour", {2, 3, 4, 5, 6}},
+        {"the right column first, then the middle", {3, 6, 2, 5, 4}},
+        {"three loose pieces reached by the middle top", {3, 6, 5, 2, 4}},
+        {"a loose pair carried to the fixed group", {3, 4, 2, 5, 6}},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        WriteJigHall(6, "s01=\"2,4\" s02=\"1,3,5\" s03=\"2,6\" s04=\"1,5\" s05=\"2,4,6\" s06=\"3,5\"", "30", 3);
+        QstFieldPuzzle* jig = Open();
+        ASSERT_NE(jig, nullptr);
+        for (int number : order.drops) {
+            DragToSolvedPlus(*jig, number, {2, -1});
+            Run(2);
+        }
+        ASSERT_EQ(jig->parts.size(), 1u);
+        const Group& whole = *jig->parts.front();
+        EXPECT_EQ(whole.pieces.size(), 6u);
+        EXPECT_TRUE(whole.fixed);
+        EXPECT_TRUE(jig->won);
+        // Every piece on its own picture place: the fixed piece never moved.
+        for (const Tandry::ImgPart::Piece& piece : whole.pieces) {
+            const int number = std::stoi(piece.name.substr(piece.name.size() - 2));
+            EXPECT_EQ(Point(whole.x + jig->x + static_cast<int>(piece.image->x),
+                            whole.y + jig->y + static_cast<int>(piece.image->y)),
+                      PiecePlace(number, 3))
+                << piece.name;
+        }
+        ForgetScenes();
+    }
 }
 
 TEST_F(QstFieldPuzzleTest, AJoinsGroupsLeaveTheTreeAtOnceAndAreDeletedAfterTheUpdate)
