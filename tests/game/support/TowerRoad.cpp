@@ -205,10 +205,11 @@ void TowerRoad::DropTheKeys(ScriptedInput& in) const
                                   return lock != nullptr ? lock->keys[static_cast<size_t>(k)].ring : nullptr;
                               });
         mCommon.TakeFromBar(in, key);
+        // A key that stands in the lock has left the bag: it is never seen in both.
         in.MoveTo(ring).ClickAt(ring).When([this, k, key] {
             Tandry::QstFieldLock15* lock = TileLock();
             return lock != nullptr && lock->keys[static_cast<size_t>(k)].inserted &&
-                   mPool()->GetDraggedItem() == nullptr && InBar(key);
+                   mPool()->GetDraggedItem() == nullptr && !InBar(key);
         });
     }
 }
