@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/headless/FillService.h"
+#include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/registry/FileRegistry.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
@@ -35,3 +37,16 @@ private:
         new (&recorder) Recorder();
     }
 };
+
+// Installed on first use, for the life of the program: a target's inputs all
+// run on the same platform, each starting with ForgetRecords().
+inline FuzzHeadlessPlatform& InstalledFuzzPlatform()
+{
+    static FuzzHeadlessPlatform* platform = [] {
+        auto made = std::make_unique<FuzzHeadlessPlatform>();
+        FuzzHeadlessPlatform* kept = made.get();
+        Platform::InstallPlatform(std::move(made));
+        return kept;
+    }();
+    return *platform;
+}

@@ -25,7 +25,7 @@ bool SameRequest(const Tandry::HogRequest& a, const Tandry::HogRequest& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzQuest::InstalledPlatform().ForgetRecords();
+    InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     if (!FuzzQuest::AddLamphousePack())
         return 0;

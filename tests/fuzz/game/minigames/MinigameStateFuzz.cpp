@@ -34,17 +34,6 @@
 
 namespace {
 
-FuzzHeadlessPlatform& Installed()
-{
-    static FuzzHeadlessPlatform* platform = [] {
-        auto made = std::make_unique<FuzzHeadlessPlatform>();
-        FuzzHeadlessPlatform* kept = made.get();
-        Platform::InstallPlatform(std::move(made));
-        return kept;
-    }();
-    return *platform;
-}
-
 bool Quiet(void*, const std::string&, const TiXmlElement*)
 {
     return false;
@@ -183,7 +172,7 @@ struct FixtureGame {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzHeadlessPlatform& platform = Installed();
+    FuzzHeadlessPlatform& platform = InstalledFuzzPlatform();
     FuzzScratchFolder scratch;
     Tandry::FakeWidgetHost host;
     host.make = [](const std::string&, Tandry::DDImage& image) {

@@ -28,17 +28,6 @@
 
 namespace {
 
-FuzzHeadlessPlatform& Installed()
-{
-    static FuzzHeadlessPlatform* platform = [] {
-        auto made = std::make_unique<FuzzHeadlessPlatform>();
-        FuzzHeadlessPlatform* kept = made.get();
-        Platform::InstallPlatform(std::move(made));
-        return kept;
-    }();
-    return *platform;
-}
-
 bool Quiet(void*, const std::string&, const TiXmlElement*)
 {
     return false;
@@ -96,7 +85,7 @@ struct FixtureField {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Installed().ForgetRecords();
+    InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     Tandry::FakeWidgetHost host;
     {

@@ -40,7 +40,7 @@ bool AddInterfacePack()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzQuest::InstalledPlatform().ForgetRecords();
+    InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     if (!FuzzQuest::AddLamphousePack() || !AddInterfacePack())
         return 0;

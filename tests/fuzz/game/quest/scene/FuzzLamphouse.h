@@ -19,18 +19,6 @@
 
 namespace FuzzQuest {
 
-// Installed on first use, for the life of the program.
-inline FuzzHeadlessPlatform& InstalledPlatform()
-{
-    static FuzzHeadlessPlatform* platform = [] {
-        auto made = std::make_unique<FuzzHeadlessPlatform>();
-        FuzzHeadlessPlatform* kept = made.get();
-        Platform::InstallPlatform(std::move(made));
-        return kept;
-    }();
-    return *platform;
-}
-
 inline const char kLamphouseXml[] = R"(<Scene ambient_sounds="moor">
   <Field name="main" mask="main/">
     <Item name="door" start_state="shut">

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzQuest::InstalledPlatform().ForgetRecords();
+    InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     if (!FuzzQuest::AddLamphousePack())
         return 0;

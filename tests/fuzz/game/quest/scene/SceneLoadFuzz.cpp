@@ -74,17 +74,6 @@ const char kLayers[] = "[fuzz]\n"
                        "lamp=5 6 0 0 0 0 2\n"
                        "deep=0 0 0 0 0 0 99999999\n";
 
-FuzzHeadlessPlatform& Installed()
-{
-    static FuzzHeadlessPlatform* platform = [] {
-        auto made = std::make_unique<FuzzHeadlessPlatform>();
-        FuzzHeadlessPlatform* kept = made.get();
-        Platform::InstallPlatform(std::move(made));
-        return kept;
-    }();
-    return *platform;
-}
-
 // A picture for every path: its size and its alphas (0x00, 0x20, 0x21 and
 // up) follow from the path.
 bool PaintPicture(const std::string& path, Tandry::DDImage& image)
@@ -248,8 +237,8 @@ bool LineMatchesBox(const std::wstring& line, const Platform::HeadlessDialogs::B
 // of its own, without a line.
 void CheckEveryBoxHasItsLine()
 {
-    Platform::HeadlessDebugOutput& debug = Installed().Debug();
-    Platform::HeadlessDialogs& dialogs = Installed().Dialogs();
+    Platform::HeadlessDebugOutput& debug = InstalledFuzzPlatform().Debug();
+    Platform::HeadlessDialogs& dialogs = InstalledFuzzPlatform().Dialogs();
     std::vector<std::wstring> reportLines;
     for (const std::string& line : debug.GetTexts())
         if (line.rfind("(file: \"", 0) == 0)
@@ -433,7 +422,7 @@ void ExerciseWholeScene()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Installed().ForgetRecords();
+    InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
     std::vector<Tandry::PakWriteEntry> members;
     members.push_back(Tandry::PakWriteEntry::FromBytes("data\\scenes\\fuzz.xml", std::vector<uint8_t>(data, data + size)));
