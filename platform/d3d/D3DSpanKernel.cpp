@@ -444,6 +444,9 @@ private:
 // this many pixels too, longer ones the runs of sums, which pay off there.
 constexpr int32_t kChainedSpan = 64;
 
+// Pixels of one colour an untextured flat span blends per texel run.
+constexpr int32_t kFlatBlock = 64;
+
 template <class Target, class Texture, bool kLinear, class Blender>
 void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>& spans,
               const D3DAttributePlane& plane)
@@ -478,6 +481,11 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
         band.emplace(context, texels, du, dv, flatDiffuse | diffuseWhite, textureOnly);
     PointRows<Target, Texture, Blender> rows(context, texels, du, dv, flatDiffuse | diffuseWhite);
     const bool pointRows = !kLinear && flat && PointRows<Target, Texture, Blender>::Fits(context, texels, textureOnly);
+    // An untextured draw of a flat colour shades every pixel alike.
+    std::array<uint32_t, kFlatBlock> flatRow{};
+    if constexpr (!Texture::kSamples)
+        if (flat)
+            flatRow.fill(Shade(0xFFFFFFFFu | textureWhite, flatDiffuse | diffuseWhite));
     // Nothing the loops write moves the spans: their count and place are read once.
     const D3DSpan* const spanAt = spans.data();
     const size_t spanCount = spans.size();
@@ -589,6 +597,17 @@ void RunSpans(const D3DSpanKernel::Context& context, const std::vector<D3DSpan>&
                 v += dv;
             }
         } else {
+            if (flat) {
+                // One colour over the whole span: the texel run's blend of a
+                // row of that colour, a block at a time.
+                for (int32_t done = 0; done < count; done += kFlatBlock) {
+                    const int32_t block = std::min(kFlatBlock, count - done);
+                    TexelRun<Target, Blender>(context, reinterpret_cast<const uint8_t*>(flatRow.data()), 0, pixel,
+                                              block);
+                    pixel += int64_t{block} * bytes;
+                }
+                continue;
+            }
             for (int32_t i = 0; i < count; ++i)
                 shadeAndWrite(0xFFFFFFFFu);
         }

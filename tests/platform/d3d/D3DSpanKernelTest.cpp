@@ -434,6 +434,50 @@ TEST(D3DSpanKernelTest, NoStageDrawsTheDiffuseAsTheGeneralLoopDoes)
     ExpectSameAsGeneral(draw);
 }
 
+// Untextured quads of one colour, the fades and shades the game lays over
+// whole screens: spans far longer than one block of the flat fill, at every
+// alpha class (clear, opaque, between), turned and square, cut by a viewport
+// that starts them unaligned.
+TEST(D3DSpanKernelTest, UntexturedFlatColoursOverLongSpansMatchTheGeneralLoop)
+{
+    Noise noise{97};
+    std::vector<std::vector<Vertex>> scenes;
+    for (const uint32_t alpha : {0x00u, 0xFFu, 0x01u, 0x80u, 0xFEu}) {
+        const uint32_t colour = (alpha << 24) | (noise.Next() & 0xFFFFFF);
+        const uint32_t flat[4] = {colour, colour, colour, colour};
+        scenes.push_back(TurnedQuad(150 - 0.5, 20 - 0.5, 300, 40, 0.0, 0, 0, 1, 1, flat));
+        scenes.push_back(TurnedQuad(100.3 + noise.Next() % 97, 17.6, 130 + noise.Next() % 70, 9 + noise.Next() % 30,
+                                    0.0, 0, 0, 1, 1, flat));
+        scenes.push_back(TurnedQuad(150, 20, 280, 25, 0.02 * double(noise.Next() % 20), 0, 0, 1, 1, flat));
+    }
+    const auto sweep = [&](Draw draw) {
+        draw.targetWidth = 300;
+        draw.targetHeight = 40;
+        draw.viewport = RECT{3, 1, 297, 39};
+        for (const DDrawFormat target : kTargets) {
+            draw.targetFormat = target;
+            draw.blend = false;
+            ExpectSameAsGeneral(draw, true, scenes);
+            draw.blend = true;
+            // The pairs with loops of their own, and one through the general blend.
+            for (const auto& [source, dest] :
+                 {std::pair{D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, std::pair{D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                  std::pair{D3DBLEND_ONE, D3DBLEND_ONE}, std::pair{D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},
+                  std::pair{D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR}}) {
+                draw.sourceBlend = source;
+                draw.destBlend = dest;
+                ExpectSameAsGeneral(draw, true, scenes);
+            }
+        }
+    };
+    Draw draw;
+    draw.textured = false; // the stage reads white where the texture would be
+    sweep(draw);
+    draw.textured = true;
+    draw.stage = {D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE};
+    sweep(draw);
+}
+
 TEST(D3DSpanKernelTest, DrawsTheSpecialisedLoopsCannotShadeGoTheGeneralWay)
 {
     Draw draw;
