@@ -115,6 +115,47 @@ void TexelRun(const D3DSpanKernel::Context& context, const uint8_t* texels, uint
 // A run of whole texels one per pixel from texel (x, y) on, all inside the
 // texture, shaded under a flat diffuse colour: decoded and shaded a block at
 // a time, then written as a texel run.
+// Texels (x, y) to (x + count - 1, y), all inside the texture, as
+// 0xAARRGGBB | `white`. R5G6B5 words, the opaque pictures' format, widen by
+// repeating their top bits, eight at a time where SSE2 can.
+template <class Texture>
+void FetchTexels(const TexelSource& source, int64_t x, int64_t y, uint32_t white, uint32_t* colours, int32_t count)
+{
+    int32_t j = 0;
+    if constexpr (std::is_same_v<Texture, TextureRgb16>) {
+        if (source.layout->IsRgb565()) {
+            const uint8_t* words = source.pixels + y * source.pitch + 2 * x;
+#if defined(__SSE2__)
+            const __m128i whiteMask = _mm_set1_epi32(static_cast<int>(white));
+            for (; j + 8 <= count; j += 8) {
+                const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 2 * j));
+                const __m128i red = Widen(_mm_srli_epi16(raw, 11), 5);
+                const __m128i green = Widen(_mm_and_si128(_mm_srli_epi16(raw, 5), _mm_set1_epi16(0x3F)), 6);
+                const __m128i blue = Widen(_mm_and_si128(raw, _mm_set1_epi16(0x1F)), 5);
+                const __m128i greenBlue = _mm_or_si128(_mm_slli_epi16(green, 8), blue);
+                const __m128i alphaRed = _mm_or_si128(red, _mm_set1_epi16(static_cast<short>(0xFF00)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + j),
+                                 _mm_or_si128(_mm_unpacklo_epi16(greenBlue, alphaRed), whiteMask));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(colours + j + 4),
+                                 _mm_or_si128(_mm_unpackhi_epi16(greenBlue, alphaRed), whiteMask));
+            }
+#endif
+            for (; j < count; ++j) {
+                uint16_t raw;
+                std::memcpy(&raw, words + 2 * j, sizeof raw);
+                const uint32_t red = raw >> 11;
+                const uint32_t green = (raw >> 5) & 0x3F;
+                const uint32_t blue = raw & 0x1F;
+                colours[j] = 0xFF000000u | (((red << 3) | (red >> 2)) << 16) | (((green << 2) | (green >> 4)) << 8) |
+                             ((blue << 3) | (blue >> 2)) | white;
+            }
+            return;
+        }
+    }
+    for (; j < count; ++j)
+        colours[j] = Texture::FetchInside(source, x + j, y) | white;
+}
+
 template <class Target, class Texture, class Blender>
 void WholeTexelRun(const D3DSpanKernel::Context& context, const TexelSource& texels, int64_t x, int64_t y,
                    uint32_t diffuse, bool textureOnly, uint8_t* pixel, int32_t count)
@@ -126,8 +167,7 @@ void WholeTexelRun(const D3DSpanKernel::Context& context, const TexelSource& tex
     const uint32_t bytes = Target::Bytes(context.target);
     for (int32_t done = 0; done < count;) {
         const int32_t block = std::min(kBlock, count - done);
-        for (int32_t j = 0; j < block; ++j)
-            colours[j] = Texture::FetchInside(source, x + j, y) | textureWhite;
+        FetchTexels<Texture>(source, x, y, textureWhite, colours, block);
         if (!textureOnly)
             ShadeBlock(colours, block, diffuse);
         TexelRun<Target, Blender>(context, reinterpret_cast<const uint8_t*>(colours), 0, pixel, block);

@@ -545,6 +545,54 @@ TEST(D3DSpanKernelTest, EveryTargetValueUnderEverySourceAlphaMatchesTheGeneralLo
     }
 }
 
+// An R5G6B5 texture holding every word once, drawn one texel per pixel into
+// a 32-bit target: each pixel is its word with every field widened by
+// repeating its top bits. The viewport leaves out the first column, so that
+// rows start between groups of eight.
+TEST(D3DSpanKernelTest, EveryR5G6B5TexelDrawnOneToOneWidensByRepeatingItsTopBits)
+{
+    constexpr uint32_t kSide = 256;
+    std::vector<uint16_t> words(size_t(kSide) * kSide);
+    for (uint32_t value = 0; value < kSide * kSide; ++value)
+        words[value] = static_cast<uint16_t>((value * 40503u) & 0xFFFF);
+    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
+    for (D3DStageOps& stage : stages)
+        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
+    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
+    D3DPixelPipeline pipeline;
+    ASSERT_EQ(pipeline.Set(stages, 0, false, false, D3DBLEND_ONE, D3DBLEND_ZERO), DD_OK);
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::vector<Vertex> quad = TurnedQuad(kSide / 2.0 - 0.5, kSide / 2.0 - 0.5, kSide, kSide, 0.0, 0, 0, 1, 1, white);
+    const auto widen = [](uint32_t field, uint32_t bits) {
+        return ((field << (8 - bits)) | (field >> (2 * bits - 8))) & 0xFF;
+    };
+    for (const bool wide : {true, false}) {
+        std::vector<uint32_t> target(size_t(kSide) * kSide, 0x5A5A5A5Au);
+        std::vector<std::optional<D3DTextureSampler>> samplers(1);
+        samplers[0].emplace(reinterpret_cast<const uint8_t*>(words.data()), int32_t(kSide * 2), kSide, kSide,
+                            D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::R5G6B5)));
+        D3DRenderTarget renderTarget;
+        renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
+        renderTarget.pitch = int32_t(kSide * 4);
+        renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
+        renderTarget.viewport = RECT{1, 0, int32_t(kSide), int32_t(kSide)};
+        D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
+        ASSERT_TRUE(drawer.Specialised());
+        drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+        for (uint32_t y = 0; y < kSide; ++y)
+            for (uint32_t x = 0; x < kSide; ++x) {
+                const uint32_t word = words[size_t(y) * kSide + x];
+                const uint32_t expected = x == 0 ? 0x5A5A5A5Au
+                                                 : (widen(word >> 11, 5) << 16) | (widen((word >> 5) & 0x3F, 6) << 8) |
+                                                       widen(word & 0x1F, 5);
+                const uint32_t got = target[size_t(y) * kSide + x];
+                if (got != expected)
+                    FAIL() << "pixel (" << x << ", " << y << ") word " << std::hex << word << " wide " << wide << ": "
+                           << got << " instead of " << expected;
+            }
+    }
+}
+
 // The usual blend pair into a 32-bit target, for every (source, target,
 // alpha) byte triple: a 1:1 texel run per alpha, where red and green meet
 // every pair of values, against (s a + d (255 - a) + 127) / 255.
