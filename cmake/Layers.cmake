@@ -98,9 +98,8 @@ function(tandry_tests name folder)
   add_executable(${name} ${srcs})
   tandry_unity(${name} "${srcs}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LINK} tandry_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    MOORGLEN_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+  target_link_libraries(${name} PRIVATE ${T_LINK} tandry_test_support tandry_test_paths GTest::gtest GTest::gmock
+    GTest::gtest_main)
   set(entries)
   math(EXPR last "${T_SHARDS} - 1")
   foreach(shard RANGE ${last})

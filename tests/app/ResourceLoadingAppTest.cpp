@@ -15,6 +15,7 @@
 #include "resources/pak/PakFile.h"
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakWriter.h"
+#include "tests/support/BuildPaths.h"
 #include "util/Format.h"
 #include "widgets/BMFont.h"
 #include "widgets/SysFont.h"
@@ -215,7 +216,7 @@ protected:
 
         png("data\\images\\good.png", 3, 1, {0xFF000000, 0xFF808080, 0xFFFFFFFF});
 
-        const std::string font = MOORGLEN_APP_FONT;
+        const std::string font = BuildPaths::AppFont();
         const std::vector<uint8_t> description = ReadBytes(font + ".fnt");
         mFontDescription.assign(description.begin(), description.end());
         add("data\\fonts\\sans.fnt", description);

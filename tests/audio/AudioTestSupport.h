@@ -11,6 +11,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakWriter.h"
+#include "tests/support/BuildPaths.h"
 
 #include <tremor/ivorbisfile.h>
 
@@ -33,7 +34,7 @@ inline WindowHandle FakeWindow()
 
 inline std::string FixturePath(const std::string& name)
 {
-    return std::string(MOORGLEN_TEST_DATA) + "/sounds/" + name;
+    return std::string(BuildPaths::TestData()) + "/sounds/" + name;
 }
 
 inline std::vector<uint8_t> FixtureBytes(const std::string& name)
@@ -95,7 +96,7 @@ protected:
         Tandry::GetSharedPakInterface()->Reset();
         mPlatform = &InstallHeadlessPlatform();
         std::filesystem::create_directory(mScratch.Path() / "sounds");
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(MOORGLEN_TEST_DATA) + "/sounds"))
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BuildPaths::TestData()) + "/sounds"))
             std::filesystem::copy_file(entry.path(), mScratch.Path() / "sounds" / entry.path().filename());
     }
 

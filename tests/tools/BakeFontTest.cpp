@@ -11,6 +11,7 @@
 
 #include "platform/fonts/TextService.h"
 #include "platform/fs/ScratchFolder.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/BMFont.h"
 #include "widgets/FakeWidgetHost.h"
 #include "widgets/SysFont.h"
@@ -185,7 +186,7 @@ TEST(BakeFontProgram, WithoutArgumentsItPrintsTheUsage)
 {
     ScratchFolder scratch;
     const std::string command =
-        std::string("'") + MOORGLEN_BAKEFONT + "' >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
+        std::string("'") + BuildPaths::BakeFont() + "' >'" + (scratch / "out") + "' 2>'" + (scratch / "err") + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -195,7 +196,7 @@ TEST(BakeFontProgram, WithoutArgumentsItPrintsTheUsage)
 TEST(BakeFontFixture, TheBuildBakedFontLoads)
 {
     FakeWidgetHost host;
-    BMFont font(MOORGLEN_BAKED_FONT);
+    BMFont font(BuildPaths::BakedFont());
     ASSERT_TRUE(font.IsLoaded());
     EXPECT_EQ(font.Data().glyphs.size(), 3u);
     EXPECT_NE(font.Pages()[0], nullptr);

@@ -4,6 +4,7 @@
 // errors. Expected values are worked out from the file formats and the
 // synthesis formulas, not from the tools.
 #include "tools/gamedata/Description.h"
+#include "tests/support/BuildPaths.h"
 #include "tools/gamedata/GameData.h"
 #include "tools/gamedata/LangSource.h"
 #include "tools/gamedata/ParticleDescription.h"
@@ -319,7 +320,7 @@ TEST(GameSoundCommand, WritesWavAndOggTheSameOnEveryRun)
     const std::string source = scratch / "chime.txt";
     TestSupport::WriteFile(source, "length 0.5\nchannels 2\ntone at=0 length=0.5 freq=880 decay=4 pan=0.5\n");
     auto run = [&](const std::string& output) {
-        const std::string command = std::string(MOORGLEN_GAMESOUND) + " " + source + " " + output + " > /dev/null";
+        const std::string command = std::string(BuildPaths::GameSound()) + " " + source + " " + output + " > /dev/null";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };

@@ -5,6 +5,7 @@
 #include "resources/pak/PakInterface.h"
 #include "resources/pak/PakTable.h"
 #include "resources/pak/PakWriter.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ using Tandry::PakTableStatus;
 using Tandry::ParsePakTable;
 namespace fs = std::filesystem;
 
-const std::string kFixture = std::string(MOORGLEN_TEST_DATA) + "/files/tool";
+const std::string kFixture = std::string(BuildPaths::TestData()) + "/files/tool";
 
 struct Outcome {
     int code;
@@ -45,7 +46,7 @@ Outcome RunProgram(const std::string& folder, const std::string& arguments, cons
 {
     const std::string out = scratch / "stdout.txt";
     const std::string err = scratch / "stderr.txt";
-    const std::string command = "cd '" + folder + "' && '" + MOORGLEN_MAKEPAK + "' " + arguments + " >'" + out
+    const std::string command = "cd '" + folder + "' && '" + BuildPaths::MakePak() + "' " + arguments + " >'" + out
         + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
@@ -126,8 +127,8 @@ TEST(MakePakProgram, BuildTimePackIsWhatTheProgramWrites)
     ScratchFolder scratch;
     const std::string output = scratch / "fixture.pak";
     ASSERT_EQ(RunProgram(kFixture, "'" + output + "' Data", scratch).code, 0);
-    EXPECT_EQ(ReadFile(MOORGLEN_FIXTURE_PACK), ReadFile(output));
-    ExpectPackHoldsFixture(MOORGLEN_FIXTURE_PACK);
+    EXPECT_EQ(ReadFile(BuildPaths::FixturePack()), ReadFile(output));
+    ExpectPackHoldsFixture(BuildPaths::FixturePack());
 }
 
 TEST(MakePak, BadArgumentsPrintTheUsageAndTouchNothing)

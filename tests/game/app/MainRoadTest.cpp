@@ -22,6 +22,7 @@
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
 #include "tests/game/support/GameRoad.h"
+#include "tests/support/BuildPaths.h"
 #include "util/StringUtils.h"
 
 #include <gtest/gtest.h>
@@ -342,7 +343,7 @@ TEST_F(MainRoadTest, TheGameShowsItsLogosAndReachesTheMainMenu)
             for (const uint32_t p : frame.pixels)
                 if (p == 0xFFFFF398)
                     ++namePixels;
-            const fs::path shots = MOORGLEN_SCREENSHOTS;
+            const fs::path shots = BuildPaths::Screenshots();
             fs::create_directories(shots);
             Tandry::SavePngToFile((shots / "main-menu-headless.png").string(),
                                   {static_cast<int>(frame.width), static_cast<int>(frame.height), frame.pixels.data()});
@@ -528,7 +529,7 @@ TEST_P(MenuFramePathTest, TheMenuFrameOfEachPathIsKeptForTheWindowTest)
             saved = true;
             drewIn3D = Tandry::gGameApp->mDDInterface != nullptr && Tandry::gGameApp->mDDInterface->mIs3D;
             const Frame frame = platform.Presenter().GetLastFrame();
-            const fs::path shots = MOORGLEN_SCREENSHOTS;
+            const fs::path shots = BuildPaths::Screenshots();
             fs::create_directories(shots);
             Tandry::SavePngToFile((shots / (threeD ? "main-menu-headless-3d.png" : "main-menu-headless-2d.png")).string(),
                                   {static_cast<int>(frame.width), static_cast<int>(frame.height), frame.pixels.data()});

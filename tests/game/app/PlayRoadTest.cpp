@@ -49,6 +49,7 @@
 #include "tests/game/support/TowerRoad.h"
 #include "tests/game/support/WorkshopRoad.h"
 #include "tests/platform/fs/ScratchFolder.h"
+#include "tests/support/BuildPaths.h"
 #include "util/Format.h"
 #include "util/StringUtils.h"
 
@@ -739,7 +740,7 @@ void SaveBoardFrame()
     ShellTest::SaveFrame("game-board-headless.png");
     // The HUD strip, less what moves in it: the compass's dial and the
     // corner where the headless pointer's cursor is drawn.
-    const fs::path shots = MOORGLEN_SCREENSHOTS;
+    const fs::path shots = BuildPaths::Screenshots();
     std::ofstream(shots / "game-board-hud-region.txt") << "0 648 1024 120\n"
                                                        << "896 540 110 110\n"
                                                        << "960 704 64 64\n";
@@ -778,7 +779,7 @@ TEST_F(PlayRoadTest, QuittingDuringTheIntroPlaysTheIntroAgainAtTheNextStart)
     EXPECT_TRUE(watch.InOrder({"board Menu", "board Movie intro", "transition from_movie", "board Game lamphouse"}))
         << Seen();
     EXPECT_TRUE(watch.Starting("subtitle").size() <= 1u) << Seen();
-    EXPECT_TRUE(fs::exists(fs::path(MOORGLEN_SCREENSHOTS) / "game-board-headless.png"));
+    EXPECT_TRUE(fs::exists(fs::path(BuildPaths::Screenshots()) / "game-board-headless.png"));
 }
 
 } // namespace

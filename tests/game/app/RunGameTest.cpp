@@ -16,6 +16,7 @@
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystemBase.h"
 #include "tests/game/editor/ClearCallOwners.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ public:
     GameDataInProgramFolder()
     {
         namespace fs = std::filesystem;
-        fs::copy(MOORGLEN_GAME_FOLDER, mCopy.Path(), fs::copy_options::recursive);
+        fs::copy(BuildPaths::GameFolder(), mCopy.Path(), fs::copy_options::recursive);
         const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
         for (const fs::directory_entry& entry : fs::directory_iterator(mCopy.Path())) {
             const fs::path link = program / entry.path().filename();

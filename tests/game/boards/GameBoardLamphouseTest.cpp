@@ -26,6 +26,7 @@
 #include "graphics/display/DDImage.h"
 #include "resources/images/ImageWriters.h"
 #include "tests/game/support/GameBoardFixture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_F(GameBoardLamphouseTest, AFrameOfTheBoardShowsTheSceneUnderItsHud)
         board.UpdateBoard(0.01f);
     Tandry::MemoryImage screen;
     DrawFrame(board, screen);
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW);
+    const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview());
     std::filesystem::create_directories(review);
     EXPECT_TRUE(Tandry::SavePngToFile((review / "game_board_lamphouse.png").string(), {1024, 768, screen.GetBits()}));
 

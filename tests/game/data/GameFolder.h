@@ -8,6 +8,7 @@
 #include "resources/ini/LangTable.h"
 #include "resources/pak/PakInterface.h"
 #include "tests/platform/fs/ScratchFolder.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 inline const fs::path& BuiltGameFolder()
 {
-    static const fs::path folder = MOORGLEN_GAME_FOLDER;
+    static const fs::path folder = BuildPaths::GameFolder();
     return folder;
 }
 

@@ -10,6 +10,7 @@
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/IniFile.h"
+#include "tests/support/BuildPaths.h"
 
 #include <tinyxml.h>
 
@@ -101,7 +102,7 @@ std::vector<uint32_t> DrawEntries(const std::string& base, const std::vector<Pla
 TEST(LayoutReview, EveryLayoutIsDrawnForReviewWithAllItsPicturesOnTheScreen)
 {
     GameFolderCopy folder;
-    const fs::path review = MOORGLEN_LAYOUT_REVIEW;
+    const fs::path review = BuildPaths::LayoutReview();
     fs::create_directories(review);
     for (const std::string& layout : FilesBelow(folder.Path() / "data/gui")) {
         if (fs::path(layout).filename() != "layers.ini")
@@ -119,7 +120,7 @@ TEST(LayoutReview, EveryLayoutIsDrawnForReviewWithAllItsPicturesOnTheScreen)
 TEST(LayoutReview, EveryFieldOfEverySceneIsDrawnForReview)
 {
     GameFolderCopy folder;
-    const fs::path review = fs::path(MOORGLEN_LAYOUT_REVIEW) / "scenes";
+    const fs::path review = fs::path(BuildPaths::LayoutReview()) / "scenes";
     fs::create_directories(review);
     int fields = 0;
     for (const std::string& file : FilesBelow(folder.Path() / "data/scenes")) {

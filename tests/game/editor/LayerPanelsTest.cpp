@@ -30,6 +30,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/EditWidget.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
@@ -271,7 +272,7 @@ TEST_F(LayerPanelsSampleTest, TheImagePanelAsItIsDrawn)
     WidgetFlagState flags;
     flags.flags = WIDGETFLAGS_DRAW | WIDGETFLAGS_CLIP;
     panel->DrawAll(&flags, &g);
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "editor";
+    const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "editor";
     std::filesystem::create_directories(review);
     EXPECT_TRUE(SavePngToFile((review / "dresser-panel.png").string(), {screen.mWidth, screen.mHeight, screen.GetBits()}));
     // Nothing of the panel is drawn right of its width.

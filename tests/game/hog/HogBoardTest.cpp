@@ -53,6 +53,7 @@
 #include "game/app/GlobalResources.h"
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -590,7 +591,7 @@ TEST_F(HogBoardTest, AFrameShowsThePictureTheHudAndTheCountOfOpenRecords)
     EXPECT_NE(pixel(512, 765), 0u);
     EXPECT_NE(pixel(512, 300), 0u);
 
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "hog";
+    const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "hog";
     std::filesystem::create_directories(review);
     EXPECT_TRUE(Tandry::SavePngToFile((review / "attic-board.png").string(), {1024, 768, frame.GetBits()}));
 }

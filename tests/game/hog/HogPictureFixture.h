@@ -15,6 +15,7 @@
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/hog/HogProfileFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/widgets/FakeWidgetHost.h"
 #include "util/StringUtils.h"
 
@@ -55,7 +56,7 @@ protected:
     // The checked-in ini files of the picture, into the data folder.
     static void CopyPicture(const std::string& name)
     {
-        const std::filesystem::path from = std::filesystem::path(MOORGLEN_TEST_DATA) / "hog" / name;
+        const std::filesystem::path from = std::filesystem::path(BuildPaths::TestData()) / "hog" / name;
         std::filesystem::create_directories(PictureFolder(name));
         for (const char* file : {"layers.ini", "pic.ini"})
             std::filesystem::copy_file(from / file, PictureFolder(name) / file,

@@ -25,6 +25,7 @@
 #include "resources/ini/IniDocument.h"
 #include "tests/game/quest/scene/SceneHost.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
@@ -292,7 +293,7 @@ protected:
         Tandry::WidgetFlagState flags;
         flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
         host->DrawAll(&flags, &g);
-        const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "minigames";
+        const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "minigames";
         std::filesystem::create_directories(review);
         EXPECT_TRUE(Tandry::SavePngToFile((review / fileName).string(), {1024, 768, screen.GetBits()}));
     }

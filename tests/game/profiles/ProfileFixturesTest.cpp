@@ -4,6 +4,7 @@
 #include "game/profiles/ProfileManager.h"
 
 #include "tests/game/support/ProfileFolderFixture.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ using Tandry::GetProfileManager;
 using TestSupport::ReadFile;
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(MOORGLEN_TEST_DATA) / "profiles";
+const fs::path kFixtures = fs::path(BuildPaths::TestData()) / "profiles";
 
 class ProfileFixturesTest : public ShellTest::ProfileFolderFixture {
 protected:

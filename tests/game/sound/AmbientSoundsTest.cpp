@@ -6,6 +6,7 @@
 #include "game/sound/AmbientSounds.h"
 #include "platform/dsound/DSoundRuntime.h"
 #include "resources/ini/GameIni.h"
+#include "tests/support/BuildPaths.h"
 
 #include <cmath>
 #include <limits>
@@ -25,7 +26,7 @@ protected:
     {
         ShellSoundFixture::SetUp();
         Platform::DSoundRuntime::Get().Reset();
-        const std::string sounds = std::string(MOORGLEN_TEST_DATA) + "/sounds/";
+        const std::string sounds = std::string(BuildPaths::TestData()) + "/sounds/";
         std::filesystem::create_directories("data/sound");
         for (const char* name : {"click.ogg", "tone.ogg"})
             std::filesystem::copy_file(sounds + name, std::string("data/sound/") + name);

@@ -4,6 +4,7 @@
 #include "game/sound/MusicPlaylist.h"
 #include "platform/dsound/SoundMixer.h"
 #include "platform/music/BassRuntime.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST_F(MusicPlaylistTest, WithoutTheFileThereAreNoPlaylists)
 TEST_F(MusicPlaylistTest, OverTheLibraryTheEndOfATrackStartsTheNextOne)
 {
     Platform::BassRuntime::Get().Reset();
-    const std::string sounds = std::string(MOORGLEN_TEST_DATA) + "/sounds/";
+    const std::string sounds = std::string(BuildPaths::TestData()) + "/sounds/";
     std::filesystem::create_directories("data/music");
     for (const char* name : {"stereo.wav", "tone.ogg"})
         std::filesystem::copy_file(sounds + name, std::string("data/music/") + name);

@@ -40,6 +40,7 @@
 #include "resources/images/ImageWriters.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
+#include "tests/support/BuildPaths.h"
 #include "util/StringUtils.h"
 
 #include <algorithm>
@@ -550,7 +551,7 @@ void PressHintUntilItFlashes(ScriptedInput& in, QuestSeen& seen, const std::vect
 void SaveFrame(const std::string& fileName)
 {
     const Platform::HeadlessPresenter::Frame frame = CurrentRoad()->platform->Presenter().GetLastFrame();
-    const std::filesystem::path shots = MOORGLEN_SCREENSHOTS;
+    const std::filesystem::path shots = BuildPaths::Screenshots();
     std::filesystem::create_directories(shots);
     Tandry::SavePngToFile((shots / fileName).string(),
                           {static_cast<int>(frame.width), static_cast<int>(frame.height), frame.pixels.data()});

@@ -2,6 +2,7 @@
 // a face without an OS/2 table whose descender lies above the baseline (made
 // from a DejaVu subset, its hhea ascent 0 and descent +2048).
 #include "platform/fonts/TextService.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ TEST(FreeTypeTextServiceMetrics, ADescenderAboveTheBaselineMeasuresNoNegativeSiz
 {
     ResetTextService();
     TextService& service = GetTextService();
-    const std::string path = std::string(MOORGLEN_TEST_DATA) + "/fonts/descender-above-baseline.ttf";
+    const std::string path = std::string(BuildPaths::TestData()) + "/fonts/descender-above-baseline.ttf";
     for (const int pixels : {9, 40}) {
         SCOPED_TRACE(pixels);
         const FontHandle font = service.Open(path, pixels, false, false, false);

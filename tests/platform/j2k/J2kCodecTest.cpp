@@ -1,4 +1,5 @@
 #include "platform/j2k/J2kCodec.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ uint32_t FixtureSample(int x, int y, int component, int precision)
 
 std::vector<uint8_t> Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(MOORGLEN_TEST_DATA) + "/images/" + name, std::ios::binary);
+    std::ifstream in(std::string(BuildPaths::TestData()) + "/images/" + name, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

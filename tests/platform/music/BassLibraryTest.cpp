@@ -4,6 +4,7 @@
 #include "platform/fs/ScratchFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/music/BassRuntime.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Mp3Reference.h"
 #include "tests/support/PcmFixtures.h"
 
@@ -18,7 +19,7 @@ using Platform::BassRuntime;
 
 std::vector<uint8_t> FixtureBytes(const std::string& name)
 {
-    std::ifstream in(std::string(MOORGLEN_TEST_DATA) + "/sounds/" + name, std::ios::binary);
+    std::ifstream in(std::string(BuildPaths::TestData()) + "/sounds/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -198,10 +199,10 @@ TEST_F(BassLibraryTest, AnOggStreamRendersWhatTremorDecodesFromMemoryOrFromAFile
     ASSERT_TRUE(Init());
     int channels = 0;
     const std::vector<int16_t> expected =
-        DecodeOggWhole(std::string(MOORGLEN_TEST_DATA) + "/sounds/tone.ogg", channels);
+        DecodeOggWhole(std::string(BuildPaths::TestData()) + "/sounds/tone.ogg", channels);
     ASSERT_EQ(channels, 2);
     std::filesystem::create_directories(mScratch.Path() / "Data" / "Music");
-    std::filesystem::copy_file(std::string(MOORGLEN_TEST_DATA) + "/sounds/tone.ogg",
+    std::filesystem::copy_file(std::string(BuildPaths::TestData()) + "/sounds/tone.ogg",
                                mScratch.Path() / "Data" / "Music" / "Tone.ogg");
     const std::vector<uint8_t> bytes = FixtureBytes("tone.ogg");
     const HANDLE fromMemory = StreamFromMemory(bytes);

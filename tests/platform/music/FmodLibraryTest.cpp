@@ -7,6 +7,7 @@
 #include "platform/music/FmodSample.h"
 #include "platform/music/FmodTypes.h"
 #include "platform/music/LibraryOpener.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Mp3Reference.h"
 #include "tests/support/PcmFixtures.h"
 
@@ -25,7 +26,7 @@ using Platform::FmodRuntime;
 
 std::vector<uint8_t> FixtureBytes(const std::string& name)
 {
-    std::ifstream in(std::string(MOORGLEN_TEST_DATA) + "/sounds/" + name, std::ios::binary);
+    std::ifstream in(std::string(BuildPaths::TestData()) + "/sounds/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -113,7 +114,7 @@ protected:
         Platform::SoundMixer::ResetSpeakerVolume();
         mPlatform = &Platform::InstallHeadlessPlatform();
         std::filesystem::create_directory("sounds");
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(MOORGLEN_TEST_DATA) + "/sounds"))
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BuildPaths::TestData()) + "/sounds"))
             std::filesystem::copy_file(entry.path(), std::filesystem::path("sounds") / entry.path().filename());
     }
 

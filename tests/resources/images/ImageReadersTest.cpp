@@ -4,6 +4,7 @@
 
 #include "platform/j2k/J2kCodec.h"
 #include "resources/images/ImageFileInput.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ using Reader = std::unique_ptr<Image> (*)(const std::string&);
 
 std::string Fixture(const std::string& name)
 {
-    return TestSupport::ReadFile(std::string(MOORGLEN_TEST_DATA) + "/images/" + name);
+    return TestSupport::ReadFile(std::string(BuildPaths::TestData()) + "/images/" + name);
 }
 
 struct Format {

@@ -2,6 +2,7 @@
 
 #include "resources/ini/IniDocumentDump.h"
 #include "resources/ini/IniStdIStream.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ Lines Read(const std::string& text)
 
 std::string ReadFile(const std::string& name)
 {
-    std::ifstream in(std::string(MOORGLEN_TEST_DATA) + "/ini/" + name, std::ios::binary);
+    std::ifstream in(std::string(BuildPaths::TestData()) + "/ini/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -4,6 +4,7 @@
 #include "resources/pak/PakTestSupport.h"
 
 #include "platform/fs/SafeWrite.h"
+#include "tests/support/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using TestSupport::WriteFile;
 
 std::string Fixture(const std::string& name)
 {
-    return ReadFile(std::string(MOORGLEN_TEST_DATA) + "/ini/" + name);
+    return ReadFile(std::string(BuildPaths::TestData()) + "/ini/" + name);
 }
 
 class LangTableTest : public TestSupport::PakLayerTest {

@@ -19,6 +19,7 @@
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/quest/scene/ScenePlayFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
 
@@ -215,7 +216,7 @@ TEST_F(QstTutorialPlayTest, TheFirstBoxIsDrawnOverTheLamphouseForReview)
     Tandry::WidgetFlagState flags;
     flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
     host->DrawAll(&flags, &g);
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "tutorial";
+    const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "tutorial";
     std::filesystem::create_directories(review);
     EXPECT_TRUE(Tandry::SavePngToFile((review / "lamphouse-first-box.png").string(), {1024, 768, screen.GetBits()}));
 

@@ -14,6 +14,7 @@
 #include "graphics/image/MemoryImage.h"
 #include "resources/images/ImageLib.h"
 #include "resources/images/ImageWriters.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/WidgetManager.h"
 
 #include <filesystem>
@@ -142,7 +143,7 @@ TEST_F(SceneHostTest, TheBarIsDrawnForReview)
     pool->Draw(&g);
     g.PopState();
     host->Overlay()->Draw(&g);
-    const std::filesystem::path review = std::filesystem::path(MOORGLEN_LAYOUT_REVIEW) / "pool";
+    const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "pool";
     std::filesystem::create_directories(review);
     EXPECT_TRUE(Tandry::SavePngToFile((review / "lamphouse-bar.png").string(), {1024, 768, screen.GetBits()}));
     // The key in the first slot: brass at the slot's centre.
