@@ -118,8 +118,13 @@ void TitleScreen::Draw(Graphics* g)
     // Fonts are bound at start-up; a screen built before that has no caption.
     if (FONT_TEXT_BOLD == nullptr)
         return;
+    // A caption with no opacity shows nothing, while drawing it would still
+    // turn the font's whole page into display words before the first frame.
+    const Color caption = Color(128, 128, 128).WithAlpha(skipAlpha);
+    if (caption.alpha == 0)
+        return;
     g->SetFont(FONT_TEXT_BOLD);
-    g->SetColor(Color(128, 128, 128).WithAlpha(skipAlpha));
+    g->SetColor(caption);
     g->DrawStringJustified(GetLangString("Skip", GetLangTable(), L"Interface"), 0, kCaptionY, width, 0);
 }
 

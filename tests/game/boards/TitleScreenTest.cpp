@@ -13,6 +13,7 @@
 #include "platform/flash/NullFlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
 #include "tests/game/support/GameWidgetFixture.h"
+#include "tests/graphics/context/FakeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,30 @@ TEST_F(TitleScreenTest, TheSkipCaptionIsGreyAndCentredOnLine750)
     ASSERT_EQ(screen->skipAlpha, 0.0f);
     DrawScreen();
     EXPECT_EQ(captionBox().width, 0);
+}
+
+// The caption is drawn only while it shows: at alpha 0 the font is not
+// asked to draw at all (a bitmap font would convert its page for nothing).
+TEST_F(TitleScreenTest, TheCaptionIsNotDrawnWhileItIsFullyFaded)
+{
+    SetLangTexts(L"Interface", {{"Skip", L"Skip"}});
+    Tandry::FakeFont font;
+    Tandry::FONT_TEXT_BOLD = &font;
+    WriteList("logo\\a:0:1,logo\\b:1:1", "0.5");
+    Make();
+    ASSERT_EQ(screen->skipAlpha, 0.0f);
+    DrawScreen();
+    EXPECT_TRUE(font.draws.empty());
+
+    // On the skippable page the caption fades in: drawn at every alpha above 0.
+    StepUntil([&] { return screen->currentIndex == 1; });
+    Step();
+    ASSERT_GT(screen->skipAlpha, 0.0f);
+    DrawScreen();
+    ASSERT_EQ(font.draws.size(), 1u);
+    EXPECT_EQ(font.draws[0].text, L"Skip");
+    EXPECT_EQ(font.draws[0].color.alpha, Tandry::Color(128, 128, 128).WithAlpha(screen->skipAlpha).alpha);
+    EXPECT_GT(font.draws[0].color.alpha, 0);
 }
 
 // --- Movie pages ---
