@@ -106,8 +106,12 @@ void TitleScreen::Draw(Graphics* g)
     if (TitlePage* page = CurrentPage()) {
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, 255));
-        page->Draw(g);
         const Color veil = Color(0, 0, 0).WithAlpha(VeilOpacity());
+        // A picture under an opaque veil shows nothing, and its first drawing
+        // makes a surface of it: the first frame of a fade-in is veil alone.
+        // A movie page draws all the same, its control may count on it.
+        if (veil.alpha < 255 || dynamic_cast<ImgTitlePage*>(page) == nullptr)
+            page->Draw(g);
         if (veil.alpha > 0) {
             g->SetColor(veil);
             g->FillRect(0, 0, width, height);

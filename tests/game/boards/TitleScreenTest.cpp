@@ -369,6 +369,30 @@ TEST_F(TitleScreenTest, DrawsThePictureUnderTheVeilOnBlack)
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(x, y), 0x000000u)) << std::hex << ScreenPixel(x, y);
 }
 
+// The first frame of a fade-in is all veil: the picture under it is not
+// drawn (its drawing would make a surface of it for nothing), the next
+// frame draws it under the thinner veil.
+TEST_F(TitleScreenTest, APictureUnderAnOpaqueVeilIsNotDrawn)
+{
+    WriteList("logo\\a:0:1");
+    Make();
+    auto* page = dynamic_cast<Tandry::ImgTitlePage*>(screen->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    DrawScreen(0xFFFFFFFFu);
+    EXPECT_FALSE(page->image->mDrawn);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1023, 767}, {512, 384}})
+        EXPECT_EQ(ScreenPixel(x, y), 0x000000u) << x << "," << y;
+
+    Step();
+    DrawScreen(0xFFFFFFFFu);
+    EXPECT_TRUE(page->image->mDrawn);
+    // Red through a veil of alpha 252 or so: a little red, nothing else.
+    const uint32_t shown = ScreenPixel(512, 384);
+    EXPECT_GT(shown, 0u) << std::hex << shown;
+    EXPECT_LT(shown, 0x100000u) << std::hex << shown;
+    EXPECT_EQ(shown & 0xFFFFu, 0u) << std::hex << shown;
+}
+
 TEST_F(TitleScreenTest, TheSkipCaptionIsGreyAndCentredOnLine750)
 {
     SetLangTexts(L"Interface", {{"Skip", L"Skip"}});
