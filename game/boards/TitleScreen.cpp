@@ -108,11 +108,13 @@ void TitleScreen::Draw(Graphics* g)
         g->SetColor(Color(255, 255, 255, 255));
         const Color veil = Color(0, 0, 0).WithAlpha(VeilOpacity());
         // A picture under an opaque veil shows nothing, and its first drawing
-        // makes a surface of it: the first frame of a fade-in is veil alone.
-        // A movie page draws all the same, its control may count on it.
-        if (veil.alpha < 255 || dynamic_cast<ImgTitlePage*>(page) == nullptr)
+        // makes a surface of it: the first frame of a fade-in is the black
+        // fill alone, which the opaque veil would only paint again. A movie
+        // page draws all the same, its control may count on it.
+        const bool hidden = veil.alpha >= 255 && dynamic_cast<ImgTitlePage*>(page) != nullptr;
+        if (!hidden)
             page->Draw(g);
-        if (veil.alpha > 0) {
+        if (veil.alpha > 0 && !hidden) {
             g->SetColor(veil);
             g->FillRect(0, 0, width, height);
         }

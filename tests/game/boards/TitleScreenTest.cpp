@@ -14,6 +14,7 @@
 #include "platform/flash/ScriptedFlashControl.h"
 #include "tests/game/support/GameWidgetFixture.h"
 #include "tests/graphics/context/FakeFont.h"
+#include "tests/graphics/context/RecordingImage.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,15 @@ TEST_F(TitleScreenTest, APictureUnderAnOpaqueVeilIsNotDrawn)
     EXPECT_FALSE(page->image->mDrawn);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1023, 767}, {512, 384}})
         EXPECT_EQ(ScreenPixel(x, y), 0x000000u) << x << "," << y;
+
+    // The whole frame is one opaque black fill, which the veil would repeat.
+    Tandry::RecordingImage recorded(1024, 768);
+    Tandry::Graphics recording(&recorded);
+    screen->Draw(&recording);
+    ASSERT_EQ(recorded.calls.size(), 1u);
+    EXPECT_EQ(recorded.calls[0].slot, Tandry::Slot::FillRect);
+    EXPECT_EQ(recorded.calls[0].rect, Tandry::Rect(0, 0, 1024, 768));
+    EXPECT_EQ(recorded.calls[0].color, Tandry::Color(0, 0, 0, 255));
 
     Step();
     DrawScreen(0xFFFFFFFFu);
