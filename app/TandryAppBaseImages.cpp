@@ -30,7 +30,7 @@ DDImage* TandryAppBase::LoadImageFile(const std::string& path, bool commit)
     CritSectLock lock(GetDisplayLock());
     image->mTextureFlags |= kTextureFlagFromFile;
     image->mFileName = path;
-    image->AdoptBits(decoded->TakeBits(), width, height, commit);
+    image->AdoptBits(decoded->TakeBits(), width, height, commit, decoded->opaque);
     return image;
 }
 

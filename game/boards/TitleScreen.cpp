@@ -106,9 +106,15 @@ void TitleScreen::Draw(Graphics* g)
     if (TitlePage* page = CurrentPage()) {
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, 255));
-        page->Draw(g);
         const Color veil = Color(0, 0, 0).WithAlpha(VeilOpacity());
-        if (veil.alpha > 0) {
+        // A picture under an opaque veil shows nothing, and its first drawing
+        // makes a surface of it: the first frame of a fade-in is the black
+        // fill alone, which the opaque veil would only paint again. A movie
+        // page draws all the same, its control may count on it.
+        const bool hidden = veil.alpha >= 255 && dynamic_cast<ImgTitlePage*>(page) != nullptr;
+        if (!hidden)
+            page->Draw(g);
+        if (veil.alpha > 0 && !hidden) {
             g->SetColor(veil);
             g->FillRect(0, 0, width, height);
         }
@@ -118,8 +124,13 @@ void TitleScreen::Draw(Graphics* g)
     // Fonts are bound at start-up; a screen built before that has no caption.
     if (FONT_TEXT_BOLD == nullptr)
         return;
+    // A caption with no opacity shows nothing, while drawing it would still
+    // turn the font's whole page into display words before the first frame.
+    const Color caption = Color(128, 128, 128).WithAlpha(skipAlpha);
+    if (caption.alpha == 0)
+        return;
     g->SetFont(FONT_TEXT_BOLD);
-    g->SetColor(Color(128, 128, 128).WithAlpha(skipAlpha));
+    g->SetColor(caption);
     g->DrawStringJustified(GetLangString("Skip", GetLangTable(), L"Interface"), 0, kCaptionY, width, 0);
 }
 

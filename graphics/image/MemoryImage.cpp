@@ -168,13 +168,20 @@ void MemoryImage::SetBits(const uint32_t* bits, int width, int height, bool comm
     FinishNewBits(pixels, commit);
 }
 
-void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit)
+void MemoryImage::AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit, bool knownOpaque)
 {
     const size_t pixels = CheckedImageArrayCount(width, height, sizeof(uint32_t), 1) - 1;
     mBits = std::move(bits);
     mWidth = width;
     mHeight = height;
-    FinishNewBits(pixels, commit);
+    // What ScanAlpha would find, without reading every pixel; forced flags stay.
+    const bool known = knownOpaque && !mForced;
+    FinishNewBits(pixels, commit && !known);
+    if (known) {
+        mHasTrans = false;
+        mHasAlpha = false;
+        mAlphaDirty = false;
+    }
 }
 
 void MemoryImage::FinishNewBits(size_t pixels, bool commit)

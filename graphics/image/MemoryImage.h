@@ -92,7 +92,8 @@ public:
     // SetBits without the copy, for pixels made for this image alone (a
     // decoded file): takes bits, which holds width x height words and one
     // spare word for the marker.
-    void AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit);
+    // knownOpaque: the caller knows every alpha is 255, which then needs no scan.
+    void AdoptBits(std::unique_ptr<uint32_t[]> bits, int width, int height, bool commit, bool knownOpaque = false);
     // A new size; the pixels appear as transparent black at the next GetBits.
     virtual void Create(int width, int height);
     // The pixel array, rebuilt from another form when missing.

@@ -82,6 +82,16 @@ private:
     int mUsed = 0;
 };
 
+// Whether the eight words from p all equal colour; without branches, so
+// that the comparison vectorises.
+bool EightOf(const uint32_t* p, uint32_t colour)
+{
+    uint32_t differ = 0;
+    for (int i = 0; i < 8; ++i)
+        differ |= p[i] ^ colour;
+    return differ == 0;
+}
+
 } // namespace
 
 bool Palettizer::Run(const uint32_t* pixels, size_t count, uint32_t* table, uint8_t* indices)
@@ -94,6 +104,15 @@ bool Palettizer::Run(const uint32_t* pixels, size_t count, uint32_t* table, uint
     uint32_t lastColour = 0;
     int lastIndex = -1;
     for (size_t p = 0; p < count; ++p) {
+        // Flat parts of a picture go eight pixels at a time.
+        if (lastIndex >= 0) {
+            while (p + 8 <= count && EightOf(pixels + p, lastColour)) {
+                std::memset(indices + p, lastIndex, 8);
+                p += 8;
+            }
+            if (p == count)
+                break;
+        }
         const uint32_t colour = pixels[p];
         if (colour != lastColour || lastIndex < 0) {
             lastIndex = known.Find(colour);

@@ -42,9 +42,12 @@ void HeadlessPresenter::Present(HWND window, bool fullScreen, const PresentedSur
     const auto height = static_cast<uint32_t>(shown.Height());
     if (mFrame.width != width || mFrame.height != height) {
         // A new size starts black: parts beyond the primary show nothing.
+        // The words are made when first read.
         mFrame.width = width;
         mFrame.height = height;
-        mFrame.pixels.assign(size_t{width} * height, 0xFF000000u);
+        mFrame.pixels.clear();
+        mWordsMade = false;
+        mPicture.reset();
         mPending = RECT{};
         mPictureWhole = false;
         mFrameBlank = true;
@@ -55,8 +58,11 @@ void HeadlessPresenter::Present(HWND window, bool fullScreen, const PresentedSur
     if (IsEmpty(visible))
         return;
     if (!mReadback || !SameLayout(mPictureFormat, primary.format)) {
-        // What the old format still shows becomes words before its bytes go.
-        ConvertPending();
+        // What the old format still shows becomes words before its bytes go;
+        // without a whole picture the words are current already.
+        if (mPictureWhole)
+            ConvertPending();
+        mPicture.reset();
         mPictureFormat = primary.format;
         mPictureBytes = BytesPerPixel(primary.format);
         mReadback = std::make_unique<ArgbReadback>(primary.format);
@@ -68,12 +74,15 @@ void HeadlessPresenter::Present(HWND window, bool fullScreen, const PresentedSur
                               static_cast<uint32_t>(inWindow.right) == width &&
                               static_cast<uint32_t>(inWindow.bottom) == height;
     if (!mPictureWhole && (mFrameBlank || coversWindow)) {
-        // Zero bytes read back as black in every format, as a blank frame is.
-        mPicture.assign(size_t{width} * height * mPictureBytes, 0);
+        // Zero bytes read back as black in every format, as a blank frame is;
+        // a present over the whole window writes every byte itself.
+        const size_t bytes = size_t{width} * height * mPictureBytes;
+        mPicture = coversWindow ? std::make_unique_for_overwrite<uint8_t[]>(bytes) : std::make_unique<uint8_t[]>(bytes);
         mPictureWhole = true;
     }
     mFrameBlank = false;
     if (!mPictureWhole) {
+        MakeWords();
         uint32_t* to = mFrame.pixels.data() + int64_t{inWindow.top} * width + inWindow.left;
         mReadback->ConvertRect(primary, visible, to, width);
         return;
@@ -81,17 +90,28 @@ void HeadlessPresenter::Present(HWND window, bool fullScreen, const PresentedSur
     const size_t rowBytes = size_t(visible.right - visible.left) * mPictureBytes;
     const size_t pitch = size_t{width} * mPictureBytes;
     for (int32_t y = visible.top; y < visible.bottom; ++y)
-        std::memcpy(mPicture.data() + size_t(y - shown.top) * pitch + size_t(inWindow.left) * mPictureBytes,
+        std::memcpy(mPicture.get() + size_t(y - shown.top) * pitch + size_t(inWindow.left) * mPictureBytes,
                     primary.pixels + int64_t{y} * primary.pitch + int64_t{visible.left} * mPictureBytes, rowBytes);
     mPending = Union(mPending, inWindow);
 }
 
+void HeadlessPresenter::MakeWords() const
+{
+    if (mWordsMade)
+        return;
+    mFrame.pixels.assign(size_t{mFrame.width} * mFrame.height, 0xFF000000u);
+    mWordsMade = true;
+    if (mPictureWhole)
+        mPending = RECT{0, 0, static_cast<int32_t>(mFrame.width), static_cast<int32_t>(mFrame.height)};
+}
+
 void HeadlessPresenter::ConvertPending() const
 {
+    MakeWords();
     if (IsEmpty(mPending) || !mPictureWhole)
         return;
     PresentedSurface picture;
-    picture.pixels = mPicture.data();
+    picture.pixels = mPicture.get();
     picture.pitch = static_cast<int32_t>(mFrame.width * mPictureBytes);
     picture.width = mFrame.width;
     picture.height = mFrame.height;
@@ -99,6 +119,13 @@ void HeadlessPresenter::ConvertPending() const
     uint32_t* to = mFrame.pixels.data() + int64_t{mPending.top} * mFrame.width + mPending.left;
     mReadback->ConvertRect(picture, mPending, to, mFrame.width);
     mPending = RECT{};
+}
+
+size_t HeadlessPresenter::HeldBytes() const
+{
+    std::lock_guard hold(mLock);
+    const size_t picture = mPicture ? size_t{mFrame.width} * mFrame.height * mPictureBytes : 0;
+    return picture + mFrame.pixels.size() * sizeof(uint32_t);
 }
 
 uint32_t HeadlessPresenter::GetPresentCount() const

@@ -41,20 +41,29 @@ public:
     // One pixel of it in client coordinates; 0 outside the client area or before the first present.
     uint32_t GetWindowPixel(int32_t x, int32_t y) const;
 
+    // The bytes the presenter holds for the window: the presented picture,
+    // and its words once somebody has read them.
+    size_t HeldBytes() const;
+
 private:
+    // The frame's words, black where nothing was presented, and the whole
+    // picture pending when there is one.
+    void MakeWords() const;
     // Brings the words up to date with what was presented since they were last read.
     void ConvertPending() const;
 
     // Presents only copy the primary's bytes, so that a frame costs one pass
     // whatever the display's format; the words are made when someone reads
     // them. While mPictureWhole holds, mPicture has every pixel of the window
-    // in mPictureFormat and mFrame is right outside mPending. After a format
-    // change with part of the old picture still showing, presents convert
-    // straight into mFrame until one covers the whole window again.
+    // in mPictureFormat and mFrame (once its words are made) is right outside
+    // mPending. After a format change with part of the old picture still
+    // showing, presents convert straight into mFrame until one covers the
+    // whole window again.
     mutable std::mutex mLock;
     mutable Frame mFrame;
+    mutable bool mWordsMade = false;
     mutable RECT mPending{}; // window coordinates; empty when the words are current
-    std::vector<uint8_t> mPicture;
+    std::unique_ptr<uint8_t[]> mPicture;
     DDPIXELFORMAT mPictureFormat{};
     uint32_t mPictureBytes = 0;
     bool mPictureWhole = false;

@@ -54,6 +54,10 @@ public:
     int width;
     int height;
     uint32_t* bits;
+    // Every pixel's alpha is 255, known from the file's layout (a picture
+    // without an alpha channel or a transparent colour), so nobody needs to
+    // look. False says nothing either way.
+    bool opaque = false;
 
 private:
     Image(int width, int height, uint32_t* bits);

@@ -88,6 +88,7 @@ std::unique_ptr<Image> GetImage(const std::string& name, bool lookForAlpha)
         return image;
 
     const size_t alphaCount = static_cast<size_t>(alpha->width) * alpha->height;
+    alpha->opaque = false;
     if (image == nullptr) {
         const uint32_t color = gAlphaColor;
         for (size_t i = 0; i < alphaCount; ++i)
@@ -98,6 +99,7 @@ std::unique_ptr<Image> GetImage(const std::string& name, bool lookForAlpha)
     if (alpha->width == image->width && alpha->height == image->height) {
         for (size_t i = 0; i < alphaCount; ++i)
             image->bits[i] = (image->bits[i] & 0x00FFFFFF) | (alpha->bits[i] & 0xFF) << 24;
+        image->opaque = false;
     }
     return image;
 }

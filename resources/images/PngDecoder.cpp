@@ -94,6 +94,8 @@ bool RunPngRead(PngReadState& state)
         state.rows[y] = reinterpret_cast<png_bytep>(state.image->bits + static_cast<size_t>(y) * width);
     png_read_image(png, state.rows.data());
     png_read_end(png, nullptr);
+    // The filler gave every pixel its alpha of 255.
+    state.image->opaque = (colorType & PNG_COLOR_MASK_ALPHA) == 0 && !hasTransparency;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "platform/flash/NullFlashControl.h"
 #include "platform/flash/ScriptedFlashControl.h"
 #include "tests/game/support/GameWidgetFixture.h"
+#include "tests/graphics/context/FakeFont.h"
+#include "tests/graphics/context/RecordingImage.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +370,39 @@ TEST_F(TitleScreenTest, DrawsThePictureUnderTheVeilOnBlack)
         EXPECT_TRUE(GameWidgetTest::ChannelsNear(ScreenPixel(x, y), 0x000000u)) << std::hex << ScreenPixel(x, y);
 }
 
+// The first frame of a fade-in is all veil: the picture under it is not
+// drawn (its drawing would make a surface of it for nothing), the next
+// frame draws it under the thinner veil.
+TEST_F(TitleScreenTest, APictureUnderAnOpaqueVeilIsNotDrawn)
+{
+    WriteList("logo\\a:0:1");
+    Make();
+    auto* page = dynamic_cast<Tandry::ImgTitlePage*>(screen->CurrentPage());
+    ASSERT_NE(page, nullptr);
+    DrawScreen(0xFFFFFFFFu);
+    EXPECT_FALSE(page->image->mDrawn);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1023, 767}, {512, 384}})
+        EXPECT_EQ(ScreenPixel(x, y), 0x000000u) << x << "," << y;
+
+    // The whole frame is one opaque black fill, which the veil would repeat.
+    Tandry::RecordingImage recorded(1024, 768);
+    Tandry::Graphics recording(&recorded);
+    screen->Draw(&recording);
+    ASSERT_EQ(recorded.calls.size(), 1u);
+    EXPECT_EQ(recorded.calls[0].slot, Tandry::Slot::FillRect);
+    EXPECT_EQ(recorded.calls[0].rect, Tandry::Rect(0, 0, 1024, 768));
+    EXPECT_EQ(recorded.calls[0].color, Tandry::Color(0, 0, 0, 255));
+
+    Step();
+    DrawScreen(0xFFFFFFFFu);
+    EXPECT_TRUE(page->image->mDrawn);
+    // Red through a veil of alpha 252 or so: a little red, nothing else.
+    const uint32_t shown = ScreenPixel(512, 384);
+    EXPECT_GT(shown, 0u) << std::hex << shown;
+    EXPECT_LT(shown, 0x100000u) << std::hex << shown;
+    EXPECT_EQ(shown & 0xFFFFu, 0u) << std::hex << shown;
+}
+
 TEST_F(TitleScreenTest, TheSkipCaptionIsGreyAndCentredOnLine750)
 {
     SetLangTexts(L"Interface", {{"Skip", L"Skip"}});
@@ -412,6 +447,30 @@ TEST_F(TitleScreenTest, TheSkipCaptionIsGreyAndCentredOnLine750)
     ASSERT_EQ(screen->skipAlpha, 0.0f);
     DrawScreen();
     EXPECT_EQ(captionBox().width, 0);
+}
+
+// The caption is drawn only while it shows: at alpha 0 the font is not
+// asked to draw at all (a bitmap font would convert its page for nothing).
+TEST_F(TitleScreenTest, TheCaptionIsNotDrawnWhileItIsFullyFaded)
+{
+    SetLangTexts(L"Interface", {{"Skip", L"Skip"}});
+    Tandry::FakeFont font;
+    Tandry::FONT_TEXT_BOLD = &font;
+    WriteList("logo\\a:0:1,logo\\b:1:1", "0.5");
+    Make();
+    ASSERT_EQ(screen->skipAlpha, 0.0f);
+    DrawScreen();
+    EXPECT_TRUE(font.draws.empty());
+
+    // On the skippable page the caption fades in: drawn at every alpha above 0.
+    StepUntil([&] { return screen->currentIndex == 1; });
+    Step();
+    ASSERT_GT(screen->skipAlpha, 0.0f);
+    DrawScreen();
+    ASSERT_EQ(font.draws.size(), 1u);
+    EXPECT_EQ(font.draws[0].text, L"Skip");
+    EXPECT_EQ(font.draws[0].color.alpha, Tandry::Color(128, 128, 128).WithAlpha(screen->skipAlpha).alpha);
+    EXPECT_GT(font.draws[0].color.alpha, 0);
 }
 
 // --- Movie pages ---

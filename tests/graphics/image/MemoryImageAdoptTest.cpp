@@ -178,6 +178,43 @@ TEST_F(MemoryImageAdoptTest, AdoptedPixelsLeaveTheImageAsCopiedOnesDo)
     }
 }
 
+// A picture known to be opaque (read from a file without alpha) is taken
+// over without the scan and answers as a committed copy whose scan ran.
+TEST_F(MemoryImageAdoptTest, KnownOpaquePixelsAnswerAsTheScanWithoutIt)
+{
+    std::mt19937 rng(4242);
+    const std::pair<int, int> sizes[] = {{1, 1}, {1025, 1}, {33, 31}, {300, 7}};
+    const Before befores[] = {Before::Fresh,      Before::SameSize,     Before::OtherSize, Before::Palettised,
+                              Before::WithCaches, Before::WithTextures, Before::Forced};
+    for (auto [width, height] : sizes) {
+        for (Before before : befores) {
+            for (bool commit : {false, true}) {
+                SCOPED_TRACE(testing::Message() << width << "x" << height << " before " << static_cast<int>(before)
+                                                << " commit " << commit);
+                std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+                for (uint32_t& pixel : pixels)
+                    pixel = 0xFF000000u | (rng() & 0xFFFFFF);
+                MemoryImage copied;
+                MemoryImage adopted;
+                Prepare(copied, before, width, height);
+                Prepare(adopted, before, width, height);
+                copied.SetBits(pixels.data(), width, height, true);
+                adopted.AdoptBits(Adoptable(pixels), width, height, commit, true);
+                if (before != Before::Forced) {
+                    EXPECT_FALSE(adopted.mAlphaDirty);
+                    EXPECT_FALSE(adopted.mHasTrans);
+                    EXPECT_FALSE(adopted.mHasAlpha);
+                }
+                adopted.ScanAlpha();
+                copied.ScanAlpha();
+                EXPECT_EQ(StateOf(adopted), StateOf(copied));
+                adopted.mTextureData = nullptr;
+                copied.mTextureData = nullptr;
+            }
+        }
+    }
+}
+
 TEST_F(MemoryImageAdoptTest, AnImpossibleSizeIsRefusedAndChangesNothing)
 {
     MemoryImage image;

@@ -1,5 +1,6 @@
 #include "graphics/image/Palettizer.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <vector>
@@ -32,6 +33,21 @@ bool ReferencePalettize(const std::vector<uint32_t>& pixels, std::vector<uint32_
     return true;
 }
 
+// Run gives the reference's answer, table and indices.
+void ExpectTheReference(const std::vector<uint32_t>& pixels, int round)
+{
+    std::vector<uint32_t> expectedTable;
+    std::vector<uint8_t> expectedIndices;
+    const bool expectedOk = ReferencePalettize(pixels, expectedTable, expectedIndices);
+    std::vector<uint32_t> table(256);
+    std::vector<uint8_t> indices(pixels.size());
+    ASSERT_EQ(Palettizer::Run(pixels.data(), pixels.size(), table.data(), indices.data()), expectedOk);
+    if (expectedOk) {
+        ASSERT_EQ(table, expectedTable) << "round " << round;
+        ASSERT_EQ(indices, expectedIndices) << "round " << round;
+    }
+}
+
 TEST(Palettizer, MatchesTheReferenceOnRandomPictures)
 {
     std::mt19937 random(7);
@@ -47,16 +63,29 @@ TEST(Palettizer, MatchesTheReferenceOnRandomPictures)
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = (i > 0 && random() % 3 == 0) ? pixels[i - 1] : colours[random() % colours.size()];
 
-        std::vector<uint32_t> expectedTable;
-        std::vector<uint8_t> expectedIndices;
-        const bool expectedOk = ReferencePalettize(pixels, expectedTable, expectedIndices);
-        std::vector<uint32_t> table(256);
-        std::vector<uint8_t> indices(pixels.size());
-        ASSERT_EQ(Palettizer::Run(pixels.data(), pixels.size(), table.data(), indices.data()), expectedOk);
-        if (expectedOk) {
-            ASSERT_EQ(table, expectedTable) << "round " << round;
-            ASSERT_EQ(indices, expectedIndices) << "round " << round;
+        ASSERT_NO_FATAL_FAILURE(ExpectTheReference(pixels, round));
+    }
+}
+
+// Flat pictures: long runs of one colour at every alignment, runs that end
+// the picture, single odd pixels inside runs, and runs of a colour not seen
+// before the run.
+TEST(Palettizer, LongRunsMatchTheReference)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const int distinct = 1 + static_cast<int>(random() % (round % 3 == 0 ? 260 : 12));
+        std::vector<uint32_t> colours(distinct);
+        for (uint32_t& c : colours)
+            c = static_cast<uint32_t>(random());
+        std::vector<uint32_t> pixels;
+        const size_t size = 1 + random() % 3000;
+        while (pixels.size() < size) {
+            const uint32_t colour = colours[random() % colours.size()];
+            const size_t run = random() % 4 == 0 ? 1 : 1 + random() % 40;
+            pixels.insert(pixels.end(), std::min(run, size - pixels.size()), colour);
         }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheReference(pixels, round));
     }
 }
 

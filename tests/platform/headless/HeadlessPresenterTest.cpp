@@ -242,6 +242,33 @@ struct MemoryPrimary {
     }
 };
 
+// A game that nobody watches presents frame after frame: the presenter keeps
+// one copy of the presented bytes, and makes the words only for a reader.
+TEST_F(HeadlessPresenterTest, UntilSomebodyReadsOnlyThePresentedBytesAreHeld)
+{
+    for (const DDrawFormat format : {DDrawFormat::X8R8G8B8, DDrawFormat::R5G6B5}) {
+        MemoryPrimary primary(format, 37, 23);
+        for (size_t i = 0; i < primary.memory.size(); ++i)
+            primary.memory[i] = static_cast<uint8_t>(i * 7 + 3);
+        const RECT whole{0, 0, 37, 23};
+        Presenter().Present(mWindow, true, primary.view, whole);
+        Presenter().Present(mWindow, true, primary.view, RECT{3, 4, 9, 8});
+        EXPECT_EQ(Presenter().HeldBytes(), size_t{37} * 23 * primary.bytes);
+
+        const HeadlessPresenter::Frame frame = Presenter().GetLastFrame();
+        EXPECT_EQ(Presenter().HeldBytes(), size_t{37} * 23 * (primary.bytes + 4));
+        ASSERT_EQ(frame.pixels.size(), size_t{37} * 23);
+        for (uint32_t y = 0; y < 23; ++y)
+            for (uint32_t x = 0; x < 37; ++x)
+                ASSERT_EQ(frame.At(x, y), primary.Shown(x, y)) << x << "," << y;
+
+        // A new size drops both until the next present and read.
+        MemoryPrimary other(format, 40, 23);
+        Presenter().Present(mWindow, true, other.view, RECT{0, 0, 40, 23});
+        EXPECT_EQ(Presenter().HeldBytes(), size_t{40} * 23 * other.bytes);
+    }
+}
+
 // Presents copy the primary's bytes and the words are made when read, so the
 // window must show the same words whatever the order of presents, format
 // changes, size changes and reads: a model window updated pixel by pixel at

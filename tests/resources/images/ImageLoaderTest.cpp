@@ -134,6 +134,37 @@ TEST_F(ImageLoaderTest, MaskOfAnotherSizeLeavesTheImageAlone)
     EXPECT_EQ(PixelsOf(*image), kPngWords);
 }
 
+// A picture without alpha in its file is known to be opaque until a mask
+// gives it alpha; a mask read alone has alpha of its own.
+TEST_F(ImageLoaderTest, OnlyPicturesThatNoMaskChangedAreKnownOpaque)
+{
+    PngLayout rgb;
+    rgb.width = 3;
+    rgb.height = 2;
+    rgb.colorType = PNG_COLOR_TYPE_RGB;
+    rgb.bitDepth = 8;
+    rgb.samples.assign(18, 0x40);
+    Put("plain.png", MakePng(rgb));
+    Put("masked.png", MakePng(rgb));
+    Put("_masked.png", MakePng(rgb));
+    Put("sized.png", MakePng(rgb));
+    Put("_sized.png", PngOfWords(2, 3, std::vector<uint32_t>(6, 0)));
+    Put("_alone.png", MakePng(rgb));
+    const struct {
+        const char* name;
+        bool lookForAlpha;
+        bool opaque;
+    } cases[] = {{"plain", true, true},  {"masked", false, true}, {"masked", true, false},
+                 {"sized", true, true},  {"alone", true, false}};
+    for (const auto& c : cases) {
+        auto image = GetImage(c.name, c.lookForAlpha);
+        ASSERT_NE(image, nullptr) << c.name;
+        EXPECT_EQ(image->opaque, c.opaque) << c.name << " alpha " << c.lookForAlpha;
+    }
+    Put("rgba.png", mPng);
+    EXPECT_FALSE(GetImage("rgba", true)->opaque);
+}
+
 TEST_F(ImageLoaderTest, MaskAloneIsColouredWithThisThreadsAlphaColor)
 {
     Put("_mask.png", Mask3x2({0x00, 0x10, 0x20, 0x30, 0x40, 0xFF}));

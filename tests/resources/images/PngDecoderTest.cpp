@@ -85,6 +85,10 @@ TEST(PngDecoder, EveryColourTypeBecomesArgbWords)
         EXPECT_EQ(image->width, c.layout.width) << c.name;
         EXPECT_EQ(image->height, c.layout.height) << c.name;
         EXPECT_EQ(PixelsOf(*image), c.expected) << c.name;
+        // Opaque by its layout: no alpha channel and no transparent colour or entry.
+        const bool layoutOpaque = (c.layout.colorType & PNG_COLOR_MASK_ALPHA) == 0 && c.layout.paletteAlpha.empty() &&
+                                  c.layout.transparentColor.empty();
+        EXPECT_EQ(image->opaque, layoutOpaque) << c.name;
     }
 }
 
