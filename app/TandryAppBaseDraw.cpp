@@ -77,8 +77,10 @@ bool TandryAppBase::DrawDirtyStuff()
     mLastDrawSkipped = false;
     mDrawTimeMs += static_cast<int>(clock.TimeGetTime() - now);
 
-    if (mShowDebugOverlay)
+    if (mShowDebugOverlay) {
         DrawDebugOverlays();
+        mWidgetManager->ForgetDrawnFrame();
+    }
 
     // A windowed display cannot wait for the retrace, so presentations are spaced instead.
     if (mWaitForVSync && mIsWindowed && mDDInterface != nullptr && mDDInterface->mMillisPerRefresh > 0) {
