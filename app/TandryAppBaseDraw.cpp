@@ -34,6 +34,14 @@ constexpr uint32_t kRecoveryIntervalMs = 1000;
 constexpr int kOverlayMargin = 10;
 constexpr int kOverlayGap = 5;
 
+// Whether the display may present only the part of the frame that was
+// drawn (the display adds its cursor's places). A full-screen display flips
+// between two buffers, each a frame behind the other: it needs the whole.
+bool PresentsPart(const DDInterface* display)
+{
+    return display != nullptr && display->mIsWindowed && !display->mAspectCorrected && !gRedrawFailed;
+}
+
 } // namespace
 
 bool TandryAppBase::SkipDraw()
@@ -77,8 +85,10 @@ bool TandryAppBase::DrawDirtyStuff()
     mLastDrawSkipped = false;
     mDrawTimeMs += static_cast<int>(clock.TimeGetTime() - now);
 
-    if (mShowDebugOverlay)
+    if (mShowDebugOverlay) {
         DrawDebugOverlays();
+        mWidgetManager->ForgetDrawnFrame();
+    }
 
     // A windowed display cannot wait for the retrace, so presentations are spaced instead.
     if (mWaitForVSync && mIsWindowed && mDDInterface != nullptr && mDDInterface->mMillisPerRefresh > 0) {
@@ -90,7 +100,9 @@ bool TandryAppBase::DrawDirtyStuff()
 
     const uint32_t presentStart = clock.TimeGetTime();
     mLastRedrawTick = presentStart;
-    Redraw(nullptr);
+    Rect changed;
+    const bool part = mWidgetManager->TakeDrawnArea(&changed);
+    Redraw(part && PresentsPart(mDDInterface) ? &changed : nullptr);
     AccumulateElapsedTime();
     const uint32_t presentEnd = clock.TimeGetTime();
     mScreenBltMs = static_cast<int>(presentEnd - presentStart);

@@ -76,6 +76,18 @@ void cGlobalParticles::Update()
 
 void cGlobalParticles::Draw(Graphics* g)
 {
+    DrawEffects(g);
+    mDrawn = MeasureDrawing(width, height, [this](Graphics* where) { DrawEffects(where); });
+}
+
+bool cGlobalParticles::GetChangedArea(Rect* area)
+{
+    return ChangedBetween(mDrawn, MeasureDrawing(width, height, [this](Graphics* where) { DrawEffects(where); }),
+                          area);
+}
+
+void cGlobalParticles::DrawEffects(Graphics* g)
+{
     for (const GlobalParticleEntry& entry : mRunning) {
         if (entry.effect == nullptr || entry.effect->IsFinished())
             continue;

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "widgets/DrawnExtent.h"
 #include "widgets/Widget.h"
 
 namespace Tandry {
@@ -42,6 +43,8 @@ public:
     // released. Nothing while disabled.
     void Update() override;
     void Draw(Graphics* g) override;
+    // Where the effects were at the last draw and where they are now.
+    bool GetChangedArea(Rect* area) override;
 
     // Shutdown: releases every running effect / deletes every prototype.
     void ClearActive();
@@ -58,7 +61,10 @@ public:
     bool enabled = true;
 
 private:
+    void DrawEffects(Graphics* g);
+
     std::list<GlobalParticleEntry> mRunning;
+    DrawnExtent mDrawn;
     std::map<std::string, ParticlesCommon*> mPrototypes;
 };
 

@@ -206,6 +206,11 @@ bool Widget::Contains(int pointX, int pointY)
     return pointX >= x && pointX < x + width && pointY >= y && pointY < y + height;
 }
 
+bool Widget::GetChangedArea(Rect* /*area*/)
+{
+    return false;
+}
+
 Rect Widget::GetInsetRect()
 {
     return Rect(x + mouseInsets.left, y + mouseInsets.top, width - mouseInsets.left - mouseInsets.right,

@@ -58,6 +58,12 @@ public:
     virtual void MouseWheel(int delta);
     // In the widget's own coordinates; false lets the widget below take the hit.
     virtual bool HitTestPoint(int localX, int localY);
+    // For a top-level widget that the manager draws alone, frame after frame:
+    // true, with *area in the widget's own coordinates, when everything the
+    // widget would draw now outside *area is what it drew at its last draw,
+    // whatever lay beneath it. The manager then draws only *area (an empty
+    // area: nothing). False (the default) has the whole widget drawn.
+    virtual bool GetChangedArea(Rect* area);
     // Centred in the widget on the baseline y, the shadow first; the colour
     // stays at color. The box of both.
     virtual Rect WriteCenteredLineShadowed(Graphics* g, int lineY, const std::wstring& text, const Color& color,

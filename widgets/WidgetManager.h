@@ -86,6 +86,15 @@ public:
     // Draws the dirty visible top-level widgets onto drawImage; whether any
     // was drawn. Without a screen image nothing is drawn and nothing cleared.
     bool DrawScreen();
+    // Everything marked dirty; the next pass draws every dirty widget whole.
+    void MarkAllDirty() override;
+    // Something other than this manager drew on the screen image: the next
+    // pass draws every dirty widget whole.
+    void ForgetDrawnFrame();
+    // What the passes drew since the last call: false when that was the
+    // whole screen image (or when a pass drew whole), true with the
+    // rectangle of drawImage outside which every pixel is as it was.
+    bool TakeDrawnArea(Rect* area);
 
     void QueueDeferredOverlay(Widget* widget, int overlayPriority);
     // Draws the queued overlays in ascending priority, up to below limit.
@@ -125,11 +134,41 @@ public:
     Widget* cursorWidget = nullptr;
 
 private:
+    // A widget a pass drew, where it stood.
+    struct DrawnWidget {
+        Widget* widget = nullptr;
+        int x = 0;
+        int y = 0;
+        bool operator==(const DrawnWidget&) const = default;
+    };
+    // What the last pass drew: while a pass would draw the same widgets at
+    // the same places on the same image, the screen image holds their last
+    // frame, and only the parts they say changed need drawing.
+    struct DrawnPass {
+        std::vector<DrawnWidget> widgets;
+        const Image* image = nullptr;
+        Rect offset;
+        WidgetFlagState state;
+        const Widget* baseModal = nullptr;
+    };
+
     bool IsAttached(const Widget* widget) const;
+    // The widgets this pass draws, the cursor widget last; empty when a
+    // clean visible widget lies above a dirty one (it would be drawn over).
+    std::vector<DrawnWidget> WidgetsToDraw(bool cursorDirty) const;
+    // The screen clip narrowed to the union of what the widgets say they
+    // changed; false when they must be drawn whole.
+    bool NarrowToChangedArea(const DrawnPass& pass, Rect* screenClip);
     // The key's held state, false for codes outside the table.
     bool KeyHeld(int key) const;
     // Draws widget with screen translated to its place and the display's flags.
     void DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen);
+
+    DrawnPass lastPass;
+    // Since TakeDrawnArea: a pass drew whole, or the union of the parts drawn.
+    bool drawnWhole = true;
+    bool drawnAny = false;
+    Rect drawnArea;
 };
 
 } // namespace Tandry

@@ -21,7 +21,72 @@ void SetDisplayFlags(Graphics& g)
     g.SetLinearBlend(g.mIs3DScreen);
 }
 
+bool SameFlags(const WidgetFlagState& a, const WidgetFlagState& b)
+{
+    return a.flags == b.flags && a.belowModalFlags == b.belowModalFlags && a.aboveModal == b.aboveModal;
+}
+
 } // namespace
+
+void WidgetManager::MarkAllDirty()
+{
+    ForgetDrawnFrame();
+    WidgetContainer::MarkAllDirty();
+}
+
+void WidgetManager::ForgetDrawnFrame()
+{
+    lastPass = DrawnPass();
+    drawnWhole = true;
+}
+
+bool WidgetManager::TakeDrawnArea(Rect* area)
+{
+    const bool part = !drawnWhole && drawnAny;
+    *area = drawnArea;
+    drawnWhole = false;
+    drawnAny = false;
+    return part;
+}
+
+std::vector<WidgetManager::DrawnWidget> WidgetManager::WidgetsToDraw(bool cursorDirty) const
+{
+    std::vector<DrawnWidget> drawn;
+    for (Widget* widget : children) {
+        if (!widget->visible)
+            continue;
+        if (widget->dirty)
+            drawn.push_back({widget, widget->x, widget->y});
+        else if (!drawn.empty())
+            return {};
+    }
+    if (cursorDirty && cursorWidget != nullptr)
+        drawn.push_back({cursorWidget, cursorWidget->x, cursorWidget->y});
+    return drawn;
+}
+
+bool WidgetManager::NarrowToChangedArea(const DrawnPass& pass, Rect* screenClip)
+{
+    if (pass.widgets.empty() || pass.widgets != lastPass.widgets || pass.image != lastPass.image ||
+        !(pass.offset == lastPass.offset) || !SameFlags(pass.state, lastPass.state) ||
+        pass.baseModal != lastPass.baseModal)
+        return false;
+    bool any = false;
+    Rect changed;
+    for (const DrawnWidget& drawn : pass.widgets) {
+        Rect area;
+        if (!drawn.widget->GetChangedArea(&area))
+            return false;
+        if (area.width <= 0 || area.height <= 0)
+            continue;
+        const Rect onScreen(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
+                            area.height);
+        changed = any ? Rect::Union(changed, onScreen) : onScreen;
+        any = true;
+    }
+    *screenClip = any ? Rect::Intersection(*screenClip, changed) : Rect();
+    return true;
+}
 
 void WidgetManager::DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen)
 {
@@ -55,6 +120,17 @@ bool WidgetManager::DrawScreen()
 
     bool drew = false;
     if (anyDirty) {
+        const DrawnPass pass{WidgetsToDraw(cursorDirty), drawImage, drawOffsetRect, state, baseModalWidget};
+        // The screen image of the 3D path is the device's render target; only
+        // the 2D path's image is known to keep its pixels from frame to frame.
+        const bool narrowed = !g.mIs3DScreen && NarrowToChangedArea(pass, &g.mClipRect);
+        lastPass = pass;
+        if (!narrowed) {
+            drawnWhole = true;
+        } else if (g.mClipRect.width > 0 && g.mClipRect.height > 0) {
+            drawnArea = drawnAny ? Rect::Union(drawnArea, g.mClipRect) : g.mClipRect;
+            drawnAny = true;
+        }
         // The logical screen lands centred in the display.
         Graphics screen(g);
         screen.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
@@ -67,6 +143,8 @@ bool WidgetManager::DrawScreen()
             widget->dirty = false;
             drew = true;
         }
+        if (narrowed && (g.mClipRect.width <= 0 || g.mClipRect.height <= 0))
+            drew = false;
         if (cursorDirty && cursorWidget != nullptr)
             DrawTopLevel(cursorWidget, &state, screen);
     }

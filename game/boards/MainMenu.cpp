@@ -26,6 +26,7 @@
 #include "resources/ini/LangTable.h"
 #include "util/RandomGenerator.h"
 #include "widgets/BoundCall.h"
+#include "widgets/DrawnExtent.h"
 
 #include <algorithm>
 
@@ -163,6 +164,8 @@ std::unique_ptr<ParticlesCommon> MainMenu::StartEffect(const std::string& name, 
 
 void MainMenu::SetPlayerName(const std::wstring& name)
 {
+    // The new picture may land where the old one was freed.
+    mDrawnMoving = DrawnExtent();
     playerName = name;
     nameImage.reset();
     Font* font = FONT_TEXT_BOLD;
@@ -229,14 +232,16 @@ void MainMenu::UpdateArrows()
     passingEffects.push_back(std::move(arrow));
 }
 
-void MainMenu::Draw(Graphics* g)
+void MainMenu::DrawSky(Graphics* g)
 {
-    mLayout->DrawEntry(mBackEntry, g, Point());
     if (skyEffect != nullptr)
         skyEffect->Draw(g);
     for (const std::unique_ptr<ParticlesCommon>& effect : passingEffects)
         effect->Draw(g);
+}
 
+void MainMenu::DrawLightSpots(Graphics* g)
+{
     g->SetColorizeImages(true);
     for (const MenuLightSpot& spot : lightSpots) {
         if (spot.alpha == 0.0f)
@@ -245,12 +250,23 @@ void MainMenu::Draw(Graphics* g)
         mLayout->DrawEntry(spot.entry, g, Point());
     }
     g->SetColorizeImages(false);
+}
 
-    mLayout->DrawEntry(mBack2Entry, g, Point());
+void MainMenu::DrawSteadyEffects(Graphics* g)
+{
     for (const std::unique_ptr<ParticlesCommon>& effect : steadyEffects) {
         if (effect != nullptr)
             effect->Draw(g);
     }
+}
+
+void MainMenu::Draw(Graphics* g)
+{
+    mLayout->DrawEntry(mBackEntry, g, Point());
+    DrawSky(g);
+    DrawLightSpots(g);
+    mLayout->DrawEntry(mBack2Entry, g, Point());
+    DrawSteadyEffects(g);
     mLayout->Draw(g);
 
     if (nameImage != nullptr && nameImage->mWidth > 0) {
@@ -261,6 +277,50 @@ void MainMenu::Draw(Graphics* g)
                             nullptr, kNameAngle);
         g->SetColorizeImages(false);
     }
+
+    mDrawnMoving = MovingExtent();
+    mDrawnStill = StillInputs();
+}
+
+DrawnExtent MainMenu::MovingExtent()
+{
+    return MeasureDrawing(width, height, [this](Graphics* g) {
+        DrawSky(g);
+        DrawLightSpots(g);
+        DrawSteadyEffects(g);
+    });
+}
+
+std::vector<intptr_t> MainMenu::StillInputs() const
+{
+    std::vector<intptr_t> inputs = {width, height, namePosition.x, namePosition.y,
+                                    reinterpret_cast<intptr_t>(nameImage.get()),
+                                    static_cast<intptr_t>(std::hash<std::wstring>()(footer))};
+    for (const std::unique_ptr<GuiLayoutEntry>& entry : mLayout->Entries()) {
+        inputs.insert(inputs.end(), {entry->x, entry->y, entry->dx, entry->dy, entry->drawFlag, entry->mirrored,
+                                     reinterpret_cast<intptr_t>(entry->image), entry->drawCallback != nullptr});
+    }
+    for (const Widget* child : children)
+        inputs.push_back(reinterpret_cast<intptr_t>(child));
+    return inputs;
+}
+
+bool MainMenu::GetChangedArea(Rect* area)
+{
+    if (!mDrawnMoving.bounded)
+        return false;
+    for (const Widget* child : children) {
+        if (child->dirty)
+            return false;
+    }
+    for (const std::unique_ptr<GuiLayoutEntry>& entry : mLayout->Entries()) {
+        // A callback may draw anything, differently each time.
+        if (entry->drawCallback != nullptr)
+            return false;
+    }
+    if (StillInputs() != mDrawnStill)
+        return false;
+    return ChangedBetween(mDrawnMoving, MovingExtent(), area);
 }
 
 void MainMenu::DrawOverlay(Graphics* g)

@@ -11,7 +11,9 @@
 #include "graphics/types/Point.h"
 #include "graphics/types/Rect.h"
 #include "widgets/ButtonListener.h"
+#include "widgets/DrawnExtent.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,9 @@ public:
     // The pending profile screen, the effects, the arrows and the light spots.
     void UpdateBoard(float dt) override;
     void Draw(Graphics* g) override;
+    // Outside the effects and light spots of this frame and of the last
+    // drawn one, the menu is a still picture: only that box is drawn again.
+    bool GetChangedArea(Rect* area) override;
     // The footer line.
     void DrawOverlay(Graphics* g) override;
     void OnButtonClick(int id) override;
@@ -94,6 +99,14 @@ private:
     std::unique_ptr<ParticlesCommon> StartEffect(const std::string& name, float atX, float atY, float seconds);
     void UpdateEffects();
     void UpdateArrows();
+    // The parts of the picture that move from one update to the next.
+    void DrawSky(Graphics* g);
+    void DrawLightSpots(Graphics* g);
+    void DrawSteadyEffects(Graphics* g);
+    // Where the moving parts land now.
+    DrawnExtent MovingExtent();
+    // Everything else the picture is drawn from; equal values draw equal pixels.
+    std::vector<intptr_t> StillInputs() const;
     void OpenExitScreen();
     void OpenWebsite();
     void OnOptionsClosed();
@@ -104,6 +117,12 @@ private:
     // The logo's two pictures, read from "fsdata"; the button only points at them.
     std::unique_ptr<DDImage> mLogoActive;
     std::unique_ptr<DDImage> mLogoIdle;
+
+    // What the last Draw drew: where its moving parts landed and what the
+    // rest was drawn from. Unbounded until the first Draw and after a
+    // change the still inputs do not show (a new name picture).
+    DrawnExtent mDrawnMoving;
+    std::vector<intptr_t> mDrawnStill;
 };
 
 } // namespace Tandry

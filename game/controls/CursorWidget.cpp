@@ -40,6 +40,17 @@ void CursorWidget::Update()
 
 void CursorWidget::Draw(Graphics* g)
 {
+    DrawPicture(g);
+    mDrawn = MeasureDrawing(width, height, [this](Graphics* where) { DrawPicture(where); });
+}
+
+bool CursorWidget::GetChangedArea(Rect* area)
+{
+    return ChangedBetween(mDrawn, MeasureDrawing(width, height, [this](Graphics* where) { DrawPicture(where); }), area);
+}
+
+void CursorWidget::DrawPicture(Graphics* g)
+{
     Image* shown = ShownImage();
     if (shown == nullptr)
         return;

@@ -5,6 +5,7 @@
 // writes its fields from its cursor selection.
 #pragma once
 
+#include "widgets/DrawnExtent.h"
 #include "widgets/Widget.h"
 
 namespace Tandry {
@@ -21,6 +22,9 @@ public:
     // Centred on the mouse point, or 20 pixels to its right while the system
     // arrow shows (custom cursors off), so the arrow does not cover it.
     void Draw(Graphics* g) override;
+    // Where the picture was at the last draw and where it is now: it draws
+    // over the whole screen whatever the clip, so both places are redrawn.
+    bool GetChangedArea(Rect* area) override;
 
     // The shown picture: altImage while useAlt is set, else image; may be null.
     Image* ShownImage() const;
@@ -36,6 +40,11 @@ public:
     float phase = 0.0f;
     // The scale at the far end of the pulse.
     float maxScale = 1.0f;
+
+private:
+    void DrawPicture(Graphics* g);
+
+    DrawnExtent mDrawn;
 };
 
 } // namespace Tandry

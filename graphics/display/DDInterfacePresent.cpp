@@ -83,8 +83,18 @@ bool DDInterface::Redraw(Rect* dirty)
         // The screen image never keeps the cursor: it is drawn into the
         // surface being shown and taken out again after the blit.
         IDirectDrawSurface* shown = mScreenInVideoMemory ? mSecondarySurface : mDrawSurface;
+        const Rect oldCursor = CursorArea();
         mCursorDrawnX = mCursorX.load();
         mCursorDrawnY = mCursorY.load();
+        if (dirty != nullptr && !mAspectCorrected && mCursorImage != nullptr) {
+            // The cursor leaves its old place and shows at its new one,
+            // whichever part of the frame changed.
+            const Rect part = Rect::Intersection(Rect::Union(Rect::Union(*dirty, oldCursor), CursorArea()),
+                                                 Rect(0, 0, mWidth, mHeight));
+            source = ToRECT(part);
+            dest = RECT{source.left + origin.x, source.top + origin.y, source.right + origin.x,
+                        source.bottom + origin.y};
+        }
         DrawSoftwareCursor(shown, false);
         const HRESULT hr = mPrimarySurface->Blt(&dest, shown, &source, DDBLT_WAIT, &effects);
         if (mCursorAreaSaved)

@@ -209,6 +209,7 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         if (keyed && !source->mHasSourceKey)
             return DDERR_NOCOLORKEY;
         RECT written = dest;
+        bool windowMoved = false;
         if (mClipper != nullptr) {
             const HWND window = mClipper->WindowLocked();
             if (window == nullptr)
@@ -217,6 +218,8 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
             if (!runtime.GetPresenter()->GetClientRectOnScreen(window, client))
                 client = RECT{};
             written = Intersect(Intersect(dest, client), Bounds());
+            windowMoved = !(client == mLastClient);
+            mLastClient = client;
         } else if (!Contains(Bounds(), dest)) {
             return DDERR_INVALIDRECT;
         }
@@ -231,9 +234,15 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         job.keyed = keyed;
         job.keyLow = source->mSourceKey.dwColorSpaceLowValue;
         job.keyHigh = source->mSourceKey.dwColorSpaceHighValue;
-        showWhole = mWrittenUnshown || !(written == mLastWritten);
+        // Within a window that stayed as it was, every pixel of the primary
+        // it shows was shown when it was written: a blit of any part of the
+        // same picture to the same place needs to show only what differs.
+        // The picture's place moves with the window.
+        const std::pair<long, long> offset{dest.left - from.left, dest.top - from.top};
+        const bool moved = windowMoved || offset != mLastOffset;
+        mLastOffset = offset;
+        showWhole = mWrittenUnshown || moved;
         mWrittenUnshown = false;
-        mLastWritten = written;
         return DD_OK;
     });
     if (result != DD_OK)

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -137,7 +138,10 @@ private:
     // A primary was locked since its last blit, or its last blit wrote
     // elsewhere: the next blit shows all it writes.
     bool mWrittenUnshown = false;
-    RECT mLastWritten;
+    // The clipper's window's client area at the last blit, on the screen,
+    // and where that blit placed its source (destination minus source).
+    RECT mLastClient{};
+    std::pair<long, long> mLastOffset{};
     // ExpandedTexelsLocked's words, valid while mChangeCount is mExpandedAt.
     std::vector<uint32_t> mExpanded;
     uint64_t mExpandedAt = 0;

@@ -122,6 +122,12 @@ public:
         React("wheel");
     }
     bool HitTestPoint(int localX, int localY) override { return !hitTest || hitTest(localX, localY); }
+    // What GetChangedArea answers; null keeps the widget's default.
+    std::function<bool(Tandry::Rect*)> changedArea;
+    bool GetChangedArea(Tandry::Rect* area) override
+    {
+        return changedArea ? changedArea(area) : Widget::GetChangedArea(area);
+    }
 
 private:
     static std::string Point(int px, int py) { return std::to_string(px) + "," + std::to_string(py); }

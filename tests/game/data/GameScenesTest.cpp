@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessDialogs.h"
 #include "game/layouts/GuiLayoutEntry.h"
+#include "graphics/context/Font.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/IniDocument.h"
 #include "resources/ini/IniFile.h"

@@ -175,6 +175,24 @@ TEST_F(Present, TheCursorIsShownAndTheFrameKeptClean)
     }
 }
 
+// A frame drawn in one small part, far from the cursor that moved: the
+// presentation still takes the cursor from its old place to its new one.
+TEST_F(Present, ADirtyRectangleAlsoPresentsWhereTheCursorWasAndIs)
+{
+    Up(DDrawFormat::X8R8G8B8, true);
+    const std::vector<uint32_t> frame = DrawPattern();
+    SetCursor(32, kRed);
+    MoveCursor(100, 100);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    ASSERT_EQ(Presenter().GetWindowPixel(90, 90), kRed);
+    MoveCursor(500, 400);
+    Rect dirty(700, 600, 10, 10);
+    ASSERT_TRUE(mDisplay->Redraw(&dirty));
+    EXPECT_EQ(Presenter().GetWindowPixel(90, 90), frame[90 * 1024 + 90]);
+    EXPECT_EQ(Presenter().GetWindowPixel(490, 390), kRed);
+    EXPECT_EQ(ReadSurface(mDisplay->mDrawSurface), frame);
+}
+
 TEST_F(Present, ALargeCursorLeavesNoTrace)
 {
     Up(DDrawFormat::X8R8G8B8, true);

@@ -285,7 +285,8 @@ TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryArePresented)
 
 // A blit that changes nothing shows nothing, one that changes a pixel shows
 // little more; after a lock of the primary, whose writes were never shown,
-// or at another place (a window that moved), a blit shows all it writes.
+// or at another place (a window that moved), a blit shows all it writes;
+// another part of the picture at the same place shows what changed.
 TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryShowWhatChanged)
 {
     DirectDraw7 dd;
@@ -317,6 +318,23 @@ TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryShowWhatChanged)
     EXPECT_EQ(blit(to), RECT{});
     const RECT moved{11, 20, 111, 120};
     EXPECT_EQ(blit(moved), moved);
+    // Parts of the picture at the same place, as a frame drawn in parts is
+    // presented: each shows only what differs from what the window shows.
+    const auto blitPart = [&](RECT from) {
+        mPresenter->presents.clear();
+        RECT at{from.left + 11, from.top + 20, from.right + 11, from.bottom + 20};
+        EXPECT_EQ(primary->Blt(&at, draw, &from, DDBLT_WAIT, nullptr), DD_OK);
+        EXPECT_EQ(mPresenter->presents.size(), 1u);
+        return mPresenter->presents.empty() ? RECT{-1, -1, -1, -1} : mPresenter->presents[0].changed;
+    };
+    EXPECT_EQ(blitPart(RECT{0, 0, 30, 40}), RECT{});
+    picture[size_t{50} * 100 + 60] ^= 0x10;
+    WritePixels(draw, picture);
+    const RECT part = blitPart(RECT{40, 30, 90, 80});
+    EXPECT_TRUE(part.left <= 71 && part.right > 71 && part.top == 70 && part.bottom == 71)
+        << part.left << "," << part.top << "," << part.right << "," << part.bottom;
+    EXPECT_LE(part.right - part.left, 16);
+    EXPECT_EQ(blitPart(RECT{0, 0, 100, 100}), RECT{});
     primary->Release();
     draw->Release();
 }
