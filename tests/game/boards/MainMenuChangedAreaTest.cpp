@@ -56,7 +56,12 @@ TEST_F(MainMenuChangedAreaTest, EachFrameDrawnAroundWhatMovedEqualsTheWholeFrame
 {
     Tandry::GameApp& game = started.Game();
     ASSERT_NE(game.mDDInterface, nullptr);
-    ASSERT_FALSE(game.mDDInterface->mIs3D) << "the headless display draws on the 2D path";
+    // Only the 2D path draws in part. The headless start takes either path:
+    // the capability test trusts the device when the game folder holds the
+    // program, as a full build leaves it.
+    if (game.mDDInterface->mIs3D)
+        game.Set3DAcceleration(false, true);
+    ASSERT_FALSE(game.mDDInterface->mIs3D);
     Tandry::WidgetManager& manager = *game.mWidgetManager;
     ASSERT_NE(manager.drawImage, nullptr);
 
