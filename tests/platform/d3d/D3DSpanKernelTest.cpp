@@ -545,6 +545,28 @@ TEST(D3DSpanKernelTest, EveryTargetValueUnderEverySourceAlphaMatchesTheGeneralLo
     }
 }
 
+// A side x side texture of `format` drawn one texel per pixel into a 32-bit
+// target of the same size, from column `left` on, by the specialised loops
+// (AVX2 where `wide`); whether they took the draw.
+bool DrawSquareOneToOne(const D3DPixelPipeline& pipeline, const uint8_t* texels, DDrawFormat format, uint32_t side,
+                        int32_t left, bool wide, std::vector<uint32_t>& target)
+{
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const std::vector<Vertex> quad = TurnedQuad(side / 2.0 - 0.5, side / 2.0 - 0.5, side, side, 0.0, 0, 0, 1, 1, white);
+    const DDPIXELFORMAT textureFormat = MakePixelFormat(format);
+    std::vector<std::optional<D3DTextureSampler>> samplers(1);
+    samplers[0].emplace(texels, int32_t(side * BytesPerPixel(textureFormat)), side, side,
+                        D3DPixelLayout::FromFormat(textureFormat));
+    D3DRenderTarget renderTarget;
+    renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
+    renderTarget.pitch = int32_t(side * 4);
+    renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
+    renderTarget.viewport = RECT{left, 0, int32_t(side), int32_t(side)};
+    D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
+    drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+    return drawer.Specialised();
+}
+
 // An R5G6B5 texture holding every word once, drawn one texel per pixel into
 // a 32-bit target: each pixel is its word with every field widened by
 // repeating its top bits. The viewport leaves out the first column, so that
@@ -561,24 +583,13 @@ TEST(D3DSpanKernelTest, EveryR5G6B5TexelDrawnOneToOneWidensByRepeatingItsTopBits
     stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
     D3DPixelPipeline pipeline;
     ASSERT_EQ(pipeline.Set(stages, 0, false, false, D3DBLEND_ONE, D3DBLEND_ZERO), DD_OK);
-    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    std::vector<Vertex> quad = TurnedQuad(kSide / 2.0 - 0.5, kSide / 2.0 - 0.5, kSide, kSide, 0.0, 0, 0, 1, 1, white);
     const auto widen = [](uint32_t field, uint32_t bits) {
         return ((field << (8 - bits)) | (field >> (2 * bits - 8))) & 0xFF;
     };
     for (const bool wide : {true, false}) {
         std::vector<uint32_t> target(size_t(kSide) * kSide, 0x5A5A5A5Au);
-        std::vector<std::optional<D3DTextureSampler>> samplers(1);
-        samplers[0].emplace(reinterpret_cast<const uint8_t*>(words.data()), int32_t(kSide * 2), kSide, kSide,
-                            D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::R5G6B5)));
-        D3DRenderTarget renderTarget;
-        renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
-        renderTarget.pitch = int32_t(kSide * 4);
-        renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
-        renderTarget.viewport = RECT{1, 0, int32_t(kSide), int32_t(kSide)};
-        D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
-        ASSERT_TRUE(drawer.Specialised());
-        drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+        ASSERT_TRUE(DrawSquareOneToOne(pipeline, reinterpret_cast<const uint8_t*>(words.data()), DDrawFormat::R5G6B5,
+                                       kSide, 1, wide, target));
         for (uint32_t y = 0; y < kSide; ++y)
             for (uint32_t x = 0; x < kSide; ++x) {
                 const uint32_t word = words[size_t(y) * kSide + x];
@@ -605,8 +616,6 @@ TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
     stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
     D3DPixelPipeline pipeline;
     ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
-    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-    std::vector<Vertex> quad = TurnedQuad(kSide / 2.0 - 0.5, kSide / 2.0 - 0.5, kSide, kSide, 0.0, 0, 0, 1, 1, white);
     const auto blend = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
     std::vector<uint32_t> texels(size_t(kSide) * kSide);
     std::vector<uint32_t> target(texels.size());
@@ -618,16 +627,8 @@ TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
             for (uint32_t y = 0; y < kSide; ++y)
                 for (uint32_t x = 0; x < kSide; ++x)
                     target[size_t(y) * kSide + x] = 0xA5000000u | (y << 16) | (x << 8) | ((x + y) & 0xFF);
-            std::vector<std::optional<D3DTextureSampler>> samplers(1);
-            samplers[0].emplace(reinterpret_cast<const uint8_t*>(texels.data()), int32_t(kSide * 4), kSide, kSide,
-                                D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::A8R8G8B8)));
-            D3DRenderTarget renderTarget;
-            renderTarget.pixels = reinterpret_cast<uint8_t*>(target.data());
-            renderTarget.pitch = int32_t(kSide * 4);
-            renderTarget.layout = D3DPixelLayout::FromFormat(MakePixelFormat(DDrawFormat::X8R8G8B8));
-            renderTarget.viewport = RECT{0, 0, int32_t(kSide), int32_t(kSide)};
-            D3DPrimitiveDrawer drawer(renderTarget, pipeline, std::move(samplers), D3DCULL_NONE, true, wide);
-            drawer.Draw(D3DPT_TRIANGLESTRIP, kLayout, reinterpret_cast<const uint8_t*>(quad.data()), 4);
+            DrawSquareOneToOne(pipeline, reinterpret_cast<const uint8_t*>(texels.data()), DDrawFormat::A8R8G8B8, kSide,
+                               0, wide, target);
             for (uint32_t y = 0; y < kSide; ++y)
                 for (uint32_t x = 0; x < kSide; ++x) {
                     const uint32_t expected =
