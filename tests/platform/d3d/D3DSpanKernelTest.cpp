@@ -545,6 +545,16 @@ TEST(D3DSpanKernelTest, EveryTargetValueUnderEverySourceAlphaMatchesTheGeneralLo
     }
 }
 
+// One stage that takes colour and alpha from the texture alone, and the blend; whether the pipeline took it.
+bool SelectTheTexture(D3DPixelPipeline& pipeline, bool blend, uint32_t source, uint32_t dest)
+{
+    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
+    for (D3DStageOps& stage : stages)
+        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
+    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
+    return pipeline.Set(stages, 0, false, blend, source, dest) == DD_OK;
+}
+
 // A side x side texture of `format` drawn one texel per pixel into a 32-bit
 // target of the same size, from column `left` on, by the specialised loops
 // (AVX2 where `wide`); whether they took the draw.
@@ -577,12 +587,8 @@ TEST(D3DSpanKernelTest, EveryR5G6B5TexelDrawnOneToOneWidensByRepeatingItsTopBits
     std::vector<uint16_t> words(size_t(kSide) * kSide);
     for (uint32_t value = 0; value < kSide * kSide; ++value)
         words[value] = static_cast<uint16_t>((value * 40503u) & 0xFFFF);
-    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
-    for (D3DStageOps& stage : stages)
-        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
-    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
     D3DPixelPipeline pipeline;
-    ASSERT_EQ(pipeline.Set(stages, 0, false, false, D3DBLEND_ONE, D3DBLEND_ZERO), DD_OK);
+    ASSERT_TRUE(SelectTheTexture(pipeline, false, D3DBLEND_ONE, D3DBLEND_ZERO));
     const auto widen = [](uint32_t field, uint32_t bits) {
         return ((field << (8 - bits)) | (field >> (2 * bits - 8))) & 0xFF;
     };
@@ -610,12 +616,8 @@ TEST(D3DSpanKernelTest, EveryR5G6B5TexelDrawnOneToOneWidensByRepeatingItsTopBits
 TEST(D3DSpanKernelTest, TheUsualBlendGivesTheFormulaForEveryByteTriple)
 {
     constexpr uint32_t kSide = 256;
-    std::array<D3DStageOps, D3DPixelPipeline::kStages> stages{};
-    for (D3DStageOps& stage : stages)
-        stage.colourOp = stage.alphaOp = D3DTOP_DISABLE;
-    stages[0] = {D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT};
     D3DPixelPipeline pipeline;
-    ASSERT_EQ(pipeline.Set(stages, 0, false, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), DD_OK);
+    ASSERT_TRUE(SelectTheTexture(pipeline, true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA));
     const auto blend = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
     std::vector<uint32_t> texels(size_t(kSide) * kSide);
     std::vector<uint32_t> target(texels.size());
