@@ -33,12 +33,26 @@ void DrawBoundsImage::Reset()
     mUnbounded = false;
 }
 
+void DrawBoundsImage::StartOperation()
+{
+    mOperationBounds = Rect();
+    mOperationUnbounded = false;
+}
+
 void DrawBoundsImage::Add(const Rect& r)
 {
     if (r.width <= 0 || r.height <= 0)
         return;
+    const bool operationAny = mOperationBounds.width > 0 && mOperationBounds.height > 0;
+    mOperationBounds = operationAny ? Rect::Union(mOperationBounds, r) : r;
     mBounds = mAny ? Rect::Union(mBounds, r) : r;
     mAny = true;
+}
+
+void DrawBoundsImage::MarkUnbounded()
+{
+    mUnbounded = true;
+    mOperationUnbounded = true;
 }
 
 void DrawBoundsImage::AddFloatBox(double left, double top, double right, double bottom)
@@ -46,7 +60,7 @@ void DrawBoundsImage::AddFloatBox(double left, double top, double right, double 
     if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom))) {
         // Drawing with such coordinates draws nothing or anything; neither is
         // worth a bound.
-        mUnbounded = true;
+        MarkUnbounded();
         return;
     }
     left = std::floor(left - kFloatMargin);
@@ -54,7 +68,7 @@ void DrawBoundsImage::AddFloatBox(double left, double top, double right, double 
     right = std::ceil(right + kFloatMargin);
     bottom = std::ceil(bottom + kFloatMargin);
     if (std::max({std::fabs(left), std::fabs(top), std::fabs(right), std::fabs(bottom)}) > kLargestCoordinate) {
-        mUnbounded = true;
+        MarkUnbounded();
         return;
     }
     Add(Rect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
@@ -63,7 +77,7 @@ void DrawBoundsImage::AddFloatBox(double left, double top, double right, double 
 
 bool DrawBoundsImage::PolyFill3D(const Point*, int, const Rect*, const Color&, int, int, int, bool)
 {
-    mUnbounded = true;
+    MarkUnbounded();
     return true;
 }
 
@@ -84,23 +98,23 @@ void DrawBoundsImage::ClearRect(const Rect& rect)
 
 void DrawBoundsImage::DrawLine(double, double, double, double, const Color&, int)
 {
-    mUnbounded = true;
+    MarkUnbounded();
 }
 
 void DrawBoundsImage::DrawLineAA(double, double, double, double, const Color&, int)
 {
-    mUnbounded = true;
+    MarkUnbounded();
 }
 
 void DrawBoundsImage::FillScanLines(const Span*, int, const Color&, int)
 {
-    mUnbounded = true;
+    MarkUnbounded();
 }
 
 void DrawBoundsImage::FillScanLinesWithCoverage(const Span*, int, const Color&, int, const uint8_t*, int, int, int,
                                                 int)
 {
-    mUnbounded = true;
+    MarkUnbounded();
 }
 
 void DrawBoundsImage::Blt(Image*, int x, int y, const Rect& srcRect, const Color&, int)
@@ -113,10 +127,31 @@ void DrawBoundsImage::BltF(Image*, float x, float y, const Rect& srcRect, const 
     AddFloatBox(x, y, static_cast<double>(x) + srcRect.width, static_cast<double>(y) + srcRect.height);
 }
 
-void DrawBoundsImage::BltRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float,
-                                 float)
+void DrawBoundsImage::BltRotated(Image*, float x, float y, const Rect& srcRect, const Rect&, const Color&, int,
+                                 double angle, float centerX, float centerY)
 {
-    mUnbounded = true;
+    // The source rectangle turns about (centerX, centerY), in its own
+    // coordinates, by the angle taken as a float; its corners bound it.
+    const double turn = static_cast<float>(angle);
+    const double c = std::cos(turn);
+    const double s = std::sin(turn);
+    double left = std::numeric_limits<double>::infinity();
+    double top = left;
+    double right = -left;
+    double bottom = -left;
+    for (const double cx : {0.0, static_cast<double>(srcRect.width)}) {
+        for (const double cy : {0.0, static_cast<double>(srcRect.height)}) {
+            const double px = cx - centerX;
+            const double py = cy - centerY;
+            const double mx = x + centerX + px * c + py * s;
+            const double my = y + centerY + py * c - px * s;
+            left = std::min(left, mx);
+            right = std::max(right, mx);
+            top = std::min(top, my);
+            bottom = std::max(bottom, my);
+        }
+    }
+    AddFloatBox(left, top, right, bottom);
 }
 
 void DrawBoundsImage::StretchBlt(Image*, const Rect& destRect, const Rect&, const Rect&, const Color&, int, bool)

@@ -47,14 +47,25 @@ public:
     void StretchBltMirror(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clipRect,
                           const Color& color, int drawMode, bool fastStretch) override;
 
+protected:
+    // What the latest operation could change, for a destination that keeps
+    // each operation apart: unbounded, or the union of its boxes (empty
+    // when it could change nothing).
+    void StartOperation();
+    bool OperationUnbounded() const { return mOperationUnbounded; }
+    const Rect& OperationBounds() const { return mOperationBounds; }
+
 private:
     void Add(const Rect& r);
+    void MarkUnbounded();
     // The whole pixels a float box from (left, top) to (right, bottom) can reach.
     void AddFloatBox(double left, double top, double right, double bottom);
 
     Rect mBounds;
     bool mAny = false;
     bool mUnbounded = false;
+    Rect mOperationBounds;
+    bool mOperationUnbounded = false;
 };
 
 } // namespace Tandry

@@ -3,7 +3,16 @@
 #include "graphics/types/Color.h"
 #include "graphics/types/Rect.h"
 
+#include <atomic>
+
 namespace Tandry {
+
+uint64_t Image::NextSerial()
+{
+    // Pictures are made on the loading threads too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Image::Image(const Image& other)
     : mWidth(other.mWidth), mHeight(other.mHeight), mNumRows(other.mNumRows), mNumCols(other.mNumCols)

@@ -4,6 +4,7 @@
 // and deletes images through this root; the base operations draw nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,12 @@ public:
     int mNumRows = 1;
     int mNumCols = 1;
     std::unique_ptr<AnimInfo> mAnimInfo;
+    // No two images of a run share it, not even one made where another was
+    // deleted: a record of drawing knows a picture again by it.
+    const uint64_t mSerial = NextSerial();
+
+private:
+    static uint64_t NextSerial();
 };
 
 } // namespace Tandry

@@ -383,4 +383,46 @@ TEST_F(RotateTest, TurnedWhiteBlitsOfWidePicturesAgreeWithTheTranscription)
     }
 }
 
+// A frame drawn only where it changed draws its pictures through a clip cut to
+// each changed part, and a float blit at a whole place is taken as drawing
+// inside any clip exactly what it draws whole: over random pictures (opaque,
+// clear and partly clear runs), places and clips, on every surface format.
+TEST_F(RotateTest, AFloatBlitAtAWholePlaceDrawsInsideAnyClipWhatItDrawsWhole)
+{
+    constexpr int kWide = 90;
+    for (DDrawFormat format : kFormats) {
+        Up(format);
+        std::mt19937 rng(static_cast<uint32_t>(format) * 31u + 5u);
+        for (int round = 0; round < 200; ++round) {
+            const int sw = 8 + static_cast<int>(rng() % 70), sh = 1 + static_cast<int>(rng() % 16);
+            std::vector<uint32_t> pixels(static_cast<size_t>(sw) * sh);
+            for (uint32_t& p : pixels) {
+                const uint32_t kind = rng() % 3;
+                p = (kind == 0 ? 0xFFu : kind == 1 ? 0u : rng() % 256) << 24 | (rng() & 0xFFFFFF);
+            }
+            auto src = DisplayTest::MakeImage(sw, sh, pixels);
+            const Rect whole(0, 0, kWide, kHeight);
+            const Rect clip = Rect::Intersection(Rect(static_cast<int>(rng() % 40), static_cast<int>(rng() % 10),
+                                                      1 + static_cast<int>(rng() % 60), 1 + static_cast<int>(rng() % 16)),
+                                                 whole);
+            const float x = static_cast<float>(static_cast<int>(rng() % 40) - 10);
+            const float y = static_cast<float>(static_cast<int>(rng() % 24) - 4);
+            const std::vector<uint32_t> words = RandomWords(rng, size_t{kWide} * kHeight);
+            auto unclipped = Destination(words, kWide, kHeight);
+            unclipped->BltF(src.get(), x, y, Rect(0, 0, sw, sh), whole, kWhite, 0);
+            auto cut = Destination(words, kWide, kHeight);
+            cut->BltF(src.get(), x, y, Rect(0, 0, sw, sh), clip, kWhite, 0);
+            const std::vector<uint32_t> expected = StoredWords(unclipped->mSurface);
+            const std::vector<uint32_t> drawn = StoredWords(cut->mSurface);
+            SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(format) << " round " << round);
+            for (int py = clip.y; py < clip.y + clip.height; ++py) {
+                for (int px = clip.x; px < clip.x + clip.width; ++px) {
+                    const size_t i = static_cast<size_t>(py) * kWide + px;
+                    ASSERT_EQ(drawn[i], expected[i]) << "at " << px << "," << py;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(DrawBoundsImageTest, EveryPixelATurnedScaledPictureChangesLiesInsideItsBo
     EXPECT_GT(drawnCases, 1000);
 }
 
-TEST_F(DrawBoundsImageTest, EveryPixelAPlacedOrStretchedPictureChangesLiesInsideItsBounds)
+TEST_F(DrawBoundsImageTest, EveryPixelAPlacedTurnedOrStretchedPictureChangesLiesInsideItsBounds)
 {
     const Rect everything(0, 0, kSize, kSize);
     for (int round = 0; round < 600; ++round) {
@@ -120,13 +120,19 @@ TEST_F(DrawBoundsImageTest, EveryPixelAPlacedOrStretchedPictureChangesLiesInside
         ExpectChangesInside("float blt round " + std::to_string(round), [&](Tandry::Image& dest) {
             dest.BltF(picture.get(), fx, fy, src, everything, color, mode);
         });
+        const double angle = Float(-7.0f, 7.0f);
+        const float cx = Float(-10.0f, 50.0f);
+        const float cy = Float(-10.0f, 50.0f);
+        ExpectChangesInside("turned blt round " + std::to_string(round), [&](Tandry::Image& dest) {
+            dest.BltRotated(picture.get(), fx, fy, src, everything, color, mode, angle, cx, cy);
+        });
         const Rect stretched(x, y, Between(1, 90), Between(1, 90));
         const bool fast = Between(0, 1) == 1;
         ExpectChangesInside("stretch round " + std::to_string(round), [&](Tandry::Image& dest) {
             dest.StretchBlt(picture.get(), stretched, src, everything, color, mode, fast);
         });
     }
-    EXPECT_GT(drawnCases, 1200);
+    EXPECT_GT(drawnCases, 1600);
 }
 
 TEST_F(DrawBoundsImageTest, NothingDrawnNotesNothingAndUnboundedOperationsSaySo)
