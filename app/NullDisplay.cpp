@@ -29,4 +29,9 @@ bool NullDisplay::Redraw(Rect* /*dirty*/)
     return true;
 }
 
+bool NullDisplay::RedrawParts(const std::vector<Rect>& /*parts*/)
+{
+    return true;
+}
+
 } // namespace Tandry

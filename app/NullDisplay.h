@@ -20,6 +20,7 @@ public:
 
     int Init(Platform::WindowHandle window, bool windowed) override;
     bool Redraw(Rect* dirty) override;
+    bool RedrawParts(const std::vector<Rect>& parts) override;
 
 private:
     TandryAppBase* mApp;

@@ -172,6 +172,8 @@ public:
     virtual bool DrawDirtyStuff();
     // area null: the whole screen.
     virtual void Redraw(Rect* area);
+    // As Redraw, presenting the parts drawn.
+    void RedrawParts(const std::vector<Rect>& parts);
     virtual void OnBeforeSettingsLoad();
     virtual void RunMainLoop();
     bool RunUpdateStep(bool* updated) override;
@@ -456,6 +458,8 @@ private:
 
     // The data folder, where numbered demos live ("" without one: the current folder).
     std::string NumberedDemoFolder() const;
+    // A failed presentation starts the display's recovery; a good one ends it.
+    void AfterRedraw(bool presented);
     // The demo file name as given, or prefixed with the data folder.
     std::string MakeDemoPathAbsolute(const std::string& name) const;
     // A change to the registry outside a settings save reaches its file from

@@ -100,9 +100,11 @@ bool TandryAppBase::DrawDirtyStuff()
 
     const uint32_t presentStart = clock.TimeGetTime();
     mLastRedrawTick = presentStart;
-    Rect changed;
-    const bool part = mWidgetManager->TakeDrawnArea(&changed);
-    Redraw(part && PresentsPart(mDDInterface) ? &changed : nullptr);
+    std::vector<Rect> changed;
+    if (mWidgetManager->TakeDrawnParts(&changed) && PresentsPart(mDDInterface))
+        RedrawParts(changed);
+    else
+        Redraw(nullptr);
     AccumulateElapsedTime();
     const uint32_t presentEnd = clock.TimeGetTime();
     mScreenBltMs = static_cast<int>(presentEnd - presentStart);
@@ -161,8 +163,20 @@ void TandryAppBase::Redraw(Rect* area)
     SectionProfilerScope section("TandryAppBase::Redraw");
     if (mDrawing || mShutdown || gIdleSuspended || mDDInterface == nullptr)
         return;
+    AfterRedraw(mDDInterface->Redraw(area));
+}
 
-    if (mDDInterface->Redraw(area)) {
+void TandryAppBase::RedrawParts(const std::vector<Rect>& parts)
+{
+    SectionProfilerScope section("TandryAppBase::Redraw");
+    if (mDrawing || mShutdown || gIdleSuspended || mDDInterface == nullptr)
+        return;
+    AfterRedraw(mDDInterface->RedrawParts(parts));
+}
+
+void TandryAppBase::AfterRedraw(bool presented)
+{
+    if (presented) {
         if (gRedrawFailed) {
             gRedrawFailed = false;
             gLastDisplayRecoveryTick = 0;

@@ -64,6 +64,12 @@ public:
     // whatever lay beneath it. The manager then draws only *area (an empty
     // area: nothing). False (the default) has the whole widget drawn.
     virtual bool GetChangedArea(Rect* area);
+    // A top-level widget whose drawing depends only on what it and its
+    // children hold when drawn, never on when or how often it is drawn: the
+    // manager records its drawing each frame and, while GetChangedArea says
+    // nothing, draws only around the operations that differ from the last
+    // frame's (see DrawRecord).
+    bool redrawsAroundChanges = false;
     // Centred in the widget on the baseline y, the shadow first; the colour
     // stays at color. The box of both.
     virtual Rect WriteCenteredLineShadowed(Graphics* g, int lineY, const std::wstring& text, const Color& color,

@@ -6,6 +6,7 @@
 // logical coordinates and sets its screen image and mouse-mapping rectangles.
 #pragma once
 
+#include "graphics/image/DrawRecord.h"
 #include "graphics/types/Rect.h"
 #include "widgets/BaseModalEntry.h"
 #include "widgets/FlagChange.h"
@@ -20,6 +21,7 @@
 
 namespace Tandry {
 
+class Graphics;
 class Image;
 class WidgetHost;
 
@@ -95,6 +97,9 @@ public:
     // whole screen image (or when a pass drew whole), true with the
     // rectangle of drawImage outside which every pixel is as it was.
     bool TakeDrawnArea(Rect* area);
+    // As TakeDrawnArea, with the parts drawn, which never overlap, instead
+    // of their union.
+    bool TakeDrawnParts(std::vector<Rect>* parts);
 
     void QueueDeferredOverlay(Widget* widget, int overlayPriority);
     // Draws the queued overlays in ascending priority, up to below limit.
@@ -150,25 +155,41 @@ private:
         Rect offset;
         WidgetFlagState state;
         const Widget* baseModal = nullptr;
+        // Beside widgets: the drawing of each that redraws around changes,
+        // recorded before it was drawn; an unstarted record for the others.
+        std::vector<DrawRecord> records;
     };
 
     bool IsAttached(const Widget* widget) const;
     // The widgets this pass draws, the cursor widget last; empty when a
     // clean visible widget lies above a dirty one (it would be drawn over).
     std::vector<DrawnWidget> WidgetsToDraw(bool cursorDirty) const;
-    // The screen clip narrowed to the union of what the widgets say they
-    // changed; false when they must be drawn whole.
-    bool NarrowToChangedArea(const DrawnPass& pass, Rect* screenClip);
+    // The parts of the screen clip that can differ from the last frame: what
+    // the widgets say they changed, or what changed in their records, made
+    // into a few parts that never overlap. False when they must be drawn whole.
+    bool ChangedParts(const DrawnPass& pass, const Rect& screenClip, std::vector<Rect>* parts);
+    // The dirty widgets and the cursor widget drawn with g; true when a widget was drawn.
+    bool DrawPass(Graphics& g, WidgetFlagState state, bool cursorDirty);
+    // The pass drawn once into each part, with the clip of a whole frame.
+    bool DrawParts(const std::vector<Rect>& parts, const WidgetFlagState& state, Graphics& g, bool cursorDirty);
     // The key's held state, false for codes outside the table.
     bool KeyHeld(int key) const;
     // Draws widget with screen translated to its place and the display's flags.
     void DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen);
+    // Records the drawing of the pass's widgets that redraw around changes,
+    // each with the flags it will be drawn with.
+    void RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g);
+
+    // Each part costs a walk over the widgets.
+    static constexpr std::size_t kMostScreenParts = 6;
 
     DrawnPass lastPass;
-    // Since TakeDrawnArea: a pass drew whole, or the union of the parts drawn.
+    // Counts the overlays ever deferred, so a recording can tell that its
+    // widget deferred one.
+    unsigned overlaysQueued = 0;
+    // Since TakeDrawnParts: a pass drew whole, or the parts drawn.
     bool drawnWhole = true;
-    bool drawnAny = false;
-    Rect drawnArea;
+    std::vector<Rect> drawnParts;
 };
 
 } // namespace Tandry

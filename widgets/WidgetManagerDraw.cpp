@@ -5,6 +5,9 @@
 
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
+#include "graphics/image/DrawRecordImage.h"
+#include "graphics/image/PartImage.h"
+#include "graphics/types/DisjointRects.h"
 #include "util/SectionProfilerScope.h"
 #include "widgets/Widget.h"
 
@@ -40,12 +43,23 @@ void WidgetManager::ForgetDrawnFrame()
     drawnWhole = true;
 }
 
+bool WidgetManager::TakeDrawnParts(std::vector<Rect>* parts)
+{
+    MakeDisjoint(&drawnParts, kMostScreenParts);
+    const bool part = !drawnWhole && !drawnParts.empty();
+    parts->swap(drawnParts);
+    drawnParts.clear();
+    drawnWhole = false;
+    return part;
+}
+
 bool WidgetManager::TakeDrawnArea(Rect* area)
 {
-    const bool part = !drawnWhole && drawnAny;
-    *area = drawnArea;
-    drawnWhole = false;
-    drawnAny = false;
+    std::vector<Rect> parts;
+    const bool part = TakeDrawnParts(&parts);
+    *area = Rect();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        *area = i == 0 ? parts[i] : Rect::Union(*area, parts[i]);
     return part;
 }
 
@@ -65,27 +79,83 @@ std::vector<WidgetManager::DrawnWidget> WidgetManager::WidgetsToDraw(bool cursor
     return drawn;
 }
 
-bool WidgetManager::NarrowToChangedArea(const DrawnPass& pass, Rect* screenClip)
+bool WidgetManager::ChangedParts(const DrawnPass& pass, const Rect& screenClip, std::vector<Rect>* parts)
 {
+    parts->clear();
     if (pass.widgets.empty() || pass.widgets != lastPass.widgets || pass.image != lastPass.image ||
         !(pass.offset == lastPass.offset) || !SameFlags(pass.state, lastPass.state) ||
-        pass.baseModal != lastPass.baseModal)
+        pass.baseModal != lastPass.baseModal || pass.records.size() != lastPass.records.size())
         return false;
-    bool any = false;
-    Rect changed;
-    for (const DrawnWidget& drawn : pass.widgets) {
+    for (std::size_t i = 0; i < pass.widgets.size(); ++i) {
+        const DrawnWidget& drawn = pass.widgets[i];
         Rect area;
-        if (!drawn.widget->GetChangedArea(&area))
+        if (drawn.widget->GetChangedArea(&area)) {
+            parts->emplace_back(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
+                                area.height);
+        } else if (!drawn.widget->redrawsAroundChanges || !pass.records[i].ChangedSince(lastPass.records[i], parts)) {
             return false;
-        if (area.width <= 0 || area.height <= 0)
-            continue;
-        const Rect onScreen(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
-                            area.height);
-        changed = any ? Rect::Union(changed, onScreen) : onScreen;
-        any = true;
+        }
     }
-    *screenClip = any ? Rect::Intersection(*screenClip, changed) : Rect();
+    for (Rect& part : *parts)
+        part = Rect::Intersection(part, screenClip);
+    // A part may cut an operation that must be drawn whole, and the grown
+    // part overlap another.
+    for (bool grew = true; grew;) {
+        MakeDisjoint(parts, kMostScreenParts);
+        grew = false;
+        for (const DrawRecord& record : pass.records)
+            grew = record.TakeInWhole(parts) || grew;
+        for (Rect& part : *parts)
+            part = Rect::Intersection(part, screenClip);
+    }
     return true;
+}
+
+void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g)
+{
+    pass->records.assign(pass->widgets.size(), DrawRecord());
+    // A widget another one draws as its child (a board's fader) is clean by
+    // its turn, as in the pass itself: its own record stays empty.
+    for (std::size_t i = 0; i < pass->widgets.size(); ++i) {
+        if (pass->widgets[i].widget->redrawsAroundChanges)
+            pass->records[i].Start();
+    }
+    std::vector<bool> dirtyBefore;
+    for (const Widget* widget : children)
+        dirtyBefore.push_back(widget->dirty);
+    for (Widget* widget : children) {
+        if (widget == baseModalWidget)
+            state.aboveModal = true;
+        if (!widget->dirty || !widget->visible || !widget->redrawsAroundChanges)
+            continue;
+        const auto drawn = std::find_if(pass->widgets.begin(), pass->widgets.end(),
+                                        [widget](const DrawnWidget& d) { return d.widget == widget; });
+        if (drawn == pass->widgets.end())
+            continue;
+        DrawRecord& record = pass->records[static_cast<std::size_t>(drawn - pass->widgets.begin())];
+        DrawRecordImage where(drawImage->mWidth, drawImage->mHeight, &record, drawImage);
+        Graphics recording(&where);
+        recording.mClipRect = g.mClipRect;
+        recording.mIs3DScreen = g.mIs3DScreen;
+        recording.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
+        // Overlays a widget defers are drawn by the manager, outside the
+        // record; a widget that defers any is drawn whole.
+        Graphics* drawing = currentGraphics;
+        const auto overlays = deferredOverlays;
+        const int lowest = lowestOverlayPriority;
+        const unsigned queuedBefore = overlaysQueued;
+        currentGraphics = &recording;
+        DrawTopLevel(widget, &state, recording);
+        currentGraphics = drawing;
+        if (overlaysQueued != queuedBefore)
+            record.MarkIncomplete();
+        deferredOverlays = overlays;
+        lowestOverlayPriority = lowest;
+    }
+    // Recording drew children and cleaned them; the pass draws them anew.
+    auto before = dirtyBefore.begin();
+    for (Widget* widget : children)
+        widget->dirty = *before++;
 }
 
 void WidgetManager::DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen)
@@ -95,6 +165,55 @@ void WidgetManager::DrawTopLevel(Widget* widget, WidgetFlagState* state, const G
     widgetGraphics.Translate(widget->x, widget->y);
     SetDisplayFlags(widgetGraphics);
     widget->DrawAll(state, &widgetGraphics);
+}
+
+bool WidgetManager::DrawPass(Graphics& g, WidgetFlagState state, bool cursorDirty)
+{
+    bool drew = false;
+    // The logical screen lands centred in the display.
+    Graphics screen(g);
+    screen.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
+    for (Widget* widget : children) {
+        if (widget == baseModalWidget)
+            state.aboveModal = true;
+        if (!widget->dirty || !widget->visible)
+            continue;
+        DrawTopLevel(widget, &state, screen);
+        widget->dirty = false;
+        drew = true;
+    }
+    if (cursorDirty && cursorWidget != nullptr)
+        DrawTopLevel(cursorWidget, &state, screen);
+    return drew;
+}
+
+bool WidgetManager::DrawParts(const std::vector<Rect>& parts, const WidgetFlagState& state, Graphics& g,
+                              bool cursorDirty)
+{
+    // A board draws its fader as a child, which leaves the fader clean by its
+    // own turn; each part sees the flags as the first did.
+    std::vector<bool> dirtyBefore;
+    for (const Widget* widget : children)
+        dirtyBefore.push_back(widget->dirty);
+    bool drew = false;
+    for (const Rect& part : parts) {
+        auto before = dirtyBefore.begin();
+        for (Widget* widget : children)
+            widget->dirty = *before++;
+        PartImage partImage(drawImage, part);
+        Graphics partGraphics(&partImage);
+        partGraphics.mClipRect = g.mClipRect;
+        currentGraphics = &partGraphics;
+        drew = DrawPass(partGraphics, state, cursorDirty) || drew;
+        FlushDeferredOverlays(kNoOverlay);
+    }
+    currentGraphics = &g;
+    // Nothing changed: the widgets are drawn as they stand.
+    for (Widget* widget : children) {
+        if (widget->dirty && widget->visible)
+            widget->dirty = false;
+    }
+    return drew;
 }
 
 bool WidgetManager::DrawScreen()
@@ -120,33 +239,21 @@ bool WidgetManager::DrawScreen()
 
     bool drew = false;
     if (anyDirty) {
-        const DrawnPass pass{WidgetsToDraw(cursorDirty), drawImage, drawOffsetRect, state, baseModalWidget};
+        DrawnPass pass{WidgetsToDraw(cursorDirty), drawImage, drawOffsetRect, state, baseModalWidget, {}};
         // The screen image of the 3D path is the device's render target; only
         // the 2D path's image is known to keep its pixels from frame to frame.
-        const bool narrowed = !g.mIs3DScreen && NarrowToChangedArea(pass, &g.mClipRect);
-        lastPass = pass;
-        if (!narrowed) {
+        if (!g.mIs3DScreen && !pass.widgets.empty())
+            RecordDrawing(&pass, state, g);
+        std::vector<Rect> parts;
+        const bool narrowed = !g.mIs3DScreen && ChangedParts(pass, g.mClipRect, &parts);
+        lastPass = std::move(pass);
+        if (narrowed) {
+            drawnParts.insert(drawnParts.end(), parts.begin(), parts.end());
+            drew = DrawParts(parts, state, g, cursorDirty);
+        } else {
             drawnWhole = true;
-        } else if (g.mClipRect.width > 0 && g.mClipRect.height > 0) {
-            drawnArea = drawnAny ? Rect::Union(drawnArea, g.mClipRect) : g.mClipRect;
-            drawnAny = true;
+            drew = DrawPass(g, state, cursorDirty);
         }
-        // The logical screen lands centred in the display.
-        Graphics screen(g);
-        screen.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
-        for (Widget* widget : children) {
-            if (widget == baseModalWidget)
-                state.aboveModal = true;
-            if (!widget->dirty || !widget->visible)
-                continue;
-            DrawTopLevel(widget, &state, screen);
-            widget->dirty = false;
-            drew = true;
-        }
-        if (narrowed && (g.mClipRect.width <= 0 || g.mClipRect.height <= 0))
-            drew = false;
-        if (cursorDirty && cursorWidget != nullptr)
-            DrawTopLevel(cursorWidget, &state, screen);
     }
     FlushDeferredOverlays(kNoOverlay);
 
@@ -158,6 +265,7 @@ bool WidgetManager::DrawScreen()
 
 void WidgetManager::QueueDeferredOverlay(Widget* widget, int overlayPriority)
 {
+    ++overlaysQueued;
     deferredOverlays.emplace_back(widget, overlayPriority);
     lowestOverlayPriority = std::min(lowestOverlayPriority, overlayPriority);
 }

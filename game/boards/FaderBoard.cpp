@@ -27,6 +27,8 @@ FaderBoard::FaderBoard()
 {
     mouseVisible = false;
     hasTransparencies = true;
+    // Its black depends on its alpha alone.
+    redrawsAroundChanges = true;
 }
 
 void FaderBoard::Update()

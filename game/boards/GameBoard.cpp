@@ -58,6 +58,9 @@ GameBoard::GameBoard(const std::string& level)
     : GameBase(true, level), tooltip(new ToolTip()), bubble(new MessageBubble()), avatar(new Avatar()),
       sharedWidgets(std::make_unique<std::list<Widget*>>())
 {
+    // A still scene changes in a few small places each frame: its flames,
+    // the tutorial's arrow, the hint's charge.
+    redrawsAroundChanges = true;
 }
 
 GameBoard::~GameBoard()

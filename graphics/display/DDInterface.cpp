@@ -317,8 +317,10 @@ int DDInterface::CreateDrawSurfaceAndClipper(const char* surfaceText, const char
     IDirectDrawClipper* clipper = nullptr;
     if (CheckDXError(clipperText, mDD->CreateClipper(0, &clipper, nullptr)))
         return RESULT_FAIL;
-    if (clipper->SetHWnd(0, mHWnd) >= 0)
-        mPrimarySurface->SetClipper(clipper);
+    if (clipper->SetHWnd(0, mHWnd) >= 0 && mPrimarySurface->SetClipper(clipper) >= 0) {
+        mClipper = clipper;
+        return RESULT_OK;
+    }
     clipper->Release();
     return RESULT_OK;
 }
@@ -461,6 +463,10 @@ void DDInterface::Cleanup()
     Release(mDrawSurface);
     Release(mSecondarySurface);
     Release(mPrimarySurface);
+    if (mClipper != nullptr) {
+        mClipper->Release();
+        mClipper = nullptr;
+    }
     if (mDD != nullptr) {
         mDD->SetCooperativeLevel(mHWnd, DDSCL_NORMAL);
         mDD->Release();

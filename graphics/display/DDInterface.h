@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <set>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // dirty is the changed part of the logical screen, null for all of it.
     // False when nothing could be presented.
     virtual bool Redraw(Rect* dirty);
+    // As Redraw, with the changed parts of the logical screen; a window shows
+    // only what changed inside them.
+    virtual bool RedrawParts(const std::vector<Rect>& parts);
     // Saves what lies under the cursor in target and draws the cursor there;
     // onScreen: target is addressed in screen coordinates.
     void DrawSoftwareCursor(Platform::IDirectDrawSurface* target, bool onScreen);
@@ -94,6 +98,8 @@ public:
     Platform::IDirectDraw* mDD = nullptr;
     Platform::IDirectDraw7* mDD7 = nullptr;
     Platform::IDirectDrawSurface* mPrimarySurface = nullptr;
+    // The primary's, while it has one: its clip list holds a frame's parts.
+    Platform::IDirectDrawClipper* mClipper = nullptr;
     // Full screen: the back buffer; windowed: the video-memory screen surface, or null.
     Platform::IDirectDrawSurface* mSecondarySurface = nullptr;
     // The logical screen that everything is drawn into.
@@ -170,6 +176,8 @@ private:
     // Zero in full screen.
     Platform::WinPoint ClientOrigin();
     Rect CursorArea() const;
+    // Redraw's work: parts null for the whole logical screen.
+    bool Present(const std::vector<Rect>* parts);
     static void Release(Platform::IDirectDrawSurface*& surface);
 
     bool mFullScreenActive = false;

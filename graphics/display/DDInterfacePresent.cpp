@@ -23,6 +23,20 @@ Rect Moved(const Rect& r, int dx, int dy)
     return Rect(r.x + dx, r.y + dy, r.width, r.height);
 }
 
+// The smallest rectangle over the non-empty ones.
+Rect Covering(const std::vector<Rect>& rects)
+{
+    Rect covering;
+    bool any = false;
+    for (const Rect& r : rects) {
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        covering = any ? Rect::Union(covering, r) : r;
+        any = true;
+    }
+    return covering;
+}
+
 DDBLTFX NoEffects()
 {
     DDBLTFX effects;
@@ -48,6 +62,19 @@ Rect DDInterface::CursorArea() const
 
 bool DDInterface::Redraw(Rect* dirty)
 {
+    if (dirty == nullptr)
+        return Present(nullptr);
+    const std::vector<Rect> parts{*dirty};
+    return Present(&parts);
+}
+
+bool DDInterface::RedrawParts(const std::vector<Rect>& parts)
+{
+    return Present(&parts);
+}
+
+bool DDInterface::Present(const std::vector<Rect>* parts)
+{
     CritSectLock lock(mCritSect);
     if (!mInitialized)
         return false;
@@ -64,8 +91,9 @@ bool DDInterface::Redraw(Rect* dirty)
 
     RECT source;
     RECT dest;
-    if (dirty != nullptr && !mAspectCorrected) {
-        source = ToRECT(*dirty);
+    const bool inParts = parts != nullptr && !parts->empty() && !mAspectCorrected;
+    if (inParts) {
+        source = ToRECT(Covering(*parts));
         dest = source;
     } else {
         source = RECT{0, 0, mWidth, mHeight};
@@ -86,17 +114,34 @@ bool DDInterface::Redraw(Rect* dirty)
         const Rect oldCursor = CursorArea();
         mCursorDrawnX = mCursorX.load();
         mCursorDrawnY = mCursorY.load();
-        if (dirty != nullptr && !mAspectCorrected && mCursorImage != nullptr) {
+        std::vector<RECT> shownParts;
+        if (inParts) {
+            std::vector<Rect> pieces = *parts;
             // The cursor leaves its old place and shows at its new one,
             // whichever part of the frame changed.
-            const Rect part = Rect::Intersection(Rect::Union(Rect::Union(*dirty, oldCursor), CursorArea()),
-                                                 Rect(0, 0, mWidth, mHeight));
-            source = ToRECT(part);
+            if (mCursorImage != nullptr) {
+                pieces.push_back(oldCursor);
+                pieces.push_back(CursorArea());
+            }
+            const Rect screen(0, 0, mWidth, mHeight);
+            for (Rect& piece : pieces) {
+                piece = Rect::Intersection(piece, screen);
+                if (piece.width > 0 && piece.height > 0)
+                    shownParts.push_back(ToRECT(Moved(piece, origin.x, origin.y)));
+            }
+            if (shownParts.empty())
+                return true;
+            source = ToRECT(Covering(pieces));
             dest = RECT{source.left + origin.x, source.top + origin.y, source.right + origin.x,
                         source.bottom + origin.y};
         }
         DrawSoftwareCursor(shown, false);
+        // Only the parts are copied and compared, not all that lies between.
+        const bool listed = !shownParts.empty() && mClipper != nullptr &&
+                            mClipper->SetClipList(shownParts.data(), static_cast<uint32_t>(shownParts.size()), 0) >= 0;
         const HRESULT hr = mPrimarySurface->Blt(&dest, shown, &source, DDBLT_WAIT, &effects);
+        if (listed)
+            mClipper->SetClipList(nullptr, 0, 0);
         if (mCursorAreaSaved)
             RestoreCursorArea(shown);
         return !CheckDXError("Redraw Windowed", hr);

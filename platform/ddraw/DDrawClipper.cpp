@@ -20,4 +20,14 @@ HRESULT DDrawClipper::SetHWnd(uint32_t flags, HWND window)
     });
 }
 
+HRESULT DDrawClipper::SetClipList(const RECT* rects, uint32_t count, uint32_t flags)
+{
+    return DDrawRuntime::Get().RunLogged(DDrawCall::Of(DDrawOp::SetClipList, 0, flags), [&]() -> HRESULT {
+        if (flags != 0 || (count > 0 && rects == nullptr))
+            return DDERR_INVALIDPARAMS;
+        mList.assign(rects, rects + count);
+        return DD_OK;
+    });
+}
+
 } // namespace Platform

@@ -26,6 +26,11 @@ public:
     // Binds the clipper to a window: blits through it are cut to the window's
     // client area in screen coordinates. The flags must be 0.
     virtual HRESULT SetHWnd(uint32_t flags, HWND window) = 0;
+    // Blits through the clipper also write only inside these rectangles, in
+    // the surface's coordinates, and a primary shows only what they changed
+    // there, at once; a count of 0 lifts the list. The flags must be 0.
+    // Unlike the original, the list and the window cut together.
+    virtual HRESULT SetClipList(const RECT* rects, uint32_t count, uint32_t flags) = 0;
 
 protected:
     ~IDirectDrawClipper() = default;

@@ -13,6 +13,7 @@ const char* DDrawOpName(DDrawOp op)
     case DDrawOp::CreateSurface: return "CreateSurface";
     case DDrawOp::CreateClipper: return "CreateClipper";
     case DDrawOp::SetHWnd: return "SetHWnd";
+    case DDrawOp::SetClipList: return "SetClipList";
     case DDrawOp::SetClipper: return "SetClipper";
     case DDrawOp::GetAttachedSurface: return "GetAttachedSurface";
     case DDrawOp::GetMonitorFrequency: return "GetMonitorFrequency";

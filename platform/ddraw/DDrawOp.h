@@ -13,6 +13,7 @@ enum class DDrawOp {
     CreateSurface,
     CreateClipper,
     SetHWnd,
+    SetClipList,
     SetClipper,
     GetAttachedSurface,
     GetMonitorFrequency,

@@ -192,6 +192,7 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         call.sourceRect = *sourceRect;
     BlitJob job;
     bool showWhole = false;
+    std::vector<RECT> clipList;
     const HRESULT result = runtime.RunLogged(call, [&]() -> HRESULT {
         if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0)
             return DDERR_UNSUPPORTED;
@@ -218,6 +219,7 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
             if (!runtime.GetPresenter()->GetClientRectOnScreen(window, client))
                 client = RECT{};
             written = Intersect(Intersect(dest, client), Bounds());
+            clipList = mClipper->ListLocked();
             windowMoved = !(client == mLastClient);
             mLastClient = client;
         } else if (!Contains(Bounds(), dest)) {
@@ -247,8 +249,23 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
     });
     if (result != DD_OK)
         return result;
+    // The parts of the written rectangle the clip list lets through.
+    std::vector<RECT> pieces;
+    if (clipList.empty()) {
+        pieces.push_back(job.written);
+    } else {
+        for (const RECT& listed : clipList) {
+            const RECT piece = Intersect(job.written, listed);
+            if (!IsEmpty(piece))
+                pieces.push_back(piece);
+        }
+    }
+    BlitJob pieceJob = job;
     if (!IsPrimary()) {
-        RunBlit(job);
+        for (const RECT& piece : pieces) {
+            pieceJob.written = piece;
+            RunBlit(pieceJob);
+        }
         NoteChange();
         return DD_OK;
     }
@@ -256,7 +273,12 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
     // shows another part of the primary: pixels the blit leaves as they are
     // may then differ from what the window shows there.
     std::vector<RECT> changed;
-    RunBlitNotingChanges(job, changed);
+    std::vector<RECT> pieceChanged;
+    for (const RECT& piece : pieces) {
+        pieceJob.written = piece;
+        RunBlitNotingChanges(pieceJob, pieceChanged);
+        changed.insert(changed.end(), pieceChanged.begin(), pieceChanged.end());
+    }
     NoteChange();
     if (showWhole)
         Present(job.written);

@@ -51,6 +51,11 @@ int ScriptedDisplay::Init(Platform::WindowHandle window, bool windowed)
     return result;
 }
 
+bool ScriptedDisplay::RedrawParts(const std::vector<Tandry::Rect>& /*parts*/)
+{
+    return Redraw(nullptr);
+}
+
 bool ScriptedDisplay::Redraw(Tandry::Rect* /*dirty*/)
 {
     Platform::Clock& clock = Platform::GetPlatform().GetClock();

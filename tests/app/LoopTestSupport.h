@@ -32,6 +32,8 @@ public:
 
     int Init(Platform::WindowHandle window, bool windowed) override;
     bool Redraw(Tandry::Rect* dirty) override;
+    // Waits and counts as one Redraw.
+    bool RedrawParts(const std::vector<Tandry::Rect>& parts) override;
 
     void SetRefreshRate(unsigned int hz);
     // A capability tester with these answers; fresh means computed in this run.

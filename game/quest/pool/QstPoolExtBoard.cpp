@@ -9,6 +9,8 @@ namespace Tandry {
 QstPoolExtBoard::QstPoolExtBoard()
 {
     mouseVisible = false;
+    // Its pictures draw where their flights and the hand have put them.
+    redrawsAroundChanges = true;
 }
 
 QstPoolExtBoard::~QstPoolExtBoard()

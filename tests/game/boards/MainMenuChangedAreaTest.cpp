@@ -11,14 +11,13 @@
 #include "graphics/display/DDInterface.h"
 #include "graphics/image/MemoryImage.h"
 #include "particles/cGlobalParticles.h"
-#include "platform/ddraw/DDrawConstants.h"
+#include "tests/game/support/DrawnScreen.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/RandomGenerator.h"
 #include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,28 +27,7 @@ constexpr int kUpdates = 500;
 
 class MainMenuChangedAreaTest : public ShellTest::SampleSceneFixture {
 protected:
-    std::vector<uint32_t> Frame()
-    {
-        Tandry::DDInterface* display = started.Game().mDDInterface;
-        const int width = display->mWidth;
-        const int height = display->mHeight;
-        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-        Platform::DDSURFACEDESC desc{};
-        desc.dwSize = sizeof desc;
-        if (display->mDrawSurface->Lock(nullptr, &desc, Platform::DDLOCK_WAIT, nullptr) != Platform::DD_OK) {
-            ADD_FAILURE() << "the display did not lock";
-            return pixels;
-        }
-        for (int y = 0; y < height; ++y) {
-            const auto* row = static_cast<const uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
-            std::memcpy(&pixels[static_cast<size_t>(y) * width], row, static_cast<size_t>(width) * 4);
-        }
-        display->mDrawSurface->Unlock(nullptr);
-        // The surface has no alpha: its top byte means nothing.
-        for (uint32_t& pixel : pixels)
-            pixel &= 0xFFFFFFu;
-        return pixels;
-    }
+    std::vector<uint32_t> Frame() { return ShellTest::DrawnScreen(*started.Game().mDDInterface); }
 };
 
 TEST_F(MainMenuChangedAreaTest, EachFrameDrawnAroundWhatMovedEqualsTheWholeFrame)

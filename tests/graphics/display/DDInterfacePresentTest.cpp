@@ -193,6 +193,37 @@ TEST_F(Present, ADirtyRectangleAlsoPresentsWhereTheCursorWasAndIs)
     EXPECT_EQ(ReadSurface(mDisplay->mDrawSurface), frame);
 }
 
+// A frame drawn in parts far apart: the window shows the new picture inside
+// each part, keeps what it showed between them, and the cursor still moves.
+TEST_F(Present, PartsPresentOnlyThemselvesAndTheCursor)
+{
+    Up(DDrawFormat::X8R8G8B8, true);
+    const std::vector<uint32_t> first = DrawPattern();
+    SetCursor(32, kRed);
+    MoveCursor(100, 100);
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    // Every pixel of the draw surface changes.
+    DDSURFACEDESC desc;
+    desc.dwSize = sizeof(desc);
+    ASSERT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    auto* row = static_cast<uint8_t*>(desc.lpSurface);
+    for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
+        for (uint32_t x = 0; x < desc.dwWidth; ++x)
+            reinterpret_cast<uint32_t*>(row)[x] ^= 0x00FFFFFFu;
+    }
+    mDisplay->mDrawSurface->Unlock(nullptr);
+    MoveCursor(500, 400);
+    const std::vector<Rect> parts{Rect(10, 20, 30, 40), Rect(900, 700, 20, 10)};
+    ASSERT_TRUE(mDisplay->RedrawParts(parts));
+    const auto at = [&first](int x, int y) { return first[static_cast<size_t>(y) * 1024 + x]; };
+    EXPECT_EQ(Presenter().GetWindowPixel(15, 25), at(15, 25) ^ 0xFFFFFFu);
+    EXPECT_EQ(Presenter().GetWindowPixel(919, 709), at(919, 709) ^ 0xFFFFFFu);
+    EXPECT_EQ(Presenter().GetWindowPixel(400, 300), at(400, 300)) << "between the parts nothing was shown";
+    EXPECT_EQ(Presenter().GetWindowPixel(45, 25), at(45, 25)) << "beside a part nothing was shown";
+    EXPECT_EQ(Presenter().GetWindowPixel(90, 90), at(90, 90) ^ 0xFFFFFFu) << "where the cursor was";
+    EXPECT_EQ(Presenter().GetWindowPixel(490, 390), kRed);
+}
+
 TEST_F(Present, ALargeCursorLeavesNoTrace)
 {
     Up(DDrawFormat::X8R8G8B8, true);

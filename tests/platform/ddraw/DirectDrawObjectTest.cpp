@@ -339,6 +339,56 @@ TEST_F(DirectDrawObjectTest, BlitsIntoThePrimaryShowWhatChanged)
     draw->Release();
 }
 
+// A frame presented in parts through the clipper's list: the blit writes
+// only inside the listed rectangles, and the one presentation shows only what
+// changed there, however far apart they lie.
+TEST_F(DirectDrawObjectTest, AClipListCutsABlitIntoThePrimaryToItsRectangles)
+{
+    DirectDraw7 dd;
+    IDirectDrawSurface7* primary = WindowedPrimary(dd);
+    ASSERT_NE(primary, nullptr);
+    mPresenter->clientRects[mWindow] = RECT{0, 0, 1920, 1080};
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+    ASSERT_EQ(clipper->SetHWnd(0, mWindow), DD_OK);
+    ASSERT_EQ(primary->SetClipper(clipper), DD_OK);
+    IDirectDrawSurface7* draw = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
+    std::vector<uint32_t> picture(100 * 100, 0x00123456u);
+    WritePixels(draw, picture);
+    RECT to{10, 20, 110, 120};
+    ASSERT_EQ(primary->Blt(&to, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+
+    // Changes in both listed rectangles and one outside them.
+    picture[size_t{5} * 100 + 5] = 0x00FF0000u;
+    picture[size_t{90} * 100 + 90] = 0x0000FF00u;
+    picture[size_t{50} * 100 + 50] = 0x000000FFu;
+    WritePixels(draw, picture);
+    const RECT listed[] = {RECT{10, 20, 30, 40}, RECT{90, 100, 110, 120}};
+    EXPECT_EQ(clipper->SetClipList(listed, 2, 1), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(clipper->SetClipList(nullptr, 2, 0), DDERR_INVALIDPARAMS);
+    ASSERT_EQ(clipper->SetClipList(listed, 2, 0), DD_OK);
+    mPresenter->presents.clear();
+    ASSERT_EQ(primary->Blt(&to, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(mPresenter->presents.size(), 1u);
+    const RECT shown = mPresenter->presents[0].changed;
+    // The recording presenter shows the rectangle around the parts.
+    EXPECT_TRUE(shown.left <= 15 && shown.top == 25 && shown.right > 100 && shown.bottom == 111)
+        << shown.left << "," << shown.top << "," << shown.right << "," << shown.bottom;
+    std::vector<uint32_t> onScreen = ReadPixels(primary);
+    EXPECT_EQ(onScreen[size_t{25} * 1920 + 15], 0x00FF0000u);
+    EXPECT_EQ(onScreen[size_t{110} * 1920 + 100], 0x0000FF00u);
+    EXPECT_EQ(onScreen[size_t{70} * 1920 + 60], 0x00123456u) << "outside the list nothing is written";
+
+    // Without the list the whole blit goes through again.
+    ASSERT_EQ(clipper->SetClipList(nullptr, 0, 0), DD_OK);
+    ASSERT_EQ(primary->Blt(&to, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+    onScreen = ReadPixels(primary);
+    EXPECT_EQ(onScreen[size_t{70} * 1920 + 60], 0x000000FFu);
+    clipper->Release();
+    primary->Release();
+    draw->Release();
+}
+
 TEST_F(DirectDrawObjectTest, QueryInterfaceBetweenVersionsAndNoDirect3D)
 {
     ChangeSettings([](DDrawSettings& s) { s.hasDirect3D = false; });
