@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -45,10 +46,15 @@ public:
     {
         if (!HeadlessGame::Prepare())
             return;
+        // The frame is compared on the 2D path, whose screen image holds its
+        // pixels: without the program in its folder the capability test does
+        // not trust the stand-in's driver.
+        std::filesystem::remove(HeadlessGame::GameFolder() / "moorglen");
         HeadlessGame::InstallPlatform();
         game = std::make_unique<Tandry::GameApp>();
         game->Init();
-        if (game->mDDInterface == nullptr || game->mDDInterface->mScreenImage == nullptr)
+        if (game->mDDInterface == nullptr || game->mDDInterface->mScreenImage == nullptr ||
+            game->mDDInterface->mIs3D)
             return;
         screen = game->mDDInterface->mScreenImage;
 
