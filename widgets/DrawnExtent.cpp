@@ -2,7 +2,6 @@
 
 #include "graphics/context/Graphics.h"
 #include "graphics/image/DrawBoundsImage.h"
-#include "graphics/image/DrawRecordImage.h"
 
 namespace Tandry {
 
@@ -25,16 +24,6 @@ DrawnExtent MeasureDrawing(int width, int height, const std::function<void(Graph
     if (extent.any && extent.bounded)
         extent.bounds = where.Bounds();
     return extent;
-}
-
-DrawRecord RecordOperations(int width, int height, const std::function<void(Graphics*)>& draw)
-{
-    DrawRecord record;
-    DrawRecordImage where(width, height, &record, nullptr);
-    Graphics g(&where);
-    g.mClipRect = Rect(-kUnclipped, -kUnclipped, 2 * kUnclipped, 2 * kUnclipped);
-    draw(&g);
-    return record;
 }
 
 bool ChangedBetween(const DrawnExtent& last, const DrawnExtent& now, Rect* area)

@@ -4,7 +4,6 @@
 // the union of where its moving parts were and where they are now.
 #pragma once
 
-#include "graphics/image/DrawRecord.h"
 #include "graphics/types/Rect.h"
 
 #include <functional>
@@ -25,10 +24,6 @@ struct DrawnExtent {
 // extent is in the caller's own coordinates and holds every pixel the
 // drawing could touch, whatever clip it sets for itself.
 DrawnExtent MeasureDrawing(int width, int height, const std::function<void(Graphics*)>& draw);
-
-// The same drawing recorded operation by operation (see DrawRecord), so that
-// two records of it tell apart the few places that changed.
-DrawRecord RecordOperations(int width, int height, const std::function<void(Graphics*)>& draw);
 
 // The union of the two extents in *area (empty when neither drew); false
 // when either is not bounded.

@@ -211,16 +211,6 @@ bool Widget::GetChangedArea(Rect* /*area*/)
     return false;
 }
 
-bool Widget::GetChangedParts(std::vector<Rect>* parts)
-{
-    Rect area;
-    if (!GetChangedArea(&area))
-        return false;
-    if (area.width > 0 && area.height > 0)
-        parts->push_back(area);
-    return true;
-}
-
 Rect Widget::GetInsetRect()
 {
     return Rect(x + mouseInsets.left, y + mouseInsets.top, width - mouseInsets.left - mouseInsets.right,

@@ -64,9 +64,6 @@ public:
     // whatever lay beneath it. The manager then draws only *area (an empty
     // area: nothing). False (the default) has the whole widget drawn.
     virtual bool GetChangedArea(Rect* area);
-    // As GetChangedArea, adding to *parts the places that changed (none when
-    // nothing did), for a widget whose moving pieces lie far apart.
-    virtual bool GetChangedParts(std::vector<Rect>* parts);
     // A top-level widget whose drawing depends only on what it and its
     // children hold when drawn, never on when or how often it is drawn: the
     // manager records its drawing each frame and, while GetChangedArea says

@@ -57,7 +57,9 @@ bool WidgetManager::TakeDrawnArea(Rect* area)
 {
     std::vector<Rect> parts;
     const bool part = TakeDrawnParts(&parts);
-    *area = Covering(parts);
+    *area = Rect();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        *area = i == 0 ? parts[i] : Rect::Union(*area, parts[i]);
     return part;
 }
 
@@ -86,13 +88,10 @@ bool WidgetManager::ChangedParts(const DrawnPass& pass, const Rect& screenClip, 
         return false;
     for (std::size_t i = 0; i < pass.widgets.size(); ++i) {
         const DrawnWidget& drawn = pass.widgets[i];
-        const std::size_t first = parts->size();
-        if (drawn.widget->GetChangedParts(parts)) {
-            for (std::size_t j = first; j < parts->size(); ++j) {
-                Rect& part = (*parts)[j];
-                part = Rect(part.x + drawn.x - drawOffsetRect.x, part.y + drawn.y - drawOffsetRect.y, part.width,
-                            part.height);
-            }
+        Rect area;
+        if (drawn.widget->GetChangedArea(&area)) {
+            parts->emplace_back(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
+                                area.height);
         } else if (!drawn.widget->redrawsAroundChanges || !pass.records[i].ChangedSince(lastPass.records[i], parts)) {
             return false;
         }

@@ -20,7 +20,6 @@
 #include "graphics/context/Font.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
-#include "graphics/types/DisjointRects.h"
 #include "particles/CreateParticles.h"
 #include "particles/ParticlesCommon.h"
 #include "resources/ini/GameIni.h"
@@ -166,7 +165,7 @@ std::unique_ptr<ParticlesCommon> MainMenu::StartEffect(const std::string& name, 
 void MainMenu::SetPlayerName(const std::wstring& name)
 {
     // The new picture may land where the old one was freed.
-    mDrawnMoving = DrawRecord();
+    mDrawnMoving = DrawnExtent();
     playerName = name;
     nameImage.reset();
     Font* font = FONT_TEXT_BOLD;
@@ -279,13 +278,13 @@ void MainMenu::Draw(Graphics* g)
         g->SetColorizeImages(false);
     }
 
-    mDrawnMoving = MovingOperations();
+    mDrawnMoving = MovingExtent();
     mDrawnStill = StillInputs();
 }
 
-DrawRecord MainMenu::MovingOperations()
+DrawnExtent MainMenu::MovingExtent()
 {
-    return RecordOperations(width, height, [this](Graphics* g) {
+    return MeasureDrawing(width, height, [this](Graphics* g) {
         DrawSky(g);
         DrawLightSpots(g);
         DrawSteadyEffects(g);
@@ -306,9 +305,9 @@ std::vector<intptr_t> MainMenu::StillInputs() const
     return inputs;
 }
 
-bool MainMenu::GetChangedParts(std::vector<Rect>* parts)
+bool MainMenu::GetChangedArea(Rect* area)
 {
-    if (!mDrawnMoving.Complete())
+    if (!mDrawnMoving.bounded)
         return false;
     for (const Widget* child : children) {
         if (child->dirty)
@@ -321,25 +320,7 @@ bool MainMenu::GetChangedParts(std::vector<Rect>* parts)
     }
     if (StillInputs() != mDrawnStill)
         return false;
-    const DrawRecord now = MovingOperations();
-    const std::size_t first = parts->size();
-    if (!now.ChangedSince(mDrawnMoving, parts))
-        return false;
-    // A moving piece that did not move is drawn whole wherever a part cuts it.
-    std::vector<Rect> mine(parts->begin() + static_cast<std::ptrdiff_t>(first), parts->end());
-    now.TakeInWhole(&mine);
-    parts->resize(first);
-    parts->insert(parts->end(), mine.begin(), mine.end());
-    return true;
-}
-
-bool MainMenu::GetChangedArea(Rect* area)
-{
-    std::vector<Rect> parts;
-    if (!GetChangedParts(&parts))
-        return false;
-    *area = Covering(parts);
-    return true;
+    return ChangedBetween(mDrawnMoving, MovingExtent(), area);
 }
 
 void MainMenu::DrawOverlay(Graphics* g)

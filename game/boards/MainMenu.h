@@ -49,10 +49,7 @@ public:
     void UpdateBoard(float dt) override;
     void Draw(Graphics* g) override;
     // Outside the effects and light spots of this frame and of the last
-    // drawn one, the menu is a still picture: only around each of them that
-    // changed is it drawn again.
-    bool GetChangedParts(std::vector<Rect>* parts) override;
-    // The rectangle around those parts.
+    // drawn one, the menu is a still picture: only that box is drawn again.
     bool GetChangedArea(Rect* area) override;
     // The footer line.
     void DrawOverlay(Graphics* g) override;
@@ -106,8 +103,8 @@ private:
     void DrawSky(Graphics* g);
     void DrawLightSpots(Graphics* g);
     void DrawSteadyEffects(Graphics* g);
-    // What the moving parts draw now, operation by operation.
-    DrawRecord MovingOperations();
+    // Where the moving parts land now.
+    DrawnExtent MovingExtent();
     // Everything else the picture is drawn from; equal values draw equal pixels.
     std::vector<intptr_t> StillInputs() const;
     void OpenExitScreen();
@@ -121,10 +118,10 @@ private:
     std::unique_ptr<DDImage> mLogoActive;
     std::unique_ptr<DDImage> mLogoIdle;
 
-    // What the last Draw drew: its moving parts' operations and what the
-    // rest was drawn from. Unrecorded until the first Draw and after a
+    // What the last Draw drew: where its moving parts landed and what the
+    // rest was drawn from. Unbounded until the first Draw and after a
     // change the still inputs do not show (a new name picture).
-    DrawRecord mDrawnMoving;
+    DrawnExtent mDrawnMoving;
     std::vector<intptr_t> mDrawnStill;
 };
 
