@@ -176,6 +176,10 @@ private:
     bool KeyHeld(int key) const;
     // Draws widget with screen translated to its place and the display's flags.
     void DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen);
+    // The top-level widgets' dirty flags in order, and set back: recording
+    // and drawing in parts clean the widgets that others draw as children.
+    std::vector<bool> DirtyFlags() const;
+    void SetDirtyFlags(const std::vector<bool>& flags);
     // Records the drawing of the pass's widgets that redraw around changes,
     // each with the flags it will be drawn with.
     void RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g);

@@ -57,9 +57,7 @@ bool WidgetManager::TakeDrawnArea(Rect* area)
 {
     std::vector<Rect> parts;
     const bool part = TakeDrawnParts(&parts);
-    *area = Rect();
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        *area = i == 0 ? parts[i] : Rect::Union(*area, parts[i]);
+    *area = Covering(parts);
     return part;
 }
 
@@ -111,6 +109,21 @@ bool WidgetManager::ChangedParts(const DrawnPass& pass, const Rect& screenClip, 
     return true;
 }
 
+std::vector<bool> WidgetManager::DirtyFlags() const
+{
+    std::vector<bool> flags;
+    for (const Widget* widget : children)
+        flags.push_back(widget->dirty);
+    return flags;
+}
+
+void WidgetManager::SetDirtyFlags(const std::vector<bool>& flags)
+{
+    auto flag = flags.begin();
+    for (Widget* widget : children)
+        widget->dirty = *flag++;
+}
+
 void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g)
 {
     pass->records.assign(pass->widgets.size(), DrawRecord());
@@ -120,9 +133,7 @@ void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const 
         if (pass->widgets[i].widget->redrawsAroundChanges)
             pass->records[i].Start();
     }
-    std::vector<bool> dirtyBefore;
-    for (const Widget* widget : children)
-        dirtyBefore.push_back(widget->dirty);
+    const std::vector<bool> dirtyBefore = DirtyFlags();
     for (Widget* widget : children) {
         if (widget == baseModalWidget)
             state.aboveModal = true;
@@ -153,9 +164,7 @@ void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const 
         lowestOverlayPriority = lowest;
     }
     // Recording drew children and cleaned them; the pass draws them anew.
-    auto before = dirtyBefore.begin();
-    for (Widget* widget : children)
-        widget->dirty = *before++;
+    SetDirtyFlags(dirtyBefore);
 }
 
 void WidgetManager::DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen)
@@ -192,14 +201,10 @@ bool WidgetManager::DrawParts(const std::vector<Rect>& parts, const WidgetFlagSt
 {
     // A board draws its fader as a child, which leaves the fader clean by its
     // own turn; each part sees the flags as the first did.
-    std::vector<bool> dirtyBefore;
-    for (const Widget* widget : children)
-        dirtyBefore.push_back(widget->dirty);
+    const std::vector<bool> dirtyBefore = DirtyFlags();
     bool drew = false;
     for (const Rect& part : parts) {
-        auto before = dirtyBefore.begin();
-        for (Widget* widget : children)
-            widget->dirty = *before++;
+        SetDirtyFlags(dirtyBefore);
         PartImage partImage(drawImage, part);
         Graphics partGraphics(&partImage);
         partGraphics.mClipRect = g.mClipRect;

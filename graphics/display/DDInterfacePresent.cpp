@@ -4,6 +4,7 @@
 #include "graphics/display/DDInterface.h"
 #include "graphics/display/DXErrorName.h"
 #include "graphics/display/DisplayHost.h"
+#include "graphics/types/DisjointRects.h"
 #include "platform/Platform.h"
 #include "platform/ddraw/DDrawConstants.h"
 
@@ -21,20 +22,6 @@ RECT ToRECT(const Rect& r)
 Rect Moved(const Rect& r, int dx, int dy)
 {
     return Rect(r.x + dx, r.y + dy, r.width, r.height);
-}
-
-// The smallest rectangle over the non-empty ones.
-Rect Covering(const std::vector<Rect>& rects)
-{
-    Rect covering;
-    bool any = false;
-    for (const Rect& r : rects) {
-        if (r.width <= 0 || r.height <= 0)
-            continue;
-        covering = any ? Rect::Union(covering, r) : r;
-        any = true;
-    }
-    return covering;
 }
 
 DDBLTFX NoEffects()

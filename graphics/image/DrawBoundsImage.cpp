@@ -1,5 +1,7 @@
 #include "graphics/image/DrawBoundsImage.h"
 
+#include "graphics/image/RotatedBlitGeometry.h"
+
 #include "graphics/types/Matrix3x3.h"
 #include "graphics/types/TriVertex.h"
 
@@ -127,31 +129,18 @@ void DrawBoundsImage::BltF(Image*, float x, float y, const Rect& srcRect, const 
     AddFloatBox(x, y, static_cast<double>(x) + srcRect.width, static_cast<double>(y) + srcRect.height);
 }
 
-void DrawBoundsImage::BltRotated(Image*, float x, float y, const Rect& srcRect, const Rect&, const Color&, int,
-                                 double angle, float centerX, float centerY)
+void DrawBoundsImage::BltRotated(Image*, float x, float y, const Rect& srcRect, const Rect& clipRect, const Color&,
+                                 int, double angle, float centerX, float centerY)
 {
-    // The source rectangle turns about (centerX, centerY), in its own
-    // coordinates, by the angle taken as a float; its corners bound it.
-    const double turn = static_cast<float>(angle);
-    const double c = std::cos(turn);
-    const double s = std::sin(turn);
-    double left = std::numeric_limits<double>::infinity();
-    double top = left;
-    double right = -left;
-    double bottom = -left;
-    for (const double cx : {0.0, static_cast<double>(srcRect.width)}) {
-        for (const double cy : {0.0, static_cast<double>(srcRect.height)}) {
-            const double px = cx - centerX;
-            const double py = cy - centerY;
-            const double mx = x + centerX + px * c + py * s;
-            const double my = y + centerY + py * c - px * s;
-            left = std::min(left, mx);
-            right = std::max(right, mx);
-            top = std::min(top, my);
-            bottom = std::max(bottom, my);
-        }
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(angle) && std::isfinite(centerX) &&
+          std::isfinite(centerY))) {
+        MarkUnbounded();
+        return;
     }
-    AddFloatBox(left, top, right, bottom);
+    // The turned blit draws only inside this box.
+    const DoubleRect box = RotatedBounds(x, y, srcRect, clipRect, angle, centerX, centerY);
+    if (box.width > 0 && box.height > 0)
+        AddFloatBox(box.x, box.y, box.x + box.width, box.y + box.height);
 }
 
 void DrawBoundsImage::StretchBlt(Image*, const Rect& destRect, const Rect&, const Rect&, const Color&, int, bool)

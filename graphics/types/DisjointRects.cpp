@@ -74,4 +74,17 @@ void MakeDisjoint(std::vector<Rect>* rects, std::size_t most)
     }
 }
 
+Rect Covering(const std::vector<Rect>& rects)
+{
+    Rect covering;
+    bool any = false;
+    for (const Rect& r : rects) {
+        if (IsEmpty(r))
+            continue;
+        covering = any ? Rect::Union(covering, r) : r;
+        any = true;
+    }
+    return covering;
+}
+
 } // namespace Tandry

@@ -15,4 +15,7 @@ namespace Tandry {
 // them become one, and so on.
 void MakeDisjoint(std::vector<Rect>* rects, std::size_t most);
 
+// The smallest rectangle over the non-empty ones; empty when there are none.
+Rect Covering(const std::vector<Rect>& rects);
+
 } // namespace Tandry
