@@ -1,11 +1,30 @@
 #include "game/boards/GameAutosave.h"
 
+#include "app/TandryAppBase.h"
 #include "game/boards/GameBoard.h"
+#include "game/minigames/QstFieldMinigame.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 
 namespace Tandry {
+
+namespace {
+
+void StoreGame()
+{
+    QstGameControllerScene& scenes = GetQstGameControllerScene();
+    // The hidden-object board's level is current in the scenes' place, and
+    // its win changes the scene it returns to.
+    if (scenes.CurrentOrNull() == nullptr)
+        scenes.StoreScenes();
+    GameBoard::StoreAllLevels();
+    // The diary's records live in the player data until it is stored.
+    GetGameControllerCommon().GetPlayerInfo().Save();
+}
+
+} // namespace
 
 void GameAutosave::Update(float dt, bool busy)
 {
@@ -20,10 +39,22 @@ void GameAutosave::Update(float dt, bool busy)
 
 bool StoreGameIfChanged()
 {
-    GameBoard::StoreAllLevels();
-    // The diary's records live in the player data until it is stored.
-    GetGameControllerCommon().GetPlayerInfo().Save();
-    return GetProfileManager().SaveCurrentProfileIfChanged();
+    ProfileManager& profile = GetProfileManager();
+    {
+        const QstFieldMinigame::SkipChargesHeld held;
+        StoreGame();
+        if (!profile.CurrentProfileChanged())
+            return false;
+    }
+    StoreGame();
+    return profile.SaveCurrentProfileIfChanged();
+}
+
+bool ScriptedStepUnderWay()
+{
+    if (GetQstGameControllerScene().HasRunningActions())
+        return true;
+    return gApplication != nullptr && !gApplication->mDeferredDeletes.empty();
 }
 
 } // namespace Tandry

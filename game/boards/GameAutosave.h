@@ -1,10 +1,12 @@
-// Keeps what the player has done on disk while a quest scene is played, so
-// that a crash loses at most about a second of it. The game board drives it
-// with its update: a few times a second it stores the levels and the player
-// data into the profile, and the profile file is written through the store's
-// safe write when its bytes changed, at most once a second. It stores only
-// while no scripted sequence, flight into the bar or finishing step of a won
-// mini-game is under way, so the file never holds half of one.
+// Keeps what the player has done on disk while a quest scene or a
+// hidden-object level is played, so that a crash loses at most about a
+// second of it. The board drives it with its update: a few times a second it
+// stores the levels and the player data into the profile, and the profile
+// file is written through the store's safe write when its bytes changed, at
+// most once a second. A skip button's charge alone changes nothing worth a
+// write. It stores only while no scripted sequence, flight into the bar or
+// finishing step of a won mini-game is under way, so the file never holds
+// half of one.
 #pragma once
 
 namespace Tandry {
@@ -22,8 +24,14 @@ public:
     float sinceCheck = 0.0f;
 };
 
-// Stores what the file would hold now: the levels of every controller, the
-// scenario's records and the player data; true when the file was written.
+// Stores what the file would hold now: the scenes, the pools, the
+// hidden-object levels, the scenario's records and the player data; the file
+// is written when more than skip buttons' charges changed. True when it was
+// written.
 bool StoreGameIfChanged();
+
+// A scripted sequence of a scene has not ended yet, or a deferred finishing
+// step (a won mini-game's win group) has not run.
+bool ScriptedStepUnderWay();
 
 } // namespace Tandry

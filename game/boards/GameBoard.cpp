@@ -306,14 +306,14 @@ void GameBoard::UpdateBoard(float dt)
 
 bool GameBoard::PlayUnderWay() const
 {
-    if (GetQstGameControllerScene().HasRunningActions())
+    if (ScriptedStepUnderWay())
         return true;
     if (poolWidget != nullptr) {
         for (const QstPoolItemExtBase* picture : poolWidget->GetOverlay()->GetItems())
             if (pool == nullptr || picture != pool->GetDrag())
                 return true;
     }
-    return gApplication != nullptr && !gApplication->mDeferredDeletes.empty();
+    return false;
 }
 
 void GameBoard::UpdateAvatarMood(float dt)

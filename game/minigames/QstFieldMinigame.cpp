@@ -27,6 +27,9 @@ namespace {
 
 constexpr float kDefaultSkipTime = 120.0f;
 
+// How many SkipChargesHeld live.
+int gSkipChargesHeld = 0;
+
 // A skip time that is not a finite number never charges.
 float UsableSkipTime(float seconds)
 {
@@ -194,9 +197,21 @@ bool QstFieldMinigame::LoadState(XmlElement& element)
     return LoadMinigameState(element, &started);
 }
 
+QstFieldMinigame::SkipChargesHeld::SkipChargesHeld()
+{
+    ++gSkipChargesHeld;
+}
+
+QstFieldMinigame::SkipChargesHeld::~SkipChargesHeld()
+{
+    --gSkipChargesHeld;
+}
+
 bool QstFieldMinigame::SaveMinigameState(XmlElement& element)
 {
-    element.SetFloatAttribute("skip_time", buttons[1]->chargedTime);
+    if (gSkipChargesHeld == 0)
+        mStoredSkipCharge = buttons[1]->chargedTime;
+    element.SetFloatAttribute("skip_time", mStoredSkipCharge);
     element.SetStringAttribute(tutorSeen ? "1" : "0", "tutor");
     return true;
 }
@@ -208,6 +223,7 @@ bool QstFieldMinigame::LoadMinigameState(XmlElement& element, bool*)
     float charged = element.GetFloatAttribute("skip_time", 0.0f);
     charged = std::isnan(charged) ? 0.0f : std::clamp(charged, 0.0f, limit);
     skip->chargedTime = charged;
+    mStoredSkipCharge = charged;
     if (skip->chargeTime != 0.0f)
         skip->charge = charged / skip->chargeTime;
     tutorSeen = element.GetBoolAttribute("tutor", tutorSeen);

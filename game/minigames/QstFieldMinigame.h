@@ -18,13 +18,27 @@ namespace Tandry {
 
 class QstFieldMinigame : public QstField, public MinigameWinStep {
 public:
+    // While one lives, every game's store writes its skip button's charged
+    // time as the last store without one wrote it (or as it was restored).
+    // The autosave stores under it first: a charge that moves by itself is
+    // no change worth a write, and goes to the file with the next one that
+    // is.
+    class SkipChargesHeld {
+    public:
+        SkipChargesHeld();
+        ~SkipChargesHeld();
+        SkipChargesHeld(const SkipChargesHeld&) = delete;
+        SkipChargesHeld& operator=(const SkipChargesHeld&) = delete;
+    };
+
     QstFieldMinigame(QstScene* owningScene, QstScenePicture* loadingPicture, std::string gameType);
     // Also frees the records' pictures still loaded.
     ~QstFieldMinigame() override;
     QstFieldMinigame(const QstFieldMinigame&) = delete;
     QstFieldMinigame& operator=(const QstFieldMinigame&) = delete;
 
-    // The game's own attributes after the base's "skip_time" and "tutor".
+    // The game's own attributes after the base's "skip_time" and "tutor"
+    // (the charge as last stored while SkipChargesHeld lives).
     virtual bool SaveMinigameState(XmlElement& element);
     // The base leaves *gameStarted alone; a game sets it when it finds its
     // own saved attributes.
@@ -80,6 +94,8 @@ protected:
 private:
     // The queued finishing step, until it has run.
     DelayActor* mPendingWin = nullptr;
+    // The skip button's charged time as the last store not held wrote it.
+    float mStoredSkipCharge = 0.0f;
 };
 
 } // namespace Tandry

@@ -248,13 +248,16 @@ void ProfileManager::SaveCurrentProfile()
 
 bool ProfileManager::SaveCurrentProfileIfChanged()
 {
+    return CurrentProfileChanged() && SaveEntry(mCurrent->second);
+}
+
+bool ProfileManager::CurrentProfileChanged()
+{
     if (mCurrent == mProfiles.end() || mCurrent->second.document == nullptr)
         return false;
     ProfileEntry& entry = mCurrent->second;
     StoreCrc(*entry.document);
-    if (NarrowIniDocument::SaveBytes(*entry.document) == entry.writtenBytes)
-        return false;
-    return SaveEntry(entry);
+    return NarrowIniDocument::SaveBytes(*entry.document) != entry.writtenBytes;
 }
 
 ProfileValue ProfileManager::GetValue(const std::string& section, const std::string& key)

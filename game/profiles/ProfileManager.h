@@ -46,6 +46,9 @@ public:
     // The same, but only when the document's bytes differ from what this
     // store last wrote to the file; true when it wrote.
     bool SaveCurrentProfileIfChanged();
+    // The current document's bytes differ from what this store last wrote
+    // to the file; false without a loaded document.
+    bool CurrentProfileChanged();
 
     ProfileValue GetValue(const std::string& section, const std::string& key);
     std::string GetString(const std::string& section, const std::string& key);

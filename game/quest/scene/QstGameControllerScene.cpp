@@ -64,18 +64,21 @@ void QstGameControllerScene::SetCurrentName(const std::string& sceneName)
 void QstGameControllerScene::ClearAll()
 {
     SavePools();
-    for (auto& [sceneName, scene] : mLevels)
-        scene->SaveState();
+    StoreScenes();
     DeleteScenesThenPools();
 }
 
 void QstGameControllerScene::StoreAll()
 {
-    if (mCurrent != nullptr) {
-        for (auto& [sceneName, scene] : mLevels)
-            scene->SaveState();
-    }
+    if (mCurrent != nullptr)
+        StoreScenes();
     SavePools();
+}
+
+void QstGameControllerScene::StoreScenes()
+{
+    for (auto& [sceneName, scene] : mLevels)
+        scene->SaveState();
 }
 
 bool QstGameControllerScene::HasRunningActions() const

@@ -37,6 +37,9 @@ public:
     void ClearAll() override;
     // Scenes saved only with a current scene; pools always.
     void StoreAll() override;
+    // Every scene's state into the profile's document, in name order,
+    // whether or not one is current.
+    void StoreScenes();
 
     QstScene* GetSceneByName(const std::string& sceneName) { return GetOrLoadLevel(sceneName); }
     QstScene* GetCurrent() { return GetCurrentLevel(); }

@@ -15,6 +15,7 @@
 #include "tests/game/support/StandingRoadTest.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,17 +23,20 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
 class GameAutosaveTest : public ShellTest::GameBoardFixture {
 protected:
+    explicit GameAutosaveTest(std::string scene = "lamphouse") : sceneName(std::move(scene)) {}
+
     void SetUp() override
     {
         GameBoardFixture::SetUp();
         if (HasFatalFailure())
             return;
-        OpenFromMenu("lamphouse");
+        OpenFromMenu(sceneName);
         // Whatever the board writes on its own after entering.
         RunFor(2000);
     }
@@ -75,6 +79,33 @@ protected:
     }
     Tandry::QstItem* Item(const std::string& name) { return Scene("lamphouse")->FindItem(name); }
     std::string State(const std::string& name) { return Item(name)->currentState->name; }
+
+    std::string sceneName;
+};
+
+// The study, whose desk is a mini-game with a skip button.
+class MinigameAutosaveTest : public GameAutosaveTest {
+protected:
+    MinigameAutosaveTest() : GameAutosaveTest("study") {}
+
+    // The desk's saved attribute as a store made afresh reads it; empty
+    // when it has none.
+    std::string DeskOnDisk(const char* attribute)
+    {
+        Tandry::ProfileManager fresh;
+        if (!fresh.LoadCurrentProfile())
+            return {};
+        TiXmlDocument document;
+        document.Parse(fresh.GetString("Scenes", "study").c_str());
+        const TiXmlElement* root = document.FirstChildElement("Scene");
+        for (const TiXmlElement* field = root != nullptr ? root->FirstChildElement("Field") : nullptr; field != nullptr;
+             field = field->NextSiblingElement("Field")) {
+            const char* value = field->Attribute(attribute);
+            if (field->Attribute("name") != nullptr && std::string(field->Attribute("name")) == "desk" && value != nullptr)
+                return value;
+        }
+        return {};
+    }
 };
 
 TEST_F(GameAutosaveTest, AChangeReachesTheFileWithinASecondAndNothingElseIsWritten)
@@ -126,6 +157,23 @@ TEST_F(GameAutosaveTest, AScriptedSequenceIsWrittenOnlyOnceItHasEnded)
     std::map<std::string, std::string> states = StatesOnDisk();
     EXPECT_EQ(states["door"], "open");
     EXPECT_EQ(states["latch"], "pulled");
+}
+
+// The skip button charges on every update while the desk is open: that alone
+// is no change worth a write. The charge goes to the file with the next
+// change that is.
+TEST_F(MinigameAutosaveTest, AStillMinigameWritesNothingAndItsChargeGoesWithTheNextChange)
+{
+    ASSERT_NE(Scene("study")->OpenField("desk", true), nullptr);
+    RunFor(2000);
+    ASSERT_EQ(DeskOnDisk("tutor"), "1") << "opening the desk is written";
+    EXPECT_EQ(RunFor(10000), 0) << "ten seconds of a still desk";
+    const float charged = std::stof(DeskOnDisk("skip_time"));
+    EXPECT_LT(charged, 2.0f);
+
+    Scene("study")->FindItem("card")->SetState("shown", true);
+    RunFor(1500);
+    EXPECT_GE(std::stof(DeskOnDisk("skip_time")), charged + 10.0f);
 }
 
 } // namespace
