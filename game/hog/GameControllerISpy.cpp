@@ -14,6 +14,12 @@ std::unique_ptr<GameControllerISpy>& Instance()
 
 } // namespace
 
+void GameControllerISpy::StoreAll()
+{
+    for (auto& [name, level] : mLevels)
+        level->StoreState();
+}
+
 GameControllerISpy& GetGameControllerISpy()
 {
     std::unique_ptr<GameControllerISpy>& controller = Instance();

@@ -9,7 +9,13 @@
 
 namespace Tandry {
 
-class GameControllerISpy : public GameControllerDer<TLevel, GameControllerCommon, StoreAll> {};
+class GameControllerISpy : public GameControllerDer<TLevel, GameControllerCommon, StoreAll> {
+public:
+    // Every level's state into the profile's document, current or not, and
+    // no file write: a level left unfinished keeps its finds in memory until
+    // it is played again, and the caller writes the file when it changed.
+    void StoreAll() override;
+};
 
 // Made on the first call.
 GameControllerISpy& GetGameControllerISpy();

@@ -20,6 +20,7 @@
 #include "game/controls/TImageWidget.h"
 #include "game/controls/ToolTip.h"
 #include "game/hog/DeferredImageQueue.h"
+#include "game/hog/GameControllerISpy.h"
 #include "game/hog/HintSpot.h"
 #include "game/hog/HogKindName.h"
 #include "game/hog/HogMessageCodes.h"
@@ -254,6 +255,8 @@ void ISpy::UpdateBoard(float dt)
         }
         return;
     }
+    if (TLevel* level = picture->GetLevel(); level != nullptr && GetGameControllerISpy().CurrentOrNull() == level)
+        autosave.Update(dt, ScriptedStepUnderWay());
     MessageParam tick(dt);
     BroadcastMessage(this, kHogTick, &tick);
     if (hintWidget != nullptr)
@@ -572,9 +575,17 @@ void ISpy::Win()
     if (scene != nullptr)
         scene->ApplyHogWin(request, scenes.GetPool(scene->GetClusterName()));
     GetProfileManager().SetValue("Main", "LastScene", SceneKindName() + ":" + request.returnScene);
-    if (TLevel* level = picture->GetLevel())
+    if (TLevel* level = picture->GetLevel()) {
         level->SetStarted(false);
+        // A won level is played afresh: what was written while it was
+        // played goes with the win.
+        level->EraseSavedState();
+    }
     won = true;
+    // On disk at once, unless the win's group started a sequence that is
+    // still under way: that is written once it has ended.
+    if (!ScriptedStepUnderWay() && StoreGameIfChanged())
+        autosave.sinceWrite = 0.0f;
 }
 
 // The board's black, left out where the picture's first element replaces

@@ -4,10 +4,12 @@
 // message bus: it sends the frame tick, finds and misses, and answers hints,
 // misses (a red cursor for a second), too many misses (the pointer is pushed
 // along a circling path) and the picture's completion (the win handed to the
-// quest scene, the prize shown, then back to the scene).
+// quest scene, the prize shown, then back to the scene). What the player
+// finds is written to the profile soon after, as on the quest board.
 #pragma once
 
 #include "game/animation/FloatTransformerListener.h"
+#include "game/boards/GameAutosave.h"
 #include "game/boards/GameBase.h"
 #include "game/hog/HogRequest.h"
 #include "game/hog/TMessenger.h"
@@ -116,6 +118,9 @@ public:
     std::unique_ptr<QstTutorial> tutorial;
     std::vector<std::unique_ptr<HintSpot>> hintSpots;
     HogRequest request;
+    // Driven while the board's level is the current one: the finds and the
+    // win reach the file within about a second.
+    GameAutosave autosave;
 
 private:
     // The black under everything, less what the picture replaces unseen.

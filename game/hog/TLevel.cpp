@@ -66,11 +66,23 @@ void TLevel::SaveState()
 {
     if (!mStarted)
         return;
-    ProfileManager& profile = GetProfileManager();
-    profile.SetValue(name, "HintsStay", std::to_string(mHintsStay));
+    StoreState();
+    GetProfileManager().SaveCurrentProfile();
+}
+
+void TLevel::StoreState()
+{
+    if (!mStarted)
+        return;
+    GetProfileManager().SetValue(name, "HintsStay", std::to_string(mHintsStay));
     for (const std::unique_ptr<TPicture>& picture : mPictures)
         picture->SaveState(name);
-    profile.SaveCurrentProfile();
+}
+
+void TLevel::EraseSavedState()
+{
+    for (const std::unique_ptr<TPicture>& picture : mPictures)
+        picture->EraseSavedState(name);
 }
 
 void TLevel::LoadState()

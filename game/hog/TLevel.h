@@ -24,9 +24,14 @@ public:
     // Creates the picture named by the level name up to its first "/", with
     // the items-to-find count of [Game] "ItemsInHog".
     void Load() override;
-    // While started: "HintsStay" and every picture's state, then the profile
-    // file.
+    // StoreState, then the profile file.
     void SaveState() override;
+    // While started: "HintsStay" and every picture's state into the
+    // profile's document.
+    void StoreState();
+    // Every picture's saved state taken out of the profile's document: a
+    // won level is played afresh.
+    void EraseSavedState();
     // "HintsStay" and every picture's saved state.
     void LoadState() override;
     // Score, completion, the started picture and the first too-many-misses.

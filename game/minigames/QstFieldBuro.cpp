@@ -2,6 +2,7 @@
 
 #include "game/animation/MoveTowards.h"
 #include "game/minigames/PlayMinigameSound.h"
+#include "game/quest/xml/XmlElement.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/Image.h"
 #include "util/Format.h"
@@ -144,6 +145,38 @@ void QstFieldBuro::UpdateField(float dt)
         Win();
         Reset(true);
     }
+}
+
+bool QstFieldBuro::SaveMinigameState(XmlElement& element)
+{
+    if (!QstFieldMinigame::SaveMinigameState(element))
+        return false;
+    // A wrong press stays in the attempt until its release.
+    size_t right = 0;
+    while (right < entered.size() && right < code.size() && entered[right] == code[right])
+        ++right;
+    if (right != 0)
+        element.SetStringAttribute(entered.substr(0, right), "entered");
+    return true;
+}
+
+bool QstFieldBuro::LoadMinigameState(XmlElement& element, bool* gameStarted)
+{
+    if (!QstFieldMinigame::LoadMinigameState(element, gameStarted))
+        return false;
+    const std::string saved = element.GetStringAttributeOr("entered", "");
+    if (saved.empty() || !playable || saved.size() > code.size() || code.compare(0, saved.size(), saved) != 0)
+        return true;
+    *gameStarted = true;
+    Reset(true);
+    entered = saved;
+    for (const char number : entered) {
+        BuroButton& button = codeButtons[static_cast<size_t>(number - '1')];
+        button.down = true;
+        button.correct = true;
+        button.press = 1.0f;
+    }
+    return true;
 }
 
 void QstFieldBuro::Draw(Graphics* g)

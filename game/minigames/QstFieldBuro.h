@@ -1,8 +1,10 @@
 // The desk code: four round push buttons pressed in the fixed order "3142".
 // Each press sinks its button; a wrong one plays a fail sound and lets every
 // button up on release. With all four down in order a round plate turns
-// once, and the game is won after a short hold. Only the skip progress is
-// saved.
+// once, and the game is won after a short hold. The right presses are saved
+// with the skip progress: the code is the player's from the last press on,
+// and a game restored with all four down turns its plate and wins when it
+// is next shown.
 #pragma once
 
 #include "game/minigames/BuroButton.h"
@@ -31,6 +33,11 @@ public:
     void MouseLeave() override;
     void MouseDown(int mouseX, int mouseY, int button, int clicks) override;
     void MouseUp(int mouseX, int mouseY, int button, int clicks) override;
+    // "entered": the right presses so far.
+    bool SaveMinigameState(XmlElement& element) override;
+    // The presses read back sink their buttons at once; a text that does not
+    // begin the code is ignored.
+    bool LoadMinigameState(XmlElement& element, bool* gameStarted) override;
 
     // Index 0 is button 1.
     std::vector<BuroButton> codeButtons;

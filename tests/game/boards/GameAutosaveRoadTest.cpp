@@ -3,53 +3,32 @@
 // lock is keyed and solved, and one second later the process is killed. A
 // kill writes nothing more: the game's folder is put back as it was at that
 // moment over what the exit wrote. The next start finds the lock solved, the
-// trapdoor open and the keys gone from the bar.
+// trapdoor open and the keys gone from the bar. In the study the desk's last
+// press is followed by the plate's turn of nearly three seconds before the
+// game is won; a kill one second after that press still keeps the code, and
+// the next start finishes the desk.
+#include "game/minigames/QstFieldBuro.h"
 #include "platform/Platform.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StandingRoadTest.h"
+#include "tests/game/support/StudyRoad.h"
 #include "tests/game/support/TowerRoad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using ShellTest::ScriptedInput;
 
-// Every file below the folder, by its path.
-std::map<fs::path, std::string> FolderFiles(const fs::path& folder)
-{
-    std::map<fs::path, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
-}
-
-// The folder as it was: files made since go, the others get their bytes back.
-void PutBack(const fs::path& folder, const std::map<fs::path, std::string>& files)
-{
-    for (const auto& [path, bytes] : FolderFiles(folder))
-        if (files.count(path) == 0)
-            fs::remove(path);
-    for (const auto& [path, bytes] : files) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-}
-
-class GameAutosaveRoadTest : public ShellTest::StandingRoadTest {};
+class GameAutosaveRoadTest : public ShellTest::StandingRoadTest {
+protected:
+    static uint32_t Now() { return Platform::GetPlatform().GetClock().TimeGetTime(); }
+};
 
 TEST_F(GameAutosaveRoadTest, ATileLockSolvedASecondBeforeAKillIsSolvedAtTheNextStart)
 {
@@ -60,10 +39,9 @@ TEST_F(GameAutosaveRoadTest, ATileLockSolvedASecondBeforeAKillIsSolvedAtTheNextS
     ShellTest::TowerRoad tower{[] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); },
                                [](const std::string& sceneName) { return ShellTest::SceneReady(sceneName); }};
 
-    const auto now = [] { return Platform::GetPlatform().GetClock().TimeGetTime(); };
     bool solved = false;
     uint32_t solvedAt = 0;
-    std::map<fs::path, std::string> leftByTheKill;
+    FolderFiles leftByTheKill;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("tower"); });
@@ -71,15 +49,15 @@ TEST_F(GameAutosaveRoadTest, ATileLockSolvedASecondBeforeAKillIsSolvedAtTheNextS
         in.When([] { return ShellTest::RoadStateOf("tilelock") == "open" && ShellTest::RoadStateOf("trapdoor") == "open"; })
             .Run([&] {
                 solved = true;
-                solvedAt = now();
+                solvedAt = Now();
             })
-            .When([&] { return now() - solvedAt >= 1000; })
-            .Run([&] { leftByTheKill = FolderFiles(DataFolder()); })
+            .When([&] { return Now() - solvedAt >= 1000; })
+            .Run([&] { leftByTheKill = FilesNow(); })
             .CloseWindow();
     });
     ASSERT_TRUE(solved);
     ASSERT_FALSE(leftByTheKill.empty());
-    PutBack(DataFolder(), leftByTheKill);
+    PutBackAsKilled(leftByTheKill);
 
     const std::map<std::string, std::string> states = StoredStates("tower");
     for (const char* item : {"tilelock", "trapdoor"}) {
@@ -107,6 +85,47 @@ TEST_F(GameAutosaveRoadTest, ATileLockSolvedASecondBeforeAKillIsSolvedAtTheNextS
     });
     EXPECT_EQ(lockOnReturn, "open");
     EXPECT_EQ(barOnReturn, std::vector<std::string>{});
+}
+
+TEST_F(GameAutosaveRoadTest, TheDesksLastPressIsKeptByAKillASecondLaterAndTheNextStartFinishesTheDesk)
+{
+    StandIn("study", {}, {});
+    ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
+    uint32_t lastPressAt = 0;
+    std::string deskAtKill;
+    FolderFiles leftByTheKill;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("study"); });
+        study.OpenField(in, "main/desk", "desk");
+        study.CloseTutorDialog(in);
+        // Three presses, then a pause as long as a slow player's: the file
+        // has caught up with them when the last press comes.
+        const std::string code = Tandry::QstFieldBuro::kCode;
+        study.PressDeskButtons(in, code.substr(0, 3));
+        in.Run([&] { lastPressAt = Now(); }).When([&] { return Now() - lastPressAt >= 1500; });
+        study.PressDeskButtons(in, code.substr(3));
+        in.Run([&] { lastPressAt = Now(); })
+            .When([&] { return Now() - lastPressAt >= 1000; })
+            .Run([&] {
+                deskAtKill = study.StateOf("desk");
+                leftByTheKill = FilesNow();
+            })
+            .CloseWindow();
+    });
+    ASSERT_FALSE(leftByTheKill.empty());
+    EXPECT_EQ(deskAtKill, "locked") << "the plate was still turning";
+    PutBackAsKilled(leftByTheKill);
+
+    // The desk shows again, its plate turns, and the game is won.
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("study"); })
+            .When([&] { return study.StateOf("desk") == "open" && study.StateOf("card") == "shown"; })
+            .CloseWindow();
+    });
+    const std::map<std::string, std::string> states = StoredStates("study");
+    EXPECT_EQ(states.count("desk") != 0 ? states.at("desk") : "", "open") << Stored("Scenes", "study");
 }
 
 } // namespace

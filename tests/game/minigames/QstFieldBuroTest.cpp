@@ -1,10 +1,15 @@
 // The desk code on the fixture scene "gamehall": the right order's sounds,
 // the plate's turn and the hold before the win, the longer hold after a
-// reset, and a wrong press that sinks its button until the release.
+// reset, a wrong press that sinks its button until the release, and the
+// right presses kept in the saved state.
 #include "game/minigames/QstFieldBuro.h"
+#include "game/quest/scene/QstGameControllerScene.h"
+#include "game/quest/scene/QstScene.h"
+#include "game/quest/xml/XmlElement.h"
 #include "tests/game/minigames/MinigameFixture.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <numbers>
 
@@ -155,6 +160,64 @@ TEST_F(QstFieldBuroTest, TheFirstButtonTwiceIsWrongOnTheSecondPress)
     EXPECT_FALSE(desk->codeButtons[2].correct);
     Up(*desk, 3);
     EXPECT_TRUE(desk->entered.empty());
+}
+
+} // namespace
+
+namespace {
+
+// What the desk writes of its own: the right presses so far, a wrong one
+// left out while it is held. A solved desk read back turns its plate and
+// wins with no press.
+TEST_F(QstFieldBuroTest, TheRightPressesAreSavedAndASolvedDeskReadBackWinsByItself)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    Press(*desk, 3);
+    Press(*desk, 1);
+    Down(*desk, 2);
+    std::string text = host->scene->SaveStateText();
+    EXPECT_NE(text.find("entered=\"31\""), std::string::npos) << "a wrong press held down is left out:\n" << text;
+    Up(*desk, 2);
+    EXPECT_EQ(host->scene->SaveStateText().find("entered="), std::string::npos) << "the attempt has ended";
+    for (int number : {3, 1, 4, 2})
+        Press(*desk, number);
+    text = host->scene->SaveStateText();
+    EXPECT_NE(text.find("entered=\"3142\""), std::string::npos) << text;
+
+    CloseHost();
+    Tandry::ResetQstGameControllerScene();
+    OpenHost("gamehall");
+    host->scene->LoadStateText(text);
+    auto* restored = dynamic_cast<QstFieldBuro*>(host->scene->FindField("desk"));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->started);
+    EXPECT_EQ(restored->entered, "3142");
+    for (const Tandry::BuroButton& button : restored->codeButtons) {
+        EXPECT_TRUE(button.down);
+        EXPECT_EQ(button.press, 1.0f);
+    }
+    // Open again as it was saved.
+    EXPECT_LT(UpdatesUntilWon(), 400);
+    EXPECT_TRUE(restored->won);
+}
+
+TEST_F(QstFieldBuroTest, PressesTheDeskCouldNotHaveMadeRestoreAnIdleDesk)
+{
+    QstFieldBuro* desk = OpenDesk();
+    ASSERT_NE(desk, nullptr);
+    for (const char* saved : {"1", "32", "31420", "x", "3\xff", "4"}) {
+        SCOPED_TRACE(saved);
+        TiXmlElement node("Field");
+        node.SetAttribute("skip_time", "0");
+        node.SetAttribute("tutor", "1");
+        node.SetAttribute("entered", saved);
+        Tandry::XmlElement element = Tandry::XmlElement::MakeRoot(Tandry::XmlReporter{}, &node);
+        EXPECT_TRUE(desk->LoadState(element));
+        EXPECT_TRUE(desk->entered.empty());
+        for (const Tandry::BuroButton& button : desk->codeButtons)
+            EXPECT_FALSE(button.down);
+    }
 }
 
 } // namespace

@@ -185,11 +185,13 @@ void AtticRoad::FindEverything(ScriptedInput& in) const
 
 void AtticRoad::CloseThePrize(ScriptedInput& in) const
 {
-    in.When([] {
-          Tandry::DarkBack* backdrop = PrizeBackdrop();
-          return PrizeDialog() != nullptr && backdrop != nullptr && backdrop->level >= 1.0f;
-      })
-        .ClickAt(512, 100);
+    in.When(PrizeShown).ClickAt(512, 100);
+}
+
+bool AtticRoad::PrizeShown()
+{
+    Tandry::DarkBack* backdrop = PrizeBackdrop();
+    return PrizeDialog() != nullptr && backdrop != nullptr && backdrop->level >= 1.0f;
 }
 
 void AtticRoad::PlayTheAttic(ScriptedInput& in) const

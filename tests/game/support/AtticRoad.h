@@ -52,6 +52,8 @@ public:
     void FindEverything(ScriptedInput& in) const;
     // The prize's dialog, once up, closed by a click on its backdrop.
     void CloseThePrize(ScriptedInput& in) const;
+    // The prize's dialog is on the board and its backdrop has faded in.
+    static bool PrizeShown();
     // The whole stretch on the game's road: the hatch opened with the key
     // and clicked, every object found, the prize closed, until the study
     // shows again with the hairpin in the bar.

@@ -9,6 +9,8 @@
 #include <tinyxml.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace ShellTest {
 
@@ -154,6 +156,29 @@ std::map<std::string, std::string> StandingRoadTest::StoredStates(const std::str
 std::vector<std::string> StandingRoadTest::StoredGlenPool()
 {
     return ReadPoolReferences(Stored("Pools", "glen"));
+}
+
+StandingRoadTest::FolderFiles StandingRoadTest::FilesNow()
+{
+    FolderFiles files;
+    for (const auto& entry : fs::recursive_directory_iterator(DataFolder())) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path()].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return files;
+}
+
+void StandingRoadTest::PutBackAsKilled(const FolderFiles& files)
+{
+    for (const auto& [path, bytes] : FilesNow())
+        if (files.count(path) == 0)
+            fs::remove(path);
+    for (const auto& [path, bytes] : files) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
 }
 
 std::string StandingRoadTest::Seen() const

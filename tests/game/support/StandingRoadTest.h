@@ -10,6 +10,7 @@
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/ScriptedInput.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -52,6 +53,14 @@ protected:
     std::vector<std::string> StoredGlenPool();
     // What the watch saw, a line each, for failure messages.
     std::string Seen() const;
+
+    // Every file below the data folder, by its path: taken during a run, it
+    // is what a kill at that moment leaves.
+    using FolderFiles = std::map<std::filesystem::path, std::string>;
+    FolderFiles FilesNow();
+    // After the run: the data folder as the kill left it, over what the
+    // exit wrote. A kill writes nothing more.
+    void PutBackAsKilled(const FolderFiles& files);
 
     RoadWatch watch;
 };

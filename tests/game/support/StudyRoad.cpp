@@ -105,7 +105,12 @@ void StudyRoad::CloseTutorDialog(ScriptedInput& in)
 
 void StudyRoad::PressDeskCode(ScriptedInput& in) const
 {
-    for (const char number : std::string(Tandry::QstFieldBuro::kCode))
+    PressDeskButtons(in, Tandry::QstFieldBuro::kCode);
+}
+
+void StudyRoad::PressDeskButtons(ScriptedInput& in, const std::string& numbers) const
+{
+    for (const char number : numbers)
         in.ClickAt(GameImage(std::string("desk button ") + number, "desk",
                              [number](Tandry::QstField& field) -> const Tandry::MinigameImage* {
                                  auto* desk = dynamic_cast<Tandry::QstFieldBuro*>(&field);

@@ -40,6 +40,8 @@ public:
     // on its backdrop once both have faded in.
     void CloseTutorDialog(ScriptedInput& in);
     void PressDeskCode(ScriptedInput& in) const;
+    // The desk's buttons of these numbers ('1' to '4'), one press each.
+    void PressDeskButtons(ScriptedInput& in, const std::string& numbers) const;
     void PressSafeDigits(ScriptedInput& in, const std::string& digits) const;
     // The bar raised by the mouse on its top rows, then a click on the
     // item's slot.
