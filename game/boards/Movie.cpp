@@ -6,6 +6,7 @@
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/app/ShowBoards.h"
+#include "game/boards/GameAutosave.h"
 #include "game/controls/GameButtonFactories.h"
 #include "game/controls/ReadingTime.h"
 #include "game/controls/TGameButton.h"
@@ -261,6 +262,9 @@ void Movie::End()
     ended = true;
     if (levelName == "mov_22") {
         GetGameControllerCommon().GetPlayerInfo().gameComplete = true;
+        // On disk at once: a player who leaves during the credits has
+        // finished the game.
+        StoreGameIfChanged();
         ShowCredits();
         return;
     }

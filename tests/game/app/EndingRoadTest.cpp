@@ -2,8 +2,10 @@
 // in it: the workshop's open door leads into the crypt and the crypt's way
 // out leads back; in the crypt the well gives the sling, the tomb's keeper
 // is hit three times (each close-up tells its rule as it opens), and the
-// ending plays to its end, then the credits, and Play after the end shows
-// the last movie.
+// ending plays to its end, every line of it, then the credits, and Play
+// after the end shows the last movie. The game's completion is on disk as
+// the credits show: a kill then loses nothing, and the next start's Play
+// shows the last movie too.
 #include "game/minigames/QstFieldMummy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
@@ -49,6 +51,7 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     };
     bool slingInBarAfterWell = false;
     bool completeAtCredits = false;
+    FolderFiles leftByAKillAtTheCredits;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("crypt"); });
@@ -56,7 +59,10 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
         in.Run([&] { slingInBarAfterWell = ShellTest::RoadPool()->HasItem(ShellTest::RoadScene()->FindItem("sling")); });
         crypt.PlayTheTomb(in);
         in.When(ShellTest::CreditsReady)
-            .Run([&] { completeAtCredits = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete; })
+            .Run([&] {
+                completeAtCredits = Tandry::GetGameControllerCommon().GetPlayerInfo().gameComplete;
+                leftByAKillAtTheCredits = FilesNow();
+            })
             .AtUpdate(0)
             .ClickAt(512, 384);
         ShellTest::PressPlay(in);
@@ -72,8 +78,8 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     const auto rule = ShellTest::CryptRoad::RuleBubbleLine;
     EXPECT_EQ(watch.Between("board Game crypt", "board Menu"),
               (Strings{"board Game crypt", rule("crypt_rope"), rule("crypt_tomb"), "transition to_movie",
-                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
-                       "board Credits", "transition fade"}))
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "subtitle mov_22 3",
+                       "subtitle mov_22 4", "transition fade", "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
     EXPECT_TRUE(completeAtCredits);
@@ -82,6 +88,26 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     EXPECT_EQ(cryptStates["well"], "done");
     EXPECT_EQ(cryptStates["tomb"], "quiet");
     EXPECT_TRUE(StoredGlenPool().empty()) << Stored("Pools", "glen");
+
+    // Killed as the credits showed: the next start has the game complete.
+    ASSERT_FALSE(leftByAKillAtTheCredits.empty());
+    PutBackAsKilled(leftByAKillAtTheCredits);
+    EXPECT_EQ(Stored("Main", "IsGameComplete"), "1");
+    const size_t seenBefore = watch.Lines().size();
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::RoadMovieNamed("final") != nullptr; }).CloseWindow();
+    });
+    const Strings boardsAfter = [&] {
+        Strings boards;
+        for (size_t line = seenBefore; line < watch.Lines().size(); ++line)
+            if (watch.Lines()[line].rfind("board ", 0) == 0)
+                boards.push_back(watch.Lines()[line]);
+        return boards;
+    }();
+    ASSERT_GE(boardsAfter.size(), 2u) << Seen();
+    EXPECT_EQ(Strings(boardsAfter.end() - 2, boardsAfter.end()), (Strings{"board Menu", "board Movie final"}))
+        << Seen();
 }
 
 TEST_F(EndingRoadTest, TheWorkshopsOpenDoorLeadsIntoTheCryptAndTheCryptsWayOutLeadsBack)

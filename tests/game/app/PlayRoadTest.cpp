@@ -558,7 +558,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
               (Strings{"board Game workshop", "transition page", "board Game crypt",
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
-                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "subtitle mov_22 3",
+                       "subtitle mov_22 4", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "subtitle final 1",
@@ -723,7 +724,8 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
                        "board Game workshop", "transition page", "board Game crypt",
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
-                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
+                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "subtitle mov_22 3",
+                       "subtitle mov_22 4", "transition fade",
                        "board Credits", "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final", "board Menu"})) << Seen();
