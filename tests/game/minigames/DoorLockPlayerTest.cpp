@@ -3,7 +3,9 @@
 // field: it waits for the red arrow to stand still, finds it by its colour,
 // puts the pointer on it, waits for the hairpin to swing round, clicks and
 // waits for the turn. It opens the lock in four turns for every draw of the
-// pin positions. One that clicks at random angles seldom does.
+// pin positions. One that clicks at random angles seldom does. And the
+// hairpin's picture points at the pointer: its far end, the tip, lies towards
+// the pointer, and what lies behind the pivot is a short grip.
 #include "game/minigames/DoorLockJudge.h"
 #include "game/minigames/MinigameImage.h"
 #include "game/minigames/QstFieldDoorLock.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -32,9 +35,10 @@ constexpr float kDt = 0.01f;
 // How far from the pivot the models put the pointer: at the arrow's tip.
 constexpr double kReach = 135.0;
 
-// The part of the field the models look at, placed relative to the
-// hairpin's pivot: where the arrow's head is while pins are still to be
-// set, above the pivot.
+// Parts of the field the models look at, placed relative to the hairpin's
+// pivot. The square the arrow and the hairpin turn in:
+constexpr Rect kAround{-160, -160, 320, 320};
+// where the arrow's head is while pins are still to be set, above the pivot:
 constexpr Rect kAbove{-150, -150, 300, 110};
 
 struct Direction {
@@ -228,6 +232,50 @@ TEST_F(DoorLockPlayerTest, APlayerWhoClicksAtRandomAnglesSeldomOpensTheLockInFou
     const int clicks = 4 * static_cast<int>(draws.size());
     EXPECT_GT(rightTurns, 0) << "a lucky turn now and then";
     EXPECT_LT(rightTurns, clicks / 4) << "of " << clicks;
+}
+
+TEST_F(DoorLockPlayerTest, TheHairpinsTipPointsAtThePointer)
+{
+    QstFieldDoorLock* lock = OpenStudyLock();
+    ASSERT_NE(lock, nullptr);
+    // Pointers around the upper half, as field points relative to the pivot.
+    const int pointers[][2] = {{0, -150}, {150, -150}, {-150, -60}, {60, -150}, {-100, -100}, {150, -5}, {-150, -5}};
+    for (const auto& pointer : pointers) {
+        SCOPED_TRACE(testing::Message() << "pointer " << pointer[0] << "," << pointer[1]);
+        lock->MouseMove(pivotX + pointer[0], pivotY + pointer[1]);
+        Wait(*lock, 0.4);
+        // The hairpin's pixels: those that change when its picture is
+        // swapped for a clear one of the same size.
+        const std::vector<uint32_t> with = Look(*lock, kAround);
+        Tandry::Image* picture = lock->hairpin->image;
+        Tandry::MemoryImage clear;
+        clear.Create(picture->mWidth, picture->mHeight);
+        lock->hairpin->image = &clear;
+        const std::vector<uint32_t> without = Look(*lock, kAround);
+        lock->hairpin->image = picture;
+        const Direction towards = Towards(pointer[0], pointer[1]);
+        double tipReach = 0.0;
+        Direction tip;
+        double behindReach = 0.0;
+        for (int y = 0; y < kAround.height; ++y)
+            for (int x = 0; x < kAround.width; ++x) {
+                const size_t at = static_cast<size_t>(y) * kAround.width + x;
+                if (with[at] == without[at])
+                    continue;
+                const double dx = kAround.x + x + 0.5;
+                const double dy = kAround.y + y + 0.5;
+                const double reach = std::hypot(dx, dy);
+                if (reach > tipReach) {
+                    tipReach = reach;
+                    tip = Towards(dx, dy);
+                }
+                if (dx * towards.x + dy * towards.y < 0.0)
+                    behindReach = std::max(behindReach, reach);
+            }
+        EXPECT_GT(tipReach, 60.0);
+        EXPECT_NEAR(tip.angle, towards.angle, 4.0 * kPi / 180.0) << "the tip towards the pointer";
+        EXPECT_LT(behindReach, tipReach * 2.0 / 3.0) << "only a short grip behind the pivot";
+    }
 }
 
 } // namespace
