@@ -193,8 +193,8 @@ TEST_F(DoorLockPlayerTest, APlayerWhoAimsAtTheArrowOpensTheLockInFourTurnsForEve
             ASSERT_TRUE(lock->turning) << "the click turned the lock";
             WaitForTheTurn(*lock);
             EXPECT_EQ(lock->step, turns) << "turn " << turns << " aimed at " << arrow->angle;
-            // The arrow moving on takes most of a second.
-            Wait(*lock, 0.6);
+            // The arrow moving on by a pin takes about 0.7 s.
+            Wait(*lock, 0.8);
         }
         EXPECT_TRUE(lock->opened);
         EXPECT_EQ(turns, 4);
