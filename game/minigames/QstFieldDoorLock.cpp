@@ -84,6 +84,11 @@ void QstFieldDoorLock::SetPinLifts()
     }
 }
 
+float QstFieldDoorLock::ArrowAngle() const
+{
+    return std::min(lockAngle, 2.0f * kPinAngle);
+}
+
 void QstFieldDoorLock::SetJudge(std::unique_ptr<DoorLockJudge> rule)
 {
     if (rule != nullptr)
@@ -108,6 +113,7 @@ void QstFieldDoorLock::OnFieldClick(int, int, int, int)
     turning = true;
     PlayMinigameSound("lockturn");
     ++turnsSinceRight;
+    turnArrowAngle = ArrowAngle();
     backPhase = false;
     forwardTarget = backTarget = cylinderAngle + kPi;
     SetLockTarget();
@@ -152,7 +158,7 @@ void QstFieldDoorLock::UpdateTurn(float dt)
         return;
     if (!backPhase) {
         backPhase = true;
-        lastTurnRight = mJudge->IsRightTurn(hairpinAngle, pinPositions, step);
+        lastTurnRight = mJudge->IsRightTurn(hairpinAngle, turnArrowAngle);
         if (lastTurnRight) {
             ++step;
             turnsSinceRight = 0;
@@ -198,7 +204,7 @@ void QstFieldDoorLock::Draw(Graphics* g)
         const float centreY = static_cast<float>(TruncToInt(static_cast<float>(hairpin->HalfHeight()) + hairpin->y - arrow->y));
         g->DrawImageRotated(arrow->image, static_cast<float>(arrow->DrawX(fieldX)),
                             static_cast<float>(arrow->DrawY(fieldY)), centreX, centreY, nullptr,
-                            -std::min(lockAngle, 2.0f * kPinAngle));
+                            -ArrowAngle());
     }
     if (hairpin->image != nullptr) {
         const float drawX = static_cast<float>(

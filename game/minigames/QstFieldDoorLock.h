@@ -1,8 +1,10 @@
 // The door lock: a hairpin that points towards the mouse picks a lock of
 // four pins. Each click turns the cylinder half a turn; a turn judged right
-// sets the next pin, a wrong one shakes the hairpin, and three turns without
-// a right one cost a pin. With four pins set the lock opens, and the game is
-// won once the lock has turned fully open. Only the skip progress is saved.
+// (the hairpin pointed at the red arrow that shows the lock's angle) sets the
+// next pin and moves the arrow on, a wrong one shakes the hairpin, and three
+// turns without a right one cost a pin. With four pins set the lock opens,
+// and the game is won once the lock has turned fully open. Only the skip
+// progress is saved.
 #pragma once
 
 #include "game/minigames/DoorLockJudge.h"
@@ -30,6 +32,9 @@ public:
     void Reset();
     void SetLockTarget();
     void SetPinLifts();
+    // The angle the arrow is drawn at: the lock's, held at the last pin
+    // while the opened lock turns on.
+    float ArrowAngle() const;
     // Replaces the rule that judges a turn (never null).
     void SetJudge(std::unique_ptr<DoorLockJudge> rule);
 
@@ -42,6 +47,10 @@ public:
     MinigameImage* cylinder = nullptr;
     float hairpinAngle = 0.0f;
     float aimAngle = 0.0f;
+    // Drawn at every reset. No rule reads them, so that what the player
+    // must do stays on the screen; the draws are kept because everything
+    // the game draws at random afterwards, a recorded demo's replay
+    // included, follows them in the one generator.
     std::vector<int> pinPositions = std::vector<int>(kPins, 0);
     int step = 0;
     bool turning = false;
@@ -59,6 +68,9 @@ public:
     bool opened = false;
     // How the turn now in its back phase was judged.
     bool lastTurnRight = false;
+    // The arrow's angle when the click started the turn now running: what
+    // the player aimed at, whichever way the arrow moves during the turn.
+    float turnArrowAngle = 0.0f;
 
 private:
     void UpdateTurn(float dt);

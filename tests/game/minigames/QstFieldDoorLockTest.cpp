@@ -2,7 +2,8 @@
 // by rules of the test's: four right turns open it and the win follows at
 // 3P; a turn takes π/3 s and ignores clicks; wrong turns shake, sound and,
 // three in a row, drop a pin; the aim stays in the upper half; the pins'
-// lifts follow the lock angle. And the default rule, as a table.
+// lifts follow the lock angle. And the default rule: the hairpin on the
+// arrow as drawn at the click, within ten degrees.
 #include "game/minigames/DoorLockJudge.h"
 #include "game/minigames/QstFieldDoorLock.h"
 #include "tests/game/minigames/MinigameFixture.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -26,7 +29,7 @@ constexpr float kP = QstFieldDoorLock::kPinAngle;
 class ScriptedJudge : public DoorLockJudge {
 public:
     explicit ScriptedJudge(std::vector<bool> script) : mScript(std::move(script)) {}
-    bool IsRightTurn(float, const std::vector<int>&, int) override
+    bool IsRightTurn(float, float) override
     {
         const bool verdict = mScript[std::min(mAsked, mScript.size() - 1)];
         ++mAsked;
@@ -195,27 +198,60 @@ TEST_F(QstFieldDoorLockTest, PinLiftsFollowTheLockAngle)
     }
 }
 
-TEST(DoorLockJudgeTest, TheDefaultRuleAcceptsOnlyThePinsQuarter)
+TEST(DoorLockJudgeTest, AHairpinWithinTenDegreesOfTheArrowIsRight)
 {
-    struct QuarterCase {
-        float angle;
-        int quarter;
+    constexpr float kDegree = kLockPi / 180.0f;
+    struct JudgeCase {
+        float hairpin;
+        float arrow;
+        bool right;
     };
-    const QuarterCase cases[] = {
-        {-kLockPi / 2.0f, 0}, {-kLockPi / 4.0f - 0.01f, 0}, {-kLockPi / 4.0f + 0.01f, 1}, {-0.01f, 1}, {0.01f, 2},
-        {kLockPi / 4.0f - 0.01f, 2}, {kLockPi / 4.0f + 0.01f, 3}, {kLockPi / 2.0f, 3}, {10.0f, 3}, {-10.0f, 0},
+    const JudgeCase cases[] = {
+        // On the arrow at each place it rests on before a pin is set.
+        {-2.0f * kP, -2.0f * kP, true},
+        {-kP, -kP, true},
+        {0.0f, 0.0f, true},
+        {kP, kP, true},
+        // Just inside and just outside ten degrees, to either side.
+        {-kP + 9.9f * kDegree, -kP, true},
+        {-kP - 9.9f * kDegree, -kP, true},
+        {-kP + 10.1f * kDegree, -kP, false},
+        {-kP - 10.1f * kDegree, -kP, false},
+        // Still on the last pin's place once the arrow has moved on.
+        {-2.0f * kP, -kP, false},
+        {0.0f, kP, false},
+        // Mirrored: the sides are not confused.
+        {kP, -kP, false},
+        {-kLockPi / 2.0f, kLockPi / 2.0f, false},
+        {std::numeric_limits<float>::quiet_NaN(), 0.0f, false},
     };
     DoorLockJudge judge;
-    for (const QuarterCase& c : cases) {
-        SCOPED_TRACE(c.angle);
-        EXPECT_EQ(DoorLockJudge::Quarter(c.angle), c.quarter);
-        for (int position = 0; position < 4; ++position) {
-            const std::vector<int> positions = {3 - position, position, 0, 0};
-            EXPECT_EQ(judge.IsRightTurn(c.angle, positions, 1), position == c.quarter);
-        }
-        EXPECT_FALSE(judge.IsRightTurn(c.angle, {0, 1, 2, 3}, 4)) << "every pin set";
-        EXPECT_FALSE(judge.IsRightTurn(c.angle, {0, 1, 2, 3}, -1));
-    }
+    for (const JudgeCase& c : cases)
+        EXPECT_EQ(judge.IsRightTurn(c.hairpin, c.arrow), c.right) << c.hairpin << " at " << c.arrow;
+}
+
+// The arrow the turn is judged against is the one drawn when the click
+// started it, though the lock's angle creeps on during the turn.
+TEST_F(QstFieldDoorLockTest, ATurnIsJudgedAgainstTheArrowAsDrawnAtTheClick)
+{
+    QstFieldDoorLock* lock = OpenLock({true});
+    ASSERT_NE(lock, nullptr);
+    lock->SetJudge(std::make_unique<DoorLockJudge>());
+    // The first pin set: the arrow has 1 P to creep, 0.69 s at 0.5 rad/s.
+    lock->pinPositions = {0, 0, 0, 0};
+    lock->hairpinAngle = lock->aimAngle = -2.0f * kP;
+    Click(*lock);
+    FinishTurn(*lock);
+    ASSERT_EQ(lock->step, 1);
+    ASSERT_LT(lock->lockAngle, -1.5f * kP) << "the arrow is still on its way";
+    // Aimed at the arrow as it stands now, nearly a pin short of where it
+    // comes to rest during the turn.
+    const float drawn = lock->ArrowAngle();
+    ASSERT_GT(std::fabs(drawn - (-kP)), DoorLockJudge::kTolerance);
+    lock->hairpinAngle = lock->aimAngle = drawn;
+    Click(*lock);
+    FinishTurn(*lock);
+    EXPECT_EQ(lock->step, 2) << "the drawn arrow " << drawn << " was aimed at";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // application's own loop, from a profile standing in the study: the note,
 // the desk's code, the safe's combination from the card, the attic key on
 // the hatch (the attic counts as won at once here), the hairpin from the bar
-// on the cellar door, the lock picked quarter by quarter, and the
+// on the cellar door, the lock picked by aiming at its arrow, and the
 // open cellar door leading up into the tower. Then the desk and the lock won
 // by their skip buttons on a copy whose skip time is 1 s.
 #include "game/app/BoardRegistry.h"
@@ -106,8 +106,8 @@ TEST_F(StudyPlaythroughTest, TheDeskSafeAndLockAreWonByPlayAndTheCellarDoorLeads
     EXPECT_TRUE(host->pool->HasItem(hairpin));
     EXPECT_EQ(StateOf("hairpin"), "pool");
 
-    // 4. The hairpin on the cellar door opens the lock; each pin's quarter
-    // is read from the lock and aimed at.
+    // 4. The hairpin on the cellar door opens the lock, aimed at its red
+    // arrow for each pin.
     study.PlayTheLock(*script);
     Play();
     EXPECT_EQ(StateOf("cellar_door"), "open");

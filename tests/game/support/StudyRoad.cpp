@@ -19,7 +19,6 @@
 #include "game/quest/scene/QstScene.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 namespace ShellTest {
@@ -186,28 +185,25 @@ void StudyRoad::UseHairpinOnDoor(ScriptedInput& in) const
 void StudyRoad::PickTheLock(ScriptedInput& in) const
 {
     const auto lock = [this] { return dynamic_cast<Tandry::QstFieldDoorLock*>(Field("lock")); };
-    // A point 150 pixels from the hairpin's centre in the middle of the
-    // quarter of the next pin's position.
+    // A point 150 pixels from the hairpin's pivot in the direction the red
+    // arrow is drawn.
     const ScriptedInput::PointFinder aim{"lock aim", [this, lock](int& x, int& y) {
                                              Tandry::QstFieldDoorLock* found = lock();
-                                             if (found == nullptr || found->hairpin == nullptr ||
-                                                 found->step >= Tandry::QstFieldDoorLock::kPins)
+                                             if (found == nullptr || found->hairpin == nullptr)
                                                  return false;
-                                             const int quarter =
-                                                 found->pinPositions[static_cast<size_t>(found->step)];
-                                             const double angle =
-                                                 -std::numbers::pi / 2.0 + (quarter + 0.5) * std::numbers::pi / 4.0;
+                                             const double angle = found->ArrowAngle();
                                              const Tandry::Point at = mScene()->GetAbsPos();
                                              const double centreX =
                                                  at.x + found->hairpin->x + found->hairpin->HalfWidth();
                                              const double centreY =
                                                  at.y + found->hairpin->y + found->hairpin->HalfHeight();
-                                             x = static_cast<int>(centreX + 150.0 * std::sin(angle));
-                                             y = static_cast<int>(centreY - 150.0 * std::cos(angle));
+                                             x = static_cast<int>(std::lround(centreX + 150.0 * std::sin(angle)));
+                                             y = static_cast<int>(std::lround(centreY - 150.0 * std::cos(angle)));
                                              return true;
                                          }};
     for (int pin = 0; pin < Tandry::QstFieldDoorLock::kPins; ++pin)
-        in.MoveTo(aim)
+        in.When([lock] { return lock()->lockAngle == lock()->lockTarget; })
+            .MoveTo(aim)
             .When([lock] { return lock()->hairpinAngle == lock()->aimAngle; })
             .ClickAt(aim)
             .When([lock, pin] { return !lock()->turning && lock()->step == pin + 1; });

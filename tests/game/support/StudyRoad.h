@@ -2,7 +2,7 @@
 // shows the scene (the scene test host or the game board): the slate read,
 // the desk's code, the safe's combination from the card, the attic key on
 // the hatch (the attic's own steps are AtticRoad's), the hairpin from the
-// bar on the cellar door, the lock picked quarter by quarter, and the
+// bar on the cellar door, the lock picked by aiming at its arrow, and the
 // open cellar door clicked. Each step finds its targets in the game's own
 // objects when it runs.
 #pragma once
@@ -55,7 +55,8 @@ public:
     // The hairpin from the bar dropped on the cellar door, until the lock
     // is on top.
     void UseHairpinOnDoor(ScriptedInput& in) const;
-    // Each pin's quarter read from the lock and aimed at.
+    // Each pin set as the rule text says: once the red arrow has come to
+    // rest, the hairpin aimed at it and the lock turned.
     void PickTheLock(ScriptedInput& in) const;
     // A click on a point the skip button of the field takes, once it is
     // fully charged.
