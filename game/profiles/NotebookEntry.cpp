@@ -1,5 +1,9 @@
 #include "game/profiles/NotebookEntry.h"
 
+#include "platform/debug/DebugOutput.h"
+
+#include <algorithm>
+
 namespace Tandry {
 
 std::string NotebookEntry::ToText() const
@@ -22,6 +26,12 @@ void NotebookEntry::Parse(StringTokenizer& tokens)
             continue;
         NotebookRecord record{name, 0};
         tokens.NextInt(record.pages);
+        // The diary adds the counts up to find where a new record starts.
+        const int stored = record.pages;
+        record.pages = std::clamp(stored, 0, NotebookRecord::kMaxPages);
+        if (record.pages != stored)
+            Platform::OutputDebugText("Notebook record \"" + name + "\": page count " + std::to_string(stored) +
+                                      " out of range, read as " + std::to_string(record.pages) + "\n");
         records.push_back(std::move(record));
     }
 }

@@ -11,6 +11,10 @@
 namespace Tandry {
 
 struct NotebookRecord {
+    // More pages than any record of a diary fills: the diary stops a record
+    // there, and a stored count beyond it is read as this.
+    static constexpr int kMaxPages = 1000;
+
     std::string name;
     // How many pages the record fills in the diary.
     int pages = 0;
@@ -27,7 +31,8 @@ struct NotebookEntry {
     // Reads what ToText writes: the spread, the flag (true only for the number
     // 1), then name and page-count pairs, skipping empty names. A token that is
     // not a number leaves the spread, the flag or the record's page count as it was;
-    // a name without a number gets 0.
+    // a name without a number gets 0. A page count below 0 or above kMaxPages
+    // is read as the nearest of the two, with a debug line.
     void Parse(StringTokenizer& tokens);
 };
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace Tandry {
 
@@ -164,7 +165,8 @@ void QstBook::BuildPages(const std::vector<int>& recordNumbers)
                 page.text = GetLangString(key + BookKey("_%d", part), table, section);
             }
             pages.push_back(std::move(page));
-            if (!table.HasKey(section, WidenString(key + BookKey("_%d", part + 1))))
+            if (part + 1 >= NotebookRecord::kMaxPages ||
+                !table.HasKey(section, WidenString(key + BookKey("_%d", part + 1))))
                 break;
         }
     }
@@ -172,8 +174,16 @@ void QstBook::BuildPages(const std::vector<int>& recordNumbers)
 
 int QstBook::LastSpread() const
 {
-    const int count = static_cast<int>(pages.size());
-    return count > 2 ? count + count % 2 - 2 : 0;
+    return SpreadShowing(static_cast<int64_t>(pages.size()));
+}
+
+int QstBook::SpreadShowing(int64_t page)
+{
+    if (page <= 2)
+        return 0;
+    // The left page of a spread has an even index, the page's own index or the one before.
+    const int64_t spread = page - 1 - (page - 1) % 2;
+    return static_cast<int>(std::min<int64_t>(spread, std::numeric_limits<int>::max() - 1));
 }
 
 void QstBook::OnButtonClick(int id, int)

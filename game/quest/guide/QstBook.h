@@ -11,6 +11,7 @@
 #include "graphics/types/Rect.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
 
     // The last valid spread: 0 for two pages or fewer.
     int LastSpread() const;
+    // The spread that shows page number page (counted from 1): 0 for the
+    // first two, and at most the largest even int.
+    static int SpreadShowing(int64_t page);
     // Where the head of the page on that side (0 left, 1 right) starts, on
     // its baseline, in the font given.
     Point HeadSpot(int side, const std::wstring& head, Font* font) const;

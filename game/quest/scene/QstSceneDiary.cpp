@@ -5,11 +5,13 @@
 
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
+#include "game/quest/guide/QstBook.h"
 #include "game/quest/scene/QstGameControllerScene.h"
 #include "resources/ini/LangTable.h"
 #include "util/Format.h"
 #include "util/StringUtils.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace Tandry {
@@ -24,19 +26,22 @@ void QstScene::AddBookRecord(const std::string& recordId)
 {
     QstScene* current = GetQstGameControllerScene().GetCurrentOr(this);
     NotebookEntry& entry = GetGameControllerCommon().GetPlayerInfo().notebooks[current->GetClusterName()];
-    int sum = 1;
+    // The page the new record starts on. Counted wide: a profile may hold
+    // more records than an int of pages.
+    int64_t firstPage = 1;
     for (const NotebookRecord& record : entry.records) {
         if (record.name == recordId)
             return;
-        sum += record.pages;
+        firstPage += record.pages;
     }
     const std::wstring book = current->GetClusterName() == "boat" ? L"book_old" : L"book_new";
     const int number = std::atoi(recordId.c_str());
     int lines = 1;
-    while (GetLangTable().HasKey(book, WidenString(FormatString("rec%02d_%d", number, lines))))
+    while (lines < NotebookRecord::kMaxPages &&
+           GetLangTable().HasKey(book, WidenString(FormatString("rec%02d_%d", number, lines))))
         ++lines;
     entry.records.push_back(NotebookRecord{recordId, lines});
-    entry.spread = sum > 2 ? (sum % 2 != 0 ? sum - 1 : sum - 2) : 0;
+    entry.spread = QstBook::SpreadShowing(firstPage);
     entry.newRecord = true;
     current->NotifyBookRecord();
 }

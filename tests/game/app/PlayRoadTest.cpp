@@ -61,6 +61,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,8 +189,26 @@ StoryMarks CurrentStoryMarks()
 
 // Every scene of the road has written its record by the ending: the moor's
 // lamphouse, then the glen's millrace, study, lookout, tower, workshop and
-// crypt.
-const std::map<std::string, Strings> kRecordsAtTheEnding = {{"moor", {"1"}}, {"glen", {"2", "3", "4", "5", "6", "7"}}};
+// crypt. The glen's diary opens with the lamphouse's record, since the
+// moor's stays behind in the lamphouse.
+const std::map<std::string, Strings> kRecordsAtTheEnding = {{"moor", {"1"}},
+                                                            {"glen", {"1", "2", "3", "4", "5", "6", "7"}}};
+
+// The diary as the player reads it at the end of each scene, its arrows
+// from the first spread to the last: the scene, and how many records of the
+// road (1, 2, ...) its pages hold, in that order.
+const std::vector<std::pair<std::string, int>> kDiaryAfterEachScene = {
+    {"lamphouse", 1}, {"millrace", 2}, {"study", 3}, {"lookout", 4}, {"tower", 5}, {"workshop", 6}, {"crypt", 7}};
+
+// The heads of the road's records, from the running game's language table.
+Strings RecordHeads()
+{
+    Strings heads;
+    for (const auto& [scene, records] : kDiaryAfterEachScene)
+        heads.push_back(Tandry::WideToNarrow(
+            Tandry::GetLangString(Tandry::FormatString("head%02d", records), Tandry::GetLangTable(), L"book_new")));
+    return heads;
+}
 
 // The bubble the tower shows once the lookout has given its key.
 std::string KeyFoundBubble()
@@ -326,6 +345,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     ShellTest::StudyRoad study([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
     ShellTest::AtticRoad attic(study, [] { return ShellTest::RoadScene(); });
     Strings studyAfterAttic;
+    Strings recordHeads;
+    std::map<std::string, Strings> diaryAfter;
 
     // The first start: the player made, the intro, the lamphouse, the
     // millrace, the study and its attic; the window is closed back in the
@@ -336,6 +357,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         Passed(in, "play");
         ShellTest::PlayLamphouse(in, seen);
         Passed(in, "lamphouse");
+        in.Run([&] { recordHeads = RecordHeads(); });
+        ShellTest::ReadTheDiary(in, diaryAfter["lamphouse"]);
         ShellTest::PressReadyHint(in);
         in.AtUpdate(0).Run([&] {
             noMoreHints = Tandry::GetLangString("NoMoreHints", Tandry::GetLangTable(), L"Interface");
@@ -348,6 +371,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
             musicInMillrace = MusicKey();
             ambientInMillrace = AmbientPlaying();
         });
+        ShellTest::ReadTheDiary(in, diaryAfter["millrace"]);
         ShellTest::OpenTheGate(in, seen);
         Passed(in, "gate");
         in.Run([&] {
@@ -438,6 +462,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         });
         study.PlayTheLock(in);
         Passed(in, "lock");
+        ShellTest::ReadTheDiary(in, diaryAfter["study"]);
         study.ClickTheOpenCellarDoor(in);
         Passed(in, "cellar door");
         in.When([] { return ShellTest::SceneReady("tower"); });
@@ -446,8 +471,10 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         Passed(in, "music box");
         tower.WaitOutTheLookout(in);
         Passed(in, "lookout");
+        ShellTest::ReadTheDiary(in, diaryAfter["lookout"]);
         tower.PlayTheTileLock(in);
         Passed(in, "tile lock");
+        ShellTest::ReadTheDiary(in, diaryAfter["tower"]);
         in.Run([&] {
             for (const char* item : {"musicbox", "spyglass", "tilelock", "trapdoor"})
                 towerAtTrapdoor.push_back(ShellTest::RoadStateOf(item));
@@ -467,7 +494,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
 
     EXPECT_EQ(studyDifferences, Strings{});
     EXPECT_EQ(moorRecords, Strings{"1"});
-    EXPECT_EQ(glenRecords, Strings{"2"});
+    EXPECT_EQ(glenRecords, (Strings{"1", "2"}));
     EXPECT_EQ(study.DialogKeys(), (Strings{"buro", "safe", "door_lock"}));
     EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
     EXPECT_EQ(towerAtTrapdoor, (Strings{"done", "used", "open", "open"}));
@@ -515,10 +542,12 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
         Passed(in, "jigsaw");
         workshop.PlayTheBurner(in);
         Passed(in, "burner");
+        ShellTest::ReadTheDiary(in, diaryAfter["workshop"]);
         workshop.ClickTheOpenDoor(in);
         in.When([] { return ShellTest::SceneReady("crypt"); });
         crypt.PlayTheWell(in);
         Passed(in, "well");
+        ShellTest::ReadTheDiary(in, diaryAfter["crypt"]);
         crypt.PlayTheTomb(in);
         Passed(in, "tomb");
         in.When([] { return ShellTest::RoadMovieNamed("mov_22") != nullptr; }).Run([&] {
@@ -550,6 +579,11 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     // kept the progress in between, and a record of every scene.
     EXPECT_FLOAT_EQ(atEnding.progress, 1.0f);
     EXPECT_EQ(atEnding.records, kRecordsAtTheEnding);
+    // After each scene the diary's arrows reach every record the road has
+    // given, the first included, in the order given.
+    ASSERT_EQ(recordHeads.size(), kDiaryAfterEachScene.size());
+    for (const auto& [scene, records] : kDiaryAfterEachScene)
+        EXPECT_EQ(diaryAfter[scene], Strings(recordHeads.begin(), recordHeads.begin() + records)) << "after " << scene;
     EXPECT_TRUE(jigsawOpenOnReturn);
     EXPECT_EQ(boardOnReturn, boardAtQuit);
     EXPECT_EQ(workshop.Shared().DialogKeys(), (Strings{"puzzle", "puzzle", "gorelka"}));

@@ -34,6 +34,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -305,26 +306,53 @@ TEST_F(GameScenesTest, EverySceneHasItsMainFieldClusterAndAmbientSet)
 // record of its own, whose head and text the book's section holds (a text
 // missing from it would show as "???" and be added to the table), and the
 // scenes' progress steps add up to the bar's parts, so that the bar fills
-// at the end of the road and not before. The sample has no cluster "boat",
-// so every record is read from "book_new".
+// at the end of the road and not before. Each cluster keeps a diary of its
+// own, so a cluster's scenes write again the records of the clusters listed
+// before it, and the diary of the last one, where the road ends, holds every
+// record. The sample has no cluster "boat", so every record is read from
+// "book_new".
 TEST_F(GameScenesTest, EverySceneWritesADiaryRecordWithItsTextsAndTheStepsFillTheBar)
 {
     Tandry::WideIniDocument& lang = Tandry::GetLangTable();
     Tandry::IniFile gameIni;
     gameIni.Load("res\\game.ini");
+    std::vector<std::string> clusters;
+    gameIni.GetKeyNames("clusters", clusters);
+    ASSERT_FALSE(clusters.empty());
+    std::map<std::string, size_t> clusterOf;
+    for (size_t index = 0; index < clusters.size(); ++index) {
+        std::vector<std::string> members;
+        gameIni.GetValueList(members, clusters[index], "clusters");
+        for (const std::string& member : members)
+            clusterOf[Tandry::TrimSpaces(member)] = index;
+    }
     int steps = 0;
-    std::set<std::string> records;
+    std::map<std::string, std::vector<std::string>> written;
+    std::vector<std::set<std::string>> byCluster(clusters.size());
     for (const SampleScene& scene : mScenes) {
-        SCOPED_TRACE(scene.name);
-        ASSERT_NE(scene.Root(), nullptr);
-        std::vector<std::string> own;
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        ASSERT_EQ(clusterOf.count(scene.name), 1u) << scene.name;
         ForEachElement(*scene.Root(), [&](const TiXmlElement& element) {
             const std::string tag = element.Value();
             if (tag == "AddProgress")
                 ++steps;
             else if (tag == "MsgBook")
-                own.push_back(Value(element, "record"));
+                written[scene.name].push_back(Value(element, "record"));
         });
+        byCluster[clusterOf[scene.name]].insert(written[scene.name].begin(), written[scene.name].end());
+    }
+    std::set<std::string> records;
+    for (const SampleScene& scene : mScenes) {
+        SCOPED_TRACE(scene.name);
+        std::vector<std::string> own;
+        for (const std::string& record : written[scene.name]) {
+            const auto before = byCluster.begin() + static_cast<std::ptrdiff_t>(clusterOf[scene.name]);
+            const bool earlier = std::any_of(byCluster.begin(), before, [&record](const std::set<std::string>& cluster) {
+                return cluster.count(record) > 0;
+            });
+            if (!earlier)
+                own.push_back(record);
+        }
         EXPECT_EQ(own.size(), 1u) << "the scene's diary records";
         for (const std::string& record : own) {
             EXPECT_TRUE(records.insert(record).second) << "record " << record << " is another scene's too";
@@ -338,6 +366,7 @@ TEST_F(GameScenesTest, EverySceneWritesADiaryRecordWithItsTextsAndTheStepsFillTh
             }
         }
     }
+    EXPECT_EQ(byCluster.back(), records) << "the last cluster's diary holds every record of the road";
     EXPECT_EQ(static_cast<float>(steps), gameIni.GetFloat("ProgressParts", "game", 0.0f));
 }
 

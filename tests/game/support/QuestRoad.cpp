@@ -46,6 +46,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace ShellTest {
 
@@ -138,6 +140,17 @@ ScriptedInput::Condition TutorialAt(Tandry::QstTutorialStepKind kind)
 Tandry::QstBook* OpenBook()
 {
     return BoardChild<Tandry::QstBook>();
+}
+
+// A point on the open diary's button of this id.
+ScriptedInput::PointFinder BookButton(const std::string& name, int id)
+{
+    return WidgetHit(name, [id] {
+        Tandry::QstBook* book = OpenBook();
+        const auto index = static_cast<size_t>(id);
+        return book != nullptr && book->Buttons().size() > index ? static_cast<Tandry::Widget*>(book->Buttons()[index])
+                                                                 : nullptr;
+    });
 }
 
 // The name dialog the profile screen opens, while it is registered.
@@ -473,16 +486,58 @@ void PlayLamphouse(ScriptedInput& in, QuestSeen& seen)
             Tandry::QstBook* book = OpenBook();
             return book != nullptr && book->Buttons().size() > Tandry::QstBook::kCloseId;
         })
-        .ClickAt(WidgetHit("the book's close button", [] {
-            Tandry::QstBook* book = OpenBook();
-            return book != nullptr ? static_cast<Tandry::Widget*>(book->Buttons()[Tandry::QstBook::kCloseId])
-                                   : nullptr;
-        }))
+        .ClickAt(BookButton("the book's close button", Tandry::QstBook::kCloseId))
         .When([] { return OpenBook() == nullptr; })
         .Run([&seen] {
             Tandry::QstTutorial* tutorial = Tutorial();
             seen.tutorialOverAfterBook = tutorial == nullptr || tutorial->IsOver();
         });
+}
+
+void ReadTheDiary(ScriptedInput& in, std::vector<std::string>& heads)
+{
+    // More turns than the sample's diary has spreads; a turn at either end
+    // changes nothing.
+    constexpr int kTurns = 8;
+    // The heads of each spread seen, by its left page.
+    auto spreads = std::make_shared<std::map<int, std::vector<std::string>>>();
+    const auto read = [spreads] {
+        Tandry::QstBook* book = OpenBook();
+        if (book == nullptr)
+            return;
+        std::vector<std::string>& seen = (*spreads)[book->spread];
+        seen.clear();
+        for (int page = book->spread; page <= book->spread + 1; ++page)
+            if (page < static_cast<int>(book->pages.size()) && !book->pages[static_cast<size_t>(page)].head.empty())
+                seen.push_back(Tandry::WideToNarrow(book->pages[static_cast<size_t>(page)].head));
+    };
+    in.When([] {
+          Tandry::QstScene* scene = RoadScene();
+          return scene != nullptr && SceneReady(scene->name) && RoadBookButton() != nullptr && OpenBook() == nullptr;
+      })
+        .ClickAt(WidgetHit("the book button", [] { return static_cast<Tandry::Widget*>(RoadBookButton()); }))
+        .When([] {
+            Tandry::QstBook* book = OpenBook();
+            return book != nullptr && book->alpha >= 1.0f;
+        });
+    for (int turn = 0; turn < kTurns; ++turn)
+        in.AtUpdate(0).ClickAt(BookButton("the diary's left arrow", Tandry::QstBook::kLeftId));
+    in.AtUpdate(0).Run(read);
+    for (int turn = 0; turn < kTurns; ++turn)
+        in.AtUpdate(0).ClickAt(BookButton("the diary's right arrow", Tandry::QstBook::kRightId)).AtUpdate(0).Run(read);
+    in.AtUpdate(0)
+        .Run([spreads, &heads] {
+            heads.clear();
+            if (spreads->empty() || spreads->begin()->first != 0)
+                heads.push_back("(the left arrow stopped short of the first spread)");
+            for (const auto& [spread, seen] : *spreads)
+                heads.insert(heads.end(), seen.begin(), seen.end());
+            Tandry::QstBook* book = OpenBook();
+            if (book == nullptr || book->spread != book->LastSpread())
+                heads.push_back("(the right arrow stopped short of the last spread)");
+        })
+        .ClickAt(BookButton("the book's close button", Tandry::QstBook::kCloseId))
+        .When([] { return OpenBook() == nullptr; });
 }
 
 void PressReadyHint(ScriptedInput& in)

@@ -131,6 +131,11 @@ void SkipMovie(ScriptedInput& in, const std::string& movieName);
 // The lamphouse from its first box: the dresser, the latch, the key,
 // closing, taking the key, the door, the diary opened and closed.
 void PlayLamphouse(ScriptedInput& in, QuestSeen& seen);
+// The diary opened with the book button once the hosted scene shows, turned
+// back with its left arrow to the first spread and on with its right arrow
+// to the last, and closed: the heads of the records on its pages, first to
+// last, into heads (a line in brackets where an arrow stopped short).
+void ReadTheDiary(ScriptedInput& in, std::vector<std::string>& heads);
 // The compass pressed once it is ready on the hosted scene.
 void PressReadyHint(ScriptedInput& in);
 // Through the open door of the lamphouse, until the millrace shows.

@@ -13,6 +13,7 @@
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzProfile.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/widgets/FakeWidgetHost.h"
 
@@ -36,13 +37,8 @@ inline World& Setup()
         auto platform = std::make_unique<FuzzHeadlessPlatform>();
         made->platform = platform.get();
         Platform::InstallPlatform(std::move(platform));
-        Tandry::gGameDataDir = Tandry::WidenString(FuzzScratchFolder::Path().string());
-        Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
-        std::filesystem::create_directories(FuzzScratchFolder::Path() / "profiles");
+        UseFuzzProfile();
         std::filesystem::create_directories(FuzzScratchFolder::Path() / "res");
-        Tandry::ProfileManager& store = Tandry::GetProfileManager();
-        store.CreateProfile(L"Fuzz");
-        store.SelectProfile(L"Fuzz");
         made->host.make = [](const std::string&, Tandry::DDImage& image) {
             image.Create(4, 4);
             uint32_t* bits = image.GetBits();

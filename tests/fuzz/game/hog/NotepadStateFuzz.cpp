@@ -4,14 +4,12 @@
 // panel writes back reads back as the same records.
 #include "game/hog/TNotepad.h"
 #include "game/profiles/ProfileManager.h"
-#include "util/StringUtils.h"
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
-#include "tests/fuzz/FuzzScratchFolder.h"
+#include "tests/fuzz/FuzzProfile.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,12 +21,7 @@ void Setup()
 {
     static const bool done = [] {
         Platform::InstallPlatform(std::make_unique<FuzzHeadlessPlatform>());
-        Tandry::gGameDataDir = Tandry::WidenString(FuzzScratchFolder::Path().string());
-        Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
-        std::filesystem::create_directories(FuzzScratchFolder::Path() / "profiles");
-        Tandry::ProfileManager& store = Tandry::GetProfileManager();
-        store.CreateProfile(L"Fuzz");
-        store.SelectProfile(L"Fuzz");
+        UseFuzzProfile();
         return true;
     }();
     (void)done;

@@ -186,10 +186,14 @@ TEST_F(SamplePlaythroughTest, TheKeyFromTheDresserOpensTheDoorAndTheLanternLight
     EXPECT_FALSE(flame->finished);
     ASSERT_FALSE(host->bubbles.empty());
     EXPECT_EQ(host->bubbles.back().first, L"The wick catches, and the gate beside the lantern swings free.");
+    // The glen's diary opens with the lamphouse's record, then the millrace's.
     ASSERT_EQ(player.notebooks.count("glen"), 1u);
-    ASSERT_EQ(player.notebooks["glen"].records.size(), 1u);
-    EXPECT_EQ(player.notebooks["glen"].records[0].name, "2");
-    EXPECT_EQ(player.notebooks["glen"].records[0].pages, 2) << "two pages";
+    const Tandry::NotebookEntry& glen = player.notebooks["glen"];
+    ASSERT_EQ(glen.records.size(), 2u);
+    EXPECT_EQ(glen.records[0].name, "1");
+    EXPECT_EQ(glen.records[1].name, "2");
+    EXPECT_EQ(glen.records[1].pages, 2) << "two pages";
+    EXPECT_EQ(glen.spread, 0) << "the millrace's first page is the second";
     EXPECT_FLOAT_EQ(player.progress, 0.25f);
 }
 
