@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -34,6 +35,48 @@ int RoundDiv(int64_t value, int64_t divisor)
 int Round26Dot6(FT_Pos value)
 {
     return RoundDiv(static_cast<int64_t>(value), 64);
+}
+
+// A distance of the face in font units, in pixels at the request's size.
+int ToPixels(int64_t units, int64_t px, int64_t em)
+{
+    return RoundDiv(units * px, em);
+}
+
+// Pixels above and below the baseline.
+struct LineExtent {
+    int ascent = 0;
+    int descent = 0;
+
+    // A damaged face may put its ascender below the baseline or its
+    // descender above it; a line is never less than nothing tall.
+    FontMetrics Line() const
+    {
+        const int top = std::max(0, ascent);
+        return {top, top + std::max(0, descent)};
+    }
+};
+
+// The line a face claims at px: its OS/2 Windows ascent and descent, or its
+// hhea ones without them.
+LineExtent ClaimedLine(FT_Face face, int64_t px, int64_t em)
+{
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->version != 0xFFFF)
+        return {ToPixels(os2->usWinAscent, px, em), ToPixels(os2->usWinDescent, px, em)};
+    return {ToPixels(face->ascender, px, em), ToPixels(-int64_t{face->descender}, px, em)};
+}
+
+// Whether the loaded glyph's outline lies within reach pixels of the pen,
+// each way (before it is rendered: the picture's size is what costs).
+bool WithinReach(FT_GlyphSlot slot, int reach)
+{
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return true;
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos limit = static_cast<FT_Pos>(reach) * 64;
+    return box.xMin >= -limit && box.xMax <= limit && box.yMin >= -limit && box.yMax <= limit;
 }
 
 bool LooksLikeFontFile(const std::string& face)
@@ -93,6 +136,8 @@ struct FreeTypeTextService::Font {
     std::array<const GlyphBitmap*, 128> ascii{};
     // Characters the face has no glyph for.
     std::unordered_map<uint32_t, bool> missing;
+    // Whether a glyph past the reach was reported.
+    bool reachWarned = false;
 
     Font() = default;
     Font(const Font&) = delete;
@@ -166,41 +211,53 @@ size_t FreeTypeTextService::ResolveFont(const FontRequest& request)
     }
     if (font->face == nullptr) {
         OutputDebugText("No font file could be opened for \"" + request.face + "\"\n");
+    } else {
+        FT_Face face = font->face;
+        if (!fromConfig) {
+            faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+            faceItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+        }
+        font->emboldened = request.bold && !faceBold;
+        font->slanted = request.italic && !faceItalic;
+        if (!Scale(*font)) {
+            FT_Done_Face(font->face);
+            font->face = nullptr;
+        }
+    }
+    if (font->face == nullptr)
         font->metrics = {request.pixelSize, request.pixelSize};
-        mFonts.push_back(std::move(font));
-        return mFonts.size() - 1;
-    }
+    mFonts.push_back(std::move(font));
+    return mFonts.size() - 1;
+}
 
-    FT_Face face = font->face;
-    if (!fromConfig) {
-        faceBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-        faceItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-    }
-    font->emboldened = request.bold && !faceBold;
-    font->slanted = request.italic && !faceItalic;
+bool FreeTypeTextService::Scale(Font& font)
+{
+    FT_Face face = font.face;
+    const FontRequest& request = font.request;
     // Asked by character height: the em square is the pixel size.
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.pixelSize));
 
     const int64_t em = face->units_per_EM > 0 ? face->units_per_EM : 2048;
     const int64_t px = request.pixelSize;
-    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    int ascent = 0;
-    int descent = 0;
-    if (os2 != nullptr && os2->version != 0xFFFF) {
-        ascent = RoundDiv(int64_t{os2->usWinAscent} * px, em);
-        descent = RoundDiv(int64_t{os2->usWinDescent} * px, em);
-    } else {
-        ascent = RoundDiv(int64_t{face->ascender} * px, em);
-        descent = RoundDiv(-int64_t{face->descender} * px, em);
+    const int reach = MaxReach(request.pixelSize);
+    const LineExtent claimed = ClaimedLine(face, px, em);
+    font.metrics = claimed.Line();
+    if (font.metrics.height > reach) {
+        // A line many times the size asked for makes every text drawn with
+        // it cost as much: the glyphs' own bounds stand in for it, and a
+        // face whose glyphs are as absurd is not used.
+        const LineExtent box{ToPixels(face->bbox.yMax, px, em), ToPixels(-int64_t{face->bbox.yMin}, px, em)};
+        font.metrics = box.Line();
+        if (font.metrics.height > reach) {
+            OutputDebugText("The font \"" + request.face + "\" claims a line " + std::to_string(claimed.ascent) +
+                            " pixels up and " + std::to_string(claimed.descent) + " down at size " +
+                            std::to_string(request.pixelSize) + "; it is not used\n");
+            return false;
+        }
     }
-    // A damaged face may put its ascender below the baseline or its
-    // descender above it; a line is never less than nothing tall.
-    font->metrics.ascent = std::max(0, ascent);
-    font->metrics.height = font->metrics.ascent + std::max(0, descent);
-    font->underline.position = std::max(1, RoundDiv(-int64_t{face->underline_position} * px, em));
-    font->underline.thickness = std::max(1, RoundDiv(int64_t{face->underline_thickness} * px, em));
-    mFonts.push_back(std::move(font));
-    return mFonts.size() - 1;
+    font.underline.position = std::clamp(ToPixels(-int64_t{face->underline_position}, px, em), 1, reach);
+    font.underline.thickness = std::clamp(ToPixels(face->underline_thickness, px, em), 1, reach);
+    return true;
 }
 
 FontMetrics FreeTypeTextService::FontMetricsOf(size_t font)
@@ -239,8 +296,16 @@ const GlyphBitmap* FreeTypeTextService::GlyphOf(size_t index, uint32_t codePoint
     if (font.slanted)
         FT_GlyphSlot_Oblique(slot);
     auto glyph = std::make_unique<GlyphBitmap>();
-    glyph->advance = Round26Dot6(slot->advance.x);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+    const int reach = MaxReach(font.request.pixelSize);
+    glyph->advance = std::clamp(Round26Dot6(slot->advance.x), -reach, reach);
+    if (!WithinReach(slot, reach)) {
+        // Rendering it alone could take as long as many lines of text.
+        if (!font.reachWarned)
+            OutputDebugText("The font \"" + font.request.face + "\" has glyphs reaching past " +
+                            std::to_string(reach) + " pixels at size " + std::to_string(font.request.pixelSize) +
+                            "; they are not drawn\n");
+        font.reachWarned = true;
+    } else if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
         const FT_Bitmap& bitmap = slot->bitmap;
         glyph->left = slot->bitmap_left;
         glyph->top = slot->bitmap_top;

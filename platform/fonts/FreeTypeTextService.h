@@ -2,7 +2,10 @@
 // fontconfig to the best installed face (a font file is opened as it is),
 // weight and slant that the face lacks are synthesised, metrics follow the
 // OS/2 Windows ascent and descent, and glyphs are grey-scale anti-aliased with
-// light hinting. The only code that includes FreeType or fontconfig headers.
+// light hinting. A face whose line or glyphs reach absurdly far for the size
+// asked is held to its glyphs' bounds or not used, so that no font makes a
+// text cost many times what the size asks. The only code that includes
+// FreeType or fontconfig headers.
 #pragma once
 
 #include <memory>
@@ -16,6 +19,11 @@ class FreeTypeTextService : public TextService {
 public:
     // At most this many glyphs are kept; past it the cache starts again.
     static constexpr size_t kMaxCachedGlyphs = 8192;
+    // A face's line, a glyph's picture each way from the pen and baseline, an
+    // advance and the underline stay within this many times the pixel size.
+    // The tallest line among common faces, a maths face's, is about 4.3.
+    static constexpr int kMaxReachInSizes = 5;
+    static int MaxReach(int pixelSize) { return kMaxReachInSizes * pixelSize; }
 
     FreeTypeTextService();
     ~FreeTypeTextService() override;
@@ -32,6 +40,9 @@ protected:
 private:
     struct Library;
     struct Font;
+    // Sets the face to the request's size and takes its line and underline;
+    // false (with one debug line) when the face claims an absurd line.
+    static bool Scale(Font& font);
     std::unique_ptr<Library> mLibrary;
     std::vector<std::unique_ptr<Font>> mFonts;
     size_t mCachedGlyphs = 0;

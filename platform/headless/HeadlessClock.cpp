@@ -56,6 +56,12 @@ void HeadlessClock::Sleep(uint32_t milliseconds)
     --mWaiting;
 }
 
+void HeadlessClock::ClearRecords()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mSleeps.clear();
+}
+
 int HeadlessClock::CountWaitingSleepers()
 {
     std::lock_guard<std::mutex> hold(mLock);

@@ -40,6 +40,7 @@ public:
     void SetLocalTime(const LocalDateTime& time);
     void SetLastInputTick(std::optional<uint32_t> tick);
     std::vector<SleepRecord> GetSleeps();
+    void ClearRecords();
     // Sleeps of other threads that are waiting for virtual time right now.
     int CountWaitingSleepers();
 

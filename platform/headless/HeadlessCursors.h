@@ -12,6 +12,8 @@ public:
     ~HeadlessCursors() override;
     // Every SetCursor, in order: the cursor shown, null when hidden. Main thread only.
     std::vector<CursorHandle> GetShown() const { return mShown; }
+    // Forgets them; the cursor shown stays. Main thread only.
+    void ClearRecords() { mShown.clear(); }
 
 protected:
     void NativeCreate(CursorObject&) override {}

@@ -42,6 +42,16 @@ HeadlessPlatform::HeadlessPlatform(const Options& options)
     mPresenter = FillService<DisplayPresenter, HeadlessPresenter>(services.presenter, *mWindows);
 }
 
+void HeadlessPlatform::ClearRecords()
+{
+    mClock->ClearRecords();
+    mThreads->ClearRecords();
+    mProcess->ClearRecords();
+    mShell->ClearRecords();
+    mCursors->ClearRecords();
+    mWindows->ClearRecords();
+}
+
 HeadlessPlatform& InstallHeadlessPlatform(const HeadlessPlatform::Options& options)
 {
     auto platform = std::make_unique<HeadlessPlatform>(options);

@@ -51,6 +51,12 @@ public:
     HeadlessWindowSystem& Windows() { return *mWindows; }
     HeadlessPresenter& Presenter() { return *mPresenter; }
 
+    // Forgets what the clock, thread, process, shell, cursor and window
+    // services recorded for tests to read (sleeps, priority requests, sounds
+    // played, lines told, addresses opened, cursors shown, captures, pointer
+    // moves); what they hold as state stays.
+    void ClearRecords();
+
 private:
     HeadlessClock* mClock;
     HeadlessAudioOutput* mAudio;

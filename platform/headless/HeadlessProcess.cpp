@@ -77,6 +77,13 @@ std::vector<std::string> HeadlessProcess::GetToldLines()
     return mToldLines;
 }
 
+void HeadlessProcess::ClearRecords()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mSounds.clear();
+    mToldLines.clear();
+}
+
 std::optional<int> HeadlessProcess::GetExitCode()
 {
     std::lock_guard<std::mutex> hold(mLock);

@@ -37,6 +37,8 @@ public:
     void SetRuntimesPresent(bool present);
     std::vector<std::string> GetPlayedSounds();
     std::vector<std::string> GetToldLines();
+    // Forgets the sounds played and the lines told.
+    void ClearRecords();
     std::optional<int> GetExitCode();
 
 private:

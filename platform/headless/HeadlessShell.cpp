@@ -25,4 +25,10 @@ std::vector<std::string> HeadlessShell::GetOpenedUrls()
     return mUrls;
 }
 
+void HeadlessShell::ClearRecords()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mUrls.clear();
+}
+
 } // namespace Platform

@@ -15,6 +15,8 @@ public:
     bool OpenUrl(const std::string& url) override;
     void ScriptResult(bool ok);
     std::vector<std::string> GetOpenedUrls();
+    // Forgets the addresses; the script stays.
+    void ClearRecords();
 
 private:
     std::mutex mLock;

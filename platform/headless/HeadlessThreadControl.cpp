@@ -23,4 +23,10 @@ std::vector<HeadlessThreadControl::Change> HeadlessThreadControl::GetChanges()
     return mChanges;
 }
 
+void HeadlessThreadControl::ClearRecords()
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    mChanges.clear();
+}
+
 } // namespace Platform

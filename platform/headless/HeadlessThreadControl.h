@@ -21,6 +21,8 @@ public:
     // Normal for a thread that never asked.
     ThreadPriority GetPriorityOf(uint32_t threadId);
     std::vector<Change> GetChanges();
+    // Forgets the requests; each thread's last priority stays.
+    void ClearRecords();
 
 private:
     std::mutex mLock;

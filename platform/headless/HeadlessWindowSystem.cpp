@@ -61,6 +61,12 @@ void HeadlessWindowSystem::ResetPumpHook()
     mPumpHook = nullptr;
 }
 
+void HeadlessWindowSystem::ClearRecords()
+{
+    mCaptureCalls.clear();
+    mSetCursorPosCalls.clear();
+}
+
 void HeadlessWindowSystem::PollNativeEvents()
 {
     if (!mPumpHook)

@@ -47,6 +47,8 @@ public:
     std::vector<WinPoint> GetSetCursorPosCalls() const { return mSetCursorPosCalls; }
     // Every SetCapture (the window) and ReleaseCapture (null), in order.
     std::vector<WindowHandle> GetCaptureCalls() const { return mCaptureCalls; }
+    // Forgets the SetCursorPos and capture calls; the capture stays.
+    void ClearRecords();
     std::optional<bool> GetScreenSaverRunningSet() const { return mRunningSet; }
 
     WinRect GetWorkArea() override;

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <algorithm>
+#include <cstring>
 
 namespace Platform {
+
+static_assert(X11WindowGeometry::kAtomType == XA_ATOM && X11WindowGeometry::kWindowType == XA_WINDOW);
+
 namespace {
 
 struct X11Handles {
@@ -31,39 +34,40 @@ int IgnoreError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The one window a property of `owner` names, or 0.
-Window WindowProperty(Display* display, Window owner, Atom property)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window named = 0;
-    if (XGetWindowProperty(display, owner, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr)
-        named = static_cast<Window>(reinterpret_cast<unsigned long*>(data)[0]);
-    if (data != nullptr)
-        XFree(data);
-    return named;
-}
-
-bool AtomListed(Display* display, Window owner, Atom property, Atom wanted)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool listed = false;
-    if (XGetWindowProperty(display, owner, property, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
-        type == XA_ATOM && format == 32 && data != nullptr) {
-        const auto* atoms = reinterpret_cast<unsigned long*>(data);
-        listed = std::find(atoms, atoms + count, wanted) != atoms + count;
+// A property of owner, at most length items of type, as the server has it;
+// an empty reply when it cannot be read.
+class Property {
+public:
+    Property(Display* display, Window owner, Atom property, long length, Atom type)
+    {
+        int format = 0;
+        Atom actual = 0;
+        unsigned long count = 0, after = 0;
+        if (XGetWindowProperty(display, owner, property, 0, length, False, type, &actual, &format, &count, &after,
+                               &mData) == Success)
+            mReply = {actual, format, count, mData};
     }
-    if (data != nullptr)
-        XFree(data);
-    return listed;
+    ~Property()
+    {
+        if (mData != nullptr)
+            XFree(mData);
+    }
+    Property(const Property&) = delete;
+    Property& operator=(const Property&) = delete;
+
+    const X11WindowGeometry::PropertyReply& Reply() const { return mReply; }
+
+private:
+    unsigned char* mData = nullptr;
+    X11WindowGeometry::PropertyReply mReply;
+};
+
+// The 32-bit item at index of a reply, which Xlib keeps in a long.
+unsigned long Item32(const X11WindowGeometry::PropertyReply& reply, unsigned long index)
+{
+    unsigned long item = 0;
+    std::memcpy(&item, reply.data + index * sizeof item, sizeof item);
+    return item;
 }
 
 } // namespace
@@ -97,12 +101,33 @@ bool X11WindowGeometry::ManagerDoesFullScreen(SDL_Window* window)
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     // A manager names a window of its own that names itself; one that ended
     // leaves the root's property naming a window that is gone.
-    const Window manager = WindowProperty(display, root, check);
-    const bool running = manager != 0 && WindowProperty(display, manager, check) == manager;
+    const Window manager = NamedWindow(Property(display, root, check, 1, XA_WINDOW).Reply());
+    const bool running =
+        manager != 0 && NamedWindow(Property(display, manager, check, 1, XA_WINDOW).Reply()) == manager;
     XSync(display, False);
     XSetErrorHandler(previous);
-    return running && AtomListed(display, root, XInternAtom(display, "_NET_SUPPORTED", False),
-                                 XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    if (!running)
+        return false;
+    const Property supported(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 4096, XA_ATOM);
+    return ListsAtom(supported.Reply(), XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+}
+
+unsigned long X11WindowGeometry::NamedWindow(const PropertyReply& reply)
+{
+    if (reply.type != kWindowType || reply.format != 32 || reply.count != 1 || reply.data == nullptr)
+        return 0;
+    return Item32(reply, 0);
+}
+
+bool X11WindowGeometry::ListsAtom(const PropertyReply& reply, unsigned long atom)
+{
+    if (reply.type != kAtomType || reply.format != 32 || reply.data == nullptr)
+        return false;
+    for (unsigned long i = 0; i < reply.count; ++i) {
+        if (Item32(reply, i) == atom)
+            return true;
+    }
+    return false;
 }
 
 bool X11WindowGeometry::Place(SDL_Window* window, const WinRect& rect)

@@ -4,6 +4,8 @@
 // screen's size. The window service reads the window's real place back,
 // asks whether a window manager that puts windows in full screen runs, and
 // places the window itself when none does. Off X11 every answer is empty.
+// What another client put in a property is read by two small readers that
+// need no server, so that they can be tried on any reply.
 #pragma once
 
 #include "platform/window/WindowTypes.h"
@@ -22,6 +24,23 @@ public:
     static bool ManagerDoesFullScreen(SDL_Window* window);
     // Moves and sizes the window at once and raises it; false off X11.
     static bool Place(SDL_Window* window, const WinRect& rect);
+
+    // A property as XGetWindowProperty hands it over: count items of format
+    // bits (8, 16 or 32; Xlib keeps each 32-bit item in a long) of the type
+    // atom, whatever the client that set it put there.
+    // The protocol's predefined atoms of the types read (XA_ATOM, XA_WINDOW).
+    static constexpr unsigned long kAtomType = 4;
+    static constexpr unsigned long kWindowType = 33;
+    struct PropertyReply {
+        unsigned long type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        const unsigned char* data = nullptr;
+    };
+    // The one window a WINDOW property names, or 0.
+    static unsigned long NamedWindow(const PropertyReply& reply);
+    // Whether an ATOM property lists the atom.
+    static bool ListsAtom(const PropertyReply& reply, unsigned long atom);
 };
 
 } // namespace Platform

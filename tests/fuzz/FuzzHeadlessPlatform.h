@@ -1,7 +1,8 @@
 // The headless platform as the fuzz targets that drive the application object
-// use it: message boxes and debugger texts are kept for tests to read and
-// would only grow over millions of inputs, so each input can start with none;
-// and the in-memory registry can give way to the file store the program uses.
+// use it: message boxes, debugger texts and the other services' records are
+// kept for tests to read and would only grow over millions of inputs, so
+// each input can start with none; and the in-memory registry can give way to
+// the file store the program uses.
 #pragma once
 
 #include "platform/headless/FillService.h"
@@ -21,6 +22,7 @@ public:
     {
         Renew(Dialogs());
         Renew(Debug());
+        ClearRecords();
     }
 
     // A new file store that loads the file at path, in place of the registry.

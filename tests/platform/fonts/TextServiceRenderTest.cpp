@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "platform/fonts/BoxTextService.h"
+#include "platform/fonts/DejaVuSansFile.h"
 #include "platform/fonts/GlyphCoverageModel.h"
 
 namespace Platform {
 namespace {
-
-constexpr const char* kDejaVuFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class TextServiceRenderTest : public testing::Test {
 protected:
@@ -59,7 +58,7 @@ TEST_F(TextServiceRenderTest, MaskIsTheSumOfTheGlyphsHeldAt255)
         {40, true, true, L"fjfj a\u0336b\u0338O\u0336\u0338", true},
     };
     for (const Case& c : cases) {
-        const FontHandle font = service.Open(kDejaVuFile, c.pixels, c.bold, c.italic, false);
+        const FontHandle font = service.Open(kDejaVuSansFile, c.pixels, c.bold, c.italic, false);
         const CoverageMask mask = service.Render(font, c.text, 1, 1);
         int shared = 0;
         const std::vector<uint8_t> model = ModelMask(service, font, c.text, mask, shared);
@@ -74,7 +73,7 @@ TEST_F(TextServiceRenderTest, MaskIsTheSumOfTheGlyphsHeldAt255)
 TEST_F(TextServiceRenderTest, AMaskRenderedIntoUsedStorageEqualsAFreshOne)
 {
     TextService& service = GetTextService();
-    const FontHandle font = service.Open(kDejaVuFile, 20, false, false, true);
+    const FontHandle font = service.Open(kDejaVuSansFile, 20, false, false, true);
     CoverageMask reused;
     service.Render(font, L"a much longer text that leaves coverage behind", 1, 1, reused);
     for (const std::wstring text : {L"ij", L"", L"Wj_"}) {
@@ -96,7 +95,7 @@ TEST_F(TextServiceRenderTest, AMaskRenderedIntoUsedStorageEqualsAFreshOne)
 TEST_F(TextServiceRenderTest, GlyphsDrawTheSameAfterTheCacheStartsAgain)
 {
     TextService& service = GetTextService();
-    const FontHandle font = service.Open(kDejaVuFile, 9, false, false, false);
+    const FontHandle font = service.Open(kDejaVuSansFile, 9, false, false, false);
     const std::wstring probe = L"Wj_\u00e9\u0416";
     const CoverageMask before = service.Render(font, probe, 1, 1);
     GlyphBitmap letter;
