@@ -557,6 +557,7 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     EXPECT_EQ(watch.Between("board Game workshop", "board Menu"),
               (Strings{"board Game workshop", "transition page", "board Game crypt",
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("sling_found"),
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))
@@ -722,6 +723,7 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
               (Strings{"board Game lookout", "transition page", "board Game tower", keyFound, "transition page",
                        "board Game workshop", "transition page", "board Game crypt",
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
+                       ShellTest::CryptRoad::RuleBubbleLine("sling_found"),
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_tomb"), "transition to_movie",
                        "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "transition fade",
                        "board Credits", "transition fade"}))

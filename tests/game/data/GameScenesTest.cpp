@@ -1036,6 +1036,40 @@ TEST_F(GameScenesTest, EveryExitLabelLiesInsideTheWindow)
     EXPECT_GE(checked, 10);
 }
 
+// An item that a won close-up puts into the bag (a puzzle's prize, a find
+// through the spy glass) arrives with a bubble that says where it came from;
+// an item the player picks up, or a hidden-object find with its own dialog,
+// needs none.
+TEST_F(GameScenesTest, EveryItemACloseUpsWinPutsInTheBagComesWithABubble)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    int prizes = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& win) {
+            if (std::string(win.Value()) != "OnWin")
+                return;
+            std::vector<std::string> items;
+            std::vector<std::string> bubbles;
+            ForEachElement(win, [&](const TiXmlElement& action) {
+                const std::string tag = action.Value();
+                if (tag == "ToPool")
+                    items.push_back(Value(action, "item"));
+                else if (tag == "MsgBubble")
+                    bubbles.push_back(Value(action, "text"));
+            });
+            if (items.empty())
+                return;
+            prizes += static_cast<int>(items.size());
+            EXPECT_FALSE(bubbles.empty()) << scene.name << ": " << items.front() << " reaches the bag without a word";
+            for (const std::string& bubble : bubbles)
+                EXPECT_NE(lang.FindKey(L"MsgBubble", Tandry::WidenString(bubble)), Tandry::WideIniDocument::NotFound())
+                    << scene.name << ": " << bubble;
+        });
+    }
+    EXPECT_GE(prizes, 4);
+}
+
 // A tutorial step shown while a close-up is open (a click asked on one of
 // its items, or its closing) puts its box beside the close-up's frame, not over
 // it. The frame stands 20 pixels left and right of the close-up's pictures
