@@ -82,15 +82,17 @@ function(moorglen_data_make kind source name)
 endfunction()
 
 # moorglen_font(<name> <font file> <pixels> [PAGE <WxH>]): bakes the printable
-# Latin-1 characters, Latin Extended-A and B, Greek and Cyrillic into
+# Latin-1 characters, Latin Extended-A and B, Greek, Cyrillic and the
+# punctuation of General Punctuation (dashes, curly quotes, the ellipsis) into
 # data/fonts/<name>.fnt and its one page (1024x512 unless given), so that a
-# traveller can be named in those letters.
+# traveller can be named in those letters and the texts are drawn whole.
 function(moorglen_font name face size)
   cmake_parse_arguments(F "" "PAGE" "" ${ARGN})
   if(NOT F_PAGE)
     set(F_PAGE 1024x512)
   endif()
-  set(ranges 20-7E A0-24F 370-3FF 400-4FF)
+  # 2028-202F are line separators and direction marks, not drawn.
+  set(ranges 20-7E A0-24F 370-3FF 400-4FF 2010-2027 2030-205E)
   set(range_args)
   foreach(range IN LISTS ranges)
     list(APPEND range_args --range ${range})

@@ -74,12 +74,14 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     // A hit holds the keeper's clicks for two seconds.
     EXPECT_GE(hits[1] - hits[0], 2000u);
     EXPECT_GE(hits[2] - hits[1], 2000u);
-    // Each close-up's rule in a bubble as it opens; no miss.
+    // Each close-up's rule in a bubble as it opens, and where the sling came
+    // from as it reaches the bag; no miss.
     const auto rule = ShellTest::CryptRoad::RuleBubbleLine;
     EXPECT_EQ(watch.Between("board Game crypt", "board Menu"),
-              (Strings{"board Game crypt", rule("crypt_rope"), rule("crypt_tomb"), "transition to_movie",
-                       "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2", "subtitle mov_22 3",
-                       "subtitle mov_22 4", "transition fade", "board Credits", "transition fade"}))
+              (Strings{"board Game crypt", rule("crypt_rope"), rule("sling_found"), rule("crypt_tomb"),
+                       "transition to_movie", "board Movie mov_22", "subtitle mov_22 1", "subtitle mov_22 2",
+                       "subtitle mov_22 3", "subtitle mov_22 4", "transition fade", "board Credits",
+                       "transition fade"}))
         << Seen();
     EXPECT_TRUE(watch.InOrder({"board Credits", "board Menu", "board Movie final"})) << Seen();
     EXPECT_TRUE(completeAtCredits);

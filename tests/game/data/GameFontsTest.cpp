@@ -1,27 +1,114 @@
 // The sample game's baked fonts as a player meets them: a traveller's name
 // with every descender keeps the bottoms of its letters in the name field,
-// on the main menu's plate and in the credits' last line, and names in
-// Latin Extended, Greek and Cyrillic letters can be typed while a character
-// no font has is still refused.
+// on the main menu's plate and in the credits' last line, names in Latin
+// Extended, Greek and Cyrillic letters can be typed while a character no font
+// has is still refused, and every character of every text of the language
+// table has a glyph in the font of the widget that shows it (a character its
+// font lacks is drawn as nothing, and the line shows a gap where a dash or a
+// letter should be).
 #include "tests/game/data/GameFolder.h"
 #include "tests/game/data/StartedGame.h"
 
 #include "game/app/GlobalResources.h"
 #include "game/boards/AboutScreen.h"
 #include "game/boards/MainMenu.h"
+#include "platform/codepage/CodePages.h"
+#include "resources/ini/IniDocument.h"
+#include "resources/ini/LangTable.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
+#include "widgets/BMFont.h"
 #include "widgets/EditWidget.h"
 #include "graphics/context/Font.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace GameDataTest;
 
 const std::wstring kDescenders = L"Gwyngypjq";
+
+struct NamedFont {
+    Tandry::Font** font;
+    const char* name;
+};
+
+const NamedFont kButton{&Tandry::FONT_BUTTON, "button"};
+const NamedFont kCorbel{&Tandry::FONT_CORBEL, "corbel"};
+const NamedFont kDefault{&Tandry::FONT_DEFAULT, "default"};
+const NamedFont kHead{&Tandry::FONT_HEAD, "head"};
+const NamedFont kText{&Tandry::FONT_TEXT, "text"};
+const NamedFont kTextBold{&Tandry::FONT_TEXT_BOLD, "text_bold"};
+
+// The fonts that draw a section's texts.
+struct SectionFonts {
+    const wchar_t* section;
+    std::vector<NamedFont> fonts;
+};
+
+const std::vector<SectionFonts>& Sections()
+{
+    static const std::vector<SectionFonts> sections = {
+        // Buttons, dialogs, menus, panels and the pause and hint widgets each
+        // take their words from here, in every font the game has.
+        {L"Interface", {kButton, kCorbel, kDefault, kHead, kText, kTextBold}},
+        // The tutorial's box, and its button.
+        {L"Tutorial", {kTextBold, kButton}},
+        {L"Credits", {kHead, kText, kTextBold}},
+        // The cut-scenes' subtitles.
+        {L"Movie", {kCorbel}},
+        // The bubble and the tooltip.
+        {L"Hint", {kCorbel}},
+        {L"MsgBubble", {kCorbel}},
+        {L"PoolItems", {kCorbel}},
+        // Signs and notes written on a scene's pictures.
+        {L"TextLayers", {kText}},
+        // The exits' labels.
+        {L"Scenes", {kTextBold}},
+        // The hidden-object list and the dialog of what was found.
+        {L"Keys", {kCorbel, kTextBold}},
+        {L"TrashDialog", {kTextBold}},
+        // The diary's heads and records.
+        {L"book_new", {kText, kTextBold}},
+        // A mini-game's tutor panel.
+        {L"Tutor", {kTextBold}},
+    };
+    return sections;
+}
+
+const SectionFonts* FontsOf(const std::wstring& section)
+{
+    for (const SectionFonts& entry : Sections())
+        if (section == entry.section)
+            return &entry;
+    return nullptr;
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    return Platform::WideCharToMultiByte(Platform::CP_UTF8, text);
+}
+
+std::string CodeOf(wchar_t c)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
+
+// What a font would leave out of the text: each missing character once.
+std::wstring MissingCharacters(const Tandry::BMFont& font, const std::wstring& text)
+{
+    std::wstring missing;
+    for (const wchar_t c : text)
+        if (font.Data().FindGlyph(c) == nullptr && missing.find(c) == std::wstring::npos)
+            missing += c;
+    return missing;
+}
 
 class GameFontsTest : public ::testing::Test {
 protected:
@@ -128,6 +215,34 @@ TEST_F(GameFontsTest, NamesInOtherScriptsCanBeTypedAndUnknownCharactersAreRefuse
         for (const wchar_t c : std::wstring(L"\x03A9\x0141\x0416\x01F1"))
             EXPECT_GT(font->CharWidth(c), 0) << static_cast<int>(c);
     }
+}
+
+TEST_F(GameFontsTest, EveryCharacterOfEveryTextHasAGlyphInTheFontThatDrawsIt)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    int texts = 0;
+    for (size_t index = 0; index < lang.GetSectionCount(); ++index) {
+        const Tandry::WideIniDocument::Section& section = lang.GetSection(index);
+        const std::string sectionName = Utf8(section.header.key);
+        const SectionFonts* fonts = FontsOf(section.header.key);
+        if (fonts == nullptr) {
+            ADD_FAILURE() << "no font is known to draw the texts of [" << sectionName << "]";
+            continue;
+        }
+        for (const Tandry::WideIniDocument::Entry* entry : section.entries) {
+            if (entry->kind != Tandry::IniKind::Key)
+                continue;
+            ++texts;
+            for (const NamedFont& named : fonts->fonts) {
+                const auto* font = dynamic_cast<const Tandry::BMFont*>(*named.font);
+                ASSERT_NE(font, nullptr) << named.name;
+                for (const wchar_t c : MissingCharacters(*font, entry->value))
+                    ADD_FAILURE() << "[" << sectionName << "] " << Utf8(entry->key) << ": the " << named.name
+                                  << " font has no glyph for " << CodeOf(c) << " in \"" << Utf8(entry->value) << "\"";
+            }
+        }
+    }
+    EXPECT_GT(texts, 100);
 }
 
 } // namespace

@@ -1065,6 +1065,81 @@ TEST_F(GameScenesTest, EveryExitLabelLiesInsideTheWindow)
     EXPECT_GE(checked, 10);
 }
 
+// How high each scene lies, as the sample's texts tell it: the lamphouse on
+// the moor above the glen; the millrace, the study in its mill house and the
+// workshop by the race; the tower above the study, its spy glass with it; the
+// crypt under the workshop.
+const std::map<std::string, int> kSceneHeights = {
+    {"lamphouse", 2}, {"millrace", 1}, {"study", 1}, {"workshop", 1}, {"tower", 2}, {"lookout", 2}, {"crypt", 0},
+};
+
+// A label that says "Up" or "Down" is read as the way the player goes: an exit
+// label is one text for every way into its scene, so it names a direction
+// only where every way in goes that way.
+TEST_F(GameScenesTest, EveryExitLabelThatNamesADirectionGoesThatWay)
+{
+    int checked = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& state) {
+            if (std::string(state.Value()) != "State")
+                return;
+            const std::string key = LeaveKey(state);
+            if (!StartsWith(key, "scene_"))
+                return;
+            const std::string target = key.substr(6);
+            const auto from = kSceneHeights.find(scene.name);
+            const auto to = kSceneHeights.find(target);
+            ASSERT_TRUE(from != kSceneHeights.end() && to != kSceneHeights.end())
+                << scene.name << " to " << target << ": how high the scene lies is not known";
+            const std::string label =
+                Tandry::WideToNarrow(Tandry::GetLangString(key, Tandry::GetLangTable(), L"Scenes"));
+            ++checked;
+            if (StartsWith(label, "Up ")) {
+                EXPECT_GT(to->second, from->second) << scene.name << " to " << target << ": \"" << label << "\"";
+            }
+            if (StartsWith(label, "Down ")) {
+                EXPECT_LT(to->second, from->second) << scene.name << " to " << target << ": \"" << label << "\"";
+            }
+        });
+    }
+    EXPECT_GE(checked, 10);
+}
+
+// An item that a won close-up puts into the bag (a puzzle's prize, a find
+// through the spy glass) arrives with a bubble that says where it came from;
+// an item the player picks up, or a hidden-object find with its own dialog,
+// needs none.
+TEST_F(GameScenesTest, EveryItemACloseUpsWinPutsInTheBagComesWithABubble)
+{
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    int prizes = 0;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& win) {
+            if (std::string(win.Value()) != "OnWin")
+                return;
+            std::vector<std::string> items;
+            std::vector<std::string> bubbles;
+            ForEachElement(win, [&](const TiXmlElement& action) {
+                const std::string tag = action.Value();
+                if (tag == "ToPool")
+                    items.push_back(Value(action, "item"));
+                else if (tag == "MsgBubble")
+                    bubbles.push_back(Value(action, "text"));
+            });
+            if (items.empty())
+                return;
+            prizes += static_cast<int>(items.size());
+            EXPECT_FALSE(bubbles.empty()) << scene.name << ": " << items.front() << " reaches the bag without a word";
+            for (const std::string& bubble : bubbles)
+                EXPECT_NE(lang.FindKey(L"MsgBubble", Tandry::WidenString(bubble)), Tandry::WideIniDocument::NotFound())
+                    << scene.name << ": " << bubble;
+        });
+    }
+    EXPECT_GE(prizes, 4);
+}
+
 // A tutorial step shown while a close-up is open (a click asked on one of
 // its items, or its closing) puts its box beside the close-up's frame, not over
 // it. The frame stands 20 pixels left and right of the close-up's pictures

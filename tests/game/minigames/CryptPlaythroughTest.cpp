@@ -87,8 +87,8 @@ TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGa
     EXPECT_EQ(StateOf("mummy"), "angry");
     EXPECT_FALSE(host->pool->HasItem(host->scene->FindItem("sling"))) << "the sling is spent";
     EXPECT_FALSE(host->pool->suppressed);
-    EXPECT_EQ(BubbleTexts(), (std::vector<std::wstring>{Rule("crypt_rope"), Rule("crypt_tomb")}))
-        << "each close-up's rule; no miss, and no hint at a hit";
+    EXPECT_EQ(BubbleTexts(), (std::vector<std::wstring>{Rule("crypt_rope"), Rule("sling_found"), Rule("crypt_tomb")}))
+        << "each close-up's rule and where the sling came from; no miss, and no hint at a hit";
 
     host->scene->SaveState();
     const std::string saved = Profile("Scenes", "crypt");
@@ -116,8 +116,9 @@ TEST_F(CryptPlaythroughTest, TheChainThroughBothRingsBringsUpTheSling)
     EXPECT_EQ(StateOf("sling"), "pool");
     EXPECT_EQ(SlotsOf("sling"), 1u);
     EXPECT_FALSE(crypt.Rope()->won) << "no skip";
-    EXPECT_EQ(BubbleTexts(), std::vector<std::wstring>{Rule("crypt_rope")});
+    EXPECT_EQ(BubbleTexts(), (std::vector<std::wstring>{Rule("crypt_rope"), Rule("sling_found")}));
     EXPECT_NE(Rule("crypt_rope"), L"???");
+    EXPECT_NE(Rule("sling_found"), L"???");
 }
 
 // A ring shows the chain through it only while the chain is out; the skip

@@ -51,8 +51,8 @@ public:
     // The skip button of the field, once fully charged.
     void SkipField(ScriptedInput& in, const std::string& fieldName) const { mShared.SkipField(in, fieldName); }
 
-    // The road watch's line for the bubble of a close-up's rule, by its key
-    // in the language table ("crypt_rope", "crypt_tomb").
+    // The road watch's line for a bubble of the crypt, by its key
+    // in the language table ("crypt_rope", "sling_found", "crypt_tomb").
     static std::string RuleBubbleLine(const char* key);
 
     // The whole stretches, each until the main field is back on top.
