@@ -320,11 +320,12 @@ moorglen_picture(${attic}/trash/feather.png hog/attic_feather.svg 70 30)
 moorglen_picture(${attic}/trash/dust_fx.png hog/attic_dust.svg 120 60)
 
 # The hidden-object HUD: the compass and the round button of the quest's
-# HUD at their sizes, the board behind it all, the frame and the panel's
-# paper.
+# HUD at their sizes, the board behind it all, the frame, the way out along
+# its foot and the panel's paper.
 set(hoghud ${gui}/hog_interface)
 moorglen_picture(${hoghud}/back.png hog/hog_back.svg 1024 168)
 moorglen_picture(${hoghud}/interface.png hog/hog_interface.svg 1024 168)
+moorglen_picture(${hoghud}/leave.png hog/hog_leave.svg 1024 48)
 moorglen_picture(${hoghud}/notepad_back.png hog/notepad_back.svg 760 100)
 moorglen_picture(${hoghud}/menu/menu_in.png round_in.svg 80 80)
 moorglen_picture(${hoghud}/menu/menu_gl.png round_gl.svg 80 80)

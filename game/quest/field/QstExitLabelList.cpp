@@ -87,15 +87,21 @@ bool QstExitLabelList::HitTest(int x, int y)
     return any;
 }
 
+QstItemState* QstExitLabelList::HoveredExit()
+{
+    for (QstExitLabel& label : labels)
+        if (label.hovered && label.live)
+            return label.state;
+    return nullptr;
+}
+
 bool QstExitLabelList::ClickHovered()
 {
-    for (QstExitLabel& label : labels) {
-        if (label.hovered && label.live) {
-            label.state->Click();
-            return true;
-        }
-    }
-    return false;
+    QstItemState* exit = HoveredExit();
+    if (exit == nullptr)
+        return false;
+    exit->Click();
+    return true;
 }
 
 void QstExitLabelList::ClearHover()

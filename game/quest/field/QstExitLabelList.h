@@ -29,6 +29,9 @@ public:
     // Marks the labels whose circle (through the corners of the exit's
     // rectangle) holds the point; true when any does.
     bool HitTest(int x, int y);
+    // The state of the first label that is hovered and live: the exit a
+    // click goes to; null when none.
+    QstItemState* HoveredExit();
     // Clicks the state of the first label that is hovered and live.
     bool ClickHovered();
     // The mouse left the field.

@@ -461,7 +461,14 @@ void QstField::MouseMove(int mouseX, int mouseY)
     if (UpdateButtonHover(mouseX, mouseY)) {
         kind = 0;
     } else if (exitLabels.HitTest(mouseX, mouseY)) {
-        // The label decides; the kind stays.
+        // A click here goes to the exit, so its cursor shows, not whatever
+        // the pointer crossed on its way in: the label's circle reaches past
+        // the exit, over its neighbours. A label that is no longer an exit
+        // keeps the kind while it fades.
+        if (QstItemState* exit = exitLabels.HoveredExit(); exit != nullptr) {
+            std::string text;
+            kind = static_cast<int>(exit->GetClickKind(&text));
+        }
     } else {
         QstFieldLayer* layer = FindLayerAt(mouseX, mouseY);
         if (layer == nullptr || layer->IsFilteredByField(mouseX, mouseY, &kind)) {

@@ -1,14 +1,16 @@
 // The last stretch of the road on the whole game, from profiles that stand
 // in it: the workshop's open door leads into the crypt and the crypt's way
 // out leads back; in the crypt the well gives the sling, the tomb's keeper
-// is hit three times (each close-up tells its rule as it opens), and the
-// ending plays to its end, every line of it, then the credits, and Play
-// after the end shows the last movie. The game's completion is on disk as
-// the credits show: a kill then loses nothing, and the next start's Play
-// shows the last movie too.
+// is hit three times (each close-up tells its rule as it opens), the story's
+// bar shows full for a moment, and the ending plays to its end, every line
+// of it, then the credits, and Play after the end shows the last movie. The
+// game's completion is on disk as the credits show: a kill then loses
+// nothing, and the next start's Play shows the last movie too.
+#include "game/app/GameApp.h"
 #include "game/minigames/QstFieldMummy.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/quest/pool/QstPoolData.h"
 #include "game/quest/scene/QstScene.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -40,14 +42,30 @@ using EndingRoadTest = ShellTest::StandingRoadTest;
 TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndThenTheLastMovie)
 {
     StandIn("crypt", {}, {});
+    // Every share of the story's bar but the tomb's.
+    WithProfiles([](Tandry::ProfileManager& store) {
+        store.SelectProfile(L"Tester");
+        ASSERT_TRUE(store.LoadCurrentProfile());
+        store.SetValue("Main", "Progress", "0.875");
+    });
     ShellTest::CryptRoad crypt([] { return ShellTest::RoadScene(); }, [] { return ShellTest::RoadPool(); });
     // The clock at each hit the keeper counts.
     std::vector<uint32_t> hits;
-    mRoad.onAdvance = [this, &crypt, &hits] {
+    // The clock when the crypt first showed the bar full, and when the
+    // switch to the ending began.
+    uint32_t barFullShown = 0;
+    uint32_t endingBegan = 0;
+    mRoad.onAdvance = [this, &crypt, &hits, &barFullShown, &endingBegan] {
         watch.Sample();
         const Tandry::QstFieldMummy* tomb = ShellTest::RoadSceneNamed("crypt") != nullptr ? crypt.Tomb() : nullptr;
         if (tomb != nullptr && tomb->shakeLevel > static_cast<int>(hits.size()))
             hits.push_back(TicksNow());
+        const bool switching = Tandry::gGameApp != nullptr && Tandry::gGameApp->IsSwitching();
+        const bool full = Tandry::GetGameControllerCommon().GetPlayerInfo().progress >= 1.0f;
+        if (barFullShown == 0 && full && !switching && ShellTest::SceneReady("crypt"))
+            barFullShown = TicksNow();
+        if (barFullShown != 0 && endingBegan == 0 && switching)
+            endingBegan = TicksNow();
     };
     bool slingInBarAfterWell = false;
     bool completeAtCredits = false;
@@ -70,6 +88,10 @@ TEST_F(EndingRoadTest, FromTheCryptTheWellAndTheTombPlayTheEndingTheCreditsAndTh
     });
 
     EXPECT_TRUE(slingInBarAfterWell);
+    // The tomb's share fills the bar where the player sees it, a moment
+    // before the ending takes the screen.
+    ASSERT_NE(barFullShown, 0u) << "the crypt never showed the bar full";
+    EXPECT_GE(endingBegan - barFullShown, 1000u);
     ASSERT_EQ(hits.size(), 3u);
     // A hit holds the keeper's clicks for two seconds.
     EXPECT_GE(hits[1] - hits[0], 2000u);

@@ -5,8 +5,10 @@
 // of it that runs past the panel. And every explanation a mini-game shows in
 // its tutor panel fits the panel's text box, every step of a scene's tutorial
 // fits the text box of the tutorial's frame, and every text a scene shows in
-// its bubble or its tooltip fits the box the widget measures for it.
+// its bubble or its tooltip fits the box the widget measures for it, clear of
+// the box's edge, and reads against the bubble at a contrast one can rely on.
 #include "game/app/GlobalResources.h"
+#include "game/app/ShellConstants.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/FadingTextWidget.h"
 #include "game/controls/MessageBubble.h"
@@ -25,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -224,6 +229,39 @@ const FloatingText kFloatingTexts[] = {
     {L"Interface", "HintToolTip", false},
 };
 
+// Every text a scene shows in a bubble or a tooltip, laid out and faded in
+// by its widget (the bubble on the HUD's picture) and handed to the check of
+// its kind; each entry of the table finds a text. The count of texts.
+int CheckEveryFloatingText(const std::function<void(Tandry::MessageBubble&)>& checkBubble,
+                           const std::function<void(Tandry::ToolTip&)>& checkTooltip)
+{
+    Tandry::GuiLayout hud("data/gui/interface/", true);
+    int checked = 0;
+    for (const FloatingText& shown : kFloatingTexts) {
+        int found = 0;
+        for (const auto& [key, text] : SectionTexts(shown.section)) {
+            if (std::string(shown.key) != "*" && key != shown.key)
+                continue;
+            ++found;
+            SCOPED_TRACE(Tandry::WideToNarrow(shown.section) + "/" + key);
+            if (shown.bubble) {
+                Tandry::MessageBubble bubble;
+                bubble.Init(&hud);
+                EXPECT_NE(bubble.frameImage, nullptr);
+                ShowFully(bubble, text);
+                checkBubble(bubble);
+            } else {
+                Tandry::ToolTip tooltip;
+                ShowFully(tooltip, text);
+                checkTooltip(tooltip);
+            }
+        }
+        EXPECT_GT(found, 0) << Tandry::WideToNarrow(shown.section) << "/" << shown.key;
+        checked += found;
+    }
+    return checked;
+}
+
 // Each widget sizes its box to the text it measures, and the board clips
 // its drawing to that box: a wrapped row wider than the measure loses its
 // end at the right edge, a row more than measured loses the bottom, a frame
@@ -232,31 +270,131 @@ TEST_F(DialogTextsFitTest, EveryBubbleAndTooltipTextLiesInsideItsBox)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NE(Tandry::FONT_CORBEL, nullptr);
-    Tandry::GuiLayout hud("data/gui/interface/", true);
-    int checked = 0;
-    for (const FloatingText& shown : kFloatingTexts) {
-        const auto texts = SectionTexts(shown.section);
-        int found = 0;
-        for (const auto& [key, text] : texts) {
-            if (std::string(shown.key) != "*" && key != shown.key)
-                continue;
-            ++found;
-            SCOPED_TRACE(Tandry::WideToNarrow(shown.section) + "/" + key);
-            if (shown.bubble) {
-                Tandry::MessageBubble bubble;
-                bubble.Init(&hud);
-                ASSERT_NE(bubble.frameImage, nullptr);
-                ShowFully(bubble, text);
-                EXPECT_EQ(InkOutsideItsBox(bubble), 0) << "in the bubble";
-            } else {
-                Tandry::ToolTip tooltip;
-                ShowFully(tooltip, text);
-                EXPECT_EQ(InkOutsideItsBox(tooltip), 0) << "in the tooltip";
-            }
+    const int checked = CheckEveryFloatingText(
+        [](Tandry::MessageBubble& bubble) { EXPECT_EQ(InkOutsideItsBox(bubble), 0) << "in the bubble"; },
+        [](Tandry::ToolTip& tooltip) { EXPECT_EQ(InkOutsideItsBox(tooltip), 0) << "in the tooltip"; });
+    EXPECT_GT(checked, 40);
+}
+
+// The WCAG contrast of two opaque colours: each channel taken from sRGB to
+// linear light, the relative luminance weighted 0.2126, 0.7152, 0.0722, and
+// the ratio of the lighter to the darker, each plus 0.05.
+double RelativeLuminance(uint32_t argb)
+{
+    const auto linear = [](uint32_t channel) {
+        const double c = static_cast<double>(channel & 0xFFu) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(argb >> 16) + 0.7152 * linear(argb >> 8) + 0.0722 * linear(argb);
+}
+
+double Contrast(uint32_t a, uint32_t b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The widget drawn at kBoxAt over a magenta screen just large enough for
+// the largest box, with its text and with the text taken away: the text's
+// ink is where the two differ, and what lies under the ink is the second
+// picture.
+constexpr int kPlainWidth = 600;
+constexpr int kPlainHeight = 400;
+
+struct TextOnBox {
+    std::vector<uint32_t> with;
+    std::vector<uint32_t> without;
+    // The colour most of the box shows without the text.
+    uint32_t fill = 0;
+};
+
+std::vector<uint32_t> PlainScreenWith(Tandry::Widget& widget)
+{
+    EXPECT_LE(kBoxAt + widget.width, kPlainWidth);
+    EXPECT_LE(kBoxAt + widget.height, kPlainHeight);
+    Tandry::MemoryImage screen;
+    screen.Create(kPlainWidth, kPlainHeight);
+    Tandry::Graphics g(&screen);
+    g.SetColor(Tandry::Color(0xFFFF00FFu));
+    g.FillRect(0, 0, kPlainWidth, kPlainHeight);
+    g.Translate(kBoxAt, kBoxAt);
+    widget.Draw(&g);
+    return std::vector<uint32_t>(screen.GetBits(), screen.GetBits() + kPlainWidth * kPlainHeight);
+}
+
+template <typename TextWidget>
+TextOnBox DrawTextOnBox(TextWidget& widget)
+{
+    TextOnBox drawn;
+    drawn.with = PlainScreenWith(widget);
+    const std::wstring text = widget.text;
+    widget.text.clear();
+    drawn.without = PlainScreenWith(widget);
+    widget.text = text;
+    std::map<uint32_t, int> counts;
+    for (int y = kBoxAt; y < kBoxAt + widget.height; ++y)
+        for (int x = kBoxAt; x < kBoxAt + widget.width; ++x)
+            ++counts[drawn.without[size_t(y) * kPlainWidth + x]];
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            drawn.fill = colour;
         }
-        EXPECT_GT(found, 0) << Tandry::WideToNarrow(shown.section) << "/" << shown.key;
-        checked += found;
-    }
+    return drawn;
+}
+
+// How many ink pixels have something other than the box's fill (its
+// border, its outside, its tail) within margin pixels of them, counted
+// along rows, columns and diagonals.
+int InkNearTheEdge(const TextOnBox& drawn, int margin)
+{
+    int near = 0;
+    for (int y = margin; y < kPlainHeight - margin; ++y)
+        for (int x = margin; x < kPlainWidth - margin; ++x) {
+            const size_t at = size_t(y) * kPlainWidth + x;
+            if (drawn.with[at] == drawn.without[at])
+                continue;
+            bool clear = true;
+            for (int dy = -margin; dy <= margin && clear; ++dy)
+                for (int dx = -margin; dx <= margin && clear; ++dx)
+                    clear = drawn.without[size_t(y + dy) * kPlainWidth + x + dx] == drawn.fill;
+            near += clear ? 0 : 1;
+        }
+    return near;
+}
+
+// The lowest contrast between the text's colour and the box under any of
+// its ink.
+double LowestContrastUnderTheText(const TextOnBox& drawn)
+{
+    double lowest = 21.0;
+    for (size_t at = 0; at < drawn.with.size(); ++at)
+        if (drawn.with[at] != drawn.without[at])
+            lowest = std::min(lowest, Contrast(Tandry::UiLightColor.Packed(), drawn.without[at]));
+    return lowest;
+}
+
+constexpr int kBubbleMargin = 5;
+constexpr int kTooltipMargin = 3;
+constexpr double kReadableContrast = 4.5;
+
+// The bubble's picture is a dark board under the light text, which reads at
+// the contrast the WCAG asks of body text, with room inside its border on
+// every side; a tooltip keeps the room its layout gives the text inside its
+// frame, a descender included.
+TEST_F(DialogTextsFitTest, EveryBubbleAndTooltipTextStandsClearOfItsEdgeAndTheBubbleReadsAtFourAndAHalfToOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NE(Tandry::FONT_CORBEL, nullptr);
+    const int checked = CheckEveryFloatingText(
+        [](Tandry::MessageBubble& bubble) {
+            const TextOnBox drawn = DrawTextOnBox(bubble);
+            EXPECT_EQ(InkNearTheEdge(drawn, kBubbleMargin), 0);
+            EXPECT_GE(LowestContrastUnderTheText(drawn), kReadableContrast);
+        },
+        [](Tandry::ToolTip& tooltip) { EXPECT_EQ(InkNearTheEdge(DrawTextOnBox(tooltip), kTooltipMargin), 0); });
     EXPECT_GT(checked, 40);
 }
 

@@ -37,6 +37,7 @@
 #include "game/quest/guide/QstTutorialBox.h"
 #include "game/sound/UiSound.h"
 #include "graphics/context/Graphics.h"
+#include "game/hog/TNotepad.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/display/D3DInterface.h"
 #include "graphics/display/DDInterface.h"
@@ -61,6 +62,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,6 +149,22 @@ protected:
             names.push_back(play.file.substr(play.file.find_last_of('\\') + 1));
         sounds.played.clear();
         return names;
+    }
+    // Objects found, one click each, until the second tip is due; the check
+    // runs before each find.
+    static void FindUntilTheHintTip(ISpy& board, const std::function<void()>& beforeEachFind = {})
+    {
+        const Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+        while (!player.tutorialHogHint) {
+            TPaintElement* element = NextFind(board);
+            ASSERT_NE(element, nullptr);
+            if (beforeEachFind)
+                beforeEachFind();
+            int x = 0;
+            int y = 0;
+            ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(board, element, x, y));
+            board.MouseDown(x, y, 1);
+        }
     }
     // Every listed object found, one click each, until none is left.
     static int FindAll(ISpy& board)
@@ -672,18 +690,61 @@ TEST_F(HogBoardTest, TheTipsShowOnceEachAndSetTheirProfileFlags)
             finished += record.count == 0 ? 1 : 0;
         return finished;
     };
-    while (!player.tutorialHogHint) {
-        TPaintElement* element = NextFind(*board);
-        ASSERT_NE(element, nullptr);
-        EXPECT_LE(done() * 2, static_cast<int>(records.size()));
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(*board, element, x, y));
-        board->MouseDown(x, y, 1);
-    }
+    FindUntilTheHintTip(*board, [&] { EXPECT_LE(done() * 2, static_cast<int>(records.size())); });
     EXPECT_GT(done() * 2, static_cast<int>(records.size()));
     ASSERT_NE(board->tutorial->GetShownBox(), nullptr);
     EXPECT_EQ(board->tutorial->GetShownBox()->textId, "tut06");
+}
+
+// The boards' tips stand while the player searches: neither a tip's box nor
+// its arrow may hide a thing the list can ask for (the list is drawn anew
+// each time, so every findable thing counts), nor the list on its panel.
+TEST_F(HogBoardTest, EachTipKeepsOffEveryThingTheListCanAskForAndOffTheList)
+{
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    player.showTutorial = true;
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->tutorial, nullptr);
+    const Tandry::Rect& area = board->picture->GetArea();
+    std::vector<std::pair<std::string, Tandry::Rect>> things;
+    for (const std::unique_ptr<TPaintElement>& element : board->picture->GetFindables()) {
+        const bool listable = std::any_of(element->itemNames.begin(), element->itemNames.end(),
+                                          [](const std::string& item) { return !item.empty(); });
+        if (!listable || element->current == nullptr)
+            continue;
+        const Tandry::Point place = element->GetPosition();
+        const Tandry::Rect& source = element->current->sourceRect;
+        things.emplace_back(element->name,
+                            Tandry::Rect(area.x + place.x, area.y + place.y, source.width, source.height));
+    }
+    ASSERT_GE(things.size(), 6u);
+    const Tandry::TNotepad& panel = board->picture->GetNotepad();
+    things.emplace_back("the list", Tandry::Rect(panel.x, panel.y, panel.width, panel.height));
+
+    const auto expectClear = [&things](Tandry::QstTutorialBox& box) {
+        SCOPED_TRACE(box.textId);
+        ASSERT_NE(box.backImage, nullptr);
+        ASSERT_NE(box.arrowImage, nullptr);
+        const Tandry::Rect back(box.x + box.backAt.x, box.y + box.backAt.y, box.backImage->mWidth,
+                                box.backImage->mHeight);
+        const Tandry::Rect arrow(box.x + box.arrowAt.x, box.y + box.arrowAt.y, box.arrowImage->mWidth,
+                                 box.arrowImage->mHeight);
+        for (const auto& [name, place] : things) {
+            EXPECT_TRUE(Tandry::Rect::Intersection(back, place).width <= 0 ||
+                        Tandry::Rect::Intersection(back, place).height <= 0)
+                << "the box covers " << name;
+            EXPECT_TRUE(Tandry::Rect::Intersection(arrow, place).width <= 0 ||
+                        Tandry::Rect::Intersection(arrow, place).height <= 0)
+                << "the arrow covers " << name;
+        }
+    };
+    ASSERT_NE(board->tutorial->GetShownBox(), nullptr);
+    expectClear(*board->tutorial->GetShownBox());
+    FindUntilTheHintTip(*board);
+    ASSERT_NE(board->tutorial->GetShownBox(), nullptr);
+    EXPECT_EQ(board->tutorial->GetShownBox()->textId, "tut06");
+    expectClear(*board->tutorial->GetShownBox());
 }
 
 TEST_F(HogBoardTest, ASecondEntryShowsNoFirstTip)
@@ -722,14 +783,7 @@ TEST_F(HogBoardTest, EachTipClosesItselfAfterFiveSeconds)
         EXPECT_EQ(board->tutorial->GetShownBox(), nullptr);
     };
     waitOut("tut03");
-    while (!player.tutorialHogHint) {
-        TPaintElement* element = NextFind(*board);
-        ASSERT_NE(element, nullptr);
-        int x = 0;
-        int y = 0;
-        ASSERT_TRUE(ShellTest::AtticRoad::PointFinding(*board, element, x, y));
-        board->MouseDown(x, y, 1);
-    }
+    FindUntilTheHintTip(*board);
     waitOut("tut06");
 }
 

@@ -31,15 +31,16 @@ using QuestTest::SolidPicture;
 class QstExitLabelListTest : public FieldFixture {
 protected:
     // A desk with the item "door", whose state "normal" leads to the cellar
-    // (its picture at (100, 100), 30 x 40, its exit picture the same record).
-    QstField* DoorField(const char* exit = R"( exit="desk/door_glow")")
+    // (its picture at (100, 100), 30 x 40, its exit picture the same record),
+    // and the items besides.
+    QstField* DoorField(const char* exit = R"( exit="desk/door_glow")", const std::string& besides = "")
     {
         AddRecord("desk/door", 100, 100, 100, SolidPicture(30, 40, 0xFF808080u));
         AddRecord("desk/door_glow", 100, 100, 200, SolidPicture(30, 40, 0xFFFFFF00u));
         AddRecord("desk/back", 0, 0, 50, SolidPicture(300, 300, 0xFF000000u));
         const std::string xml = std::string(R"(<Field name="desk" mask="desk/"><Item name="door">
             <State name="normal" image="desk/door")") + exit + R"(><OnClick><Instant name="go" hint="1"
-            scene_target="scene_cellar"/></OnClick></State></Item></Field>)";
+            scene_target="scene_cellar"/></OnClick></State></Item>)" + besides + "</Field>";
         QstField* desk = MakeField(xml);
         return desk;
     }
@@ -132,6 +133,34 @@ TEST_F(QstExitLabelListTest, AClickOnAHoveredLabelRunsTheStatesClick)
     desk->exitLabels.ClearHover();
     EXPECT_FALSE(desk->exitLabels.ClickHovered());
     EXPECT_FALSE(desk->exitLabels.showAll);
+}
+
+// A chest beside the door reaches into the door's circle: coming from it,
+// the pointer on the door shows the way out, as a click there leaves; once
+// the label is no longer an exit, the kind stays while it fades.
+TEST_F(QstExitLabelListTest, InALiveLabelsCircleTheKindIsTheExitsWhereverThePointerCameFrom)
+{
+    AddRecord("desk/chest", 132, 100, 150, SolidPicture(10, 10, 0xFF806040u));
+    QstField* desk = DoorField(R"( exit="desk/door_glow")", R"(<Item name="chest"><State name="normal"
+        image="desk/chest"><OnClick><Instant name="look" hint="6"/></OnClick></State></Item>)");
+    desk->UpdateField(0.01f);
+    const FloatRect door = State("door", "normal")->exitLayer->GetRect();
+    const FloatRect chest = State("chest", "normal")->layers.front()->GetRect();
+    const int chestX = static_cast<int>(chest.x) + 5;
+    const int chestY = static_cast<int>(chest.y) + 5;
+    const int doorX = static_cast<int>(door.x) + 15;
+    const int doorY = static_cast<int>(door.y) + 20;
+    ASSERT_FALSE(desk->exitLabels.HitTest(chestX, chestY)) << "the chest's middle lies outside the circle";
+
+    desk->MouseMove(chestX, chestY);
+    EXPECT_EQ(desk->cursorKind, 6);
+    desk->MouseMove(doorX, doorY);
+    EXPECT_EQ(desk->cursorKind, 1);
+
+    desk->MouseMove(chestX, chestY);
+    desk->exitLabels.Sync({});
+    desk->MouseMove(doorX, doorY);
+    EXPECT_EQ(desk->cursorKind, 6);
 }
 
 } // namespace
