@@ -295,12 +295,12 @@ double Contrast(uint32_t a, uint32_t b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The widget drawn at kBoxAt over a magenta screen just large enough for
-// the largest box, with its text and with the text taken away: the text's
+// The widget drawn at kBoxAt over a magenta screen of the game's size, room for
+// the tallest bubble, with its text and with the text taken away: the text's
 // ink is where the two differ, and what lies under the ink is the second
 // picture.
-constexpr int kPlainWidth = 600;
-constexpr int kPlainHeight = 400;
+constexpr int kPlainWidth = 1024;
+constexpr int kPlainHeight = 768;
 
 struct TextOnBox {
     std::vector<uint32_t> with;
@@ -333,8 +333,8 @@ TextOnBox DrawTextOnBox(TextWidget& widget)
     drawn.without = PlainScreenWith(widget);
     widget.text = text;
     std::map<uint32_t, int> counts;
-    for (int y = kBoxAt; y < kBoxAt + widget.height; ++y)
-        for (int x = kBoxAt; x < kBoxAt + widget.width; ++x)
+    for (int y = kBoxAt; y < std::min(kBoxAt + widget.height, kPlainHeight); ++y)
+        for (int x = kBoxAt; x < std::min(kBoxAt + widget.width, kPlainWidth); ++x)
             ++counts[drawn.without[size_t(y) * kPlainWidth + x]];
     int most = 0;
     for (const auto& [colour, count] : counts)
