@@ -7,6 +7,7 @@
 #include "app/DemoSeam.h"
 #include "app/MainLoopGlobals.h"
 #include "app/ScreensaverFilter.h"
+#include "graphics/display/DDInterface.h"
 #include "platform/Platform.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
@@ -43,6 +44,23 @@ bool IsQueuedMessage(uint32_t message)
     case Platform::WM_MBUTTONDOWN:
     case Platform::WM_MBUTTONUP:
     case Platform::WM_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Messages after which the window may show something other than the last
+// frame presented: moved, uncovered, sized, given the focus back, or the
+// desktop changed under it.
+bool ChangesWhatTheWindowShows(uint32_t message)
+{
+    switch (message) {
+    case Platform::WM_MOVE:
+    case Platform::WM_PAINT:
+    case Platform::WM_SIZE:
+    case Platform::WM_ACTIVATEAPP:
+    case Platform::WM_DISPLAYCHANGE:
         return true;
     default:
         return false;
@@ -88,6 +106,9 @@ intptr_t TandryAppBase::MainWindowProc(Platform::WindowHandle window, uint32_t m
     auto* app = static_cast<TandryAppBase*>(windows.GetWindowUserData(window));
     if (app == nullptr)
         return windows.DefWindowProc(window, message, wParam, lParam);
+    // At once, not when the copy is processed: a frame may be presented first.
+    if (window == app->mMainWindow && app->mDDInterface != nullptr && ChangesWhatTheWindowShows(message))
+        app->mDDInterface->ForgetShownFrame();
 
     switch (message) {
     case Platform::WM_DESTROY:

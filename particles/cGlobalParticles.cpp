@@ -29,6 +29,8 @@ cGlobalParticles::cGlobalParticles()
     mouseVisible = false;
     // Above the boards and panels of order 0 whenever they are added.
     zOrder = 1;
+    // Drawn from the effects' particles alone.
+    redrawsAroundChanges = true;
 }
 
 cGlobalParticles::~cGlobalParticles()

@@ -58,17 +58,20 @@ public:
     virtual void MouseWheel(int delta);
     // In the widget's own coordinates; false lets the widget below take the hit.
     virtual bool HitTestPoint(int localX, int localY);
-    // For a top-level widget that the manager draws alone, frame after frame:
-    // true, with *area in the widget's own coordinates, when everything the
-    // widget would draw now outside *area is what it drew at its last draw,
-    // whatever lay beneath it. The manager then draws only *area (an empty
-    // area: nothing). False (the default) has the whole widget drawn.
+    // A hint for a top-level widget that redraws around changes, asked before
+    // each frame is recorded: true, with *area in the widget's own
+    // coordinates, for an area around what the widget changed since its last
+    // draw. The manager draws that area again as one part, so that many small
+    // changes inside it cost one walk over the widgets; what its record says
+    // changed outside the area is drawn as well. False (the default): the
+    // record alone decides.
     virtual bool GetChangedArea(Rect* area);
     // A top-level widget whose drawing depends only on what it and its
     // children hold when drawn, never on when or how often it is drawn: the
-    // manager records its drawing each frame and, while GetChangedArea says
-    // nothing, draws only around the operations that differ from the last
-    // frame's (see DrawRecord).
+    // manager records its drawing each frame and, while every widget of a
+    // frame does so, draws only around the operations that differ from the
+    // last frame's (see DrawRecord). A frame with any other widget is drawn
+    // whole.
     bool redrawsAroundChanges = false;
     // Centred in the widget on the baseline y, the shadow first; the colour
     // stays at color. The box of both.

@@ -155,8 +155,8 @@ private:
         Rect offset;
         WidgetFlagState state;
         const Widget* baseModal = nullptr;
-        // Beside widgets: the drawing of each that redraws around changes,
-        // recorded before it was drawn; an unstarted record for the others.
+        // Beside widgets: the drawing of each, recorded before it was drawn;
+        // none when a widget of the pass does not redraw around changes.
         std::vector<DrawRecord> records;
     };
 
@@ -164,10 +164,18 @@ private:
     // The widgets this pass draws, the cursor widget last; empty when a
     // clean visible widget lies above a dirty one (it would be drawn over).
     std::vector<DrawnWidget> WidgetsToDraw(bool cursorDirty) const;
-    // The parts of the screen clip that can differ from the last frame: what
-    // the widgets say they changed, or what changed in their records, made
-    // into a few parts that never overlap. False when they must be drawn whole.
-    bool ChangedParts(const DrawnPass& pass, const Rect& screenClip, std::vector<Rect>* parts);
+    // Whether every widget of the pass redraws around changes: only then is
+    // its drawing recorded and a frame drawn in parts.
+    static bool AllRecorded(const DrawnPass& pass);
+    // The areas the pass's widgets report changed, on the screen image;
+    // empty for a widget that reports none.
+    std::vector<Rect> ReportedAreas(const DrawnPass& pass) const;
+    // The parts of the screen clip that can differ from the last frame: the
+    // areas the widgets reported and what changed in their records outside
+    // them, made into a few parts that never overlap and grown over every
+    // operation they cut inexactly. False when they must be drawn whole.
+    bool ChangedParts(const DrawnPass& pass, const std::vector<Rect>& reported, const Rect& screenClip,
+                      std::vector<Rect>* parts);
     // The dirty widgets and the cursor widget drawn with g; true when a widget was drawn.
     bool DrawPass(Graphics& g, WidgetFlagState state, bool cursorDirty);
     // The pass drawn once into each part, with the clip of a whole frame.
@@ -180,9 +188,10 @@ private:
     // and drawing in parts clean the widgets that others draw as children.
     std::vector<bool> DirtyFlags() const;
     void SetDirtyFlags(const std::vector<bool>& flags);
-    // Records the drawing of the pass's widgets that redraw around changes,
+    // Records the drawing of the pass's widgets, the cursor widget last,
     // each with the flags it will be drawn with.
-    void RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g);
+    void RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g, bool cursorDirty);
+    void RecordWidget(Widget* widget, WidgetFlagState* state, const Graphics& g, DrawRecord* record);
 
     // Each part costs a walk over the widgets.
     static constexpr std::size_t kMostScreenParts = 6;

@@ -77,22 +77,44 @@ std::vector<WidgetManager::DrawnWidget> WidgetManager::WidgetsToDraw(bool cursor
     return drawn;
 }
 
-bool WidgetManager::ChangedParts(const DrawnPass& pass, const Rect& screenClip, std::vector<Rect>* parts)
+bool WidgetManager::AllRecorded(const DrawnPass& pass)
 {
-    parts->clear();
-    if (pass.widgets.empty() || pass.widgets != lastPass.widgets || pass.image != lastPass.image ||
-        !(pass.offset == lastPass.offset) || !SameFlags(pass.state, lastPass.state) ||
-        pass.baseModal != lastPass.baseModal || pass.records.size() != lastPass.records.size())
-        return false;
+    return std::all_of(pass.widgets.begin(), pass.widgets.end(),
+                       [](const DrawnWidget& drawn) { return drawn.widget->redrawsAroundChanges; });
+}
+
+std::vector<Rect> WidgetManager::ReportedAreas(const DrawnPass& pass) const
+{
+    std::vector<Rect> areas(pass.widgets.size());
     for (std::size_t i = 0; i < pass.widgets.size(); ++i) {
         const DrawnWidget& drawn = pass.widgets[i];
         Rect area;
         if (drawn.widget->GetChangedArea(&area)) {
-            parts->emplace_back(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
-                                area.height);
-        } else if (!drawn.widget->redrawsAroundChanges || !pass.records[i].ChangedSince(lastPass.records[i], parts)) {
-            return false;
+            areas[i] = Rect(area.x + drawn.x - drawOffsetRect.x, area.y + drawn.y - drawOffsetRect.y, area.width,
+                            area.height);
         }
+    }
+    return areas;
+}
+
+bool WidgetManager::ChangedParts(const DrawnPass& pass, const std::vector<Rect>& reported, const Rect& screenClip,
+                                 std::vector<Rect>* parts)
+{
+    parts->clear();
+    if (pass.widgets.empty() || pass.widgets != lastPass.widgets || pass.image != lastPass.image ||
+        !(pass.offset == lastPass.offset) || !SameFlags(pass.state, lastPass.state) ||
+        pass.baseModal != lastPass.baseModal || pass.records.size() != pass.widgets.size() ||
+        lastPass.records.size() != pass.widgets.size() || reported.size() != pass.widgets.size())
+        return false;
+    // What a frame drawn in parts shows follows from the records alone: an
+    // area a widget reports is drawn as one part, and its record decides
+    // everything outside it.
+    for (std::size_t i = 0; i < pass.widgets.size(); ++i) {
+        const Rect& area = reported[i];
+        if (area.width > 0 && area.height > 0)
+            parts->push_back(area);
+        if (!pass.records[i].ChangedSince(lastPass.records[i], area, parts))
+            return false;
     }
     for (Rect& part : *parts)
         part = Rect::Intersection(part, screenClip);
@@ -124,47 +146,54 @@ void WidgetManager::SetDirtyFlags(const std::vector<bool>& flags)
         widget->dirty = *flag++;
 }
 
-void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g)
+void WidgetManager::RecordDrawing(DrawnPass* pass, WidgetFlagState state, const Graphics& g, bool cursorDirty)
 {
-    pass->records.assign(pass->widgets.size(), DrawRecord());
     // A widget another one draws as its child (a board's fader) is clean by
     // its turn, as in the pass itself: its own record stays empty.
-    for (std::size_t i = 0; i < pass->widgets.size(); ++i) {
-        if (pass->widgets[i].widget->redrawsAroundChanges)
-            pass->records[i].Start();
-    }
+    pass->records.assign(pass->widgets.size(), DrawRecord());
+    for (DrawRecord& record : pass->records)
+        record.Start();
     const std::vector<bool> dirtyBefore = DirtyFlags();
+    const auto recordOf = [pass](const Widget* widget) -> DrawRecord* {
+        const auto drawn = std::find_if(pass->widgets.begin(), pass->widgets.end(),
+                                        [widget](const DrawnWidget& d) { return d.widget == widget; });
+        return drawn == pass->widgets.end() ? nullptr
+                                            : &pass->records[static_cast<std::size_t>(drawn - pass->widgets.begin())];
+    };
     for (Widget* widget : children) {
         if (widget == baseModalWidget)
             state.aboveModal = true;
-        if (!widget->dirty || !widget->visible || !widget->redrawsAroundChanges)
+        if (!widget->dirty || !widget->visible)
             continue;
-        const auto drawn = std::find_if(pass->widgets.begin(), pass->widgets.end(),
-                                        [widget](const DrawnWidget& d) { return d.widget == widget; });
-        if (drawn == pass->widgets.end())
-            continue;
-        DrawRecord& record = pass->records[static_cast<std::size_t>(drawn - pass->widgets.begin())];
-        DrawRecordImage where(drawImage->mWidth, drawImage->mHeight, &record, drawImage);
-        Graphics recording(&where);
-        recording.mClipRect = g.mClipRect;
-        recording.mIs3DScreen = g.mIs3DScreen;
-        recording.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
-        // Overlays a widget defers are drawn by the manager, outside the
-        // record; a widget that defers any is drawn whole.
-        Graphics* drawing = currentGraphics;
-        const auto overlays = deferredOverlays;
-        const int lowest = lowestOverlayPriority;
-        const unsigned queuedBefore = overlaysQueued;
-        currentGraphics = &recording;
-        DrawTopLevel(widget, &state, recording);
-        currentGraphics = drawing;
-        if (overlaysQueued != queuedBefore)
-            record.MarkIncomplete();
-        deferredOverlays = overlays;
-        lowestOverlayPriority = lowest;
+        if (DrawRecord* record = recordOf(widget))
+            RecordWidget(widget, &state, g, record);
     }
+    if (cursorDirty && cursorWidget != nullptr)
+        RecordWidget(cursorWidget, &state, g, &pass->records.back());
     // Recording drew children and cleaned them; the pass draws them anew.
     SetDirtyFlags(dirtyBefore);
+}
+
+void WidgetManager::RecordWidget(Widget* widget, WidgetFlagState* state, const Graphics& g, DrawRecord* record)
+{
+    DrawRecordImage where(drawImage->mWidth, drawImage->mHeight, record, drawImage);
+    Graphics recording(&where);
+    recording.mClipRect = g.mClipRect;
+    recording.mIs3DScreen = g.mIs3DScreen;
+    recording.Translate(-drawOffsetRect.x, -drawOffsetRect.y);
+    // Overlays a widget defers are drawn by the manager, outside the
+    // record; a widget that defers any is drawn whole.
+    Graphics* drawing = currentGraphics;
+    const auto overlays = deferredOverlays;
+    const int lowest = lowestOverlayPriority;
+    const unsigned queuedBefore = overlaysQueued;
+    currentGraphics = &recording;
+    DrawTopLevel(widget, state, recording);
+    currentGraphics = drawing;
+    if (overlaysQueued != queuedBefore)
+        record->MarkIncomplete();
+    deferredOverlays = overlays;
+    lowestOverlayPriority = lowest;
 }
 
 void WidgetManager::DrawTopLevel(Widget* widget, WidgetFlagState* state, const Graphics& screen)
@@ -247,10 +276,16 @@ bool WidgetManager::DrawScreen()
         DrawnPass pass{WidgetsToDraw(cursorDirty), drawImage, drawOffsetRect, state, baseModalWidget, {}};
         // The screen image of the 3D path is the device's render target; only
         // the 2D path's image is known to keep its pixels from frame to frame.
-        if (!g.mIs3DScreen && !pass.widgets.empty())
-            RecordDrawing(&pass, state, g);
+        // A pass is drawn in parts only when every widget in it is recorded.
+        std::vector<Rect> reported;
+        if (!g.mIs3DScreen && !pass.widgets.empty() && AllRecorded(pass)) {
+            // Asked before recording: recording draws, and a widget measures
+            // its change against what it last drew.
+            reported = ReportedAreas(pass);
+            RecordDrawing(&pass, state, g, cursorDirty);
+        }
         std::vector<Rect> parts;
-        const bool narrowed = !g.mIs3DScreen && ChangedParts(pass, g.mClipRect, &parts);
+        const bool narrowed = !g.mIs3DScreen && ChangedParts(pass, reported, g.mClipRect, &parts);
         lastPass = std::move(pass);
         if (narrowed) {
             drawnParts.insert(drawnParts.end(), parts.begin(), parts.end());

@@ -62,6 +62,9 @@ MainMenu::MainMenu(bool openProfilesAtStart)
     : BaseBoard(false), makeEffect(CreateParticles), arrowDelay(RandomFloat(1.0f, 3.0f)),
       openProfiles(openProfilesAtStart), mLayout(std::make_unique<GuiLayout>("data\\gui\\main_menu\\", false))
 {
+    // Its picture is drawn from what it holds: the manager compares its
+    // records, with the box around its moving pieces as the one part.
+    redrawsAroundChanges = true;
 }
 
 MainMenu::~MainMenu()

@@ -48,8 +48,8 @@ public:
     // The pending profile screen, the effects, the arrows and the light spots.
     void UpdateBoard(float dt) override;
     void Draw(Graphics* g) override;
-    // Outside the effects and light spots of this frame and of the last
-    // drawn one, the menu is a still picture: only that box is drawn again.
+    // The box around the effects and light spots of this frame and of the
+    // last drawn one: outside it the menu is a still picture.
     bool GetChangedArea(Rect* area) override;
     // The footer line.
     void DrawOverlay(Graphics* g) override;

@@ -21,6 +21,8 @@ constexpr float kArrowClearance = 20.0f;
 CursorWidget::CursorWidget()
 {
     Resize(0, 0, 1, 1);
+    // Drawn from the pointer and the picture alone.
+    redrawsAroundChanges = true;
 }
 
 Image* CursorWidget::ShownImage() const

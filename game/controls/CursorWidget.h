@@ -22,8 +22,7 @@ public:
     // Centred on the mouse point, or 20 pixels to its right while the system
     // arrow shows (custom cursors off), so the arrow does not cover it.
     void Draw(Graphics* g) override;
-    // Where the picture was at the last draw and where it is now: it draws
-    // over the whole screen whatever the clip, so both places are redrawn.
+    // Where the picture was at the last draw and where it is now.
     bool GetChangedArea(Rect* area) override;
 
     // The shown picture: altImage while useAlt is set, else image; may be null.

@@ -244,6 +244,7 @@ void DDInterface::ReadGeometry(const DisplaySettings& settings, HWND window, boo
     mFullScreenBits = settings.fullScreenBits;
     mIsWindowed = windowed;
     mCursorAreaSaved = false;
+    ForgetShownFrame();
     PrintSize(L"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect);
 }
 

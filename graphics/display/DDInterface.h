@@ -74,6 +74,10 @@ public:
     void RestoreCursorArea(Platform::IDirectDrawSurface* target);
     // True when the image changed.
     bool SetCursorImage(MemoryImage* image);
+    // Something outside the display may have changed what the window shows
+    // (a move, an expose, a resize, the focus coming back): the next frame
+    // is presented whole.
+    void ForgetShownFrame();
     void AddImage(DDImage* image);
     void RemoveImage(DDImage* image);
 
@@ -181,6 +185,15 @@ private:
     static void Release(Platform::IDirectDrawSurface*& surface);
 
     bool mFullScreenActive = false;
+    // What the window shows: whether it shows the last frame presented (not
+    // before the first presentation after Init, nor after something else may
+    // have changed it), the client origin that frame was presented at, and
+    // the area the software cursor covered over it (empty for none). A frame
+    // is presented in parts only over the frame the window shows, at the
+    // same place.
+    bool mWindowShowsFrame = false;
+    Platform::WinPoint mShownOrigin;
+    Rect mShownCursor;
 };
 
 // The entry points found in the loaded DirectDraw; "DirectDrawCreateEx" may be missing.

@@ -76,9 +76,13 @@ bool DDInterface::Present(const std::vector<Rect>* parts)
         mD3DInterface->Flush();
     }
 
+    // Parts are enough only where the window shows the last frame at the
+    // place it was presented: anything else shows an older picture between them.
+    const WinPoint origin = ClientOrigin();
+    const bool inParts = parts != nullptr && !parts->empty() && !mAspectCorrected && mWindowShowsFrame &&
+                         origin == mShownOrigin;
     RECT source;
     RECT dest;
-    const bool inParts = parts != nullptr && !parts->empty() && !mAspectCorrected;
     if (inParts) {
         source = ToRECT(Covering(*parts));
         dest = source;
@@ -86,7 +90,6 @@ bool DDInterface::Present(const std::vector<Rect>* parts)
         source = RECT{0, 0, mWidth, mHeight};
         dest = ToRECT(mPresentationRect);
     }
-    const WinPoint origin = ClientOrigin();
     dest = RECT{dest.left + origin.x, dest.top + origin.y, dest.right + origin.x, dest.bottom + origin.y};
 
     DDSURFACEDESC desc;
@@ -94,30 +97,32 @@ bool DDInterface::Present(const std::vector<Rect>* parts)
     if (mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr) >= 0)
         mDrawSurface->Unlock(nullptr);
 
+    mWindowShowsFrame = false;
+    mShownOrigin = origin;
     if (mIsWindowed) {
         // The screen image never keeps the cursor: it is drawn into the
         // surface being shown and taken out again after the blit.
         IDirectDrawSurface* shown = mScreenInVideoMemory ? mSecondarySurface : mDrawSurface;
-        const Rect oldCursor = CursorArea();
         mCursorDrawnX = mCursorX.load();
         mCursorDrawnY = mCursorY.load();
+        const Rect cursor = mCursorImage != nullptr ? CursorArea() : Rect();
         std::vector<RECT> shownParts;
         if (inParts) {
             std::vector<Rect> pieces = *parts;
-            // The cursor leaves its old place and shows at its new one,
-            // whichever part of the frame changed.
-            if (mCursorImage != nullptr) {
-                pieces.push_back(oldCursor);
-                pieces.push_back(CursorArea());
-            }
+            // The cursor leaves the place the window shows it at, and shows
+            // at its new one, whichever part of the frame changed.
+            pieces.push_back(mShownCursor);
+            pieces.push_back(cursor);
             const Rect screen(0, 0, mWidth, mHeight);
             for (Rect& piece : pieces) {
                 piece = Rect::Intersection(piece, screen);
                 if (piece.width > 0 && piece.height > 0)
                     shownParts.push_back(ToRECT(Moved(piece, origin.x, origin.y)));
             }
-            if (shownParts.empty())
+            if (shownParts.empty()) {
+                mWindowShowsFrame = true;
                 return true;
+            }
             source = ToRECT(Covering(pieces));
             dest = RECT{source.left + origin.x, source.top + origin.y, source.right + origin.x,
                         source.bottom + origin.y};
@@ -131,6 +136,8 @@ bool DDInterface::Present(const std::vector<Rect>* parts)
             mClipper->SetClipList(nullptr, 0, 0);
         if (mCursorAreaSaved)
             RestoreCursorArea(shown);
+        mShownCursor = cursor;
+        mWindowShowsFrame = hr >= 0;
         return !CheckDXError("Redraw Windowed", hr);
     }
 
@@ -149,10 +156,18 @@ bool DDInterface::Present(const std::vector<Rect>* parts)
         // back buffer is the screen image it must not keep it.
         if (mCursorAreaSaved)
             RestoreCursorArea(mSecondarySurface);
+        mWindowShowsFrame = hr >= 0;
         return !CheckDXError("Redraw FullScreen Flip", hr);
     }
     const HRESULT hr = mPrimarySurface->Blt(&dest, mDrawSurface, &source, DDBLT_WAIT, &effects);
+    mWindowShowsFrame = hr >= 0;
     return !CheckDXError("Redraw FullScreen Blt", hr);
+}
+
+void DDInterface::ForgetShownFrame()
+{
+    CritSectLock lock(mCritSect);
+    mWindowShowsFrame = false;
 }
 
 void DDInterface::DrawSoftwareCursor(IDirectDrawSurface* target, bool onScreen)

@@ -40,9 +40,16 @@ public:
     // Adds to *parts what each operation that changed since last could
     // change: those outside a longest run of operations both records hold in
     // the same order, from either record (nothing when they are equal).
-    // False when either record is incomplete or holds an operation without
-    // bounds: then the whole must be drawn again.
-    bool ChangedSince(const DrawRecord& last, std::vector<Rect>* parts) const;
+    // Operations that change nothing outside redrawn, an area the caller
+    // draws again in any case, are left out of the comparison: whatever they
+    // are, they only reach pixels drawn again. False when either record is
+    // incomplete or holds an operation without bounds: then the whole must be
+    // drawn again.
+    bool ChangedSince(const DrawRecord& last, const Rect& redrawn, std::vector<Rect>* parts) const;
+    bool ChangedSince(const DrawRecord& last, std::vector<Rect>* parts) const
+    {
+        return ChangedSince(last, Rect(), parts);
+    }
     // Grows each part over every operation it cuts that a clip does not cut
     // exactly, so that such an operation is drawn whole or not at all. True
     // when a part grew.
@@ -61,12 +68,17 @@ private:
 
     bool Same(std::size_t mine, const DrawRecord& other, std::size_t theirs) const;
     bool AnyUnbounded() const;
-    // Adds the bounds of the operations not kept.
-    void AddChanged(const std::vector<bool>& kept, std::vector<Rect>* parts) const;
-    // Marks kept, between head and the two ends, a longest run of operations
-    // both records hold in the same order; the others there are not kept.
-    void KeepCommon(const DrawRecord& last, std::size_t head, std::size_t mineEnd, std::size_t theirsEnd,
-                    std::vector<bool>* mineKept, std::vector<bool>* theirsKept) const;
+    // The operations, in order, that may change a pixel outside redrawn.
+    std::vector<std::size_t> Reaching(const Rect& redrawn) const;
+    // Adds the bounds of the listed operations not kept.
+    void AddChanged(const std::vector<std::size_t>& listed, const std::vector<bool>& kept,
+                    std::vector<Rect>* parts) const;
+    // Of the listed operations, marks kept, between head and the two ends, a
+    // longest run both records hold in the same order; the others there are
+    // not kept.
+    void KeepCommon(const DrawRecord& last, const std::vector<std::size_t>& mine,
+                    const std::vector<std::size_t>& theirs, std::size_t head, std::size_t mineEnd,
+                    std::size_t theirsEnd, std::vector<bool>* mineKept, std::vector<bool>* theirsKept) const;
 
     std::vector<Operation> mOperations;
     std::vector<uint64_t> mWords;

@@ -4,8 +4,9 @@
 // has, so every drawer makes the very calls it makes in a whole frame (some
 // choose what to draw by the clip), and only here are they cut to the part.
 // Operations a drawing record cannot bound (lines, coverage spans, polygons)
-// never reach a part, since a frame that holds them is drawn whole; they are
-// handed on as they are.
+// never reach a part: the widget manager draws a frame in parts only from
+// complete records of every widget in it, and draws whole any frame that
+// holds one. They are handed on as they are.
 #pragma once
 
 #include "graphics/image/Image.h"

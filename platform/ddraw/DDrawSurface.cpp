@@ -192,6 +192,8 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         call.sourceRect = *sourceRect;
     BlitJob job;
     bool showWhole = false;
+    // The part of the primary the window shows, once it moved; empty before.
+    RECT movedWindow{};
     std::vector<RECT> clipList;
     const HRESULT result = runtime.RunLogged(call, [&]() -> HRESULT {
         if ((flags & ~(DDBLT_WAIT | DDBLT_KEYSRC)) != 0)
@@ -221,6 +223,9 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
             written = Intersect(Intersect(dest, client), Bounds());
             clipList = mClipper->ListLocked();
             windowMoved = !(client == mLastClient);
+            // Before the first blit the window showed nothing of the primary.
+            if (windowMoved && !IsEmpty(mLastClient))
+                movedWindow = Intersect(client, Bounds());
             mLastClient = client;
         } else if (!Contains(Bounds(), dest)) {
             return DDERR_INVALIDRECT;
@@ -271,7 +276,10 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
     }
     // What a lock may have written was never shown, and a window that moved
     // shows another part of the primary: pixels the blit leaves as they are
-    // may then differ from what the window shows there.
+    // may then differ from what the window shows there. The moved window
+    // shows all it now lies over, what the blit did not write included (a
+    // clip list lets it write only a few parts), so that it shows what the
+    // primary holds again.
     std::vector<RECT> changed;
     std::vector<RECT> pieceChanged;
     for (const RECT& piece : pieces) {
@@ -280,7 +288,9 @@ HRESULT DDrawSurface::BltFrom(RECT* destRect, DDrawSurface* source, RECT* source
         changed.insert(changed.end(), pieceChanged.begin(), pieceChanged.end());
     }
     NoteChange();
-    if (showWhole)
+    if (!IsEmpty(movedWindow))
+        Present(movedWindow);
+    else if (showWhole)
         Present(job.written);
     else
         PresentParts(changed);

@@ -1,6 +1,7 @@
-// A top-level widget drawn alone, frame after frame, that says which part of
-// it changed: the manager draws only that part while the screen image still
-// holds the widget's last frame, and the whole widget whenever it may not.
+// A top-level widget drawn alone, frame after frame, that the manager records
+// and that says which part of it changed: the manager draws only that part
+// while the screen image still holds the widget's last frame and its record
+// shows nothing else changed, and the whole widget whenever it may not.
 #include "widgets/WidgetManager.h"
 
 #include "graphics/image/MemoryImage.h"
@@ -37,6 +38,7 @@ public:
         widget = &tree.Add("W", 0, 0, kSize, kSize);
         widget->fills = true;
         widget->fillColor = Color(255, 0, 0);
+        widget->redrawsAroundChanges = true;
         widget->changedArea = [this](Rect* area) {
             *area = changed;
             return reports;
@@ -93,7 +95,8 @@ TEST_F(ChangedAreaTest, TheWholeWidgetIsDrawnWhenTheScreenMayNotHoldItsLastFrame
         std::function<void(ChangedAreaTest&)> before;
     };
     const Case cases[] = {
-        {"the widget reports no area", [](ChangedAreaTest& t) { t.reports = false; }},
+        {"the widget is not recorded, whatever it reports",
+         [](ChangedAreaTest& t) { t.widget->redrawsAroundChanges = false; }},
         {"a widget below is dirty too", [](ChangedAreaTest& t) { t.below->dirty = true; }},
         {"the cursor widget is shown", [](ChangedAreaTest& t) {
              t.tree.manager.cursorWidget = t.cursor;
@@ -114,6 +117,7 @@ TEST_F(ChangedAreaTest, TheWholeWidgetIsDrawnWhenTheScreenMayNotHoldItsLastFrame
         SCOPED_TRACE(c.name);
         ChangedAreaTest& t = *this;
         t.reports = true;
+        t.widget->redrawsAroundChanges = true;
         t.widget->x = 0;
         t.tree.manager.drawOffsetRect = Rect(0, 0, kSize, kSize);
         t.tree.manager.cursorWidget = nullptr;
@@ -140,7 +144,7 @@ TEST_F(ChangedAreaTest, TheDrawnAreaCollectsThePartsUntilTakenAndAWholePassSaysS
     ASSERT_TRUE(tree.manager.TakeDrawnArea(&area));
     EXPECT_EQ(area, Rect(10, 2, 24, 13));
 
-    reports = false;
+    widget->redrawsAroundChanges = false;
     widget->dirty = true;
     EXPECT_TRUE(tree.manager.DrawScreen());
     EXPECT_FALSE(tree.manager.TakeDrawnArea(&area));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,6 +59,39 @@ protected:
 
     std::vector<uint32_t> Shown() { return Presenter().GetLastFrame().pixels; }
 
+    // Every pixel of the draw surface changes; returns the new frame.
+    std::vector<uint32_t> InvertDrawSurface()
+    {
+        DDSURFACEDESC desc;
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        auto* row = static_cast<uint8_t*>(desc.lpSurface);
+        for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
+            for (uint32_t x = 0; x < desc.dwWidth; ++x)
+                reinterpret_cast<uint32_t*>(row)[x] ^= 0x00FFFFFFu;
+        }
+        mDisplay->mDrawSurface->Unlock(nullptr);
+        return ReadSurface(mDisplay->mDrawSurface);
+    }
+
+    // The pixels the window shows otherwise than frame, and the first of them.
+    std::string ShownDifferently(const std::vector<uint32_t>& frame)
+    {
+        const std::vector<uint32_t> shown = Shown();
+        if (shown.size() != frame.size())
+            return "a window of another size";
+        size_t differ = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < frame.size(); ++i) {
+            if (shown[i] != frame[i] && differ++ == 0)
+                first = i;
+        }
+        if (differ == 0)
+            return {};
+        return std::to_string(differ) + " pixels, the first at " + std::to_string(first % 1024) + "," +
+               std::to_string(first / 1024);
+    }
+
     // An opaque square cursor picture.
     void SetCursor(int size, uint32_t color)
     {
@@ -69,6 +103,15 @@ protected:
     {
         mDisplay->mCursorX = x;
         mDisplay->mCursorY = y;
+    }
+
+    // A red 32 x 32 cursor at (100, 100), presented with the whole frame.
+    void ShowCursorWithTheFrame()
+    {
+        SetCursor(32, kRed);
+        MoveCursor(100, 100);
+        ASSERT_TRUE(mDisplay->Redraw(nullptr));
+        ASSERT_EQ(Presenter().GetWindowPixel(90, 90), kRed);
     }
 
     std::unique_ptr<Tandry::MemoryImage> mCursor;
@@ -105,6 +148,8 @@ TEST_F(Present, WindowedShowsTheDrawSurface)
 TEST_F(Present, ADirtyRectangleIsPresentedAtTheClientOrigin)
 {
     Up(DDrawFormat::X8R8G8B8, true);
+    // The first frame after set-up is presented whole whatever changed.
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
     DDrawRuntime::Get().ClearCallLog();
     Rect dirty(10, 20, 30, 40);
     ASSERT_TRUE(mDisplay->Redraw(&dirty));
@@ -181,10 +226,7 @@ TEST_F(Present, ADirtyRectangleAlsoPresentsWhereTheCursorWasAndIs)
 {
     Up(DDrawFormat::X8R8G8B8, true);
     const std::vector<uint32_t> frame = DrawPattern();
-    SetCursor(32, kRed);
-    MoveCursor(100, 100);
-    ASSERT_TRUE(mDisplay->Redraw(nullptr));
-    ASSERT_EQ(Presenter().GetWindowPixel(90, 90), kRed);
+    ASSERT_NO_FATAL_FAILURE(ShowCursorWithTheFrame());
     MoveCursor(500, 400);
     Rect dirty(700, 600, 10, 10);
     ASSERT_TRUE(mDisplay->Redraw(&dirty));
@@ -199,19 +241,8 @@ TEST_F(Present, PartsPresentOnlyThemselvesAndTheCursor)
 {
     Up(DDrawFormat::X8R8G8B8, true);
     const std::vector<uint32_t> first = DrawPattern();
-    SetCursor(32, kRed);
-    MoveCursor(100, 100);
-    ASSERT_TRUE(mDisplay->Redraw(nullptr));
-    // Every pixel of the draw surface changes.
-    DDSURFACEDESC desc;
-    desc.dwSize = sizeof(desc);
-    ASSERT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    auto* row = static_cast<uint8_t*>(desc.lpSurface);
-    for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
-        for (uint32_t x = 0; x < desc.dwWidth; ++x)
-            reinterpret_cast<uint32_t*>(row)[x] ^= 0x00FFFFFFu;
-    }
-    mDisplay->mDrawSurface->Unlock(nullptr);
+    ASSERT_NO_FATAL_FAILURE(ShowCursorWithTheFrame());
+    InvertDrawSurface();
     MoveCursor(500, 400);
     const std::vector<Rect> parts{Rect(10, 20, 30, 40), Rect(900, 700, 20, 10)};
     ASSERT_TRUE(mDisplay->RedrawParts(parts));
@@ -222,6 +253,59 @@ TEST_F(Present, PartsPresentOnlyThemselvesAndTheCursor)
     EXPECT_EQ(Presenter().GetWindowPixel(45, 25), at(45, 25)) << "beside a part nothing was shown";
     EXPECT_EQ(Presenter().GetWindowPixel(90, 90), at(90, 90) ^ 0xFFFFFFu) << "where the cursor was";
     EXPECT_EQ(Presenter().GetWindowPixel(490, 390), kRed);
+}
+
+// The window moved between two frames: the second, drawn in parts far apart,
+// is presented whole, since the window no longer shows the first where it
+// was presented.
+TEST_F(Present, AfterTheWindowMovedTheNextFrameIsPresentedWhole)
+{
+    Up(DDrawFormat::X8R8G8B8, true);
+    DrawPattern();
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    ASSERT_TRUE(mPlatform->Windows().MoveWindow(mWindow, 448 + 7, 156 + 5, 1024, 768));
+    const std::vector<uint32_t> second = InvertDrawSurface();
+    ASSERT_TRUE(mDisplay->RedrawParts({Rect(10, 20, 30, 40), Rect(900, 700, 20, 10)}));
+    const auto at = [&second](int x, int y) { return second[static_cast<size_t>(y) * 1024 + x]; };
+    EXPECT_EQ(Presenter().GetWindowPixel(15, 25), at(15, 25)) << "inside a part";
+    EXPECT_EQ(Presenter().GetWindowPixel(400, 300), at(400, 300)) << "between the parts";
+    EXPECT_EQ(Presenter().GetWindowPixel(1000, 5), at(1000, 5)) << "outside their box";
+    EXPECT_EQ(ShownDifferently(second), "");
+
+    // At the same place again, parts are enough.
+    const std::vector<uint32_t> third = InvertDrawSurface();
+    ASSERT_TRUE(mDisplay->RedrawParts({Rect(10, 20, 30, 40)}));
+    EXPECT_EQ(Presenter().GetWindowPixel(15, 25), third[25 * 1024 + 15]);
+    EXPECT_EQ(Presenter().GetWindowPixel(400, 300), at(400, 300));
+}
+
+// A software cursor taken away while frames are drawn in small parts elsewhere:
+// the next frame takes it off the window.
+TEST_F(Present, ACursorTakenAwayLeavesWithTheNextFrameDrawnInParts)
+{
+    Up(DDrawFormat::X8R8G8B8, true);
+    const std::vector<uint32_t> frame = DrawPattern();
+    ASSERT_NO_FATAL_FAILURE(ShowCursorWithTheFrame());
+    EXPECT_TRUE(mDisplay->SetCursorImage(nullptr));
+    ASSERT_TRUE(mDisplay->RedrawParts({Rect(700, 600, 10, 10)}));
+    EXPECT_EQ(Presenter().GetWindowPixel(90, 90), frame[90 * 1024 + 90]) << "where the cursor was";
+    EXPECT_EQ(ShownDifferently(frame), "");
+}
+
+// Something outside the display changed what the window shows: the next
+// frame is presented whole, and the one after it in parts again.
+TEST_F(Present, AFrameTheWindowMayNoLongerShowIsPresentedWholeNextTime)
+{
+    Up(DDrawFormat::X8R8G8B8, true);
+    DrawPattern();
+    ASSERT_TRUE(mDisplay->Redraw(nullptr));
+    const std::vector<uint32_t> second = InvertDrawSurface();
+    mDisplay->ForgetShownFrame();
+    ASSERT_TRUE(mDisplay->RedrawParts({Rect(10, 20, 30, 40)}));
+    EXPECT_EQ(ShownDifferently(second), "");
+    InvertDrawSurface();
+    ASSERT_TRUE(mDisplay->RedrawParts({Rect(10, 20, 30, 40)}));
+    EXPECT_EQ(Presenter().GetWindowPixel(400, 300), second[300 * 1024 + 400]) << "outside the part";
 }
 
 TEST_F(Present, ALargeCursorLeavesNoTrace)

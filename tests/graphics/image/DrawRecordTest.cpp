@@ -39,6 +39,24 @@ protected:
         return record;
     }
 
+    // Two drawings, and the parts that changed from the first to the second.
+    struct Change {
+        std::string what;
+        std::function<void(Tandry::Image&)> last;
+        std::function<void(Tandry::Image&)> now;
+        std::vector<Rect> parts;
+    };
+    void ExpectChanges(const std::vector<Change>& changes, const Rect& redrawn)
+    {
+        for (const Change& change : changes) {
+            const DrawRecord last = Record(change.last);
+            const DrawRecord now = Record(change.now);
+            std::vector<Rect> parts;
+            ASSERT_TRUE(now.ChangedSince(last, redrawn, &parts)) << change.what;
+            EXPECT_EQ(parts, change.parts) << change.what;
+        }
+    }
+
     std::unique_ptr<Tandry::MemoryImage> a = Filled(10, 10, 0xFF336699u);
     std::unique_ptr<Tandry::MemoryImage> b = Filled(10, 10, 0xFF336699u);
     std::unique_ptr<Tandry::MemoryImage> c = Filled(20, 5, 0x80FFFFFFu);
@@ -58,13 +76,7 @@ TEST_F(DrawRecordTest, OnlyWhatChangedBetweenTwoDrawingsIsAPart)
             dest.Blt(a.get(), 150, 150, Rect(0, 0, 10, 10), Color(255, 255, 255, 128), 0);
         };
     };
-    struct Case {
-        std::string what;
-        std::function<void(Tandry::Image&)> last;
-        std::function<void(Tandry::Image&)> now;
-        std::vector<Rect> parts;
-    };
-    const std::vector<Case> cases = {
+    ExpectChanges({
         {"the same drawing", scene(5, true, true), scene(5, true, true), {}},
         {"a picture moved", scene(5, true, true), scene(9, true, true), {Rect(9, 5, 10, 10), Rect(5, 5, 10, 10)}},
         // The float place grows by the margin a float edge may sample.
@@ -72,14 +84,37 @@ TEST_F(DrawRecordTest, OnlyWhatChangedBetweenTwoDrawingsIsAPart)
         {"one gone from the middle", scene(5, true, true), scene(5, true, false), {Rect(100, 100, 20, 5)}},
         {"one born, another gone", scene(5, false, true), scene(5, true, false),
          {Rect(48, 58, 15, 14), Rect(100, 100, 20, 5)}},
+    }, Rect());
+}
+
+// An area the caller draws again in any case: operations that reach nothing
+// outside it may change, come, go or swap places; one that reaches past it
+// is compared as ever.
+TEST_F(DrawRecordTest, OperationsInsideAnAreaDrawnAgainAreNotCompared)
+{
+    const Rect redrawn(0, 0, 40, 40);
+    const auto scene = [&](int aX, int cX, bool swapped) {
+        return [&, aX, cX, swapped](Tandry::Image& dest) {
+            dest.FillRect(Rect(0, 0, kScreen, kScreen), Color(10, 20, 30), 0);
+            const auto first = [&] { dest.Blt(a.get(), aX, 5, Rect(0, 0, 10, 10), Color::White, 0); };
+            const auto second = [&] { dest.Blt(c.get(), cX, 20, Rect(0, 0, 20, 5), Color::White, 1); };
+            if (swapped) {
+                second();
+                first();
+            } else {
+                first();
+                second();
+            }
+            dest.Blt(b.get(), 150, 150, Rect(0, 0, 10, 10), Color::White, 0);
+        };
     };
-    for (const Case& test : cases) {
-        const DrawRecord last = Record(test.last);
-        const DrawRecord now = Record(test.now);
-        std::vector<Rect> parts;
-        ASSERT_TRUE(now.ChangedSince(last, &parts)) << test.what;
-        EXPECT_EQ(parts, test.parts) << test.what;
-    }
+    ExpectChanges({
+        {"one moved inside", scene(5, 10, false), scene(9, 10, false), {}},
+        {"two swapped inside", scene(5, 10, false), scene(5, 10, true), {}},
+        {"one moved out across the edge", scene(5, 10, false), scene(5, 25, false),
+         {Rect(25, 20, 20, 5)}},
+        {"one moved in across the edge", scene(5, 25, false), scene(5, 10, false), {Rect(25, 20, 20, 5)}},
+    }, redrawn);
 }
 
 TEST_F(DrawRecordTest, APictureIsKnownByItsSerialAndItsChanges)

@@ -27,6 +27,17 @@ protected:
         EXPECT_EQ(dd->CreateSurface(&desc, &primary, nullptr), DD_OK);
         return primary;
     }
+    // A clipper bound to the window, set on the primary; the caller releases it.
+    IDirectDrawClipper* WindowClipper(DirectDraw7& dd, IDirectDrawSurface7* primary)
+    {
+        IDirectDrawClipper* clipper = nullptr;
+        EXPECT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
+        if (clipper == nullptr)
+            return nullptr;
+        EXPECT_EQ(clipper->SetHWnd(0, mWindow), DD_OK);
+        EXPECT_EQ(primary->SetClipper(clipper), DD_OK);
+        return clipper;
+    }
 
     const HWND mWindow = FakeWindow(1);
 };
@@ -348,10 +359,8 @@ TEST_F(DirectDrawObjectTest, AClipListCutsABlitIntoThePrimaryToItsRectangles)
     IDirectDrawSurface7* primary = WindowedPrimary(dd);
     ASSERT_NE(primary, nullptr);
     mPresenter->clientRects[mWindow] = RECT{0, 0, 1920, 1080};
-    IDirectDrawClipper* clipper = nullptr;
-    ASSERT_EQ(dd->CreateClipper(0, &clipper, nullptr), DD_OK);
-    ASSERT_EQ(clipper->SetHWnd(0, mWindow), DD_OK);
-    ASSERT_EQ(primary->SetClipper(clipper), DD_OK);
+    IDirectDrawClipper* clipper = WindowClipper(dd, primary);
+    ASSERT_NE(clipper, nullptr);
     IDirectDrawSurface7* draw = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
     std::vector<uint32_t> picture(100 * 100, 0x00123456u);
     WritePixels(draw, picture);
@@ -384,6 +393,45 @@ TEST_F(DirectDrawObjectTest, AClipListCutsABlitIntoThePrimaryToItsRectangles)
     ASSERT_EQ(primary->Blt(&to, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
     onScreen = ReadPixels(primary);
     EXPECT_EQ(onScreen[size_t{70} * 1920 + 60], 0x000000FFu);
+    clipper->Release();
+    primary->Release();
+    draw->Release();
+}
+
+// The window moved, and the next blit goes through a clip list of a few
+// parts: the window, which now lies over another part of the primary, shows
+// all of it, what lies between the parts too, and so shows what the primary
+// holds again.
+TEST_F(DirectDrawObjectTest, AfterTheWindowMovedABlitThroughAClipListShowsTheWholeWindow)
+{
+    DirectDraw7 dd;
+    IDirectDrawSurface7* primary = WindowedPrimary(dd);
+    ASSERT_NE(primary, nullptr);
+    mPresenter->clientRects[mWindow] = RECT{100, 50, 200, 150};
+    IDirectDrawClipper* clipper = WindowClipper(dd, primary);
+    ASSERT_NE(clipper, nullptr);
+    IDirectDrawSurface7* draw = MakeSurface(dd.dd, 100, 100, DDrawFormat::X8R8G8B8);
+    WritePixels(draw, std::vector<uint32_t>(100 * 100, 0x00123456u));
+    RECT to{100, 50, 200, 150};
+    ASSERT_EQ(primary->Blt(&to, draw, nullptr, DDBLT_WAIT, nullptr), DD_OK);
+
+    const RECT client{107, 55, 207, 155};
+    mPresenter->clientRects[mWindow] = client;
+    // The box around the parts, as a frame drawn in parts is blitted.
+    const RECT listed[] = {RECT{110, 60, 120, 70}, RECT{190, 140, 200, 150}};
+    ASSERT_EQ(clipper->SetClipList(listed, 2, 0), DD_OK);
+    RECT box{110, 60, 200, 150};
+    RECT from{3, 5, 93, 95};
+    mPresenter->presents.clear();
+    ASSERT_EQ(primary->Blt(&box, draw, &from, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(mPresenter->presents.size(), 1u);
+    EXPECT_EQ(mPresenter->presents[0].changed, client);
+
+    // Where it stays, the parts alone are shown again.
+    mPresenter->presents.clear();
+    ASSERT_EQ(primary->Blt(&box, draw, &from, DDBLT_WAIT, nullptr), DD_OK);
+    ASSERT_EQ(mPresenter->presents.size(), 1u);
+    EXPECT_EQ(mPresenter->presents[0].changed, RECT{});
     clipper->Release();
     primary->Release();
     draw->Release();
