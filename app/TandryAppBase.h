@@ -294,7 +294,11 @@ public:
     int mPreferredY = -1;
     int mWidth = 640;
     int mHeight = 480;
-    int mFullScreenBits = 16;
+    // The depth of full screen; 0, the desktop's. Both back ends show
+    // exclusive mode in a window over the desktop, so a mode of another depth
+    // changes no display: it only loses colours (16 bits band gradients) and
+    // is converted back for every frame shown.
+    int mFullScreenBits = 0;
     double mMusicVolume = 0.85;
     double mSfxVolume = 0.85;
     double mSavedMusicVolume = 0;

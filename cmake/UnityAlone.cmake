@@ -36,6 +36,7 @@ set(TANDRY_UNITY_ALONE
   tests/graphics/display/DDImageStretchTest.cpp
   tests/graphics/display/DDImageSurfaceBltTest.cpp
   tests/graphics/display/DDImageSurfaceFillTest.cpp
+  tests/graphics/image/DrawRecordTest.cpp
   tests/graphics/rasterizer/ScanTriangleTest.cpp
   tests/graphics/rasterizer/TexturedPropertiesTest.cpp
   tests/graphics/types/TriVertexTest.cpp

@@ -1,12 +1,14 @@
 // The soft-edged drawing of a surface image: the anti-aliased line and the
 // coverage-weighted span fill straight into the locked surface, and the
-// coverage fill of the 3D screen through a temporary memory image. The line
-// blends in the surface's own form (lanes on 32 bits, spread words on 565
-// and 555, per mask otherwise); the fill always blends per mask.
+// coverage fill of the 3D screen through a temporary memory image. On 32
+// bits the line blends in lanes and the fill per mask (in lanes where the
+// masks are whole bytes); 16-bit surfaces blend both in lanes on their
+// widened fields (PixelFields16).
 #include "graphics/display/DDImage.h"
 
 #include "graphics/display/SurfacePixels.h"
 #include "graphics/image/LineWalk.h"
+#include "graphics/image/PixelFields16.h"
 #include "graphics/types/ClampedColor.h"
 #include "graphics/types/Span.h"
 
@@ -37,14 +39,20 @@ struct LaneBlend {
     }
 };
 
-template <uint32_t Mask>
-struct SpreadBlend {
+// The lane blend of an 8-8-8 colour on the widened pixels of a 16-bit surface.
+struct WidenedLaneBlend {
+    PixelFields16 fields;
     uint32_t operator()(uint32_t d, uint32_t col, uint32_t w) const
     {
-        return Fold((((w >> 3) * Spread(col, Mask)) >> 5) & Mask)
-            + Fold(((Spread(d, Mask) * ((256 - w) >> 3)) >> 5) & Mask);
+        return fields.Narrow(LaneBlend()(fields.Widen(d), col, w));
     }
 };
+
+// The colour the 16-bit blends take: 8-bit channels at 16, 8 and 0.
+uint32_t WideColour(const ClampedColor& c)
+{
+    return SurfaceColour(Target{nullptr, 0, 32, 0xFF0000u, 0xFF00u, 0xFFu}, c);
+}
 
 struct MaskBlend {
     uint32_t masks[3];
@@ -103,15 +111,11 @@ void WalkOn(const Target& t, int width, int height, uint32_t col, uint32_t alpha
 void DrawLineOn(const Target& t, int width, int height, const ClampedColor& c, double x1, double y1, double x2,
                 double y2)
 {
-    const uint32_t col = SurfaceColour(t, c);
     if (t.bitsPerPixel == 32)
-        WalkOn<uint32_t>(t, width, height, col, c.alpha, LaneBlend(), x1, y1, x2, y2);
-    else if (t.green == kGreen565)
-        WalkOn<uint16_t>(t, width, height, col, c.alpha, SpreadBlend<kSpread565>(), x1, y1, x2, y2);
-    else if (t.green == kGreen555)
-        WalkOn<uint16_t>(t, width, height, col, c.alpha, SpreadBlend<kSpread555>(), x1, y1, x2, y2);
+        WalkOn<uint32_t>(t, width, height, SurfaceColour(t, c), c.alpha, LaneBlend(), x1, y1, x2, y2);
     else
-        WalkOn<uint16_t>(t, width, height, col, c.alpha, MaskBlend{{t.red, t.green, t.blue}}, x1, y1, x2, y2);
+        WalkOn<uint16_t>(t, width, height, WideColour(c), c.alpha,
+                         WidenedLaneBlend{PixelFields16::OfMasks(t.red, t.green, t.blue)}, x1, y1, x2, y2);
 }
 
 // The spans and the coverage mask of one fill; the byte of pixel (x, y) is at
@@ -125,13 +129,12 @@ struct CoverageJob {
     int coverPitch;
 };
 
-// Every pixel blends per mask with w = ((coverage + 1) * alpha) >> 8. Pixels
-// outside the image are left out, never moved onto others.
+// Every pixel blends the colour value col with w = ((coverage + 1) * alpha)
+// >> 8. Pixels outside the image are left out, never moved onto others.
 template <class Pixel, class Blend>
-void FillSpansOn(const Target& t, int width, int height, const ClampedColor& c, const CoverageJob& job,
-                 const Blend& blend)
+void FillSpansOn(const Target& t, int width, int height, const ClampedColor& c, uint32_t col,
+                 const CoverageJob& job, const Blend& blend)
 {
-    const uint32_t col = SurfaceColour(t, c);
     for (int i = 0; i < job.count; ++i) {
         const Span& s = job.spans[i];
         if (s.y < 0 || s.y >= height)
@@ -227,18 +230,19 @@ void DDImage::SurfaceFillScanLinesWithCoverage(const Span* spans, int count, con
         return;
     if (t.Drawable()) {
         const CoverageJob job{spans, count, coverage, coverageX, coverageY, coveragePitch};
-        const MaskBlend byMasks{{t.red, t.green, t.blue}};
+        const ClampedColor c(color);
         // With one whole byte per channel the per-mask blend is the lane blend,
         // which does the three channels in two products.
         const auto wholeByte = [](uint32_t m) { return m == 0xFFu || m == 0xFF00u || m == 0xFF0000u; };
         const bool byteLanes = (t.red | t.green | t.blue) == 0xFFFFFFu && wholeByte(t.red) && wholeByte(t.green)
             && wholeByte(t.blue);
-        if (t.bitsPerPixel == 32 && byteLanes)
-            FillSpansOn<uint32_t>(t, mWidth, mHeight, ClampedColor(color), job, LaneBlend());
-        else if (t.bitsPerPixel == 32)
-            FillSpansOn<uint32_t>(t, mWidth, mHeight, ClampedColor(color), job, byMasks);
+        if (t.bitsPerPixel == 16)
+            FillSpansOn<uint16_t>(t, mWidth, mHeight, c, WideColour(c), job,
+                                  WidenedLaneBlend{PixelFields16::OfMasks(t.red, t.green, t.blue)});
+        else if (byteLanes)
+            FillSpansOn<uint32_t>(t, mWidth, mHeight, c, SurfaceColour(t, c), job, LaneBlend());
         else
-            FillSpansOn<uint16_t>(t, mWidth, mHeight, ClampedColor(color), job, byMasks);
+            FillSpansOn<uint32_t>(t, mWidth, mHeight, c, SurfaceColour(t, c), job, MaskBlend{{t.red, t.green, t.blue}});
     }
     UnlockSurface();
 }

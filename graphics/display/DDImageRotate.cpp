@@ -2,14 +2,16 @@
 // geometry and the bilinear sample are those of memory images, the blend is
 // in the surface's own pixel format. One loop over the depth and the source
 // reader takes a per-pixel policy, chosen once per call: the general normal
-// form (white or coloured), the packed white forms of 565, 555 and 32-bit
-// layouts in display order, and the additive form through the display's
-// saturating-add tables. Every pixel of a span is written.
+// form (white or coloured), the packed white form of 32-bit layouts in
+// display order, and the additive form through the display's saturating-add
+// tables. 16-bit surfaces blend normally on their widened fields
+// (PixelFields16). Every pixel of a span is written.
 #include "graphics/display/DDImage.h"
 
 #include "graphics/display/SurfaceSourceFormat.h"
 #include "graphics/image/BilinearSample.h"
 #include "graphics/image/FixedWeightSample.h"
+#include "graphics/image/PixelFields16.h"
 #include "graphics/image/RotatedBlitGeometry.h"
 #include "graphics/image/SourceWords.h"
 #include "graphics/types/ClampedColor.h"
@@ -62,19 +64,22 @@ struct GeneralColoured {
     }
 };
 
-// White on 565 or 555 in display order: the destination's fields scaled by
-// k / 32 with one product, green spread into the upper half.
-template <uint32_t Mask>
-struct PackedWhite16 {
+// A normal combine of 8-bit fields at 16, 8 and 0 on the widened pixels of
+// a 16-bit surface, narrowed back.
+template <class Combine>
+struct Widened16 {
+    Combine combine;
+    PixelFields16 fields;
+
     uint32_t operator()(uint32_t d, const Sample<uint32_t>& s) const
     {
-        constexpr bool k565 = Mask == kSpread565;
-        const uint32_t k = (256 - s.alpha) >> 3;
-        const uint32_t source = (s.red >> 11) << (k565 ? 11 : 10) | (s.green >> (k565 ? 10 : 11)) << 21
-            | (s.blue >> 11);
-        return Fold((((k * Spread(d, Mask)) >> 5) & Mask) + source);
+        return fields.Narrow(combine(fields.Widen(d), s));
     }
 };
+
+constexpr FieldOf kWideRed{0xFF0000u, 16, 8};
+constexpr FieldOf kWideGreen{0xFF00u, 8, 8};
+constexpr FieldOf kWideBlue{0xFFu, 0, 8};
 
 // White on 8-bit fields at 16, 8 and 0: red with blue, and green, in two
 // words; one pixel or eight. Red's and blue's products stay inside their
@@ -352,17 +357,23 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
             if (additive) {
                 const ColourFactors k(c);
                 DrawDepth(job, words, Additive{SaturatingChannels(t, display), r, g, b, k.red, k.green, k.blue});
+            } else if (t.bitsPerPixel == 16) {
+                const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
+                if (white)
+                    DrawRotated<uint16_t>(job, words,
+                                          Widened16<GeneralWhite>{{kWideRed, kWideGreen, kWideBlue}, fields});
+                else
+                    DrawRotated<uint16_t>(job, words,
+                                          Widened16<GeneralColoured>{{kWideRed, kWideGreen, kWideBlue, c.red + 1u,
+                                                                      c.green + 1u, c.blue + 1u},
+                                                                     fields});
             } else if (!white) {
                 DrawDepth(job, words, GeneralColoured{r, g, b, c.red + 1u, c.green + 1u, c.blue + 1u});
-            } else if (ordered && t.bitsPerPixel == 32) {
+            } else if (ordered) {
                 if (job.unturned)
                     RunPackedWhite32Unturned(job, words);
                 else
                     RunPackedWhite32Turned(job, words);
-            } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen565) {
-                DrawRotated<uint16_t>(job, words, PackedWhite16<kSpread565>());
-            } else if (ordered && t.bitsPerPixel == 16 && t.green == kGreen555) {
-                DrawRotated<uint16_t>(job, words, PackedWhite16<kSpread555>());
             } else {
                 DrawDepth(job, words, GeneralWhite{r, g, b});
             }

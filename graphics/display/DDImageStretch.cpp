@@ -3,15 +3,18 @@
 // through its own masks, left to right or, mirrored, right to left. One loop
 // over the depth, the walk's direction, the source reader and a per-pixel
 // policy for each of normal white, normal coloured, additive white and
-// additive coloured; any draw mode but 0 adds.
+// additive coloured; any draw mode but 0 adds. 16-bit surfaces blend their
+// widened fields with the source's 8-bit words (PixelFields16).
 #include "graphics/display/DDImage.h"
 
 #include "graphics/display/SurfaceSourceFormat.h"
+#include "graphics/image/PixelFields16.h"
 #include "graphics/types/ClampedColor.h"
 #include "graphics/types/DoubleRect.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace Tandry {
 
@@ -79,6 +82,34 @@ struct Additive {
         }));
     }
 };
+
+// A normal policy of 8-bit fields on the widened pixels of a 16-bit surface;
+// a pixel the policy leaves alone is not written.
+template <class Op>
+struct Widened16 {
+    Op op;
+    PixelFields16 fields;
+
+    template <class Pixel>
+    void operator()(uint32_t s, Pixel& d) const
+    {
+        const uint32_t wide = fields.Widen(d);
+        uint32_t blended = wide;
+        op(s, blended);
+        if (blended != wide)
+            d = static_cast<Pixel>(fields.Narrow(blended));
+    }
+};
+
+// Calls draw with the normal policy of the colour over the masks.
+template <class Draw>
+void WithNormalOp(const ClampedColor& c, const ColourFactors& k, const uint32_t (&masks)[3], const Draw& draw)
+{
+    if (c.IsWhite())
+        draw(NormalWhite{{masks[0], masks[1], masks[2]}});
+    else
+        draw(NormalColoured{MaskFactors{{masks[0], masks[1], masks[2]}, {k.red, k.green, k.blue}}, k.alpha});
+}
 
 template <class Pixel, int Step, class Words, class Op>
 void Walk(const Target& t, const StretchWalk& s, const Words& words, const Op& op)
@@ -156,20 +187,27 @@ void DDImage::SurfaceStretchBlt(Image* src, const Rect& clipped, const DoubleRec
         const ClampedColor c(color);
         const ColourFactors k(c);
         const SourceFormat format(mDDInterface, t);
-        WithDisplayWords(*source, *format.display, [&](const auto& words) {
-            if (additive) {
-                const AddChannels channels = SaturatingChannels(t, *mDDInterface);
+        if (additive) {
+            const AddChannels channels = SaturatingChannels(t, *mDDInterface);
+            WithDisplayWords(*source, *format.display, [&](const auto& words) {
                 if (c.IsWhite())
                     WalkAny(t, walk, mirrored, words, Additive<true>{channels, {}});
                 else
                     WalkAny(t, walk, mirrored, words, Additive<false>{channels, {k.red, k.green, k.blue}});
-            } else if (c.IsWhite()) {
-                WalkAny(t, walk, mirrored, words, NormalWhite{{t.red, t.green, t.blue}});
-            } else {
-                WalkAny(t, walk, mirrored, words,
-                        NormalColoured{MaskFactors{{t.red, t.green, t.blue}, {k.red, k.green, k.blue}}, k.alpha});
-            }
-        });
+            });
+        } else if (t.bitsPerPixel == 32) {
+            WithDisplayWords(*source, *format.display, [&](const auto& words) {
+                WithNormalOp(c, k, {t.red, t.green, t.blue},
+                             [&](const auto& op) { WalkAny(t, walk, mirrored, words, op); });
+            });
+        } else {
+            const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
+            WithWideWords(*source, [&](const auto& words) {
+                WithNormalOp(c, k, {0xFF0000u, 0xFF00u, 0xFFu}, [&](const auto& op) {
+                    WalkAny(t, walk, mirrored, words, Widened16<std::decay_t<decltype(op)>>{op, fields});
+                });
+            });
+        }
     }
     UnlockSurface();
 }

@@ -1,13 +1,14 @@
 // The four blits of a surface image into its locked surface: SurfaceBlt with
 // its DirectDraw, raw, copy and compositing paths, its mirrored twin, and the
 // two additive blits. Each path is one loop over a small per-pixel policy;
-// the policies hold the formulas, one per layout (565, 555, other 16-bit
-// masks, 32 bits).
+// the policies hold the 32-bit formulas, which the 16-bit layouts blend
+// with too, on their widened fields (PixelFields16).
 #include "graphics/display/DDImage.h"
 
 #include "graphics/display/DDInterface.h"
 #include "graphics/display/SurfacePixels.h"
 #include "graphics/display/SurfaceSourceFormat.h"
+#include "graphics/image/PixelFields16.h"
 #include "graphics/image/SourceWords.h"
 #include "graphics/types/ClampedColor.h"
 #include "platform/ddraw/DDrawConstants.h"
@@ -22,22 +23,6 @@ using namespace Platform;
 using namespace SurfacePixels;
 
 namespace {
-
-enum class Kind { P565, P555, Masks16, Word32 };
-
-Kind KindOf(const Target& t)
-{
-    if (t.bitsPerPixel == 32)
-        return Kind::Word32;
-    if (t.red == 0xF800u && t.green == kGreen565 && t.blue == 0x1Fu)
-        return Kind::P565;
-    if (t.red == 0x7C00u && t.green == kGreen555 && t.blue == 0x1Fu)
-        return Kind::P555;
-    return Kind::Masks16;
-}
-
-template <Kind K>
-constexpr uint32_t kSpreadMask = K == Kind::P565 ? kSpread565 : kSpread555;
 
 // Where a blit reads and writes.
 struct Placement {
@@ -246,37 +231,22 @@ struct CompositeRuns {
 };
 
 // White: opaque runs are copied, partial pixels scale the destination by
-// their transparency and add the premultiplied source.
-template <Kind K>
+// their transparency and add the premultiplied source. The masks are not
+// looked at.
 struct WhiteOp {
-    uint32_t masks[3];
-
-    static constexpr bool kRows = K == Kind::Word32;
-    // On 32 bits the blend of an opaque pixel is the pixel itself (its
-    // transparency 1 scales every field of the destination to 0), so opaque
-    // and partial runs blend alike.
-    static constexpr bool kSpans = K == Kind::Word32;
+    static constexpr bool kRows = true;
+    // The blend of an opaque pixel is the pixel itself (its transparency 1
+    // scales every field of the destination to 0), so opaque and partial
+    // runs blend alike.
+    static constexpr bool kSpans = true;
     void SpanRow(uint32_t* dst, const uint32_t* src, int n) const { WhiteOverRow32(dst, src, n); }
     bool OpaqueRuns() const { return true; }
     uint32_t Opaque(uint32_t s, uint32_t) const { return s; }
     void BlendRow(uint32_t* dst, const uint32_t* src, int n) const { WhiteOverRow32(dst, src, n); }
-    uint32_t Blend(uint32_t s, uint32_t d) const
-    {
-        const uint32_t ia = 256 - (s >> 24);
-        if constexpr (K == Kind::Word32) {
-            // The masks are not looked at.
-            return WhiteOver32(s, d);
-        } else if constexpr (K == Kind::Masks16) {
-            return ScaleByMasks(d, ia, masks) + (s & 0xFFFFu);
-        } else {
-            constexpr uint32_t m = kSpreadMask<K>;
-            return Fold(((Spread(d, m) * (ia >> 3)) >> 5) & m) + (s & 0xFFFFu);
-        }
-    }
+    uint32_t Blend(uint32_t s, uint32_t d) const { return WhiteOver32(s, d); }
 };
 
-// A grey colour on 565, 555 or 32 bits: one factor for all channels.
-template <Kind K>
+// A grey colour: one factor for all channels.
 struct GreyOp {
     uint32_t k;
     uint32_t ca;
@@ -289,27 +259,17 @@ struct GreyOp {
     bool OpaqueRuns() const { return ca == 255; }
     uint32_t Opaque(uint32_t s, uint32_t) const
     {
-        if constexpr (K == Kind::Word32) {
-            return ((((s & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) + ((((s & 0xFF00u) * k) >> 8) & 0xFF00u);
-        } else {
-            constexpr uint32_t m = kSpreadMask<K>;
-            return Fold(((Spread(s & 0xFFFFu, m) * (k >> 3)) >> 5) & m);
-        }
+        return ((((s & 0xFF00FFu) * k) >> 8) & 0xFF00FFu) + ((((s & 0xFF00u) * k) >> 8) & 0xFF00u);
     }
     uint32_t Blend(uint32_t s, uint32_t d) const
     {
         const uint32_t ia = 256 - ((s >> 24) * ca) / 255;
-        if constexpr (K == Kind::Word32) {
-            return ((((d & 0xFF00FFu) * ia + (s & 0xFF00FFu) * k) >> 8) & 0xFF00FFu)
-                + ((((d & 0xFF00u) * ia + (s & 0xFF00u) * k) >> 8) & 0xFF00u);
-        } else {
-            constexpr uint32_t m = kSpreadMask<K>;
-            return Fold(((Spread(s & 0xFFFFu, m) * (k >> 3) + Spread(d, m) * (ia >> 3)) >> 5) & m);
-        }
+        return ((((d & 0xFF00FFu) * ia + (s & 0xFF00FFu) * k) >> 8) & 0xFF00FFu)
+            + ((((d & 0xFF00u) * ia + (s & 0xFF00u) * k) >> 8) & 0xFF00u);
     }
 };
 
-// Any other colour, and grey on other 16-bit masks: channel by channel.
+// Any other colour: channel by channel.
 struct MaskTintOp {
     MaskFactors f;
     uint32_t ca;
@@ -329,46 +289,62 @@ MaskFactors FactorsOf(const Target& t, const ColourFactors& k)
     return MaskFactors{{t.red, t.green, t.blue}, {k.red, k.green, k.blue}};
 }
 
+// An op of 8-bit fields at 16, 8 and 0 on the widened pixels of a 16-bit
+// layout, its results narrowed back (PixelFields16).
+template <class Op>
+struct Widened16 {
+    Op op;
+    PixelFields16 fields;
+
+    static constexpr bool kRows = false;
+    static constexpr bool kSpans = false;
+    void BlendRow(uint32_t*, const uint32_t*, int) const {}
+    void SpanRow(uint32_t*, const uint32_t*, int) const {}
+
+    bool OpaqueRuns() const { return op.OpaqueRuns(); }
+    uint32_t Opaque(uint32_t s, uint32_t d) const { return fields.Narrow(op.Opaque(s, fields.Widen(d))); }
+    uint32_t Blend(uint32_t s, uint32_t d) const { return fields.Narrow(op.Blend(s, fields.Widen(d))); }
+};
+
 template <int Step, class Words, class Op>
 void CompositeAs(const Target& t, const Placement& p, const Words& words, const uint8_t* runs, const Op& op)
 {
-    if (t.bitsPerPixel == 32)
+    if (t.bitsPerPixel == 32) {
         WalkRuns<uint32_t, Step>(t, p, words, runs, CompositeRuns<Op>{op});
-    else
-        WalkRuns<uint16_t, Step>(t, p, words, runs, CompositeRuns<Op>{op});
-}
-
-template <int Step, Kind K, class Words>
-void CompositeKind(const Target& t, const Placement& p, const Words& words, const uint8_t* runs,
-                   const ClampedColor& c)
-{
-    if (c.IsWhite()) {
-        CompositeAs<Step>(t, p, words, runs, WhiteOp<K>{{t.red, t.green, t.blue}});
         return;
     }
-    const ColourFactors k(c);
-    if constexpr (K != Kind::Masks16) {
-        if (k.Grey()) {
-            CompositeAs<Step>(t, p, words, runs, GreyOp<K>{k.red, k.alpha});
-            return;
-        }
-    }
-    CompositeAs<Step>(t, p, words, runs, MaskTintOp{FactorsOf(t, k), k.alpha});
+    const Widened16<Op> wide{op, PixelFields16::OfMasks(t.red, t.green, t.blue)};
+    WalkRuns<uint16_t, Step>(t, p, words, runs, CompositeRuns<Widened16<Op>>{wide});
 }
 
+// 32 bits read the display-format words of the surface's layout; 16 bits
+// the wide words, with the ops of 8-bit fields.
 template <int Step, class Words>
 void Composite(const Target& t, const Placement& p, const Words& words, const uint8_t* runs, const ClampedColor& c)
 {
-    switch (KindOf(t)) {
-    case Kind::P565:
-        return CompositeKind<Step, Kind::P565>(t, p, words, runs, c);
-    case Kind::P555:
-        return CompositeKind<Step, Kind::P555>(t, p, words, runs, c);
-    case Kind::Masks16:
-        return CompositeKind<Step, Kind::Masks16>(t, p, words, runs, c);
-    case Kind::Word32:
-        return CompositeKind<Step, Kind::Word32>(t, p, words, runs, c);
+    if (c.IsWhite()) {
+        CompositeAs<Step>(t, p, words, runs, WhiteOp{});
+        return;
     }
+    const ColourFactors k(c);
+    if (k.Grey()) {
+        CompositeAs<Step>(t, p, words, runs, GreyOp{k.red, k.alpha});
+        return;
+    }
+    const MaskFactors factors = t.bitsPerPixel == 16 ? MaskFactors{{0xFF0000u, 0xFF00u, 0xFFu}, {k.red, k.green, k.blue}}
+                                                     : FactorsOf(t, k);
+    CompositeAs<Step>(t, p, words, runs, MaskTintOp{factors, k.alpha});
+}
+
+template <int Step>
+void CompositeSource(const Target& t, const Placement& p, MemoryImage& source, const NativeDisplay& display,
+                     const ClampedColor& c)
+{
+    const auto composite = [&](const auto& words) { Composite<Step>(t, p, words, source.GetAlphaRunTable(), c); };
+    if (t.bitsPerPixel == 16)
+        WithWideWords(source, composite);
+    else
+        WithDisplayWords(source, display, composite);
 }
 
 // The additive blit on 8-bit fields, whose saturation tables are min(i, 255):
@@ -505,26 +481,10 @@ void RawBlit(const Target& t, const Placement& p, const Words& words, bool rgbOr
 {
     const uint32_t masks[3] = {t.red, t.green, t.blue};
     if (t.bitsPerPixel == 16) {
-        if (rgbOrdered && (t.green == kGreen565 || t.green == kGreen555)) {
-            const bool is565 = t.green == kGreen565;
-            const uint32_t m = is565 ? kSpread565 : kSpread555;
-            RawRows<uint16_t>(t, p, words, [=](uint32_t s, uint32_t d) {
-                const uint32_t dd = Spread(d, m);
-                const uint32_t x = is565 ? ArgbToSpread565(s) : ArgbToSpread555(s);
-                return Fold(((((x - dd) * (s >> 27)) >> 5) + dd) & m);
-            });
-            return;
-        }
-        RawRows<uint16_t>(t, p, words, [&](uint32_t s, uint32_t d) {
-            const uint32_t sa = s >> 24;
-            uint32_t sum = 0;
-            for (int i = 0; i < 3; ++i) {
-                const uint32_t c = (s >> kChannelShift[i]) & 0xFFu;
-                const uint32_t m = masks[i];
-                sum += ((((d & m) * (256 - sa)) + ((c * sa * m) >> 8) + (m >> 1)) >> 8) & m;
-            }
-            return sum;
-        });
+        // The widened pixel is in display order, whatever the surface's.
+        const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
+        RawRows<uint16_t>(t, p, words,
+                          [&](uint32_t s, uint32_t d) { return fields.Narrow(RawOver32(s, fields.Widen(d))); });
         return;
     }
     if (rgbOrdered) {
@@ -643,9 +603,7 @@ void DDImage::SurfaceBlt(Image* src, int x, int y, const Rect& srcRect, const Co
         return;
     if (t.Drawable()) {
         const SourceFormat format(mDDInterface, t);
-        WithDisplayWords(*source, *format.display, [&](const auto& words) {
-            Composite<1>(t, p, words, source->GetAlphaRunTable(), c);
-        });
+        CompositeSource<1>(t, p, *source, *format.display, c);
     }
     UnlockSurface();
 }
@@ -664,9 +622,7 @@ void DDImage::SurfaceBltMirror(Image* src, int x, int y, const Rect& srcRect, co
         const ClampedColor c(color);
         const Placement p{x, y, srcRect, source->mWidth};
         const SourceFormat format(mDDInterface, t);
-        WithDisplayWords(*source, *format.display, [&](const auto& words) {
-            Composite<-1>(t, p, words, source->GetAlphaRunTable(), c);
-        });
+        CompositeSource<-1>(t, p, *source, *format.display, c);
     }
     UnlockSurface();
 }

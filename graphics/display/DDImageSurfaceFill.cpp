@@ -1,12 +1,15 @@
 // The fills and one-pixel lines of a surface image into its locked surface,
 // normal and additive. Fills and lines turn the colour into surface values
 // each in their own way (a fill rounds up, a line to the nearest), so an
-// opaque white fill is brighter than an opaque white line on purpose.
+// opaque white fill is brighter than an opaque white line on purpose. A
+// translucent colour blends into a 16-bit surface as into 8-bit fields, on
+// the widened pixel (PixelFields16).
 #include "graphics/display/DDImage.h"
 
 #include "graphics/display/DDInterface.h"
 #include "graphics/display/SurfacePixels.h"
 #include "graphics/image/LineWalk.h"
+#include "graphics/image/PixelFields16.h"
 #include "graphics/image/PixelLanes.h"
 #include "graphics/types/ClampedColor.h"
 
@@ -84,6 +87,17 @@ SolidColour LineColour(const Target& t, const ClampedColor& c)
     }
     return out;
 }
+
+// The translucent colour of 8-bit fields on the widened pixels of a 16-bit surface.
+struct WidenedColour {
+    SolidColour wide;
+    PixelFields16 fields;
+
+    uint32_t operator()(uint32_t d) const { return fields.Narrow(wide(fields.Widen(d))); }
+};
+
+// The layout the 16-bit surfaces blend in.
+constexpr Target kWideTarget{nullptr, 0, 32, 0xFF0000u, 0xFF00u, 0xFFu};
 
 // The additive colour: each channel's addend in the display's bits of that
 // channel, added through its saturation table.
@@ -225,8 +239,13 @@ void DDImage::SurfaceFillRect(const Rect& rect, const Color& color)
     Target t;
     if (mNoDraw || !LockForDrawing(t))
         return;
-    if (t.Drawable())
-        Fill(t, rect, FillColour(t, ClampedColor(color)));
+    if (t.Drawable()) {
+        const ClampedColor c(color);
+        if (t.bitsPerPixel == 16 && c.alpha < 255)
+            Fill(t, rect, WidenedColour{FillColour(kWideTarget, c), PixelFields16::OfMasks(t.red, t.green, t.blue)});
+        else
+            Fill(t, rect, FillColour(t, c));
+    }
     UnlockSurface();
 }
 
@@ -246,8 +265,14 @@ void DDImage::SurfaceDrawLine(double x1, double y1, double x2, double y2, const 
     Target t;
     if (mNoDraw || !LockForDrawing(t))
         return;
-    if (t.Drawable())
-        Line(t, x1, y1, x2, y2, LineColour(t, ClampedColor(color)));
+    if (t.Drawable()) {
+        const ClampedColor c(color);
+        if (t.bitsPerPixel == 16 && c.alpha < 255)
+            Line(t, x1, y1, x2, y2,
+                 WidenedColour{LineColour(kWideTarget, c), PixelFields16::OfMasks(t.red, t.green, t.blue)});
+        else
+            Line(t, x1, y1, x2, y2, LineColour(t, c));
+    }
     UnlockSurface();
 }
 

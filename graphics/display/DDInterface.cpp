@@ -283,6 +283,8 @@ int DDInterface::InitFullScreen(const DisplaySettings& settings)
                      mDD->SetCooperativeLevel(mHWnd, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE)))
         return RESULT_EXCLUSIVE_FAIL;
     mFullScreenActive = true;
+    if (mFullScreenBits <= 0)
+        mFullScreenBits = DesktopDrawingBits();
     if (CheckDXError("SetDisplayMode FullScreen",
                      mDD->SetDisplayMode(static_cast<uint32_t>(mDisplayWidth), static_cast<uint32_t>(mDisplayHeight),
                                          static_cast<uint32_t>(mFullScreenBits))))
@@ -308,6 +310,16 @@ int DDInterface::InitFullScreen(const DisplaySettings& settings)
     if (!settings.desktopPc)
         mDD->FlipToGDISurface();
     return RESULT_OK;
+}
+
+int DDInterface::DesktopDrawingBits()
+{
+    DDSURFACEDESC desc;
+    desc.dwSize = sizeof(desc);
+    if (mDD->GetDisplayMode(&desc) < 0)
+        return 16;
+    const uint32_t bits = desc.ddpfPixelFormat.dwRGBBitCount;
+    return bits == 32 ? 32 : 16;
 }
 
 int DDInterface::CreateDrawSurfaceAndClipper(const char* surfaceText, const char* clipperText)

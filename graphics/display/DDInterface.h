@@ -122,6 +122,7 @@ public:
     ReducedFraction mDisplayAspect{1, 1};
     // Where in the display area the logical screen is shown.
     Rect mPresentationRect;
+    // The depth of the full-screen display mode, once Init has chosen it.
     int mFullScreenBits = 0;
     // Kept within 60..100 Hz.
     unsigned int mRefreshRate = 60;
@@ -169,6 +170,8 @@ private:
     void ReadGeometry(const DisplaySettings& settings, Platform::HWND window, bool windowed);
     int InitWindowed(const DisplaySettings& settings);
     int InitFullScreen(const DisplaySettings& settings);
+    // The desktop's depth where the display draws in it (16 or 32 bits), else 16.
+    int DesktopDrawingBits();
     int CreateDrawSurfaceAndClipper(const char* surfaceText, const char* clipperText);
     void ReadRefreshRate();
     int CreateCursorAreas();

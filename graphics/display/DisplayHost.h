@@ -20,7 +20,8 @@ struct DisplaySettings {
     int height = 480;
     // The window shape the application would widen to; printed only.
     ReducedFraction aspectRatio{4, 3};
-    // Colour depth asked of a full-screen display mode.
+    // Colour depth asked of a full-screen display mode; 0 asks for the
+    // desktop's own depth.
     int fullScreenBits = 16;
     // False on a Tablet PC, which presents full screen without page flipping.
     bool desktopPc = true;

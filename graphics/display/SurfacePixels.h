@@ -1,8 +1,9 @@
 // The pixel arithmetic shared by the software routines that draw into a
 // locked 16- or 32-bit display surface (the blits, fills and lines of
-// DDImage): row addressing at the surface's pitch, the spread and fold forms
-// of 565 and 555 pixels, the per-mask blends and the saturating adds through
-// the display's tables. Everything is unsigned 32-bit with wrap-around.
+// DDImage): row addressing at the surface's pitch, the per-mask blends and
+// the saturating adds through the display's tables. Everything is unsigned
+// 32-bit with wrap-around; 16-bit pixels blend on their widened fields
+// (PixelFields16).
 #pragma once
 
 #include <algorithm>
@@ -15,11 +16,6 @@
 #include "platform/ddraw/DDrawTypes.h"
 
 namespace Tandry::SurfacePixels {
-
-constexpr uint32_t kSpread565 = 0x07E0F81Fu;
-constexpr uint32_t kSpread555 = 0x03E07C1Fu;
-constexpr uint32_t kGreen565 = 0x07E0u;
-constexpr uint32_t kGreen555 = 0x03E0u;
 
 // The locked memory as the routines address it. The byte offset of pixel
 // (x, y) is ((P * y) / B + x) * B for B bytes per pixel, signed division; a
@@ -57,27 +53,6 @@ struct Target {
         return pitch / static_cast<int32_t>(sizeof(Pixel));
     }
 };
-
-inline uint32_t Spread(uint32_t p, uint32_t mask)
-{
-    return (p | p << 16) & mask;
-}
-
-inline uint32_t Fold(uint32_t v)
-{
-    return (v | v >> 16) & 0xFFFFu;
-}
-
-// An ARGB word's channels at the places of the spread forms.
-inline uint32_t ArgbToSpread565(uint32_t s)
-{
-    return ((s & 0xFC00u) << 11) + ((s >> 3) & 0x1Fu) + ((s >> 8) & 0xF800u);
-}
-
-inline uint32_t ArgbToSpread555(uint32_t s)
-{
-    return ((s & 0xF800u) << 10) + ((s >> 3) & 0x1Fu) + ((s >> 9) & 0x7C00u);
-}
 
 // The three masks of a surface with the factor that goes with each.
 struct MaskFactors {

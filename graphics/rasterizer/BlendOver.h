@@ -4,6 +4,9 @@
 // (the routines pass at most 240) -> new pixel. The caller stores the result.
 #pragma once
 
+#include "graphics/image/PixelFields16.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace Tandry {
@@ -35,23 +38,28 @@ inline uint32_t BlendOver888(uint32_t d, uint32_t pr, uint32_t pg, uint32_t pb, 
     return 0xFF000000 | (((rb >> 16) & 0xFF) + pr) << 16 | ((g & 0xFF) + pg) << 8 | ((rb & 0xFF) + pb);
 }
 
-// The 16-bit kernels scale the destination by a 5-bit weight, two fields per
-// multiply, and add the source truncated to the field widths.
+// The 16-bit kernels blend as BlendOver888 does, on the destination's fields
+// widened to 8 bits (PixelFields16 says why), each channel held at 255,
+// then narrowed back: the result is the 0x888 blend's reduced to 16 bits.
+template <const PixelFields16& Fields>
+inline uint16_t BlendOver16(uint16_t d, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t w)
+{
+    const uint32_t k = 255 - w;
+    const auto channel = [&](const PixelFields16::Field& field, uint32_t p) {
+        return field.Narrow(std::min(((field.Widen(d) * k) >> 8) + p, 255u));
+    };
+    return static_cast<uint16_t>(channel(Fields.red, pr) | channel(Fields.green, pg) | channel(Fields.blue, pb));
+}
+
 inline uint16_t BlendOver565(uint16_t d, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t w)
 {
-    const uint32_t k = (255 - w) >> 3;
-    const uint32_t rb = (((d & 0xF81Fu) * k) >> 5) & 0xF81F;
-    const uint32_t g = (((d & 0x07E0u) * k) >> 5) & 0x07E0;
-    return static_cast<uint16_t>((rb | g) + ((pr >> 3) << 11 | (pg >> 2) << 5 | (pb >> 3)));
+    return BlendOver16<kFields565>(d, pr, pg, pb, w);
 }
 
 // Bit 15 carries nothing and is always left clear.
 inline uint16_t BlendOver555(uint16_t d, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t w)
 {
-    const uint32_t k = (255 - w) >> 3;
-    const uint32_t rb = (((d & 0x7C1Fu) * k) >> 5) & 0x7C1F;
-    const uint32_t g = (((d & 0x03E0u) * k) >> 5) & 0x03E0;
-    return static_cast<uint16_t>((rb | g) + ((pr >> 3) << 10 | (pg >> 3) << 5 | (pb >> 3)));
+    return BlendOver16<kFields555>(d, pr, pg, pb, w);
 }
 
 } // namespace Tandry

@@ -180,16 +180,20 @@ struct Pixels4<Format16<Code, RedShift, GreenDrop, Kernel>> {
         return _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(r, 3), RedShift),
                             _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(g, GreenDrop), 5), _mm_srli_epi32(b, 3)));
     }
+    // The scalar kernel's blend of the widened fields: each field at the
+    // middle of its step, scaled by 255 - W, the source added, held at 255
+    // (every sum stays below 2^15, so a signed minimum of the low halves
+    // does) and narrowed to its top bits.
     static V Blend(V d, V pr, V pg, V pb, V w)
     {
-        const V k = _mm_srli_epi32(_mm_sub_epi32(Splat(255), w), 3);
-        const auto field = [&](int shift, uint32_t mask) {
-            const V value = _mm_and_si128(_mm_srli_epi32(d, shift), Splat(mask));
-            return _mm_slli_epi32(_mm_srli_epi32(MulSmall(value, k), 5), shift);
+        const V k = _mm_sub_epi32(Splat(255), w);
+        const auto field = [&](int shift, int bits, V p) {
+            const V value = _mm_and_si128(_mm_srli_epi32(d, shift), Splat((1u << bits) - 1));
+            const V wide = _mm_or_si128(_mm_slli_epi32(value, 8 - bits), Splat(1u << (7 - bits)));
+            const V sum = _mm_min_epi16(_mm_add_epi32(_mm_srli_epi32(MulSmall(wide, k), 8), p), Splat(255));
+            return _mm_slli_epi32(_mm_srli_epi32(sum, 8 - bits), shift);
         };
-        const V scaled = _mm_or_si128(field(RedShift, 31),
-                                      _mm_or_si128(field(5, (1u << kGreenBits) - 1), field(0, 31)));
-        return _mm_and_si128(_mm_add_epi32(scaled, Pack(pr, pg, pb)), Splat(0xFFFF));
+        return _mm_or_si128(field(RedShift, 5, pr), _mm_or_si128(field(5, kGreenBits, pg), field(0, 5, pb)));
     }
 
     template <bool kTints>

@@ -91,6 +91,9 @@ public:
     virtual HRESULT GetMonitorFrequency(uint32_t* hz) = 0;
     virtual HRESULT SetCooperativeLevel(HWND window, uint32_t flags) = 0;
     virtual HRESULT SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) = 0;
+    // The display's current mode: its size and pixel format, the desktop's
+    // until this object sets a mode in exclusive mode.
+    virtual HRESULT GetDisplayMode(DDSURFACEDESC* desc) = 0;
 
 protected:
     ~IDirectDraw() = default;

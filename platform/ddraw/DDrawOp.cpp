@@ -27,6 +27,7 @@ const char* DDrawOpName(DDrawOp op)
     case DDrawOp::FlipToGDISurface: return "FlipToGDISurface";
     case DDrawOp::GetDeviceIdentifier: return "GetDeviceIdentifier";
     case DDrawOp::GetAvailableVidMem: return "GetAvailableVidMem";
+    case DDrawOp::GetDisplayMode: return "GetDisplayMode";
     case DDrawOp::CreateDevice: return "CreateDevice";
     case DDrawOp::GetCaps: return "GetCaps";
     case DDrawOp::EnumTextureFormats: return "EnumTextureFormats";

@@ -27,6 +27,7 @@ enum class DDrawOp {
     FlipToGDISurface,
     GetDeviceIdentifier,
     GetAvailableVidMem,
+    GetDisplayMode,
     // The Direct3D device's.
     CreateDevice,
     GetCaps,

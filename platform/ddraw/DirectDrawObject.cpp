@@ -298,6 +298,20 @@ HRESULT DirectDrawObject::GetMonitorFrequency(uint32_t* hz)
     });
 }
 
+HRESULT DirectDrawObject::GetDisplayMode(DDSURFACEDESC* desc)
+{
+    return DDrawRuntime::Get().RunLogged(DDrawCall::Of(DDrawOp::GetDisplayMode), [&]() -> HRESULT {
+        if (desc == nullptr || desc->dwSize != sizeof(DDSURFACEDESC))
+            return DDERR_INVALIDPARAMS;
+        const DDrawSurface::Shape shape = DisplayShapeLocked();
+        desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc->dwWidth = shape.width;
+        desc->dwHeight = shape.height;
+        CopyPixelFormat(desc->ddpfPixelFormat, shape.format);
+        return DD_OK;
+    });
+}
+
 HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, uint32_t flags)
 {
     HWND leave = nullptr;

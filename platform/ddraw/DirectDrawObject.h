@@ -40,6 +40,7 @@ public:
     HRESULT GetMonitorFrequency(uint32_t* hz) override;
     HRESULT SetCooperativeLevel(HWND window, uint32_t flags) override;
     HRESULT SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel) override;
+    HRESULT GetDisplayMode(DDSURFACEDESC* desc) override;
     HRESULT GetDeviceIdentifier(DDDEVICEIDENTIFIER2* identifier, uint32_t flags) override;
     HRESULT GetAvailableVidMem(DDSCAPS2* caps, uint32_t* total, uint32_t* free) override;
 

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace Platform;
+using DisplayTest::RowLength;
 using DisplayTest::StoredWords;
 using Tandry::Color;
 using Tandry::DDImage;
@@ -40,15 +41,6 @@ std::vector<uint8_t> Padding(IDirectDrawSurface* surface)
         out.insert(out.end(), row + used, row + desc.lPitch);
     surface->Unlock(nullptr);
     return out;
-}
-
-int RowLength(IDirectDrawSurface* surface)
-{
-    DDSURFACEDESC desc;
-    desc.dwSize = sizeof(desc);
-    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-    surface->Unlock(nullptr);
-    return desc.lPitch / static_cast<int32_t>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
 }
 
 // A surface image that records the blits it is asked for, with the pixels of the source.

@@ -387,19 +387,20 @@ TEST_F(SurfaceBltTest, RawPathOnA32BitDisplayOutOfRgbOrderGoesByChannel)
     Tandry::gDisplayRGBOrdered = true;
 }
 
-TEST_F(SurfaceBltTest, BGR565UsesTheMaskFormulasAndIsNotOrdered)
+TEST_F(SurfaceBltTest, BGR565BlendsItsOwnFieldsAndIsNotOrdered)
 {
     Up(DDrawFormat::BGR565);
     EXPECT_FALSE(Tandry::gDisplayRGBOrdered);
-    // White compositing of alpha 100 over white: per mask (d * 156) >> 8, where
-    // the spread form's factor 156 >> 3 would give green 37.
+    // White compositing of black at alpha 100 over white: each field stands
+    // for the middle of its top step (252, green 254), of which (x * 156) >> 8
+    // stays: 153 and 154, whose top bits are 19 and 38.
     auto src = DisplayTest::MakeImage(1, 1, {0x64000000u});
     auto dest = Destination({0xFFFFu}, 1, 1);
     dest->SurfaceBlt(src.get(), 0, 0, Rect(0, 0, 1, 1), Color(255, 255, 255));
     const uint32_t p = StoredWords(dest->mSurface)[0];
-    EXPECT_EQ(p & 0x1F, 18u);
+    EXPECT_EQ(p & 0x1F, 19u);
     EXPECT_EQ((p >> 5) & 0x3F, 38u);
-    EXPECT_EQ(p >> 11, 18u);
+    EXPECT_EQ(p >> 11, 19u);
 }
 
 // Channels outside 0..255 draw like the clamped colour and stay inside the tables.

@@ -187,6 +187,40 @@ TEST_F(DDInterfaceInit, FullScreenModeOfAnInvalidDepthIsASurfaceFailure)
     EXPECT_EQ(mDisplay->mPrimarySurface, nullptr);
 }
 
+// Full screen asked at depth 0 takes the desktop's depth where the display
+// draws in it, so the frames it shows keep the window's colours; any other
+// desktop, or a mode that cannot be read, gets 16 bits. A depth asked for is kept.
+TEST_F(DDInterfaceInit, FullScreenAtDepthZeroTakesTheDesktopsDepth)
+{
+    struct Case {
+        DDrawFormat desktop;
+        int asked;
+        bool modeUnread;
+        uint32_t modeBits;
+    };
+    const Case cases[] = {
+        {DDrawFormat::X8R8G8B8, 0, false, 32},  {DDrawFormat::R5G6B5, 0, false, 16},
+        {DDrawFormat::X1R5G5B5, 0, false, 16},  {DDrawFormat::R8G8B8, 0, false, 16},
+        {DDrawFormat::X8R8G8B8, 0, true, 16},   {DDrawFormat::X8R8G8B8, 16, false, 16},
+        {DDrawFormat::R5G6B5, 32, false, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.desktop) << " asked " << c.asked);
+        Restart();
+        SetDesktopFormat(c.desktop);
+        mHost.settings.fullScreenBits = c.asked;
+        MakeDisplay();
+        if (c.modeUnread)
+            Inject(DDrawFault{DDrawOp::GetDisplayMode, DSERR_GENERIC});
+        ASSERT_EQ(InitFullScreen(), 0);
+        EXPECT_EQ(mDisplay->mFullScreenBits, static_cast<int>(c.modeBits));
+        const std::vector<DDrawCall> modes = CallsOf(CallLog(), DDrawOp::SetDisplayMode);
+        ASSERT_EQ(modes.size(), 1u);
+        EXPECT_EQ(modes[0].flags, c.modeBits);
+        EXPECT_EQ(mDisplay->mRGBBits, static_cast<int>(c.modeBits));
+    }
+}
+
 TEST_F(DDInterfaceInit, FirstVersionPathWithoutDirectDrawCreateEx)
 {
     DDrawSettings settings = Settings();

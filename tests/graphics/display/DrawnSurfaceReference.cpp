@@ -155,26 +155,17 @@ uint32_t RotatedPixel(const Layout& l, uint32_t d, const Sums& s, const Col& c, 
         const uint32_t blue = Table(B, ((s.Sb * kB) >> (24 - B.n)) + ((d & B.m) >> B.s)) << B.s;
         return red | green | blue;
     }
+    // 16-bit surfaces blend the 32-bit pixels they stand for.
+    if (l.bits == 16) {
+        return Blended(l, d, [&](const Layout& wide, uint32_t w) { return RotatedPixel(wide, w, s, c, false, true); });
+    }
     const uint32_t ia = 256 - s.A;
     if (c.White() && rgbOrdered) {
         const uint32_t SR = s.Sr >> 16, SG = s.Sg >> 8, SB = s.Sb;
-        const uint32_t k = ia >> 3;
-        if (l.bits == 16 && (l.green == 0x07E0 || l.green == 0x03E0)) {
-            const bool is565 = l.green == 0x07E0;
-            const uint32_t dr = is565 ? (d >> 11) & 31 : (d >> 10) & 31;
-            const uint32_t dg = is565 ? (d >> 5) & 63 : (d >> 5) & 31;
-            const uint32_t db = d & 31;
-            const uint32_t red = (SR >> 11) + dr * k / 32;
-            const uint32_t green = (SG >> (is565 ? 10 : 11)) + dg * k / 32;
-            const uint32_t blue = (SB >> 11) + db * k / 32;
-            return is565 ? red << 11 | green << 5 | blue : red << 10 | green << 5 | blue;
-        }
-        if (l.bits == 32) {
-            const uint32_t red = SR / 256 + ((d >> 16) & 255) * ia / 256;
-            const uint32_t green = SG / 256 + ((d >> 8) & 255) * ia / 256;
-            const uint32_t blue = SB / 256 + (d & 255) * ia / 256;
-            return red << 16 | green << 8 | blue;
-        }
+        const uint32_t red = SR / 256 + ((d >> 16) & 255) * ia / 256;
+        const uint32_t green = SG / 256 + ((d >> 8) & 255) * ia / 256;
+        const uint32_t blue = SB / 256 + (d & 255) * ia / 256;
+        return red << 16 | green << 8 | blue;
     }
     uint32_t red, green, blue;
     if (c.White()) {
@@ -208,21 +199,21 @@ uint32_t BlendByMask(const Layout& l, uint32_t d, uint32_t col, uint32_t w)
     return out;
 }
 
-uint32_t LineBlend(const Layout& l, uint32_t d, uint32_t col, uint32_t w)
+uint32_t LineBlend(uint32_t d, uint32_t col, uint32_t w)
 {
-    if (l.bits == 32) {
-        const uint32_t rb = (((d & 0xFF00FF) * (256 - w) + (col & 0xFF00FF) * w) >> 8) & 0xFF00FF;
-        const uint32_t g = (((d & 0xFF00) * (256 - w) + (col & 0xFF00) * w) >> 8) & 0xFF00;
-        return rb | g;
-    }
-    if (l.green == 0x07E0 || l.green == 0x03E0) {
-        const uint32_t mask = l.green == 0x07E0 ? 0x07E0F81Fu : 0x03E07C1Fu;
-        const auto spread = [mask](uint32_t p) { return (p | p << 16) & mask; };
-        const auto fold = [](uint32_t v) { return (v | v >> 16) & 0xFFFF; };
-        return (fold((((w >> 3) * spread(col)) >> 5) & mask) + fold(((spread(d) * ((256 - w) >> 3)) >> 5) & mask))
-            & 0xFFFF;
-    }
-    return BlendByMask(l, d, col, w);
+    const uint32_t rb = (((d & 0xFF00FF) * (256 - w) + (col & 0xFF00FF) * w) >> 8) & 0xFF00FF;
+    const uint32_t g = (((d & 0xFF00) * (256 - w) + (col & 0xFF00) * w) >> 8) & 0xFF00;
+    return rb | g;
+}
+
+// The soft-edged blends: 16-bit surfaces blend the 32-bit pixels they stand
+// for with the colour of 8-bit fields, the line's on 32 bits in lanes.
+uint32_t SoftBlend(const Layout& l, uint32_t d, const Col& c, uint32_t w, bool line)
+{
+    return Blended(l, d, [&](const Layout& blended, uint32_t wide) {
+        const uint32_t col = ColourValue(blended, c);
+        return line ? LineBlend(wide, col, w) : BlendByMask(blended, wide, col, w);
+    });
 }
 
 } // namespace
@@ -231,6 +222,9 @@ void Stretch(Surface& dest, const Source& src, const Rect& clipped, const Tandry
              const Color& color, int drawMode, bool mirrored)
 {
     const Col c(color);
+    const bool additive = drawMode != 0;
+    // 16-bit surfaces blend the 32-bit pixels they stand for; they add in their own fields.
+    const Layout& blended = dest.layout.bits == 16 && !additive ? kWideLayout : dest.layout;
     const int32_t x0 = static_cast<int32_t>(srcF.x * 65536), y0 = static_cast<int32_t>(srcF.y * 65536);
     const int32_t stepX = static_cast<int32_t>(srcF.width * 65536 / clipped.width);
     const int32_t stepY = static_cast<int32_t>(srcF.height * 65536 / clipped.height);
@@ -238,11 +232,16 @@ void Stretch(Surface& dest, const Source& src, const Rect& clipped, const Tandry
         const int row = (y0 + j * stepY) >> 16;
         for (int i = 0; i < clipped.width; ++i) {
             const int column = (x0 + i * stepX) >> 16;
-            const uint32_t s = DisplayWord(dest.layout, src.argb.at(static_cast<size_t>(row) * src.width + column));
+            const uint32_t s = DisplayWord(blended, src.argb.at(static_cast<size_t>(row) * src.width + column));
             const int dx = mirrored ? clipped.x + clipped.width - 1 - i : clipped.x + i;
             uint32_t& d = dest.At(dx, clipped.y + j);
             bool write = false;
-            const uint32_t out = StretchPixel(dest.layout, d, s, c, drawMode != 0, write);
+            uint32_t out = 0;
+            if (&blended == &dest.layout) {
+                out = StretchPixel(dest.layout, d, s, c, additive, write);
+            } else {
+                out = Reduced(dest.layout, StretchPixel(blended, Widened(dest.layout, d), s, c, false, write));
+            }
             if (write)
                 d = Keep(dest.layout, out);
         }
@@ -276,14 +275,14 @@ void Rotated(Surface& dest, const Source& src, float x, float y, const Rect& src
 void LineAA(Surface& dest, double x1, double y1, double x2, double y2, const Color& color, int rowLength)
 {
     const Col c(color);
-    const uint32_t col = ColourValue(dest.layout, c);
     const auto blend = [&](int px, int py, uint32_t w) {
         if (px < 0 || py < 0 || px >= dest.width || py >= dest.height)
             return;
         if (c.a() < 255)
             w = (w * (c.a() + 1)) >> 8;
         uint32_t& d = dest.At(px, py);
-        d = Keep(dest.layout, LineBlend(dest.layout, d, col, w));
+        d = Keep(dest.layout, dest.layout.bits == 32 ? LineBlend(d, ColourValue(dest.layout, c), w)
+                                                     : SoftBlend(dest.layout, d, c, w, true));
     };
     int ix1 = static_cast<int>(x1), iy1 = static_cast<int>(y1), ix2 = static_cast<int>(x2), iy2 = static_cast<int>(y2);
     if (iy1 > iy2) {
@@ -344,14 +343,13 @@ void CoverageFill(Surface& dest, const std::vector<Tandry::Span>& spans, const C
                   int coverX, int coverY, int coverPitch)
 {
     const Col c(color);
-    const uint32_t col = ColourValue(dest.layout, c);
     for (const Tandry::Span& span : spans) {
         for (int i = 0; i < span.width; ++i) {
             const int px = span.x + i;
             const uint32_t cov = coverage[(span.y - coverY) * coverPitch + (px - coverX)];
             const uint32_t w = ((cov + 1) * c.a()) >> 8;
             uint32_t& d = dest.At(px, span.y);
-            d = Keep(dest.layout, BlendByMask(dest.layout, d, col, w));
+            d = Keep(dest.layout, SoftBlend(dest.layout, d, c, w, false));
         }
     }
 }

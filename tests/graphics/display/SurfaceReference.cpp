@@ -1,5 +1,7 @@
 #include "graphics/display/SurfaceReference.h"
 
+#include "graphics/image/SixteenBitReference.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -44,35 +46,12 @@ struct Rgba {
     uint32_t Of(const Channel& ch) const { return ch.argbShift == 16 ? r : ch.argbShift == 8 ? g : b; }
 };
 
-bool Is565(const Layout& l)
-{
-    return l.bits == 16 && l.red == 0xF800 && l.green == 0x7E0 && l.blue == 0x1F;
-}
-
-bool Is555(const Layout& l)
-{
-    return l.bits == 16 && l.red == 0x7C00 && l.green == 0x3E0 && l.blue == 0x1F;
-}
-
-uint32_t SpreadMask(const Layout& l)
-{
-    return Is565(l) ? 0x07E0F81Fu : 0x03E07C1Fu;
-}
-
-uint32_t Spread(uint32_t p, uint32_t mask)
-{
-    return (p | p << 16) & mask;
-}
-
-uint32_t Fold(uint32_t v)
-{
-    return (v | v >> 16) & 0xFFFF;
-}
-
 uint32_t Store(const Layout& l, uint32_t v)
 {
     return l.bits == 16 ? (v & 0xFFFF) : v;
 }
+
+constexpr const Layout& kWide = kWideLayout;
 
 int Saturated(const Channel& ch, uint32_t index)
 {
@@ -92,16 +71,10 @@ uint32_t RawPixel(const Layout& l, uint32_t d, uint32_t s, bool rgbOrdered)
 {
     const uint32_t sa = s >> 24;
     const uint32_t ia = 256 - sa;
-    if (l.bits == 16 && rgbOrdered && (l.green == 0x7E0 || l.green == 0x3E0)) {
-        const bool is565 = l.green == 0x7E0;
-        const uint32_t mask = is565 ? 0x07E0F81Fu : 0x03E07C1Fu;
-        const uint32_t dd = Spread(d, mask);
-        const uint32_t xx = is565 ? ((s & 0xFC00) << 11) + ((s >> 3) & 0x1F) + ((s >> 8) & 0xF800)
-                                  : ((s & 0xF800) << 10) + ((s >> 3) & 0x1F) + ((s >> 9) & 0x7C00);
-        const uint32_t a5 = s >> 27;
-        return Fold(((((xx - dd) * a5) >> 5) + dd) & mask);
-    }
-    if (l.bits == 32 && rgbOrdered) {
+    // The 32-bit pixel a 16-bit one stands for is in display order.
+    if (l.bits == 16)
+        return Blended(l, d, [&](const Layout& wide, uint32_t w) { return RawPixel(wide, w, s, true); });
+    if (rgbOrdered) {
         const uint32_t rb = ((((s & 0xFF00FF) - (d & 0xFF00FF)) * sa >> 8) + (d & 0xFF00FF)) & 0xFF00FF;
         const uint32_t g = ((((s & 0xFF00) - (d & 0xFF00)) * sa >> 8) + (d & 0xFF00)) & 0xFF00;
         return rb | g;
@@ -110,15 +83,12 @@ uint32_t RawPixel(const Layout& l, uint32_t d, uint32_t s, bool rgbOrdered)
     for (const Channel& ch : ChannelsOf(l)) {
         const uint32_t m = ch.mask;
         const uint32_t c = (s >> ch.argbShift) & 0xFF;
-        if (l.bits == 16)
-            sum += ((((d & m) * ia) + ((c * sa * m) >> 8) + (m >> 1)) >> 8) & m;
-        else
-            sum += ((((d & m) * ia) + ((c * sa) >> 8) * m + (m >> 1)) >> 8) & m;
+        sum += ((((d & m) * ia) + ((c * sa) >> 8) * m + (m >> 1)) >> 8) & m;
     }
     return sum;
 }
 
-// The compositing path for one pixel whose display word is s.
+// The compositing path for one 32-bit pixel whose display word is s.
 uint32_t CompositePixel(const Layout& l, uint32_t d, uint32_t s, const Rgba& c)
 {
     const uint32_t sa = s >> 24;
@@ -126,29 +96,13 @@ uint32_t CompositePixel(const Layout& l, uint32_t d, uint32_t s, const Rgba& c)
         if (sa == 255)
             return s;
         const uint32_t ia = 256 - sa;
-        if (l.bits == 32)
-            return ((((d & 0xFF00) * ia) >> 8) & 0xFF00) + ((((d & 0xFF00FF) * ia) >> 8) & 0xFF00FF) + s;
-        if (Is565(l) || Is555(l)) {
-            const uint32_t mask = SpreadMask(l);
-            return Fold(((Spread(d, mask) * (ia >> 3)) >> 5) & mask) + (s & 0xFFFF);
-        }
-        uint32_t sum = 0;
-        for (const Channel& ch : ChannelsOf(l))
-            sum += (((d & ch.mask) * ia) >> 8) & ch.mask;
-        return sum + (s & 0xFFFF);
+        return ((((d & 0xFF00) * ia) >> 8) & 0xFF00) + ((((d & 0xFF00FF) * ia) >> 8) & 0xFF00FF) + s;
     }
     const uint32_t kr = c.r * c.a / 255, kg = c.g * c.a / 255, kb = c.b * c.a / 255;
     const bool opaque = sa == 255 && c.a == 255;
     const uint32_t ia = 256 - (sa * c.a) / 255;
     const bool grey = kr == kg && kg == kb;
-    if (grey && (Is565(l) || Is555(l))) {
-        const uint32_t mask = SpreadMask(l);
-        const uint32_t k = kr;
-        if (opaque)
-            return Fold(((Spread(s & 0xFFFF, mask) * (k >> 3)) >> 5) & mask);
-        return Fold(((Spread(s & 0xFFFF, mask) * (k >> 3) + Spread(d, mask) * (ia >> 3)) >> 5) & mask);
-    }
-    if (grey && l.bits == 32) {
+    if (grey) {
         const uint32_t k = kr;
         if (opaque)
             return ((((s & 0xFF00FF) * k) >> 8) & 0xFF00FF) + ((((s & 0xFF00) * k) >> 8) & 0xFF00);
@@ -170,18 +124,30 @@ uint32_t CompositePixel(const Layout& l, uint32_t d, uint32_t s, const Rgba& c)
 void Composite(Surface& dest, const Source& src, int x, int y, const Rect& r, const Color& color, bool mirror)
 {
     const Rgba c(color);
+    const Layout& blended = dest.layout.bits == 16 ? kWide : dest.layout;
     for (int j = 0; j < r.height; ++j) {
         for (int i = 0; i < r.width; ++i) {
-            const uint32_t s = DisplayWord(dest.layout, src.argb[static_cast<size_t>(r.y + j) * src.width + r.x + i]);
+            const uint32_t s = DisplayWord(blended, src.argb[static_cast<size_t>(r.y + j) * src.width + r.x + i]);
             if (s >> 24 == 0)
                 continue;
             uint32_t& d = dest.At(Column(x, r.width, i, mirror), y + j);
-            d = Store(dest.layout, CompositePixel(dest.layout, d, s, c));
+            d = Store(dest.layout,
+                      Blended(dest.layout, d, [&](const Layout& l, uint32_t w) { return CompositePixel(l, w, s, c); }));
         }
     }
 }
 
 } // namespace
+
+uint32_t Widened(const Layout& layout, uint32_t d)
+{
+    return SixteenBitReference::Widened(d, {layout.red, layout.green, layout.blue});
+}
+
+uint32_t Reduced(const Layout& layout, uint32_t wide)
+{
+    return SixteenBitReference::Reduced(wide, {layout.red, layout.green, layout.blue});
+}
 
 uint32_t DisplayWord(const Layout& layout, uint32_t p)
 {
@@ -279,9 +245,6 @@ Solid FillSolid(const Layout& l, const Rgba& c)
         const uint32_t v = c.Of(ch);
         if (s.opaque) {
             s.value |= l.bits == 16 ? (((v + 1) * m) >> 8) & m : ((v * m) >> 8) & m;
-        } else if (l.bits == 16) {
-            s.value += (((((v * c.a + 0x80) >> 8) + 1) * m) >> 8) & m;
-            s.round.push_back(m);
         } else {
             s.value += (((((v * c.a + 0x7F) >> 8) + 1) * m) >> 8) & m;
             s.round.push_back(0);
@@ -322,12 +285,22 @@ int T(double v)
 
 } // namespace
 
+// A translucent colour on 16 bits blends the 32-bit pixel each stands for.
+template <class MakeSolid>
+uint32_t SolidPixel(const Layout& l, uint32_t d, const Rgba& c, const MakeSolid& make)
+{
+    if (c.a == 255)
+        return make(l).Blend(d);
+    return Blended(l, d, [&](const Layout& blended, uint32_t w) { return make(blended).Blend(w); });
+}
+
 void FillRect(Surface& dest, const Rect& rect, const Color& color)
 {
-    const Solid s = FillSolid(dest.layout, Rgba(color));
+    const Rgba c(color);
+    const auto make = [&c](const Layout& l) { return FillSolid(l, c); };
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         for (int x = rect.x; x < rect.x + rect.width; ++x)
-            dest.At(x, y) = Store(dest.layout, s.Blend(dest.At(x, y)));
+            dest.At(x, y) = Store(dest.layout, SolidPixel(dest.layout, dest.At(x, y), c, make));
     }
 }
 
@@ -409,9 +382,10 @@ std::vector<std::pair<int, int>> LinePixels(double x1, double y1, double x2, dou
 
 void DrawLine(Surface& dest, double x1, double y1, double x2, double y2, const Color& color)
 {
-    const Solid s = LineSolid(dest.layout, Rgba(color));
+    const Rgba c(color);
+    const auto make = [&c](const Layout& l) { return LineSolid(l, c); };
     for (const auto& [x, y] : LinePixels(x1, y1, x2, y2))
-        dest.At(x, y) = Store(dest.layout, s.Blend(dest.At(x, y)));
+        dest.At(x, y) = Store(dest.layout, SolidPixel(dest.layout, dest.At(x, y), c, make));
 }
 
 void DrawLineAdditive(Surface& dest, double x1, double y1, double x2, double y2, const Color& color)

@@ -3,6 +3,8 @@
 // than from the production code. Surfaces are plain arrays of stored words
 // (one per pixel, row after row); sources carry their ARGB words, from which
 // the model computes the premultiplied display words and the run tables itself.
+// A 16-bit pixel blends as the 32-bit pixel it stands for, its result reduced
+// (SixteenBitReference); copies and additive draws stay in its own fields.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +44,21 @@ struct Source {
 
 // The premultiplied word of an ARGB pixel in the layout.
 uint32_t DisplayWord(const Layout& layout, uint32_t argb);
+
+// The layout of 8-bit fields in display order that 16-bit pixels blend in.
+inline constexpr Layout kWideLayout{32, 0xFF0000, 0xFF00, 0xFF};
+
+// A blend of the stored word d: blend(layout, d) itself, or on 16 bits
+// blend(kWideLayout, the 32-bit word d stands for), reduced.
+uint32_t Widened(const Layout& layout, uint32_t d);
+uint32_t Reduced(const Layout& layout, uint32_t wide);
+template <class Blend>
+uint32_t Blended(const Layout& layout, uint32_t d, const Blend& blend)
+{
+    if (layout.bits != 16)
+        return blend(layout, d);
+    return Reduced(layout, blend(kWideLayout, Widened(layout, d)));
+}
 
 // SurfaceBlt's software paths (raw, copy, compositing); rgbOrdered is the display's channel order flag.
 void Blt(Surface& dest, const Source& src, int x, int y, const Tandry::Rect& srcRect, const Tandry::Color& color,

@@ -40,6 +40,16 @@ inline void WriteStoredWords(Platform::IDirectDrawSurface* surface, const std::v
     surface->Unlock(nullptr);
 }
 
+// The pixels from one row of a surface to the next, padding included.
+inline int RowLength(Platform::IDirectDrawSurface* surface)
+{
+    Platform::DDSURFACEDESC desc;
+    desc.dwSize = sizeof(desc);
+    EXPECT_EQ(surface->Lock(nullptr, &desc, Platform::DDLOCK_WAIT, nullptr), Platform::DD_OK);
+    surface->Unlock(nullptr);
+    return desc.lPitch / static_cast<int32_t>(desc.ddpfPixelFormat.dwRGBBitCount / 8);
+}
+
 class SurfaceFixture : public DisplayFixture {
 protected:
     void Up(Platform::DDrawFormat format)

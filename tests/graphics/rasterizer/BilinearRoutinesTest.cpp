@@ -39,13 +39,14 @@ TEST(BilinearRoutines, Pixels)
         {"half colour", &TexTri8888BilinearMod, 0x8888, 0xFFFFFFFF, 0xFF000000, {128, 255, 255, 255},
          0xFF7E7E7E},
         {"blue 254", &TexTri8888BilinearMod, 0x8888, 0xFFFFFFFF, 0xFF000000, {255, 255, 255, 254}, 0xFFFBFBFA},
-        // Colour alpha 0 still blends every pixel with W = 0.
-        {"565 colour alpha 0", &TexTri565BilinearMod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0xF7BE},
+        // Colour alpha 0 still blends every pixel with W = 0; the 16-bit
+        // blends keep what they blend nothing into.
+        {"565 colour alpha 0", &TexTri565BilinearMod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0xFFFF},
         {"888 colour alpha 0", &TexTri888BilinearMod, 0x888, 0xFFFFFFFF, 0xFF808080, {0, 255, 255, 255},
          0xFF7F7F7F},
         {"8888 colour alpha 0", &TexTri8888BilinearMod, 0x8888, 0xFFFFFFFF, 0x80808080, {0, 255, 255, 255},
          0x7F808080},
-        {"555 colour alpha 0", &TexTri555BilinearMod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0x7BDE},
+        {"555 colour alpha 0", &TexTri555BilinearMod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0x7FFF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SquarePixel(c.routine, c.format, c.texel, c.background, c.color), c.expected)
@@ -74,7 +75,9 @@ TEST(BilinearRoutines, SamplePositionIsHalfATexelBack)
     TestTexture white(4, 4);
     EXPECT_EQ(FilteredPixel(&TexTri8888Bilinear, 0x8888, white, 0x10000, -0x8000, 0xFF000000), 0xFF7E7E7Eu);
     EXPECT_EQ(FilteredPixel(&TexTri888Bilinear, 0x888, white, 0x10000, -0x8000, 0xFF000000), 0xFF7E7E7Eu);
-    EXPECT_EQ(FilteredPixel(&TexTri565Bilinear, 0x565, white, 0x10000, -0x8000, 0), 0x7BEFu);
+    // On 565 black stands for 4 of 255 (2 in green), of which 2 (1) stay:
+    // 128 keeps 16 of 32 and 127 keeps 31 of 64.
+    EXPECT_EQ(FilteredPixel(&TexTri565Bilinear, 0x565, white, 0x10000, -0x8000, 0), 16u << 11 | 31u << 5 | 16u);
 }
 
 } // namespace

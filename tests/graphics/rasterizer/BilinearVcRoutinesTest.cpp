@@ -32,10 +32,10 @@ TEST(BilinearVcRoutines, Pixels)
         {"vertex alpha 241", &TexTri8888BilinearVc, 0x8888, 0xFF000000, white, 0xF1FFFFFF, 0xFFEDEDED},
         {"vertex alpha 242", &TexTri8888BilinearVc, 0x8888, 0xFF000000, white, 0xF2FFFFFF, 0xFFEEEEEE},
         {"red only", &TexTri8888BilinearVc, 0x8888, 0, white, 0xFFFF0000, 0xFFFB0000},
-        // Vertex alpha 0 blends with W = 0.
+        // Vertex alpha 0 blends with W = 0, which keeps a 16-bit pixel.
         {"888 vertex alpha 0", &TexTri888BilinearVc, 0x888, 0xFF808080, white, 0x00FFFFFF, 0xFF7F7F7F},
-        {"565 vertex alpha 0", &TexTri565BilinearVc, 0x565, 0xFFFF, white, 0x00FFFFFF, 0xF7BE},
-        {"555 vertex alpha 0", &TexTri555BilinearVc, 0x555, 0x7FFF, white, 0x00FFFFFF, 0x7BDE},
+        {"565 vertex alpha 0", &TexTri565BilinearVc, 0x565, 0xFFFF, white, 0x00FFFFFF, 0xFFFF},
+        {"555 vertex alpha 0", &TexTri555BilinearVc, 0x555, 0x7FFF, white, 0x00FFFFFF, 0x7FFF},
         {"8888 vertex alpha 0", &TexTri8888BilinearVc, 0x8888, 0x80808080, white, 0x00FFFFFF, 0x7F808080},
         // Folded: factors 127 and 254; W = 126, s = 251, p = 124.
         {"8888 both", &TexTri8888BilinearVcMod, 0x8888, 0xFF000000, {128, 255, 255, 255}, 0xFFFFFFFF,

@@ -32,9 +32,13 @@ TEST(BlendOver, WorkedValues)
         {"8888 W 0 over white", Blend8888(0xFFFFFFFF, 0, 0), 0xFEFEFEFE},
         {"888 W 128 over white", BlendOver888(0x00FFFFFF, 127, 127, 127, 128), 0xFFFDFDFD},
         {"888 ignores the top byte", BlendOver888(0x12FFFFFF, 127, 127, 127, 128), 0xFFFDFDFD},
-        // A full 5-bit field 31 becomes 30, a full green6 63 becomes 61.
-        {"565 W 0", BlendOver565(0xFFFF, 0, 0, 0, 0), 0xF7BE},
-        {"555 W 0", BlendOver555(0x7FFF, 0, 0, 0, 0), 0x7BDE},
+        // Blending nothing in keeps a 16-bit pixel: full fields stay full.
+        {"565 W 0", BlendOver565(0xFFFF, 0, 0, 0, 0), 0xFFFF},
+        {"555 W 0", BlendOver555(0x7FFF, 0, 0, 0, 0), 0x7FFF},
+        // Half-weight white over black: black stands for 4 of 255 (2 in
+        // green), which keeps 1 (0); with the 127 added, 128 keeps 16 of 32
+        // and 127 keeps 31 of 64.
+        {"565 W 128 white over black", BlendOver565(0, 127, 127, 127, 128), 0x83F0},
         {"555 clears bit 15", BlendOver555(0x8000, 0, 0, 0, 0), 0},
         {"555 clears bit 15 at W 240", BlendOver555(0x8000, 0, 0, 0, 240), 0},
     };

@@ -36,8 +36,8 @@ TEST(PointSampledAlphaRoutines, Pixels)
         // Colour alpha 0 skips nothing: W = 0 still blends.
         {"888 colour alpha 0", &TexTri888AlphaMod, 0x888, 0xFFFFFFFF, 0xFF808080, {0, 255, 255, 255}, 0,
          0xFF7F7F7F},
-        {"565 colour alpha 0", &TexTri565AlphaMod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0, 0xF7BE},
-        {"555 colour alpha 0", &TexTri555AlphaMod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0, 0x7BDE},
+        {"565 colour alpha 0", &TexTri565AlphaMod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0, 0xFFFF},
+        {"555 colour alpha 0", &TexTri555AlphaMod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0, 0x7FFF},
         {"8888 colour alpha 0", &TexTri8888AlphaMod, 0x8888, 0xFFFFFFFF, 0x80808080, {0, 255, 255, 255}, 0,
          0x7F808080},
         {"8888 colour alpha 0 over nothing", &TexTri8888AlphaMod, 0x8888, 0xFFFFFFFF, 0x00ABCDEF,

@@ -26,8 +26,8 @@ TEST(PointSampledRoutines, Pixels)
         {"colour alpha 241", &TexTri888Mod, 0x888, 0xFFFFFFFF, 0, {241, 255, 255, 255}, 0, 0xFFFEFEFE},
         {"colour alpha 240", &TexTri888Mod, 0x888, 0xFFFFFFFF, 0, {240, 255, 255, 255}, 0, 0xFFEDEDED},
         {"colour alpha 0", &TexTri888Mod, 0x888, 0xFFFFFFFF, 0xFF808080, {0, 255, 255, 255}, 0, 0xFF7F7F7F},
-        {"565 colour alpha 0", &TexTri565Mod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0, 0xF7BE},
-        {"555 colour alpha 0", &TexTri555Mod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0, 0x7BDE},
+        {"565 colour alpha 0", &TexTri565Mod, 0x565, 0xFFFFFFFF, 0xFFFF, {0, 255, 255, 255}, 0, 0xFFFF},
+        {"555 colour alpha 0", &TexTri555Mod, 0x555, 0xFFFFFFFF, 0x7FFF, {0, 255, 255, 255}, 0, 0x7FFF},
         // s = 254, W = 127, p = 126.
         {"8888 half over nothing", &TexTri8888Mod, 0x8888, 0xFFFFFFFF, 0, {128, 255, 255, 255}, 0, 0x7EFDFDFD},
         {"8888 half over white", &TexTri8888Mod, 0x8888, 0xFFFFFFFF, 0xFFFFFFFF, {128, 255, 255, 255}, 0,

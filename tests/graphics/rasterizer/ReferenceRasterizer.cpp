@@ -3,6 +3,8 @@
 #include "graphics/rasterizer/RasterCanvas.h"
 #include "graphics/rasterizer/ReferenceTexturing.h"
 
+#include <algorithm>
+
 namespace Tandry::Testing {
 
 namespace {
@@ -118,11 +120,16 @@ uint32_t Opaque(int32_t format, uint32_t r, uint32_t g, uint32_t b)
     }
 }
 
-// Scales a field of `bits` bits at `shift` by the 5-bit weight k.
-uint32_t ScaledField(uint32_t d, int shift, int bits, uint32_t k)
+// A 16-bit field blended as a 0x888 channel: the field of `bits` bits at
+// `shift` stands for the 8-bit values v * 2^(8 - bits) up to the next step,
+// of which it takes the middle; the blended channel, at most 255, keeps its
+// top `bits` bits.
+uint32_t BlendedField(uint32_t d, int shift, int bits, uint32_t p, uint32_t w)
 {
-    const uint32_t field = (d >> shift) & ((1u << bits) - 1);
-    return ((field * k) >> 5) << shift;
+    const uint32_t step = 1u << (8 - bits);
+    const uint32_t middle = ((d >> shift) & ((1u << bits) - 1)) * step + step / 2;
+    const uint32_t blended = std::min<uint32_t>(((middle * (255 - w)) >> 8) + p, 255);
+    return (blended / step) << shift;
 }
 
 } // namespace
@@ -138,16 +145,10 @@ uint32_t ReferenceBlend(int32_t format, uint32_t d, const uint32_t p[3], uint32_
         }
         return out;
     }
-    case 0x565: {
-        const uint32_t k = (255 - w) >> 3;
-        const uint32_t scaled = ScaledField(d, 11, 5, k) | ScaledField(d, 5, 6, k) | ScaledField(d, 0, 5, k);
-        return (scaled + ((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3))) & 0xFFFF;
-    }
-    case 0x555: {
-        const uint32_t k = (255 - w) >> 3;
-        const uint32_t scaled = ScaledField(d, 10, 5, k) | ScaledField(d, 5, 5, k) | ScaledField(d, 0, 5, k);
-        return (scaled + ((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3))) & 0xFFFF;
-    }
+    case 0x565:
+        return BlendedField(d, 11, 5, p[0], w) | BlendedField(d, 5, 6, p[1], w) | BlendedField(d, 0, 5, p[2], w);
+    case 0x555:
+        return BlendedField(d, 10, 5, p[0], w) | BlendedField(d, 5, 5, p[1], w) | BlendedField(d, 0, 5, p[2], w);
     default: {
         const uint32_t da = d >> 24;
         const uint32_t f = 256 - w;

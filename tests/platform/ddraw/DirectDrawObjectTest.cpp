@@ -2,6 +2,8 @@
 
 #include "platform/ddraw/DDrawTestSupport.h"
 
+#include <tuple>
+
 namespace {
 
 using namespace Platform;
@@ -123,6 +125,38 @@ TEST_F(DirectDrawObjectTest, OffscreenSurfacesTakeTheDisplaysFormatOfTheMoment)
     ASSERT_EQ(dd->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
     EXPECT_EQ(offscreenBits(), 32u);
     first->Release();
+}
+
+// The display's mode as the object sees it: the desktop's, then the mode
+// it set in exclusive mode, then the desktop's again in normal mode.
+TEST_F(DirectDrawObjectTest, GetDisplayModeAnswersTheDesktopsModeUntilOneIsSet)
+{
+    DDrawSettings settings;
+    settings.desktopFormat = DDrawFormat::X8R8G8B8;
+    DDrawRuntime::Get().SetSettings(settings);
+    IDirectDraw* dd = nullptr;
+    ASSERT_EQ(DirectDrawCreate(nullptr, &dd, nullptr), DD_OK);
+    const auto mode = [&] {
+        DDSURFACEDESC desc;
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(dd->GetDisplayMode(&desc), DD_OK);
+        EXPECT_EQ(desc.dwFlags, DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT);
+        return std::tuple(desc.dwWidth, desc.dwHeight, desc.ddpfPixelFormat.dwRGBBitCount,
+                          desc.ddpfPixelFormat.dwGBitMask);
+    };
+    EXPECT_EQ(mode(), std::tuple(1920u, 1080u, 32u, 0xFF00u));
+    ASSERT_EQ(dd->SetCooperativeLevel(mWindow, DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE), DD_OK);
+    EXPECT_EQ(mode(), std::tuple(1920u, 1080u, 32u, 0xFF00u));
+    ASSERT_EQ(dd->SetDisplayMode(1024, 768, 16), DD_OK);
+    EXPECT_EQ(mode(), std::tuple(1024u, 768u, 16u, 0x07E0u));
+    ASSERT_EQ(dd->SetCooperativeLevel(mWindow, DDSCL_NORMAL), DD_OK);
+    EXPECT_EQ(mode(), std::tuple(1920u, 1080u, 32u, 0xFF00u));
+
+    DDSURFACEDESC wrongSize;
+    wrongSize.dwSize = sizeof(DDSURFACEDESC2);
+    EXPECT_EQ(dd->GetDisplayMode(&wrongSize), DDERR_INVALIDPARAMS);
+    EXPECT_EQ(dd->GetDisplayMode(nullptr), DDERR_INVALIDPARAMS);
+    dd->Release();
 }
 
 TEST_F(DirectDrawObjectTest, DisplayModes)
