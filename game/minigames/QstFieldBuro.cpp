@@ -179,6 +179,11 @@ bool QstFieldBuro::LoadMinigameState(XmlElement& element, bool* gameStarted)
     return true;
 }
 
+bool QstFieldBuro::SolvedBeforeShown() const
+{
+    return playable && !won && !code.empty() && entered == code;
+}
+
 void QstFieldBuro::Draw(Graphics* g)
 {
     QstField::Draw(g);

@@ -38,6 +38,8 @@ public:
     // The presses read back sink their buttons at once; a text that does not
     // begin the code is ignored.
     bool LoadMinigameState(XmlElement& element, bool* gameStarted) override;
+    // The whole code read back.
+    bool SolvedBeforeShown() const override;
 
     // Index 0 is button 1.
     std::vector<BuroButton> codeButtons;

@@ -128,7 +128,7 @@ void QstFieldMinigame::Show()
     QstField::Show();
     started = true;
     tutorSeen = true;
-    if (!tutorDialog || scene == nullptr)
+    if (!tutorDialog || scene == nullptr || SolvedBeforeShown())
         return;
     auto* back = new DarkBack(nullptr, scene->GetBackdropTag());
     auto* dialog = new QstTutorDialog(back, type);

@@ -43,6 +43,9 @@ public:
     // The base leaves *gameStarted alone; a game sets it when it finds its
     // own saved attributes.
     virtual bool LoadMinigameState(XmlElement& element, bool* gameStarted);
+    // A game read back already solved only plays out its win when it shows:
+    // a tutor dialog then would stay over the scene after the field closed.
+    virtual bool SolvedBeforeShown() const { return false; }
 
     // The field's load, then whatever it answered: the "OnWin" group, the
     // skip time and the skip button's charge time.
@@ -52,7 +55,8 @@ public:
     bool LoadState(XmlElement& element) override;
     void LoadImages() override;
     void FreeImages() override;
-    // Started, tutor seen, and the tutor dialog over a backdrop of its own.
+    // Started, tutor seen, and the tutor dialog over a backdrop of its own
+    // unless the game is already solved.
     void Show() override;
     bool ClaimsHint() override;
     // The game's parts lie on no item: a click on them says nothing by

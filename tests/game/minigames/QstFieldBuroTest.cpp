@@ -3,6 +3,7 @@
 // reset, a wrong press that sinks its button until the release, and the
 // right presses kept in the saved state.
 #include "game/minigames/QstFieldBuro.h"
+#include "game/quest/guide/QstTutorDialog.h"
 #include "game/quest/scene/QstGameControllerScene.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/quest/xml/XmlElement.h"
@@ -197,9 +198,12 @@ TEST_F(QstFieldBuroTest, TheRightPressesAreSavedAndASolvedDeskReadBackWinsByItse
         EXPECT_TRUE(button.down);
         EXPECT_EQ(button.press, 1.0f);
     }
-    // Open again as it was saved.
+    // Open again as it was saved, and solved: nothing is left to teach, and a
+    // tutor dialog would stay over the scene once the field has closed.
     EXPECT_LT(UpdatesUntilWon(), 400);
     EXPECT_TRUE(restored->won);
+    for (Tandry::Widget* child : host->scene->children)
+        EXPECT_EQ(dynamic_cast<Tandry::QstTutorDialog*>(child), nullptr) << "a tutor dialog over the solved desk";
 }
 
 TEST_F(QstFieldBuroTest, PressesTheDeskCouldNotHaveMadeRestoreAnIdleDesk)
