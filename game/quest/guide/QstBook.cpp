@@ -99,6 +99,7 @@ QstBook::QstBook(const std::string& clusterName, DarkBack* panelBackdrop)
     // A damaged or stale profile value: the nearest spread the book has.
     spread = std::clamp(spread, 0, LastSpread());
     spread -= spread % 2;
+    ShowArrows();
     zOrder = 100;
     ApplyPopIn(0.0f);
 }
@@ -201,6 +202,17 @@ void QstBook::OnButtonClick(int id, int)
         break;
     default:
         break;
+    }
+    ShowArrows();
+}
+
+void QstBook::ShowArrows()
+{
+    for (ScaleButton* button : Buttons()) {
+        if (button->id == kLeftId)
+            button->SetVisible(spread > 0);
+        else if (button->id == kRightId)
+            button->SetVisible(spread < LastSpread());
     }
 }
 

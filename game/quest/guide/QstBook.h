@@ -62,6 +62,9 @@ public:
     std::array<Rect, 2> numberRects{};
 
 private:
+    // An arrow shows only where it can leaf: one at either end would be a
+    // click that does nothing.
+    void ShowArrows();
     // An entry's picture and its position relative to the book.
     DDImage* TakePicture(const std::string& name, Point* at);
     Rect RelativeRect(const std::string& name);

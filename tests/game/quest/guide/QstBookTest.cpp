@@ -8,6 +8,7 @@
 #include "game/quest/guide/QstBookButton.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/app/GlobalResources.h"
+#include "game/controls/ScaleButton.h"
 #include "graphics/context/Font.h"
 #include "graphics/display/DDImage.h"
 #include "resources/ini/LangTable.h"
@@ -37,6 +38,17 @@ protected:
         Tandry::WideIniDocument& table = Tandry::GetLangTable();
         table.FindOrAddKey(table.FindOrAddSection(section), key).SetValue(text);
     }
+    // Which of the two arrows the book shows: "none", "left", "right" or "both".
+    static std::string ArrowsShown(QstBook& book)
+    {
+        bool left = false;
+        bool right = false;
+        for (const Tandry::ScaleButton* button : book.Buttons()) {
+            left = left || (button->id == QstBook::kLeftId && button->visible);
+            right = right || (button->id == QstBook::kRightId && button->visible);
+        }
+        return left && right ? "both" : left ? "left" : right ? "right" : "none";
+    }
     // Record n with its head, main text and `parts` continuation texts.
     static void AddRecord(const std::string& cluster, int number, int parts, const std::wstring& section = L"book_new")
     {
@@ -54,6 +66,7 @@ TEST_F(QstBookTest, AnEmptyDiaryShowsPagesOneAndTwoAndItsArrowsChangeNothing)
     QstBook book("moor", nullptr);
     EXPECT_TRUE(book.pages.empty());
     EXPECT_EQ(book.spread, 0);
+    EXPECT_EQ(ArrowsShown(book), "none") << "an arrow that leafs nowhere";
     book.OnButtonClick(QstBook::kRightId, 1);
     EXPECT_EQ(book.spread, 0);
     book.OnButtonClick(QstBook::kLeftId, 1);
@@ -75,13 +88,22 @@ TEST_F(QstBookTest, LeafingStopsAtTheLastSpread)
     AddRecord("moor", 3, 2);
     QstBook book("moor", nullptr);
     ASSERT_EQ(book.pages.size(), 3u);
+    EXPECT_EQ(ArrowsShown(book), "right");
     const int rights[] = {2, 2};
     for (const int expected : rights) {
         book.OnButtonClick(QstBook::kRightId, 1);
         EXPECT_EQ(book.spread, expected);
+        EXPECT_EQ(ArrowsShown(book), "left");
     }
     book.OnButtonClick(QstBook::kLeftId, 1);
     EXPECT_EQ(book.spread, 0);
+    EXPECT_EQ(ArrowsShown(book), "right");
+
+    AddRecord("moor", 4, 2);
+    QstBook longer("moor", nullptr);
+    longer.OnButtonClick(QstBook::kRightId, 1);
+    EXPECT_EQ(longer.spread, 2);
+    EXPECT_EQ(ArrowsShown(longer), "both") << "the middle spread of three";
 }
 
 TEST_F(QstBookTest, ARecordRunsOverItsContinuationsWithHeadAndPictureOnItsFirstPageOnly)
