@@ -40,8 +40,9 @@ struct LaneBlend {
 };
 
 // The lane blend of an 8-8-8 colour on the widened pixels of a 16-bit surface.
+template <class Fields>
 struct WidenedLaneBlend {
-    PixelFields16 fields;
+    Fields fields;
     uint32_t operator()(uint32_t d, uint32_t col, uint32_t w) const
     {
         return fields.Narrow(LaneBlend()(fields.Widen(d), col, w));
@@ -114,8 +115,10 @@ void DrawLineOn(const Target& t, int width, int height, const ClampedColor& c, d
     if (t.bitsPerPixel == 32)
         WalkOn<uint32_t>(t, width, height, SurfaceColour(t, c), c.alpha, LaneBlend(), x1, y1, x2, y2);
     else
-        WalkOn<uint16_t>(t, width, height, WideColour(c), c.alpha,
-                         WidenedLaneBlend{PixelFields16::OfMasks(t.red, t.green, t.blue)}, x1, y1, x2, y2);
+        WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+            WalkOn<uint16_t>(t, width, height, WideColour(c), c.alpha, WidenedLaneBlend<decltype(fields)>{fields}, x1,
+                             y1, x2, y2);
+        });
 }
 
 // The spans and the coverage mask of one fill; the byte of pixel (x, y) is at
@@ -237,8 +240,10 @@ void DDImage::SurfaceFillScanLinesWithCoverage(const Span* spans, int count, con
         const bool byteLanes = (t.red | t.green | t.blue) == 0xFFFFFFu && wholeByte(t.red) && wholeByte(t.green)
             && wholeByte(t.blue);
         if (t.bitsPerPixel == 16)
-            FillSpansOn<uint16_t>(t, mWidth, mHeight, c, WideColour(c), job,
-                                  WidenedLaneBlend{PixelFields16::OfMasks(t.red, t.green, t.blue)});
+            WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+                FillSpansOn<uint16_t>(t, mWidth, mHeight, c, WideColour(c), job,
+                                      WidenedLaneBlend<decltype(fields)>{fields});
+            });
         else if (byteLanes)
             FillSpansOn<uint32_t>(t, mWidth, mHeight, c, SurfaceColour(t, c), job, LaneBlend());
         else

@@ -66,10 +66,10 @@ struct GeneralColoured {
 
 // A normal combine of 8-bit fields at 16, 8 and 0 on the widened pixels of
 // a 16-bit surface, narrowed back.
-template <class Combine>
+template <class Combine, class Fields>
 struct Widened16 {
     Combine combine;
-    PixelFields16 fields;
+    Fields fields;
 
     uint32_t operator()(uint32_t d, const Sample<uint32_t>& s) const
     {
@@ -358,15 +358,15 @@ void DDImage::SurfaceBltRotated(Image* src, float x, float y, const Rect& srcRec
                 const ColourFactors k(c);
                 DrawDepth(job, words, Additive{SaturatingChannels(t, display), r, g, b, k.red, k.green, k.blue});
             } else if (t.bitsPerPixel == 16) {
-                const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
-                if (white)
-                    DrawRotated<uint16_t>(job, words,
-                                          Widened16<GeneralWhite>{{kWideRed, kWideGreen, kWideBlue}, fields});
-                else
-                    DrawRotated<uint16_t>(job, words,
-                                          Widened16<GeneralColoured>{{kWideRed, kWideGreen, kWideBlue, c.red + 1u,
-                                                                      c.green + 1u, c.blue + 1u},
-                                                                     fields});
+                const GeneralColoured coloured{kWideRed, kWideGreen, kWideBlue, c.red + 1u, c.green + 1u, c.blue + 1u};
+                WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+                    using Fields = decltype(fields);
+                    if (white)
+                        DrawRotated<uint16_t>(
+                            job, words, Widened16<GeneralWhite, Fields>{{kWideRed, kWideGreen, kWideBlue}, fields});
+                    else
+                        DrawRotated<uint16_t>(job, words, Widened16<GeneralColoured, Fields>{coloured, fields});
+                });
             } else if (!white) {
                 DrawDepth(job, words, GeneralColoured{r, g, b, c.red + 1u, c.green + 1u, c.blue + 1u});
             } else if (ordered) {

@@ -85,10 +85,10 @@ struct Additive {
 
 // A normal policy of 8-bit fields on the widened pixels of a 16-bit surface;
 // a pixel the policy leaves alone is not written.
-template <class Op>
+template <class Op, class Fields>
 struct Widened16 {
     Op op;
-    PixelFields16 fields;
+    Fields fields;
 
     template <class Pixel>
     void operator()(uint32_t s, Pixel& d) const
@@ -201,10 +201,12 @@ void DDImage::SurfaceStretchBlt(Image* src, const Rect& clipped, const DoubleRec
                              [&](const auto& op) { WalkAny(t, walk, mirrored, words, op); });
             });
         } else {
-            const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
-            WithWideWords(*source, [&](const auto& words) {
-                WithNormalOp(c, k, {0xFF0000u, 0xFF00u, 0xFFu}, [&](const auto& op) {
-                    WalkAny(t, walk, mirrored, words, Widened16<std::decay_t<decltype(op)>>{op, fields});
+            WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+                WithWideWords(*source, [&](const auto& words) {
+                    WithNormalOp(c, k, {0xFF0000u, 0xFF00u, 0xFFu}, [&](const auto& op) {
+                        using Op = std::decay_t<decltype(op)>;
+                        WalkAny(t, walk, mirrored, words, Widened16<Op, decltype(fields)>{op, fields});
+                    });
                 });
             });
         }

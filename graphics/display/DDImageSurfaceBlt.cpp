@@ -291,10 +291,10 @@ MaskFactors FactorsOf(const Target& t, const ColourFactors& k)
 
 // An op of 8-bit fields at 16, 8 and 0 on the widened pixels of a 16-bit
 // layout, its results narrowed back (PixelFields16).
-template <class Op>
+template <class Op, class Fields>
 struct Widened16 {
     Op op;
-    PixelFields16 fields;
+    Fields fields;
 
     static constexpr bool kRows = false;
     static constexpr bool kSpans = false;
@@ -313,8 +313,10 @@ void CompositeAs(const Target& t, const Placement& p, const Words& words, const 
         WalkRuns<uint32_t, Step>(t, p, words, runs, CompositeRuns<Op>{op});
         return;
     }
-    const Widened16<Op> wide{op, PixelFields16::OfMasks(t.red, t.green, t.blue)};
-    WalkRuns<uint16_t, Step>(t, p, words, runs, CompositeRuns<Widened16<Op>>{wide});
+    WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+        const Widened16<Op, decltype(fields)> wide{op, fields};
+        WalkRuns<uint16_t, Step>(t, p, words, runs, CompositeRuns<decltype(wide)>{wide});
+    });
 }
 
 // 32 bits read the display-format words of the surface's layout; 16 bits
@@ -482,9 +484,10 @@ void RawBlit(const Target& t, const Placement& p, const Words& words, bool rgbOr
     const uint32_t masks[3] = {t.red, t.green, t.blue};
     if (t.bitsPerPixel == 16) {
         // The widened pixel is in display order, whatever the surface's.
-        const PixelFields16 fields = PixelFields16::OfMasks(t.red, t.green, t.blue);
-        RawRows<uint16_t>(t, p, words,
-                          [&](uint32_t s, uint32_t d) { return fields.Narrow(RawOver32(s, fields.Widen(d))); });
+        WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+            RawRows<uint16_t>(t, p, words,
+                              [&](uint32_t s, uint32_t d) { return fields.Narrow(RawOver32(s, fields.Widen(d))); });
+        });
         return;
     }
     if (rgbOrdered) {

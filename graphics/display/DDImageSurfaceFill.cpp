@@ -88,7 +88,8 @@ SolidColour LineColour(const Target& t, const ClampedColor& c)
     return out;
 }
 
-// The translucent colour of 8-bit fields on the widened pixels of a 16-bit surface.
+// The translucent colour of 8-bit fields on the widened pixels of a 16-bit
+// surface, for the lines: few pixels, any layout.
 struct WidenedColour {
     SolidColour wide;
     PixelFields16 fields;
@@ -186,6 +187,16 @@ void FillOverRow888(uint32_t* row, int count, uint32_t value, uint32_t keep)
         row[i] = FillOver888(row[i], value, keep);
 }
 
+// The translucent fill of 8-bit fields on the widened pixels of a 16-bit surface.
+template <class Fields>
+struct WidenedFill {
+    uint32_t value;
+    uint32_t keep;
+    Fields fields;
+
+    uint32_t operator()(uint32_t d) const { return fields.Narrow(FillOver888(fields.Widen(d), value, keep)); }
+};
+
 bool Is888(const Target& t)
 {
     return t.bitsPerPixel == 32 && t.red == 0xFF0000u && t.green == 0xFF00u && t.blue == 0xFFu;
@@ -212,6 +223,14 @@ void Fill(const Target& t, const Rect& rect, const SolidColour& colour)
         return;
     }
     Fill<SolidColour>(t, rect, colour);
+}
+
+// A translucent fill into a 16-bit surface; wide is the colour on 8-bit fields.
+void FillWidened(const Target& t, const Rect& rect, const SolidColour& wide)
+{
+    WithFields16(t.red, t.green, t.blue, [&](auto fields) {
+        Fill(t, rect, WidenedFill<decltype(fields)>{wide.value, wide.keep, fields});
+    });
 }
 
 template <class Pixel, class Shade>
@@ -242,7 +261,7 @@ void DDImage::SurfaceFillRect(const Rect& rect, const Color& color)
     if (t.Drawable()) {
         const ClampedColor c(color);
         if (t.bitsPerPixel == 16 && c.alpha < 255)
-            Fill(t, rect, WidenedColour{FillColour(kWideTarget, c), PixelFields16::OfMasks(t.red, t.green, t.blue)});
+            FillWidened(t, rect, FillColour(kWideTarget, c));
         else
             Fill(t, rect, FillColour(t, c));
     }

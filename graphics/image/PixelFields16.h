@@ -72,4 +72,27 @@ private:
 inline constexpr PixelFields16 kFields565 = PixelFields16::OfMasks(0xF800u, 0x07E0u, 0x001Fu);
 inline constexpr PixelFields16 kFields555 = PixelFields16::OfMasks(0x7C00u, 0x03E0u, 0x001Fu);
 
+// The fields of a layout known when compiling: the same Widen and Narrow with
+// constant shifts and widths, several times faster per pixel than fields read
+// from masks.
+template <const PixelFields16& Known>
+struct KnownFields16 {
+    constexpr uint32_t Widen(uint32_t pixel) const { return Known.Widen(pixel); }
+    constexpr uint32_t Narrow(uint32_t rgb) const { return Known.Narrow(rgb); }
+};
+
+// Calls draw with the fields of the layout of these masks: constant ones for
+// 565 and 555, the layouts of the 16-bit display modes, else read from the
+// masks.
+template <class Draw>
+void WithFields16(uint32_t redMask, uint32_t greenMask, uint32_t blueMask, const Draw& draw)
+{
+    if (redMask == 0xF800u && greenMask == 0x07E0u && blueMask == 0x001Fu)
+        draw(KnownFields16<kFields565>{});
+    else if (redMask == 0x7C00u && greenMask == 0x03E0u && blueMask == 0x001Fu)
+        draw(KnownFields16<kFields555>{});
+    else
+        draw(PixelFields16::OfMasks(redMask, greenMask, blueMask));
+}
+
 } // namespace Tandry
