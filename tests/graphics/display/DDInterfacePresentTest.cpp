@@ -36,25 +36,36 @@ protected:
         ASSERT_EQ(windowed ? InitWindowed() : InitFullScreen(), 0);
     }
 
-    // A frame whose every pixel differs from its neighbours, written straight
-    // into the draw surface; returns it as the window should show it.
-    std::vector<uint32_t> DrawPattern()
+    // Rewrites every pixel of the draw surface in place: word(x, y, old) is
+    // the new pixel, cut to the surface's depth. Returns the new frame.
+    template <class Word>
+    std::vector<uint32_t> RewriteDrawSurface(const Word& word)
     {
         DDSURFACEDESC desc;
         desc.dwSize = sizeof(desc);
         EXPECT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        const bool sixteen = desc.ddpfPixelFormat.dwRGBBitCount == 16;
         auto* row = static_cast<uint8_t*>(desc.lpSurface);
         for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
             for (uint32_t x = 0; x < desc.dwWidth; ++x) {
-                const uint32_t word = (x * 2654435761u) ^ (y * 40503u);
-                if (desc.ddpfPixelFormat.dwRGBBitCount == 16)
-                    reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(word);
-                else
-                    reinterpret_cast<uint32_t*>(row)[x] = word & 0xFFFFFF;
+                if (sixteen) {
+                    uint16_t& pixel = reinterpret_cast<uint16_t*>(row)[x];
+                    pixel = static_cast<uint16_t>(word(x, y, pixel));
+                } else {
+                    uint32_t& pixel = reinterpret_cast<uint32_t*>(row)[x];
+                    pixel = word(x, y, pixel) & 0xFFFFFFu;
+                }
             }
         }
         mDisplay->mDrawSurface->Unlock(nullptr);
         return ReadSurface(mDisplay->mDrawSurface);
+    }
+
+    // A frame whose every pixel differs from its neighbours; returns it as
+    // the window should show it.
+    std::vector<uint32_t> DrawPattern()
+    {
+        return RewriteDrawSurface([](uint32_t x, uint32_t y, uint32_t) { return (x * 2654435761u) ^ (y * 40503u); });
     }
 
     std::vector<uint32_t> Shown() { return Presenter().GetLastFrame().pixels; }
@@ -62,16 +73,7 @@ protected:
     // Every pixel of the draw surface changes; returns the new frame.
     std::vector<uint32_t> InvertDrawSurface()
     {
-        DDSURFACEDESC desc;
-        desc.dwSize = sizeof(desc);
-        EXPECT_EQ(mDisplay->mDrawSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
-        auto* row = static_cast<uint8_t*>(desc.lpSurface);
-        for (uint32_t y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
-            for (uint32_t x = 0; x < desc.dwWidth; ++x)
-                reinterpret_cast<uint32_t*>(row)[x] ^= 0x00FFFFFFu;
-        }
-        mDisplay->mDrawSurface->Unlock(nullptr);
-        return ReadSurface(mDisplay->mDrawSurface);
+        return RewriteDrawSurface([](uint32_t, uint32_t, uint32_t old) { return old ^ 0x00FFFFFFu; });
     }
 
     // The pixels the window shows otherwise than frame, and the first of them.
