@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -84,6 +85,8 @@ TEST(J2kCodec, LosslessFixturesDecodeToTheirExactSamples)
     const Case cases[] = {
         {"rgb.j2k", 3, 8},   {"rgb.jp2", 3, 8},   {"grey.j2k", 1, 8},     {"grey.jp2", 1, 8},
         {"rgb12.j2k", 3, 12}, {"rgb12.jp2", 3, 12}, {"jp2inside.j2k", 3, 8},
+        // In 8 x 8 and 16 x 4 tiles.
+        {"tiled.j2k", 3, 8},  {"tiled.jp2", 1, 8},
     };
     for (const Case& c : cases) {
         MemoryFile file{Fixture(c.file)};
@@ -189,6 +192,68 @@ TEST(J2kCodec, RefusesWhatItCannotDecodeWithAReason)
             J2kClose(image);
         }
         EXPECT_FALSE(J2kGetLastError().empty()) << c.name;
+    }
+}
+
+// The fixture with its codestream's picture and tile sizes set anew.
+std::vector<uint8_t> WithGrid(const std::string& name, uint32_t width, uint32_t height, uint32_t tileWidth,
+                              uint32_t tileHeight)
+{
+    std::vector<uint8_t> bytes = Fixture(name);
+    const uint8_t start[] = {0xFF, 0x4F, 0xFF, 0x51};
+    const auto siz = std::search(bytes.begin(), bytes.end(), std::begin(start), std::end(start));
+    if (siz == bytes.end() || bytes.end() - siz < 44)
+        return {};
+    const size_t at = static_cast<size_t>(siz - bytes.begin());
+    const auto put = [&](size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + offset + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (24 - 8 * i));
+    };
+    put(8, width);
+    put(12, height);
+    put(24, tileWidth);
+    put(28, tileHeight);
+    return bytes;
+}
+
+TEST(J2kCodec, TileGridsFinerThanThePictureWarrantsAreRefusedBeforeTheDecoderSeesThem)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        uint32_t width, height, tileWidth, tileHeight;
+        bool opens;
+    };
+    const Case cases[] = {
+        // The fuzzer's finds: seconds and hundreds of megabytes in the decoder's header alone.
+        {"720,920 x 16 in 30,039 tiles of 24 x 16", "rgb.j2k", 720920, 16, 24, 16, false},
+        {"24 x 262,169 grey in 16,386 tiles of 24 x 16", "grey.j2k", 24, 262169, 24, 16, false},
+        {"the same in a JP2 file", "grey.jp2", 24, 262169, 24, 16, false},
+        {"one tile", "rgb.j2k", 24, 16, 24, 16, true},
+        {"a small picture in a few tiles", "rgb.j2k", 24, 16, 8, 8, true},
+        {"a small picture in many tiles", "rgb.j2k", 24, 16, 4, 4, false},
+        {"a small grey picture in as many", "grey.j2k", 24, 16, 4, 4, true},
+        {"one tile per 64 x 64 pixels, as many as may be", "rgb.j2k", 1024, 1024, 64, 64, true},
+        {"one tile per 32 x 32 pixels", "rgb.j2k", 512, 512, 32, 32, false},
+        {"a large picture in more tiles than may be", "rgb.j2k", 4096, 4096, 256, 240, false},
+        {"a large picture in large tiles", "rgb.j2k", 4096, 4096, 256, 256, true},
+    };
+    for (const Case& c : cases) {
+        MemoryFile file{WithGrid(c.file, c.width, c.height, c.tileWidth, c.tileHeight)};
+        ASSERT_FALSE(file.bytes.empty()) << c.what;
+        J2kImage* image = file.Open();
+        EXPECT_EQ(image != nullptr, c.opens) << c.what << ": " << J2kGetLastError();
+        if (image != nullptr) {
+            J2kInfo info;
+            EXPECT_TRUE(J2kGetInfo(image, info));
+            EXPECT_EQ(info.width, static_cast<int>(c.width)) << c.what;
+            J2kClose(image);
+            continue;
+        }
+        EXPECT_NE(J2kGetLastError().find(" tiles: "), std::string::npos) << c.what << ": " << J2kGetLastError();
+        // Refused on the sizes at the codestream's start: the decoder, which
+        // would have read the whole main header, never had the file.
+        EXPECT_LE(file.bytesRead, 100u) << c.what;
     }
 }
 
