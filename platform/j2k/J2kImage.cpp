@@ -56,10 +56,7 @@ std::unique_ptr<J2kImage> J2kImage::Open(const J2kStreamRecord& record, void* fi
         error = "not a JPEG 2000 codestream or JP2 file";
         return nullptr;
     }
-    J2kLayout layout;
-    if (!ReadJ2kLayout(record, file, length, format == OPJ_CODEC_JP2, layout, error))
-        return nullptr;
-    if (error = J2kLayoutRefusal(layout); !error.empty())
+    if (error = J2kLayoutRefusal(record, file, length, format == OPJ_CODEC_JP2); !error.empty())
         return nullptr;
     if (record.seek(file, 0) != 0) {
         error = "cannot seek back to the start of the file";
@@ -149,11 +146,13 @@ std::string J2kImage::Messages(const char* fallback) const
 void J2kImage::CollectMessage(const char* message, void* self)
 {
     auto* image = static_cast<J2kImage*>(self);
+    // A damaged file can make OpenJPEG complain for every packet; the first lines say enough.
+    if (image->mMessages.size() > 1000)
+        return;
     std::string text = message != nullptr ? message : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    // A damaged file can make OpenJPEG complain at length; the first lines say enough.
-    if (text.empty() || image->mMessages.size() > 1000)
+    if (text.empty())
         return;
     if (!image->mMessages.empty())
         image->mMessages += "; ";

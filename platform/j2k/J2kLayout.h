@@ -1,9 +1,12 @@
-// What a JPEG 2000 file declares of its picture before any of it is decoded:
-// the size, the components and the tile grid of the image and tile size
-// segment (SIZ) that opens every codestream, and the bounds the codec holds
-// them to. OpenJPEG sets up the coding parameters of every tile while it
-// reads the main header, so the grid is judged here, from a few bytes,
-// before OpenJPEG is given the file.
+// What a JPEG 2000 file declares of its picture before any of it is decoded,
+// and the bounds the codec holds it to: the size, components and tile grid
+// of the image and tile size segment (SIZ) that opens every codestream, and
+// the packets that its coding styles (COD, COC) and progression changes
+// (POC) ask the decoder to walk, in the main header and in every tile-part
+// header. OpenJPEG sets up every tile while it reads the main header and
+// visits every packet of every layer even once the data has run out, so a
+// few hundred bytes can cost it seconds and hundreds of megabytes; the
+// headers are judged here, before OpenJPEG is given the file.
 #pragma once
 
 #include "platform/j2k/J2kCodec.h"
@@ -27,22 +30,17 @@ inline constexpr uint64_t kJ2kMaxTiles = 256;
 // into a few tiles.
 inline constexpr uint64_t kJ2kSamplesPerTileComponent = 64 * 64;
 inline constexpr uint64_t kJ2kFewTileComponents = 64;
+// Walking a packet, even an empty one, costs the decoder about what decoding
+// a dozen samples does; a small picture may still have a few thousand.
+inline constexpr uint64_t kJ2kSamplesPerPacket = 16;
+inline constexpr uint64_t kJ2kFewPackets = 4096;
 
-struct J2kLayout {
-    uint64_t width = 0;
-    uint64_t height = 0;
-    uint64_t components = 0;
-    uint64_t tiles = 0;
-};
-
-// Reads the SIZ segment at the start of the codestream: at offset 0 of a raw
-// codestream, or where the first codestream box of a JP2 file starts, found
-// by seeking from box to box (a box is never read through). False, with the
-// reason, when the file ends first or its boxes or sizes are broken.
-bool ReadJ2kLayout(const J2kStreamRecord& record, void* file, uint64_t length, bool jp2, J2kLayout& layout,
-                   std::string& error);
-
-// Empty when the decoder may take the picture on; otherwise why not.
-std::string J2kLayoutRefusal(const J2kLayout& layout);
+// Reads the codestream's headers, at offset 0 of a raw codestream or where
+// the first codestream box of a JP2 file starts (found by seeking from box to
+// box), and answers why the decoder may not take the file on: empty when it
+// may. Boxes, tile data and marker segments that say nothing of the layout
+// are sought past, never read; a header whose end the decoder would look for
+// otherwise than by its length is refused.
+std::string J2kLayoutRefusal(const J2kStreamRecord& record, void* file, uint64_t length, bool jp2);
 
 } // namespace Platform
