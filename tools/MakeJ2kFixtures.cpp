@@ -1,6 +1,6 @@
 // Writes the small JPEG 2000 files the image tests decode: lossless
-// codestreams and JP2 files whose samples follow J2kFixtureSample, so a test
-// can recompute every pixel. Run: make_j2k_fixtures <folder>.
+// codestreams and JP2 files, in one tile or a few, whose samples follow
+// J2kFixtureSample, so a test can recompute every pixel. Run: make_j2k_fixtures <folder>.
 #include <openjpeg.h>
 
 #include <cstdint>
@@ -28,6 +28,8 @@ struct Fixture {
     int precision;
     OPJ_COLOR_SPACE colorSpace;
     int subsampling; // of the second and third components
+    int tileWidth = 0; // 0: the picture is one tile
+    int tileHeight = 0;
 };
 
 bool Write(const std::string& folder, const Fixture& f)
@@ -65,6 +67,11 @@ bool Write(const std::string& folder, const Fixture& f)
     parameters.numresolution = 3;
     parameters.irreversible = 0;
     parameters.tcp_mct = f.components >= 3 && f.subsampling == 1 ? 1 : 0;
+    if (f.tileWidth > 0) {
+        parameters.tile_size_on = OPJ_TRUE;
+        parameters.cp_tdx = f.tileWidth;
+        parameters.cp_tdy = f.tileHeight;
+    }
 
     const std::string path = folder + "/" + f.name;
     opj_codec_t* codec = opj_create_compress(f.format);
@@ -98,6 +105,8 @@ int main(int argc, char** argv)
         {"jp2inside.j2k", OPJ_CODEC_JP2, 3, 8, OPJ_CLRSPC_SRGB, 1},
         {"subsampled.j2k", OPJ_CODEC_J2K, 3, 8, OPJ_CLRSPC_SRGB, 2},
         {"sycc.jp2", OPJ_CODEC_JP2, 3, 8, OPJ_CLRSPC_SYCC, 1},
+        {"tiled.j2k", OPJ_CODEC_J2K, 3, 8, OPJ_CLRSPC_SRGB, 1, 8, 8},
+        {"tiled.jp2", OPJ_CODEC_JP2, 1, 8, OPJ_CLRSPC_GRAY, 1, 16, 4},
     };
     int failures = 0;
     for (const Fixture& f : fixtures) {

@@ -16,17 +16,21 @@ namespace {
 
 // Detaches the widget and its subtree, deepest first, from their manager.
 // A callback that removes the widget itself, or places it anew, decides
-// where it ends up: the detaching stops there.
+// where it ends up: the detaching stops there. A child that a callback moves
+// away is where the callback wanted it, and is not touched again.
 void DetachFromManager(Widget* widget)
 {
     WidgetManager* widgetManager = widget->manager;
     if (widgetManager == nullptr)
         return;
     const unsigned placement = widget->placementCount;
-    const auto untouched = [&] { return widget->manager == widgetManager && widget->placementCount == placement; };
+    const auto placedAnew = [&] { return widget->placementCount != placement; };
+    const auto untouched = [&] { return widget->manager == widgetManager && !placedAnew(); };
     // A callback may change the list while the children are detached.
     const std::list<Widget*> children = widget->children;
     for (Widget* child : children) {
+        if (child->parent != widget)
+            continue;
         DetachFromManager(child);
         // A child's callback placed this widget anew: its other children
         // went along and keep their new manager.
@@ -47,6 +51,16 @@ void DetachFromManager(Widget* widget)
         return;
     widget->MarkAreaDirty();
     widget->manager = nullptr;
+    // A child that a callback put here while the widget was leaving took the
+    // manager along; from now on a child put here gets none.
+    const std::list<Widget*> latecomers = widget->children;
+    for (Widget* child : latecomers) {
+        if (child->parent != widget || child->manager != widgetManager)
+            continue;
+        DetachFromManager(child);
+        if (placedAnew() || widget->manager != nullptr)
+            return;
+    }
 }
 
 // Applies a container's flag change to both words of the pass for its
@@ -331,11 +345,24 @@ void WidgetContainer::AddedToManager(WidgetManager* widgetManager)
 
 void WidgetContainer::RemovedFromManager(WidgetManager* widgetManager)
 {
+    // The callbacks may move a child away (it stays where they put it,
+    // untouched) or place this container anew (its children went along and
+    // keep the manager).
+    const unsigned placement = placementCount;
     const std::list<Widget*> detached = children;
     for (Widget* child : detached) {
+        if (child->parent != this)
+            continue;
         widgetManager->DisableWidget(child);
+        if (placementCount != placement)
+            return;
+        if (child->parent != this)
+            continue;
         child->RemovedFromManager(widgetManager);
-        child->manager = nullptr;
+        if (placementCount != placement)
+            return;
+        if (child->parent == this)
+            child->manager = nullptr;
     }
     if (widgetManager->popupWidget == this)
         widgetManager->popupWidget = nullptr;

@@ -1,17 +1,12 @@
 #include "platform/j2k/J2kImage.h"
 
+#include "platform/j2k/J2kLayout.h"
 #include "platform/j2k/J2kPixelPacker.h"
 
 #include <cstring>
 
 namespace Platform {
 namespace {
-
-// The same bound on pixels as the image loader's, so a lying header cannot
-// make the codec allocate gigabytes; the component bound keeps a header that
-// claims thousands of components from doing the same.
-constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
-constexpr uint64_t kMaxSamples = kMaxPixels * 4;
 
 constexpr unsigned char kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
 constexpr unsigned char kJp2Signature[12] = {0x00, 0x00, 0x00, 0x0C, 0x6A, 0x50,
@@ -61,6 +56,8 @@ std::unique_ptr<J2kImage> J2kImage::Open(const J2kStreamRecord& record, void* fi
         error = "not a JPEG 2000 codestream or JP2 file";
         return nullptr;
     }
+    if (error = J2kLayoutRefusal(record, file, length, format == OPJ_CODEC_JP2); !error.empty())
+        return nullptr;
     if (record.seek(file, 0) != 0) {
         error = "cannot seek back to the start of the file";
         return nullptr;
@@ -99,8 +96,8 @@ bool J2kImage::ReadHeader(std::string& error)
         return false;
     }
     uint64_t pixels = uint64_t{static_cast<uint32_t>(Width())} * static_cast<uint32_t>(Height());
-    if (Width() <= 0 || Height() <= 0 || pixels > kMaxPixels
-        || pixels * mImage->numcomps > kMaxSamples) {
+    if (Width() <= 0 || Height() <= 0 || pixels > kJ2kMaxPixels
+        || pixels * mImage->numcomps > kJ2kMaxSamples) {
         error = "image too large or empty";
         return false;
     }
@@ -149,11 +146,13 @@ std::string J2kImage::Messages(const char* fallback) const
 void J2kImage::CollectMessage(const char* message, void* self)
 {
     auto* image = static_cast<J2kImage*>(self);
+    // A damaged file can make OpenJPEG complain for every packet; the first lines say enough.
+    if (image->mMessages.size() > 1000)
+        return;
     std::string text = message != nullptr ? message : "";
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    // A damaged file can make OpenJPEG complain at length; the first lines say enough.
-    if (text.empty() || image->mMessages.size() > 1000)
+    if (text.empty())
         return;
     if (!image->mMessages.empty())
         image->mMessages += "; ";

@@ -121,6 +121,14 @@ public:
         Note("wheel " + std::to_string(delta));
         React("wheel");
     }
+    // Reacts without a log entry: a nested widget hears this twice in one
+    // removal (its own detaching and its parent's), which would crowd every
+    // removal's log.
+    void RemovedFromManager(Tandry::WidgetManager* widgetManager) override
+    {
+        Widget::RemovedFromManager(widgetManager);
+        React("removed");
+    }
     bool HitTestPoint(int localX, int localY) override { return !hitTest || hitTest(localX, localY); }
     // What GetChangedArea answers; null keeps the widget's default.
     std::function<bool(Tandry::Rect*)> changedArea;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -87,17 +88,20 @@ TEST(WidgetContainerZOrder, AWidgetAddedElsewhereLeavesItsOldParent)
     EXPECT_TRUE(child.children.empty());
 }
 
+bool UnderManager(const Tandry::WidgetManager& manager, const Tandry::WidgetContainer* widget)
+{
+    for (; widget != nullptr; widget = widget->parent) {
+        if (widget == &manager)
+            return true;
+    }
+    return false;
+}
+
 // Every widget under the manager has it; no widget elsewhere does, and the
 // manager points at none outside its tree.
 void ExpectConsistent(const Tree& tree)
 {
-    const auto inTree = [&](const Tandry::WidgetContainer* widget) {
-        for (; widget != nullptr; widget = widget->parent) {
-            if (widget == &tree.manager)
-                return true;
-        }
-        return false;
-    };
+    const auto inTree = [&](const Tandry::WidgetContainer* widget) { return UnderManager(tree.manager, widget); };
     for (const auto& widget : tree.widgets)
         EXPECT_EQ(widget->manager == &tree.manager, inTree(widget.get())) << widget->name;
     for (const Widget* held : {tree.manager.overWidget, tree.manager.focusWidget, tree.manager.lastDownWidget,
@@ -162,6 +166,161 @@ TEST(WidgetContainerTree, CallbacksDuringARemovalDecideWhereTheWidgetEndsUp)
         if (w.parent != nullptr)
             w.parent->RemoveWidget(&w);
         ExpectConsistent(tree);
+    }
+}
+
+// The tree in which the input fuzzer found a widget left under the manager
+// without it: the manager holds w0, w1, w2 and w7, w2 holds w3, w3 holds w4
+// and w5, w4 holds w6, and w4 has the focus. w2's update takes w3 away, and
+// while w3's subtree leaves the manager one callback moves one widget.
+class MoveDuringARemoval {
+public:
+    enum class Start { kToTheManager, kOutOfTheTree };
+    // Which callback moves: the widget, the kind of call and which of its
+    // calls of that kind; with handOff w4's lost focus first hands the focus
+    // to w5, whose got-focus is then the one that moves.
+    struct Reaction {
+        const char* what;
+        int reactor;
+        const char* kind;
+        int call;
+        bool handOff;
+    };
+    // The widget moved and where to; kManager for the manager.
+    struct Move {
+        const char* what;
+        int moved;
+        int into;
+    };
+    static constexpr int kManager = -1;
+    static constexpr int kCount = 8;
+
+    MoveDuringARemoval(Start start, const Reaction& reaction, const Move& move)
+    {
+        const int parents[kCount] = {kManager, kManager, kManager, 2, 3, 3, 4, kManager};
+        for (int i = 0; i < kCount; ++i) {
+            const std::string name = "w" + std::to_string(i);
+            mWidgets[i] = parents[i] == kManager ? &tree.Make(name, i * 10, i * 5, 20, 20)
+                                                 : &tree.Make(name, 3, 3, 20, 20);
+        }
+        for (int i = 0; i < kCount; ++i)
+            Place(parents[i]).AddWidget(mWidgets[i]);
+        tree.manager.SetFocus(mWidgets[4]);
+
+        bool started = false;
+        At(2).on["update"] = [&] {
+            if (started)
+                return;
+            started = true;
+            if (start == Start::kToTheManager)
+                tree.manager.AddWidget(&At(3));
+            else
+                At(2).RemoveWidget(&At(3));
+        };
+        int calls = 0;
+        At(reaction.reactor).on[reaction.kind] = [&] {
+            if (++calls != reaction.call)
+                return;
+            Place(move.into).AddWidget(&At(move.moved));
+            reacted = true;
+        };
+        if (reaction.handOff)
+            At(4).on["lostfocus"] = [&] { tree.manager.SetFocus(&At(5)); };
+        tree.manager.UpdateFrame();
+        for (RecordingWidget* widget : mWidgets)
+            widget->on.clear();
+    }
+
+    RecordingWidget& At(int index) { return *mWidgets[index]; }
+    Tandry::WidgetContainer& Place(int index)
+    {
+        return index == kManager ? static_cast<Tandry::WidgetContainer&>(tree.manager) : At(index);
+    }
+    // The manager hovers, captures and focuses the widget when it lies in
+    // the tree; then the widget leaves its parent, its children leave it,
+    // and it is deleted. ASan sees any later touch of it.
+    void HoldAndDelete(int index)
+    {
+        RecordingWidget& target = At(index);
+        for (RecordingWidget* widget : mWidgets)
+            widget->hitTest = [widget, &target](int, int) { return widget == &target; };
+        target.wantsFocus = true;
+        const Tandry::Point at = target.GetAbsPos();
+        tree.manager.MouseMove(at.x + 1, at.y + 1);
+        tree.manager.MouseDown(at.x + 1, at.y + 1, 1);
+        if (UnderManager(tree.manager, &target)) {
+            EXPECT_EQ(tree.manager.overWidget, &target);
+            EXPECT_EQ(tree.manager.lastDownWidget, &target);
+            EXPECT_EQ(tree.manager.focusWidget, &target);
+        }
+        if (target.parent != nullptr)
+            target.parent->RemoveWidget(&target);
+        while (!target.children.empty())
+            target.RemoveWidget(target.children.front());
+        for (const Widget* held : {tree.manager.overWidget, tree.manager.focusWidget, tree.manager.lastDownWidget})
+            EXPECT_NE(held, &target);
+        const auto owner = std::find_if(tree.widgets.begin(), tree.widgets.end(),
+                                        [&](const auto& widget) { return widget.get() == &target; });
+        tree.widgets.erase(owner);
+        mWidgets[index] = nullptr;
+        tree.manager.MouseMove(at.x + 2, at.y + 2);
+        tree.manager.MouseUp(at.x + 2, at.y + 2, 1);
+        tree.manager.KeyDown('A');
+        tree.manager.KeyChar(L'a');
+        tree.manager.KeyUp('A');
+        tree.manager.MouseWheel(120);
+        tree.manager.UpdateFrame();
+        tree.manager.MouseExit();
+    }
+
+    Tree tree;
+    bool reacted = false;
+
+private:
+    RecordingWidget* mWidgets[kCount] = {};
+};
+
+TEST(WidgetContainerTree, AWidgetMovedByACallbackWhileItsOldParentLeavesIsNotTouchedAgain)
+{
+    using Start = MoveDuringARemoval::Start;
+    using Reaction = MoveDuringARemoval::Reaction;
+    using Move = MoveDuringARemoval::Move;
+    constexpr int kManager = MoveDuringARemoval::kManager;
+    const Reaction reactions[] = {
+        {"w4's lost focus", 4, "lostfocus", 1, false},
+        {"w5's got focus, handed over by w4", 5, "gotfocus", 1, true},
+        {"w4's own removal", 4, "removed", 1, false},
+        {"w4's removal with w3's", 4, "removed", 2, false},
+    };
+    const Move moves[] = {
+        {"the sibling w5 to the manager", 5, kManager},
+        {"the sibling w5 into w7", 5, 7},
+        {"the grandchild w6 to the manager", 6, kManager},
+        {"the grandchild w6 into w7", 6, 7},
+        {"the parent w3 to the manager", 3, kManager},
+        {"the parent w3 into w7", 3, 7},
+        {"w1 into the leaving w3", 1, 3},
+        {"w1 into the reacting w4", 1, 4},
+    };
+    for (const Start start : {Start::kToTheManager, Start::kOutOfTheTree}) {
+        for (const Reaction& reaction : reactions) {
+            for (const Move& move : moves) {
+                SCOPED_TRACE(std::string(start == Start::kToTheManager ? "w3 to the manager" : "w3 out of the tree") +
+                             ", " + reaction.what + " moves " + move.what);
+                {
+                    MoveDuringARemoval scene(start, reaction, move);
+                    EXPECT_TRUE(scene.reacted);
+                    EXPECT_EQ(scene.At(move.moved).parent, &scene.Place(move.into));
+                    ExpectConsistent(scene.tree);
+                }
+                for (int index = 0; index < MoveDuringARemoval::kCount; ++index) {
+                    SCOPED_TRACE("w" + std::to_string(index) + " deleted");
+                    MoveDuringARemoval scene(start, reaction, move);
+                    scene.HoldAndDelete(index);
+                    ExpectConsistent(scene.tree);
+                }
+            }
+        }
     }
 }
 

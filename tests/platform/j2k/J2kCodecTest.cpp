@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -84,6 +85,8 @@ TEST(J2kCodec, LosslessFixturesDecodeToTheirExactSamples)
     const Case cases[] = {
         {"rgb.j2k", 3, 8},   {"rgb.jp2", 3, 8},   {"grey.j2k", 1, 8},     {"grey.jp2", 1, 8},
         {"rgb12.j2k", 3, 12}, {"rgb12.jp2", 3, 12}, {"jp2inside.j2k", 3, 8},
+        // In 8 x 8 and 16 x 4 tiles.
+        {"tiled.j2k", 3, 8},  {"tiled.jp2", 1, 8},
     };
     for (const Case& c : cases) {
         MemoryFile file{Fixture(c.file)};
@@ -189,6 +192,153 @@ TEST(J2kCodec, RefusesWhatItCannotDecodeWithAReason)
             J2kClose(image);
         }
         EXPECT_FALSE(J2kGetLastError().empty()) << c.name;
+    }
+}
+
+std::vector<uint8_t>::iterator Find(std::vector<uint8_t>& bytes, std::vector<uint8_t> pattern)
+{
+    return std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+}
+
+void PutBigEndian(std::vector<uint8_t>::iterator at, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * (count - 1 - i)));
+}
+
+// The fixture with its codestream's picture and tile sizes set anew.
+std::vector<uint8_t> WithGrid(const std::string& name, uint32_t width, uint32_t height, uint32_t tileWidth,
+                              uint32_t tileHeight)
+{
+    std::vector<uint8_t> bytes = Fixture(name);
+    const auto siz = Find(bytes, {0xFF, 0x4F, 0xFF, 0x51});
+    if (bytes.end() - siz < 44)
+        return {};
+    PutBigEndian(siz + 8, width, 4);
+    PutBigEndian(siz + 12, height, 4);
+    PutBigEndian(siz + 24, tileWidth, 4);
+    PutBigEndian(siz + 28, tileHeight, 4);
+    return bytes;
+}
+
+TEST(J2kCodec, TileGridsFinerThanThePictureWarrantsAreRefusedBeforeTheDecoderSeesThem)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        uint32_t width, height, tileWidth, tileHeight;
+        bool opens;
+    };
+    const Case cases[] = {
+        // The fuzzer's finds: seconds and hundreds of megabytes in the decoder's header alone.
+        {"720,920 x 16 in 30,039 tiles of 24 x 16", "rgb.j2k", 720920, 16, 24, 16, false},
+        {"24 x 262,169 grey in 16,386 tiles of 24 x 16", "grey.j2k", 24, 262169, 24, 16, false},
+        {"the same in a JP2 file", "grey.jp2", 24, 262169, 24, 16, false},
+        {"one tile", "rgb.j2k", 24, 16, 24, 16, true},
+        {"a small picture in a few tiles", "rgb.j2k", 24, 16, 8, 8, true},
+        {"a small picture in many tiles", "rgb.j2k", 24, 16, 4, 4, false},
+        {"a small grey picture in as many", "grey.j2k", 24, 16, 4, 4, true},
+        {"one tile per 64 x 64 pixels, as many as may be", "rgb.j2k", 1024, 1024, 64, 64, true},
+        {"one tile per 32 x 32 pixels", "rgb.j2k", 512, 512, 32, 32, false},
+        {"a large picture in more tiles than may be", "rgb.j2k", 4096, 4096, 256, 240, false},
+        {"a large picture in large tiles", "rgb.j2k", 4096, 4096, 256, 256, true},
+    };
+    for (const Case& c : cases) {
+        MemoryFile file{WithGrid(c.file, c.width, c.height, c.tileWidth, c.tileHeight)};
+        ASSERT_FALSE(file.bytes.empty()) << c.what;
+        J2kImage* image = file.Open();
+        EXPECT_EQ(image != nullptr, c.opens) << c.what << ": " << J2kGetLastError();
+        if (image != nullptr) {
+            J2kInfo info;
+            EXPECT_TRUE(J2kGetInfo(image, info));
+            EXPECT_EQ(info.width, static_cast<int>(c.width)) << c.what;
+            J2kClose(image);
+            continue;
+        }
+        EXPECT_NE(J2kGetLastError().find(" tiles: "), std::string::npos) << c.what << ": " << J2kGetLastError();
+        // Refused on the sizes at the codestream's start: the decoder, which
+        // would have read the whole main header, never had the file.
+        EXPECT_LE(file.bytesRead, 100u) << c.what;
+    }
+}
+
+// A marker segment: the marker, its length and its body.
+std::vector<uint8_t> Segment(uint8_t marker, std::vector<uint8_t> body)
+{
+    const size_t length = body.size() + 2;
+    body.insert(body.begin(), {0xFF, marker, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)});
+    return body;
+}
+
+// rgb.j2k's coding style (two decomposition levels: three resolutions of
+// three components, nine packets a layer) with another layer count and,
+// when given, one precinct size for every resolution.
+std::vector<uint8_t> CodingStyle(uint16_t layers, int precincts = -1)
+{
+    std::vector<uint8_t> body = {precincts < 0 ? uint8_t{0} : uint8_t{1}, 0, static_cast<uint8_t>(layers >> 8),
+                                 static_cast<uint8_t>(layers), 1, 2, 4, 4, 0, 1};
+    if (precincts >= 0)
+        body.insert(body.end(), 3, static_cast<uint8_t>(precincts));
+    return Segment(0x52, body);
+}
+
+// The codestream with its main coding style replaced and `extra` segments
+// put at the end of the main header, or of the first tile-part's header.
+std::vector<uint8_t> Restyled(std::vector<uint8_t> bytes, const std::vector<uint8_t>& style,
+                              const std::vector<uint8_t>& extra = {}, bool inTilePart = false)
+{
+    const auto cod = Find(bytes, {0xFF, 0x52});
+    const size_t at = static_cast<size_t>(cod - bytes.begin());
+    bytes.erase(cod, cod + 2 + (bytes[at + 2] << 8 | bytes[at + 3]));
+    bytes.insert(bytes.begin() + static_cast<long>(at), style.begin(), style.end());
+    const auto sot = Find(bytes, {0xFF, 0x90, 0x00, 0x0A});
+    if (!inTilePart) {
+        bytes.insert(sot, extra.begin(), extra.end());
+        return bytes;
+    }
+    const uint32_t length = static_cast<uint32_t>(sot[6] << 24 | sot[7] << 16 | sot[8] << 8 | sot[9]);
+    PutBigEndian(sot + 6, length + static_cast<uint32_t>(extra.size()), 4);
+    bytes.insert(sot + 12, extra.begin(), extra.end());
+    return bytes;
+}
+
+TEST(J2kCodec, PacketsBeyondWhatThePictureWarrantsAreRefusedBeforeTheDecoderSeesThem)
+{
+    const std::vector<uint8_t> rgb = Fixture("rgb.j2k");
+    const std::vector<uint8_t> large = WithGrid("rgb.j2k", 1024, 1024, 1024, 1024);
+    // One progression change over everything: each packet is visited twice.
+    const std::vector<uint8_t> change = Segment(0x5F, {0, 0, 0x01, 0xC7, 3, 3, 0});
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool opens;
+    };
+    const Case cases[] = {
+        // The fuzzer's find: 24 x 16 pixels in 62,720 layers, seconds for the decoder's walk of packets.
+        {"62,720 layers", Restyled(rgb, CodingStyle(62720)), false},
+        {"455 layers, 4,095 packets", Restyled(rgb, CodingStyle(455)), true},
+        {"456 layers, 4,104 packets", Restyled(rgb, CodingStyle(456)), false},
+        {"455 layers, each packet visited twice", Restyled(rgb, CodingStyle(455), change), false},
+        {"62,720 layers in a tile-part's header", Restyled(rgb, CodingStyle(1), CodingStyle(62720), true), false},
+        {"455 layers in a tile-part's header", Restyled(rgb, CodingStyle(1), CodingStyle(455), true), true},
+        {"1024 x 1024 in 2 x 2 precincts", Restyled(large, CodingStyle(1, 0x11)), false},
+        {"1024 x 1024 in 32 x 32 precincts", Restyled(large, CodingStyle(1, 0x55)), true},
+        // The decoder would look for the end of a segment it does not know by
+        // scanning for the next marker; the walk cannot follow it there.
+        {"an unknown segment in the main header", Restyled(rgb, CodingStyle(1), Segment(0x30, {0, 0})), false},
+    };
+    for (const Case& c : cases) {
+        MemoryFile file{c.bytes};
+        ASSERT_GT(file.bytes.size(), 100u) << c.what;
+        J2kImage* image = file.Open();
+        EXPECT_EQ(image != nullptr, c.opens) << c.what << ": " << J2kGetLastError();
+        if (image != nullptr) {
+            J2kClose(image);
+            continue;
+        }
+        const std::string error = J2kGetLastError();
+        EXPECT_TRUE(error.find(" packets: ") != std::string::npos || error.find(" segment ") != std::string::npos)
+            << c.what << ": " << error;
     }
 }
 

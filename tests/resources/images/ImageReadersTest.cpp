@@ -128,6 +128,29 @@ TEST_F(ImageReadersTest, TruncatedCodestreamGivesNothing)
     EXPECT_NE(debug.Text().find("cut.j2k: JPEG 2000: "), std::string::npos) << debug.Text();
 }
 
+TEST_F(ImageReadersTest, JpegTwoThousandInTensOfThousandsOfTilesIsRefusedInOneLineAndSaneTilesRead)
+{
+    // The by-name fuzzer's find: 24 x 262,169 grey pixels in 16,386 tiles of
+    // 24 x 16, which took the decoder seconds and hundreds of megabytes.
+    std::string tall = Fixture("grey.j2k");
+    ASSERT_GT(tall.size(), 16u);
+    for (int i = 0; i < 4; ++i)
+        tall[12 + static_cast<size_t>(i)] = static_cast<char>(262169 >> (24 - 8 * i));
+    TestSupport::WriteFile("tall.j2k", tall);
+    TestSupport::WriteFile("tiled.j2k", Fixture("tiled.j2k"));
+    TestSupport::WriteFile("tiled.jp2", Fixture("tiled.jp2"));
+    DebugCapture debug;
+    EXPECT_EQ(GetImage("tall", true), nullptr);
+    EXPECT_EQ(debug.Text(), "tall.j2k: JPEG 2000: 24 x 262169 pixels of 1 component in 16386 tiles: more tiles than "
+                            "the decoder takes on for a picture of that size\n");
+    for (const char* name : {"tiled.j2k", "tiled.jp2"}) {
+        const std::unique_ptr<Image> image = GetImage(name, true);
+        ASSERT_NE(image, nullptr) << name << ": " << debug.Text();
+        EXPECT_EQ(image->width, 24);
+        EXPECT_EQ(image->height, 16);
+    }
+}
+
 // The file padded to exactly `size` bytes with a private ancillary chunk
 // right after the header, which readers skip.
 Bytes PngOfSize(Bytes png, size_t size)
