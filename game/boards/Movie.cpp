@@ -133,11 +133,18 @@ void Movie::RemovedFromManager(WidgetManager* widgetManager)
 
 void Movie::UpdateBoard(float dt)
 {
-    const float speed = fast ? kMovieFastFactor : 1.0f;
-    if (MoveTowards(&subtitleTimeLeft, speed * dt, 0.0f) && subtitleWaiting) {
-        subtitleWaiting = false;
-        if (flashWidget != nullptr)
-            flashWidget->SetVariable("myPlay", "1");
+    // The subtitle's reading time stands still while the widget holds the
+    // movie (the focus has gone): running on, it would take the line off
+    // under the pause overlay and let the movie move on past it at the
+    // resume. The widget's own pause follows the focus at every update,
+    // whichever board was current when the focus went or came back.
+    if (flashWidget == nullptr || flashWidget->pauseCount == 0) {
+        const float speed = fast ? kMovieFastFactor : 1.0f;
+        if (MoveTowards(&subtitleTimeLeft, speed * dt, 0.0f) && subtitleWaiting) {
+            subtitleWaiting = false;
+            if (flashWidget != nullptr)
+                flashWidget->SetVariable("myPlay", "1");
+        }
     }
     AmbientSet::Update(ambientA, dt);
     AmbientSet::Update(ambientB, dt);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,15 +315,20 @@ struct Shown {
 
 class SampleMovieTest : public MovieTest {
 protected:
+    // Called before each update with the update's number.
+    using EachUpdate = std::function<void(Movie&, int)>;
+
     // Plays the sample's movie on the game's own control, 10 ms per update,
-    // until its end is handled or two minutes have passed.
-    std::vector<Shown> PlayToEnd(const std::string& name, bool mouseHeld)
+    // until its end is handled or two minutes have passed; endedAt is the
+    // update that handled the end.
+    std::vector<Shown> PlayToEnd(const std::string& name, bool mouseHeld, const EachUpdate& each = {})
     {
         Movie& movie = MakeBoard(name);
         movie.request = Tandry::MovieRequest::FromString("lamphouse,,");
         if (mouseHeld)
             movie.MouseDown(1, 1, 0, 1);
         log.clear();
+        endedAt = -1;
         std::vector<Shown> shown;
         // A subtitle may come from the movie's own timing or, when its wait
         // is answered, from inside the board's update.
@@ -335,6 +341,8 @@ protected:
         };
         noteNew();
         for (int update = 0; update < 12000 && log.empty(); ++update) {
+            if (each)
+                each(movie, update);
             Headless().Clock().Advance(10);
             movie.flashWidget->Update();
             noteNew();
@@ -342,9 +350,13 @@ protected:
                 shown.back().seconds += kStep;
             movie.UpdateBoard(kStep);
             noteNew();
+            if (!log.empty())
+                endedAt = update;
         }
         return shown;
     }
+
+    int endedAt = -1;
 };
 
 TEST_F(SampleMovieTest, TheIntroShowsItsThreeSubtitlesInTurnEachForItsReadingTime)
@@ -361,6 +373,69 @@ TEST_F(SampleMovieTest, TheIntroShowsItsThreeSubtitlesInTurnEachForItsReadingTim
                                (mouseHeld ? 4.0f : 1.0f);
             EXPECT_NEAR(shown[i].seconds, want, 3 * kStep);
         }
+    }
+}
+
+// The focus lost for ten seconds as the application loses it: the flag the
+// widget reads, and the board's pause. The line on screen stays there with
+// the reading time it had left, the movie goes on from it once the focus is
+// back, and it ends ten seconds later than unpaused.
+TEST_F(SampleMovieTest, AMovieThatLosesTheFocusHoldsItsLineAndEndsAsMuchLater)
+{
+    constexpr int kPauseUpdates = 1000;
+    PlayToEnd("intro", false);
+    const int unpausedEnd = endedAt;
+    ASSERT_GT(unpausedEnd, 0);
+
+    struct Case {
+        const char* what;
+        // When the focus goes.
+        std::function<bool(const Movie&)> due;
+        // False: the focus went while another board was current, and only
+        // the widget sees it.
+        bool boardTold = true;
+    };
+    const Case cases[] = {
+        {"two seconds into the first line", [](const Movie& m) { return m.subtitleNumber == 1 && m.subtitleTimeLeft < 4.0f; }},
+        {"near the end of the first line", [](const Movie& m) { return m.subtitleNumber == 1 && m.subtitleTimeLeft < 0.2f; }},
+        {"in the last line", [](const Movie& m) { return m.subtitleNumber == 3 && m.subtitleTimeLeft < 3.0f; }},
+        {"after the last line, before the end", [](const Movie& m) {
+             return m.subtitleNumber == 3 && !m.subtitleWaiting && m.subtitleTimeLeft == 0.0f;
+         }},
+        {"in the second line, during a switch", [](const Movie& m) { return m.subtitleNumber == 2 && m.subtitleTimeLeft < 3.0f; },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int pausedAt = -1;
+        int number = 0;
+        float timeLeft = 0.0f;
+        std::vector<std::string> heldWrong;
+        PlayToEnd("intro", false, [&](Movie& movie, int update) {
+            if (pausedAt < 0 && c.due(movie)) {
+                pausedAt = update;
+                number = movie.subtitleNumber;
+                timeLeft = movie.subtitleTimeLeft;
+                started.Game().mHasFocus = false;
+                if (c.boardTold)
+                    movie.Pause();
+            } else if (pausedAt >= 0 && update < pausedAt + kPauseUpdates) {
+                if (movie.subtitleNumber != number || movie.subtitleTimeLeft != timeLeft)
+                    heldWrong.push_back(std::to_string(update - pausedAt));
+            } else if (pausedAt >= 0 && update == pausedAt + kPauseUpdates) {
+                EXPECT_EQ(movie.subtitleNumber, number);
+                EXPECT_EQ(movie.subtitleTimeLeft, timeLeft);
+                started.Game().mHasFocus = true;
+                if (c.boardTold)
+                    movie.Resume();
+            }
+        });
+        ASSERT_GE(pausedAt, 0);
+        EXPECT_TRUE(heldWrong.empty()) << "the line or its time left changed in " << heldWrong.size()
+                                       << " updates of the pause, from update "
+                                       << (heldWrong.empty() ? std::string() : heldWrong.front());
+        EXPECT_EQ(log, Strings{"scene lamphouse"});
+        EXPECT_NEAR(endedAt - unpausedEnd, kPauseUpdates, 1);
     }
 }
 

@@ -88,6 +88,25 @@ TEST(GameMovies, EachMovieShowsItsSubtitlesInTurnAndEnds)
     }
 }
 
+// A cut-scene is heard over an ambience of its own: its first command
+// switches the background to a set the game holds, so that the scene it
+// interrupts fades out under it instead of the board going quiet but for
+// the music, which a movie keeps from the cluster it returns to.
+TEST(GameMovies, EachMovieOpensOnAnAmbientSetOfItsOwn)
+{
+    GameFolderCopy folder;
+    for (const std::string movie : {"intro", "mov_22", "final"}) {
+        SCOPED_TRACE(movie);
+        const Played played = Play((folder.Path() / "res" / "movies" / (movie + ".dat")).string());
+        ASSERT_FALSE(played.events.empty());
+        const std::string& first = played.events.front();
+        ASSERT_EQ(first.rfind("ambient ", 0), 0u) << first;
+        const fs::path set = folder.Path() / "data" / "ambient" / (first.substr(8) + ".ini");
+        ASSERT_TRUE(fs::exists(set)) << set;
+        EXPECT_NE(ReadBytes(set).size(), 0u) << set;
+    }
+}
+
 // Rectangle settings are read comma-separated: written with blanks, the
 // subtitle rectangle would read as all zero and no subtitle would show.
 TEST(GameMovies, TheSubtitleRectangleReadsAsARectangle)
