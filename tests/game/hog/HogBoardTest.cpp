@@ -546,6 +546,52 @@ TEST_F(HogBoardTest, AHintSpotPulsesItsElementAndASecondHintClearsTheFirst)
     EXPECT_EQ(other->highlight, 0u);
 }
 
+// A player clicks an object where it is seen, its middle too: a thin
+// object's middle may lie between its strokes. Every object counts as
+// listed, as any of them may be.
+TEST_F(HogBoardTest, AClickAtTheMiddleOfWhatIsSeenOfEachObjectFindsIt)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    const Tandry::Rect& area = board->picture->GetArea();
+    for (const std::unique_ptr<TPaintElement>& element : board->picture->GetFindables())
+        element->SetInactive(false);
+    int objects = 0;
+    for (const std::unique_ptr<TPaintElement>& element : board->picture->GetFindables()) {
+        if (!element->IsClickable())
+            continue;
+        SCOPED_TRACE(element->name);
+        ++objects;
+        const Tandry::Sprite* sprite = element->current;
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->image, nullptr);
+        Tandry::MemoryImage& image = *sprite->image;
+        const uint32_t* bits = image.GetBits();
+        // What a player sees: the pixels of at least a quarter's cover.
+        int left = image.mWidth;
+        int top = image.mHeight;
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.mHeight; ++y)
+            for (int x = 0; x < image.mWidth; ++x)
+                if ((bits[static_cast<size_t>(y) * image.mWidth + x] >> 24) >= 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << "nothing of it is seen";
+        const Tandry::Point place = element->GetPosition();
+        const int x = area.x + place.x + (left + right) / 2;
+        const int y = area.y + place.y + (top + bottom) / 2;
+        ASSERT_FALSE(board->IsInLeaveZone(y));
+        const TPaintElement* found = board->picture->FindElementAt(x, y);
+        EXPECT_EQ(found, element.get()) << "a click at " << x << "," << y << " finds "
+                                        << (found != nullptr ? found->name : std::string("nothing"));
+    }
+    EXPECT_GT(objects, 0);
+}
+
 TEST_F(HogBoardTest, TheLastFindWinsAndTheBoardGoesBackToTheStudyWithTheHairpin)
 {
     ISpy* board = StartFromHatch();
