@@ -4,7 +4,6 @@
 // is found and the win without waiting for them. The file is read as the
 // next start would read it.
 #include "game/app/BoardRegistry.h"
-#include "game/app/GameApp.h"
 #include "game/app/SceneStarter.h"
 #include "game/animation/ProcessList.h"
 #include "game/hog/ISpy.h"
@@ -43,15 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        Tandry::GameApp& game = started.Game();
-        if (Tandry::BaseBoard* board = game.mCurrentBoard) {
-            if (board->parent != nullptr)
-                board->parent->RemoveWidget(board);
-            game.mCurrentBoard = nullptr;
-            if (game.mNextBoard == board)
-                game.mNextBoard = nullptr;
-            delete board;
-        }
+        started.DropBoard();
         Tandry::FreeAllProcesses();
         Tandry::ResetBoardRegistry();
         Tandry::ResetSceneStarter();
@@ -98,18 +89,15 @@ protected:
         }
         return spent;
     }
+    // The first listed object clicked where the game finds it.
     static TPaintElement* FindOne(ISpy& board)
     {
-        for (TPaintElement* element : board.picture->GetElements()) {
-            int x = 0;
-            int y = 0;
-            if (!element->inactive && element->IsClickable() &&
-                ShellTest::AtticRoad::PointFinding(board, element, x, y)) {
-                board.MouseDown(x, y, 1);
-                return element;
-            }
-        }
-        return nullptr;
+        int x = 0;
+        int y = 0;
+        TPaintElement* element = ShellTest::AtticRoad::NextFindOn(board, x, y);
+        if (element != nullptr)
+            board.MouseDown(x, y, 1);
+        return element;
     }
 };
 

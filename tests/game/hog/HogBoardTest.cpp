@@ -102,7 +102,7 @@ protected:
     void TearDown() override
     {
         // The board goes while the player data its compass shows lives.
-        DropBoard(started.Game());
+        started.DropBoard();
         Tandry::FreeAllProcesses();
         Tandry::ResetUiSoundBank();
         Tandry::ResetBoardRegistry();
@@ -113,18 +113,6 @@ protected:
         SampleSceneFixture::TearDown();
     }
 
-    static void DropBoard(Tandry::GameApp& game)
-    {
-        Tandry::BaseBoard* board = game.mCurrentBoard;
-        if (board == nullptr)
-            return;
-        if (board->parent != nullptr)
-            board->parent->RemoveWidget(board);
-        game.mCurrentBoard = nullptr;
-        if (game.mNextBoard == board)
-            game.mNextBoard = nullptr;
-        delete board;
-    }
     Tandry::QstScene* Study()
     {
         Controller().SetCurrentName("study");
@@ -182,14 +170,9 @@ protected:
     }
     static TPaintElement* NextFind(ISpy& board)
     {
-        for (TPaintElement* element : board.picture->GetElements()) {
-            int x = 0;
-            int y = 0;
-            if (!element->inactive && element->IsClickable() &&
-                ShellTest::AtticRoad::PointFinding(board, element, x, y))
-                return element;
-        }
-        return nullptr;
+        int x = 0;
+        int y = 0;
+        return ShellTest::AtticRoad::NextFindOn(board, x, y);
     }
     // A point of the picture no element takes.
     static void MissPoint(ISpy& board, int& x, int& y)
