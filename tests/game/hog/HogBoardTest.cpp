@@ -43,6 +43,7 @@
 #include "graphics/display/DDInterface.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawInterfaces.h"
+#include "particles/Particles.h"
 #include "particles/GlobalParticleRef.h"
 #include "particles/cGlobalParticles.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -53,6 +54,7 @@
 #include "resources/ini/LangTable.h"
 #include "game/app/GlobalResources.h"
 #include "tests/game/support/AtticRoad.h"
+#include "tests/game/support/EffectReach.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "tests/support/BuildPaths.h"
 #include "widgets/WidgetManager.h"
@@ -527,6 +529,27 @@ TEST_F(HogBoardTest, AHintSpotPulsesItsElementAndASecondHintClearsTheFirst)
     board->MouseDown(x, y, 1);
     EXPECT_TRUE(board->hintSpots.empty());
     EXPECT_EQ(other->highlight, 0u);
+}
+
+// The hint's effect stays by the one object it means, and long enough to be
+// seen: nothing of it reaches further from the object's middle than an
+// object of the attic is wide, and it shows for four seconds.
+TEST_F(HogBoardTest, TheHintsEffectStaysByItsObjectLongEnoughToBeSeen)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->RequestHint());
+    ASSERT_EQ(board->hintSpots.size(), 1u);
+    ASSERT_NE(board->hintSpots[0]->effect, nullptr);
+    const auto* effect = dynamic_cast<const Tandry::Particles*>(board->hintSpots[0]->effect->effect);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->GetImage(), nullptr);
+    float middle[2] = {0.0f, 0.0f};
+    effect->GetPosition(middle);
+    const ShellTest::EffectReach seen =
+        ShellTest::MeasureEffect(*effect, middle[0], middle[1], 10.0f, [board](float dt) { board->UpdateBoard(dt); });
+    EXPECT_LE(seen.reach, 64.0f);
+    EXPECT_GE(seen.lastShown, 4.0f);
 }
 
 // A player clicks an object where it is seen, its middle too: a thin
