@@ -52,8 +52,11 @@ bool StoreGameIfChanged()
 
 bool ScriptedStepUnderWay()
 {
-    if (GetQstGameControllerScene().HasRunningActions())
-        return true;
+    return GetQstGameControllerScene().HasRunningActions() || DeferredStepPending();
+}
+
+bool DeferredStepPending()
+{
     return gApplication != nullptr && !gApplication->mDeferredDeletes.empty();
 }
 

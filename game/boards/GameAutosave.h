@@ -4,9 +4,10 @@
 // stores the levels and the player data into the profile, and the profile
 // file is written through the store's safe write when its bytes changed, at
 // most once a second. A skip button's charge alone changes nothing worth a
-// write. It stores only while no scripted sequence, flight into the bar or
-// finishing step of a won mini-game is under way, so the file never holds
-// half of one.
+// write. The board tells it when something is under way that the board's own
+// updates take further (a scripted sequence, a flight into the bar, the
+// finishing step of a won mini-game): it stores only after that has ended, so
+// the file never holds half of one.
 #pragma once
 
 namespace Tandry {
@@ -33,5 +34,10 @@ bool StoreGameIfChanged();
 // A scripted sequence of a scene has not ended yet, or a deferred finishing
 // step (a won mini-game's win group) has not run.
 bool ScriptedStepUnderWay();
+// A deferred finishing step has not run: the application runs it within a
+// frame, whichever board is up. A scene's sequences go on only on the quest
+// board, so the hidden-object board waits for this alone: waiting for them
+// too, it would never write while they wait.
+bool DeferredStepPending();
 
 } // namespace Tandry

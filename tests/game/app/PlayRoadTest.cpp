@@ -414,11 +414,11 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     EXPECT_EQ(musicInMillrace, "glen");
     EXPECT_EQ(ambientInMillrace.count("water"), 1u);
     // 6. The open gate is a way out, not a hint: the compass keeps its
-    // charge; in the study it points at the close-up listed last first.
+    // charge; in the study it points at the desk, whose card the safe needs.
     EXPECT_TRUE(seen.hintReadyAtOpenGate);
     EXPECT_TRUE(watch.InOrder({"board Game millrace", "bubble " + Tandry::WideToNarrow(noMoreHints), "board Game study"}))
         << Seen();
-    EXPECT_EQ(seen.flashedOn, "safe");
+    EXPECT_EQ(seen.flashedOn, "desk");
     EXPECT_TRUE(seen.hintSpent);
     // The study lies in the glen: its music goes on; its own sounds play.
     EXPECT_EQ(musicInStudy, "glen");

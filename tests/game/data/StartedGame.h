@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/app/GameApp.h"
+#include "game/boards/BaseBoard.h"
 #include "platform/fs/FileOps.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "resources/manager/ResourceManager.h"
@@ -80,6 +81,21 @@ public:
             return false;
         }
         return true;
+    }
+
+    // The current board taken off the screen and deleted, as a test that
+    // switched to one leaves it: before the player data its compass shows.
+    void DropBoard()
+    {
+        Tandry::BaseBoard* board = mGame->mCurrentBoard;
+        if (board == nullptr)
+            return;
+        if (board->parent != nullptr)
+            board->parent->RemoveWidget(board);
+        mGame->mCurrentBoard = nullptr;
+        if (mGame->mNextBoard == board)
+            mGame->mNextBoard = nullptr;
+        delete board;
     }
 
 private:

@@ -43,6 +43,7 @@
 #include "graphics/display/DDInterface.h"
 #include "platform/ddraw/DDrawConstants.h"
 #include "platform/ddraw/DDrawInterfaces.h"
+#include "particles/Particles.h"
 #include "particles/GlobalParticleRef.h"
 #include "particles/cGlobalParticles.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -53,6 +54,7 @@
 #include "resources/ini/LangTable.h"
 #include "game/app/GlobalResources.h"
 #include "tests/game/support/AtticRoad.h"
+#include "tests/game/support/EffectReach.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "tests/support/BuildPaths.h"
 #include "widgets/WidgetManager.h"
@@ -102,7 +104,7 @@ protected:
     void TearDown() override
     {
         // The board goes while the player data its compass shows lives.
-        DropBoard(started.Game());
+        started.DropBoard();
         Tandry::FreeAllProcesses();
         Tandry::ResetUiSoundBank();
         Tandry::ResetBoardRegistry();
@@ -113,18 +115,6 @@ protected:
         SampleSceneFixture::TearDown();
     }
 
-    static void DropBoard(Tandry::GameApp& game)
-    {
-        Tandry::BaseBoard* board = game.mCurrentBoard;
-        if (board == nullptr)
-            return;
-        if (board->parent != nullptr)
-            board->parent->RemoveWidget(board);
-        game.mCurrentBoard = nullptr;
-        if (game.mNextBoard == board)
-            game.mNextBoard = nullptr;
-        delete board;
-    }
     Tandry::QstScene* Study()
     {
         Controller().SetCurrentName("study");
@@ -182,14 +172,9 @@ protected:
     }
     static TPaintElement* NextFind(ISpy& board)
     {
-        for (TPaintElement* element : board.picture->GetElements()) {
-            int x = 0;
-            int y = 0;
-            if (!element->inactive && element->IsClickable() &&
-                ShellTest::AtticRoad::PointFinding(board, element, x, y))
-                return element;
-        }
-        return nullptr;
+        int x = 0;
+        int y = 0;
+        return ShellTest::AtticRoad::NextFindOn(board, x, y);
     }
     // A point of the picture no element takes.
     static void MissPoint(ISpy& board, int& x, int& y)
@@ -544,6 +529,73 @@ TEST_F(HogBoardTest, AHintSpotPulsesItsElementAndASecondHintClearsTheFirst)
     board->MouseDown(x, y, 1);
     EXPECT_TRUE(board->hintSpots.empty());
     EXPECT_EQ(other->highlight, 0u);
+}
+
+// The hint's effect stays by the one object it means, and long enough to be
+// seen: nothing of it reaches further from the object's middle than an
+// object of the attic is wide, and it shows for four seconds.
+TEST_F(HogBoardTest, TheHintsEffectStaysByItsObjectLongEnoughToBeSeen)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->RequestHint());
+    ASSERT_EQ(board->hintSpots.size(), 1u);
+    ASSERT_NE(board->hintSpots[0]->effect, nullptr);
+    const auto* effect = dynamic_cast<const Tandry::Particles*>(board->hintSpots[0]->effect->effect);
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect->GetImage(), nullptr);
+    float middle[2] = {0.0f, 0.0f};
+    effect->GetPosition(middle);
+    const ShellTest::EffectReach seen =
+        ShellTest::MeasureEffect(*effect, middle[0], middle[1], 10.0f, [board](float dt) { board->UpdateBoard(dt); });
+    EXPECT_LE(seen.reach, 64.0f);
+    EXPECT_GE(seen.lastShown, 4.0f);
+}
+
+// A player clicks an object where it is seen, its middle too: a thin
+// object's middle may lie between its strokes. Every object counts as
+// listed, as any of them may be.
+TEST_F(HogBoardTest, AClickAtTheMiddleOfWhatIsSeenOfEachObjectFindsIt)
+{
+    ISpy* board = StartFromHatch();
+    ASSERT_NE(board, nullptr);
+    const Tandry::Rect& area = board->picture->GetArea();
+    for (const std::unique_ptr<TPaintElement>& element : board->picture->GetFindables())
+        element->SetInactive(false);
+    int objects = 0;
+    for (const std::unique_ptr<TPaintElement>& element : board->picture->GetFindables()) {
+        if (!element->IsClickable())
+            continue;
+        SCOPED_TRACE(element->name);
+        ++objects;
+        const Tandry::Sprite* sprite = element->current;
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->image, nullptr);
+        Tandry::MemoryImage& image = *sprite->image;
+        const uint32_t* bits = image.GetBits();
+        // What a player sees: the pixels of at least a quarter's cover.
+        int left = image.mWidth;
+        int top = image.mHeight;
+        int right = -1;
+        int bottom = -1;
+        for (int y = 0; y < image.mHeight; ++y)
+            for (int x = 0; x < image.mWidth; ++x)
+                if ((bits[static_cast<size_t>(y) * image.mWidth + x] >> 24) >= 64) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << "nothing of it is seen";
+        const Tandry::Point place = element->GetPosition();
+        const int x = area.x + place.x + (left + right) / 2;
+        const int y = area.y + place.y + (top + bottom) / 2;
+        ASSERT_FALSE(board->IsInLeaveZone(y));
+        const TPaintElement* found = board->picture->FindElementAt(x, y);
+        EXPECT_EQ(found, element.get()) << "a click at " << x << "," << y << " finds "
+                                        << (found != nullptr ? found->name : std::string("nothing"));
+    }
+    EXPECT_GT(objects, 0);
 }
 
 TEST_F(HogBoardTest, TheLastFindWinsAndTheBoardGoesBackToTheStudyWithTheHairpin)

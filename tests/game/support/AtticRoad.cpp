@@ -125,10 +125,13 @@ bool AtticRoad::PointFinding(Tandry::ISpy& board, Tandry::TPaintElement* element
 Tandry::TPaintElement* AtticRoad::NextFind(int& x, int& y)
 {
     Tandry::ISpy* board = Board();
-    if (board == nullptr)
-        return nullptr;
-    for (Tandry::TPaintElement* element : board->picture->GetElements())
-        if (!element->inactive && element->IsClickable() && PointFinding(*board, element, x, y))
+    return board != nullptr ? NextFindOn(*board, x, y) : nullptr;
+}
+
+Tandry::TPaintElement* AtticRoad::NextFindOn(Tandry::ISpy& board, int& x, int& y)
+{
+    for (Tandry::TPaintElement* element : board.picture->GetElements())
+        if (!element->inactive && element->IsClickable() && PointFinding(board, element, x, y))
             return element;
     return nullptr;
 }

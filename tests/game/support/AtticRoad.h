@@ -44,6 +44,8 @@ public:
     // The board's first listed object that can be found, and a screen point
     // at which a click finds it; null when none is left.
     static Tandry::TPaintElement* NextFind(int& x, int& y);
+    // The same on that board.
+    static Tandry::TPaintElement* NextFindOn(Tandry::ISpy& board, int& x, int& y);
     // The point at which a click finds the element; false when there is none.
     static bool PointFinding(Tandry::ISpy& board, Tandry::TPaintElement* element, int& x, int& y);
 

@@ -302,12 +302,7 @@ TEST_F(QstActionKindsSampleTest, ToHogWithoutSkippingLeavesTheSceneAsItIs)
     EXPECT_EQ(Tandry::GetProfileManager().GetString("Main", "LastScene"),
               "hog:attic,lamphouse,Hog_00_WinHOG,lamphouse:latch,0,coin,1,key");
     // The board goes while the player data its compass shows lives.
-    if (board->parent != nullptr)
-        board->parent->RemoveWidget(board);
-    started.Game().mCurrentBoard = nullptr;
-    if (started.Game().mNextBoard == board)
-        started.Game().mNextBoard = nullptr;
-    delete board;
+    started.DropBoard();
 }
 
 TEST_F(QstActionKindsSampleTest, ToHogWithSkipHogAppliesTheWinAtOnce)

@@ -17,6 +17,7 @@
 #include "platform/window/VirtualKeys.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/LangTable.h"
+#include "tests/game/support/EffectReach.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/RandomGenerator.h"
 #include "resources/images/ImageWriters.h"
@@ -143,6 +144,49 @@ TEST_F(QstSceneHintsTest, TheSparkleIsTheClustersFlash)
         EXPECT_EQ(sparkle->effectName, c.effect);
         EXPECT_EQ(Tandry::PlanFlash(target, true)->effectName, "Hint");
     }
+}
+
+// The hint button's rings and the clusters' idle sparkles mark one thing:
+// none reaches further from its middle than a thing the sparkle may pick
+// (at most 100 x 100) is wide, and each shows long enough to be seen, the
+// hint's for four seconds.
+TEST_F(QstSceneHintsTest, EachHintEffectStaysByWhatItMarksLongEnoughToBeSeen)
+{
+    struct Case {
+        const char* effect;
+        float shown;
+    };
+    for (const Case& c : {Case{"Hint", 4.0f}, Case{"flash_moor", 0.5f}, Case{"flash_glen", 0.5f}}) {
+        SCOPED_TRACE(c.effect);
+        Tandry::Particles effect(c.effect);
+        ASSERT_TRUE(effect.IsLoaded());
+        ASSERT_NE(effect.GetImage(), nullptr);
+        const float middle[2] = {500.0f, 300.0f};
+        effect.StartAt(middle);
+        const ShellTest::EffectReach seen = ShellTest::MeasureEffect(
+            effect, middle[0], middle[1], 10.0f, [&effect](float dt) { effect.Update(dt); });
+        EXPECT_LE(seen.reach, 64.0f);
+        EXPECT_GE(seen.lastShown, c.shown);
+        EXPECT_TRUE(effect.IsFinished()) << "a flash ends by itself";
+    }
+}
+
+// The safe's numbers are on the card the desk gives: with the desk still
+// locked the compass points at the desk, and once it is open at the safe.
+TEST_F(QstSceneHintsTest, InTheStudyTheCompassPointsAtTheDeskBeforeTheSafe)
+{
+    QstScene* study = Scene("study");
+    study->LoadImages();
+    ASSERT_NE(study->GetTopField(), nullptr);
+    const Targets locked = Find(*study);
+    ASSERT_FALSE(locked.clicks.empty());
+    EXPECT_EQ(Names(locked.clicks).front(), "study:desk/locked");
+
+    ASSERT_TRUE(study->FindItem("desk")->SetState("open", true));
+    ASSERT_TRUE(study->FindItem("card")->SetState("shown", true));
+    const Targets open = Find(*study);
+    ASSERT_FALSE(open.clicks.empty());
+    EXPECT_EQ(Names(open.clicks).front(), "study:safe/locked");
 }
 
 // The open gate leads on into the study, the study's open cellar door up
