@@ -197,6 +197,37 @@ TEST(WindowSystemBase, ShowingActivatesOnceAndHidingDeactivates)
     EXPECT_TRUE(desktop.Drain().empty());
 }
 
+// A window manager hands the focus to a window it shows a while later.
+TEST(WindowSystemBase, WithAFocusDelayShowingActivatesOnceTheDelayHasPassed)
+{
+    Desktop desktop;
+    desktop.windows.SetFocusDelay(40);
+    WindowHandle window =
+        desktop.windows.CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_CAPTION, 0, 10, 10, 640, 480);
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
+    desktop.platform.Clock().Advance(39);
+    EXPECT_TRUE(desktop.Drain().empty());
+    desktop.platform.Clock().Advance(1);
+    std::vector<WindowMessage> records = desktop.Drain();
+    ASSERT_EQ(Messages(records), (std::vector<uint32_t>{WM_ACTIVATEAPP}));
+    EXPECT_EQ(records[0].wParam, 1u);
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), window);
+
+    // A window hidden or destroyed before its focus came never gets it.
+    desktop.windows.ShowWindow(window, SW_HIDE);
+    desktop.Drain();
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    desktop.windows.ShowWindow(window, SW_HIDE);
+    desktop.platform.Clock().Advance(40);
+    EXPECT_TRUE(desktop.Drain().empty());
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    desktop.windows.DestroyWindow(window);
+    desktop.platform.Clock().Advance(40);
+    EXPECT_TRUE(desktop.Drain().empty());
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
+}
+
 TEST(WindowSystemBase, RestoringAMinimisedWindowReportsTheRestoredSize)
 {
     Desktop desktop;
