@@ -1,5 +1,6 @@
 #include "platform/headless/HeadlessWindowSystem.h"
 
+#include "platform/time/Clock.h"
 #include "platform/window/WindowMessages.h"
 
 #include <utility>
@@ -69,6 +70,13 @@ void HeadlessWindowSystem::ClearRecords()
 
 void HeadlessWindowSystem::PollNativeEvents()
 {
+    if (mFocusComing != nullptr &&
+        static_cast<int32_t>(GetClockService().GetTickCount() - mFocusDueTick) >= 0) {
+        const WindowHandle window = mFocusComing;
+        mFocusComing = nullptr;
+        if (IsWindow(window))
+            FeedFocusGained(window);
+    }
     if (!mPumpHook)
         return;
     // A hook that resets or replaces itself must not be destroyed while it runs.
@@ -138,15 +146,27 @@ void HeadlessWindowSystem::Activate(WindowObject& window)
         SetActiveState(&window);
         return;
     }
+    if (mFocusDelayMs != 0) {
+        mFocusComing = &window;
+        mFocusDueTick = GetClockService().GetTickCount() + mFocusDelayMs;
+        return;
+    }
+    FeedFocusGained(&window);
+}
+
+void HeadlessWindowSystem::FeedFocusGained(WindowHandle window)
+{
     InputEvent gained;
     gained.kind = InputEventKind::FocusGained;
-    gained.window = &window;
+    gained.window = window;
     FeedInput(gained);
 }
 
 void HeadlessWindowSystem::NativeShow(WindowObject& window, int showCommand, bool wasMinimized)
 {
     if (showCommand == SW_HIDE) {
+        if (mFocusComing == &window)
+            mFocusComing = nullptr;
         if (GetActiveWindow() == &window) {
             InputEvent lost;
             lost.kind = InputEventKind::FocusLost;
@@ -163,6 +183,12 @@ void HeadlessWindowSystem::NativeShow(WindowObject& window, int showCommand, boo
     }
     if (showCommand != SW_SHOWNOACTIVATE)
         Activate(window);
+}
+
+void HeadlessWindowSystem::NativeDestroy(WindowObject& window)
+{
+    if (mFocusComing == &window)
+        mFocusComing = nullptr;
 }
 
 void HeadlessWindowSystem::NativeRaise(WindowObject& window)

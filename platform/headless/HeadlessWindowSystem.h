@@ -2,7 +2,8 @@
 // timers, translator and default processing as under SDL. Tests inject input
 // events, set the desktop (screen size, work area, window decorations, the
 // active window, the screen-saver answers) and read what was recorded
-// (capture calls, focus). Showing a window activates it as a desktop would.
+// (capture calls, focus). Showing a window activates it as a desktop would,
+// at once or, with a focus delay, a while later, as a window manager does.
 // A pump hook lets a test feed input at the moment the queue is read, also
 // from loops the test does not drive itself, such as a dialog's modal wait.
 // A key is held from an injected key-down to its key-up, or as a test sets it.
@@ -35,6 +36,9 @@ public:
     void SetDecorations(const WinRect& frame);
     // Changes the active window without any message, as another program taking focus would.
     void SetActiveWindowForTest(WindowHandle window);
+    // The activation that showing a window makes for a program that had none
+    // arrives at the first pump this many milliseconds later (0: at once).
+    void SetFocusDelay(uint32_t milliseconds) { mFocusDelayMs = milliseconds; }
     void SetScreenSaverAnswers(uint32_t timeoutSeconds, bool active, std::optional<bool> running);
     // Holds or releases a key without any record, as a key pressed while
     // another program had the focus would be.
@@ -60,7 +64,7 @@ public:
 
 protected:
     void NativeCreate(WindowObject&) override {}
-    void NativeDestroy(WindowObject&) override {}
+    void NativeDestroy(WindowObject& window) override;
     void NativeShow(WindowObject& window, int showCommand, bool wasMinimized) override;
     void NativeMove(WindowObject&) override {}
     void NativeRaise(WindowObject& window) override;
@@ -72,6 +76,7 @@ protected:
 
 private:
     void Activate(WindowObject& window);
+    void FeedFocusGained(WindowHandle window);
 
     WinPoint mScreen{1280, 1024};
     std::optional<WinRect> mWorkArea;
@@ -84,6 +89,10 @@ private:
     std::vector<WinPoint> mSetCursorPosCalls;
     std::function<void()> mPumpHook;
     std::bitset<256> mHeldKeys;
+    uint32_t mFocusDelayMs = 0;
+    // The window whose delayed activation is on its way, and when it arrives.
+    WindowHandle mFocusComing = nullptr;
+    uint32_t mFocusDueTick = 0;
 };
 
 } // namespace Platform

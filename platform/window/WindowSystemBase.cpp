@@ -105,6 +105,11 @@ WindowHandle WindowSystemBase::CreateWindow(const std::string& className, const 
     WindowHandle handle = window.get();
     {
         std::lock_guard<std::mutex> hold(mLock);
+        if (mActivationHeirClass && SameClassName(*mActivationHeirClass, className)) {
+            mActivationHeirClass.reset();
+            if (mActive == nullptr)
+                mActive = handle;
+        }
         mWindows.push_back(std::move(window));
     }
     SendMessage(handle, WM_CREATE, 0, 0);
@@ -135,8 +140,20 @@ bool WindowSystemBase::DestroyWindow(WindowHandle window)
         releaseCapture = mCapture == window;
         if (releaseCapture)
             mCapture = nullptr;
-        if (mActive == window)
+        if (mActive == window) {
             mActive = nullptr;
+            // The program replaces its active window (the way into full
+            // screen and back): the next window of the class takes the
+            // activation as it is made, as Windows lets the foreground program
+            // activate the window it shows next, and the program is never told
+            // it lost it; told, it would mute its sound until the new window's
+            // focus came.
+            mActivationHeirClass = owned->windowClass.name;
+            // Keys held in the window are let go with it: SDL reports their
+            // releases for the window that is gone, and the Alt of Alt+Enter,
+            // still held here, would keep every letter from being typed.
+            mTranslator.ClearHeldState();
+        }
         if (mFocus == window)
             mFocus = nullptr;
     }
@@ -528,8 +545,10 @@ void WindowSystemBase::ForgetHeldInput()
 void WindowSystemBase::SetActiveState(WindowHandle window)
 {
     std::lock_guard<std::mutex> hold(mLock);
-    if (window == nullptr || FindLocked(window) != nullptr)
+    if (window == nullptr || FindLocked(window) != nullptr) {
         mActive = window;
+        mActivationHeirClass.reset();
+    }
 }
 
 void WindowSystemBase::FeedInput(const InputEvent& event)
@@ -553,9 +572,11 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
         }
         case InputEventKind::FocusGained:
             mActive = target;
+            mActivationHeirClass.reset();
             break;
         case InputEventKind::FocusLost:
             mActive = nullptr;
+            mActivationHeirClass.reset();
             break;
         case InputEventKind::Minimized:
             window->minimized = true;

@@ -12,6 +12,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -133,6 +135,8 @@ private:
     std::vector<Timer> mTimers;
     InputTranslator mTranslator;
     WindowHandle mActive = nullptr;
+    // The class of the active window just destroyed, whose next window takes the activation.
+    std::optional<std::string> mActivationHeirClass;
     WindowHandle mFocus = nullptr;
     WindowHandle mCapture = nullptr;
     WinPoint mCursor;

@@ -3,14 +3,24 @@
 // on a scripted display.
 #include "LoopTestSupport.h"
 
+#include "audio/DSoundManager.h"
+#include "audio/SoundInstance.h"
 #include "graphics/display/D3DTester.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/display/DisplayResult.h"
 #include "graphics/image/MemoryImage.h"
+#include "platform/dsound/DSoundRuntime.h"
+#include "platform/dsound/SoundMixer.h"
+#include "platform/fs/ScratchFolder.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
+#include "tests/support/PcmFixtures.h"
+#include "widgets/EditWidget.h"
+#include "widgets/SysFont.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -80,6 +90,45 @@ protected:
                 found = true;
         }
         return found;
+    }
+
+    // A key as SDL delivers it: for the main window, or for a window that may be gone.
+    void Key(uint32_t virtualKey, bool down, Platform::WindowHandle window = nullptr)
+    {
+        Platform::InputEvent key;
+        key.kind = down ? Platform::InputEventKind::KeyDown : Platform::InputEventKind::KeyUp;
+        key.virtualKey = virtualKey;
+        key.window = window;
+        mPlatform->Windows().Inject(key);
+    }
+
+    // Alt+Enter, run through the loop until the window is made again. Alt
+    // is still held when the window goes, and SDL reports the releases of
+    // the keys held in it for that window, which is gone when they are read.
+    void AltEnter()
+    {
+        const Platform::WindowHandle old = mApp->mMainWindow;
+        const int made = mApp->windowsMade;
+        Key(Platform::VK_MENU, true);
+        Key(Platform::VK_RETURN, true);
+        ASSERT_TRUE(RunCyclesUntil([&] { return mApp->windowsMade > made; }, 100));
+        Key(Platform::VK_RETURN, false, old);
+        Key(Platform::VK_MENU, false, old);
+    }
+
+    // Each letter as SDL delivers it, its key, its text and its key-up, handled as the loop would.
+    void Type(const std::string& letters)
+    {
+        for (char letter : letters) {
+            const auto key = static_cast<uint32_t>(letter - 'a' + 'A');
+            Key(key, true);
+            Platform::InputEvent text;
+            text.kind = Platform::InputEventKind::Text;
+            text.text = std::string(1, letter);
+            mPlatform->Windows().Inject(text);
+            Key(key, false);
+        }
+        ProcessAll();
     }
 
     std::wstring OnlyPopup()
@@ -220,8 +269,9 @@ TEST_F(ScreenModes, ChangingTheMode)
     ASSERT_EQ(Sound().windows.size(), 1u);
     EXPECT_EQ(Sound().windows[0], std::make_pair(mApp->mMainWindow, false));
 
-    // While a browser opens, the new window does not take the focus.
+    // While a browser opens, the new window does not take the focus the browser has.
     mApp->mBrowserLaunchPending = true;
+    mPlatform->Windows().SetActiveWindowForTest(nullptr);
     mApp->ChangeScreenModeWindowed(true);
     EXPECT_TRUE(mApp->mIsWindowed);
     EXPECT_NE(windows.GetActiveWindow(), mApp->mMainWindow);
@@ -252,6 +302,92 @@ TEST_F(ScreenModes, AltEnterAndMaximisingReachTheModeChange)
     EXPECT_TRUE(mApp->mIsWindowed);
     SendAndProcess(Platform::WM_SIZE, Platform::SIZE_MAXIMIZED);
     EXPECT_FALSE(mApp->mIsWindowed);
+}
+
+constexpr int kTonePeriod = 100;
+constexpr double kToneAmplitude = 10000.0;
+
+// The way into full screen and back must not stop the sound: a looping tone
+// plays on through five round trips, with no stretch of silence longer than
+// one mixing block and no step between neighbouring samples larger than the
+// tone's own steepest one.
+TEST_F(ScreenModes, TheSoundGoesOnThroughFullScreenAndBack)
+{
+    Platform::DSoundRuntime::Get().Reset();
+    TestSupport::ScratchFolder scratch(TestSupport::ScratchFolder::Enter);
+    const std::vector<uint8_t> wav = TestSupport::MakeWav(1, 44100, 16, TestSupport::SampleBytes(TestSupport::SineLoop(44, kTonePeriod, kToneAmplitude)));
+    TestSupport::WriteFile("tone.wav", std::string(wav.begin(), wav.end()));
+    mPlatform->Audio().SetMode(Platform::HeadlessAudioOutput::Mode::ClockDriven);
+    OpenWindow();
+    // A window manager hands the focus to a new window a while after it shows.
+    mPlatform->Windows().SetFocusDelay(60);
+    delete mApp->mSoundManager;
+    auto* sound = new Tandry::DSoundManager(mApp->mMainWindow, false);
+    mApp->mSoundManager = sound;
+    mApp->SetSfxVolume(mApp->mSfxVolume);
+    ASSERT_TRUE(sound->LoadSoundIntoSlot(0, "tone"));
+    Tandry::SoundInstance* tone = sound->NewSoundInstance(0);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_TRUE(tone->Play(true, false));
+    mApp->muteEvents.clear();
+
+    const auto runFor = [&](uint32_t ms) {
+        const uint32_t end = Clock().GetTickCount() + ms;
+        RunCyclesUntil([&] { return static_cast<int32_t>(Clock().GetTickCount() - end) >= 0; });
+    };
+    runFor(200);
+    for (int trip = 0; trip < 5; ++trip) {
+        AltEnter();
+        EXPECT_FALSE(mApp->mIsWindowed);
+        runFor(200);
+        AltEnter();
+        EXPECT_TRUE(mApp->mIsWindowed);
+        runFor(200);
+    }
+    const std::vector<int16_t> heard = mPlatform->Audio().TakeCapture();
+    tone->Discard();
+
+    const size_t frames = heard.size() / 2;
+    size_t first = 0;
+    while (first < frames && heard[2 * first] == 0)
+        ++first;
+    ASSERT_GT(frames - first, 44100u) << "less than a second of sound";
+    size_t longestSilence = 0;
+    size_t silence = 0;
+    int biggestStep = 0;
+    for (size_t i = first; i < frames; ++i) {
+        silence = heard[2 * i] == 0 && heard[2 * i + 1] == 0 ? silence + 1 : 0;
+        longestSilence = std::max(longestSilence, silence);
+        if (i > first)
+            for (size_t channel = 0; channel < 2; ++channel)
+                biggestStep = std::max(biggestStep, std::abs(heard[2 * i + channel] - heard[2 * (i - 1) + channel]));
+    }
+    EXPECT_LE(longestSilence, Platform::SoundMixer::kBlockFrames);
+    EXPECT_LE(biggestStep, TestSupport::SineStepBound(kTonePeriod, kToneAmplitude));
+    EXPECT_EQ(mApp->muteEvents, std::vector<std::string>{});
+}
+
+// After Alt+Enter into full screen and back, letters still reach the field
+// that has the focus, every time.
+TEST_F(ScreenModes, LettersAreTypedAfterFullScreenAndBack)
+{
+    OpenWindow();
+    Tandry::SysFont font("Arial Unicode MS", 10, 0);
+    Tandry::EditWidget edit(nullptr);
+    edit.SetFont(&font, nullptr);
+    edit.Resize(0, 0, 200, 20);
+    Manager().AddWidget(&edit);
+    Manager().SetFocus(&edit);
+    std::wstring typed;
+    for (int trip = 1; trip <= 5; ++trip) {
+        AltEnter();
+        AltEnter();
+        ASSERT_TRUE(mApp->mIsWindowed);
+        Type("ab");
+        typed += L"ab";
+        EXPECT_EQ(edit.text, typed) << "after round trip " << trip;
+    }
+    Manager().RemoveWidget(&edit);
 }
 
 TEST_F(ScreenModes, ScreenInVideoMemoryIsSetOnce)

@@ -3,16 +3,19 @@
 # one (openbox): the probe's four coloured quarters must fill the screen's
 # width or height with black bars on the other sides (the whole picture,
 # letterboxed), and the way back must put the window where it was, showing
-# the whole picture again.
+# the whole picture again. Then five round trips with Alt+Enter, Alt let go
+# while the window is made again: after each, typed letters reach the
+# probe's edit field, the application never lost its focus, and the probe's
+# tone, recorded by SDL's disk driver, went on without a gap or a click.
 #
 # Usage: full_screen.sh <full_screen_probe>
-# Exit 77 (skipped) when Xvfb, xdotool, the X utilities, ImageMagick or openbox is missing.
+# Exit 77 (skipped) when Xvfb, xdotool, the X utilities, ImageMagick, openbox, od or awk is missing.
 set -euo pipefail
 source "$(dirname "$0")/virtual_screen.sh"
 
 probe="$1"
 
-require_tools Xvfb xdotool xwininfo xprop import convert openbox
+require_tools Xvfb xdotool xwininfo xprop import convert openbox od awk
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/moorglen-fullscreen.XXXXXX")"
 xvfb_pid=""
@@ -70,16 +73,55 @@ client_area() {
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-# Waits for the probe's "ready <mode>" line number n.
-wait_ready() {
-  local n="$1" mode="$2"
+# Waits for the probe's line number n that starts with the word.
+wait_line() {
+  local word="$1" n="$2"
   for _ in $(seq 300); do
-    [ "$(grep -c '^ready ' "$work/probe.log" || true)" -ge "$n" ] && break
+    [ "$(grep -c "^$word" "$work/probe.log" || true)" -ge "$n" ] && break
     kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early"
     sleep 0.1
   done
-  line="$(grep '^ready ' "$work/probe.log" | sed -n "${n}p")"
+  line="$(grep "^$word" "$work/probe.log" | sed -n "${n}p")"
+}
+
+# Waits for the probe's "ready <mode>" line number n.
+wait_ready() {
+  local n="$1" mode="$2"
+  wait_line ready "$n"
   [ "$line" = "ready $mode" ] || fail "the probe said '$line', not 'ready $mode'"
+}
+
+# The recording of signed 16-bit stereo frames, from its first sound to its
+# last: no run of silent frames longer than one mixing block (1024 frames),
+# and no step between neighbouring samples larger than the tone's own (628,
+# and 2 for the rounding).
+expect_unbroken_sound() {
+  local verdict
+  verdict="$(od -An -v -td2 -w4 "$1" | awk '
+    {
+      sound = $1 != 0 || $2 != 0
+      if (!heard) { if (!sound) next; heard = 1; frames = 1; p1 = $1; p2 = $2; next }
+      d1 = $1 - p1; if (d1 < 0) d1 = -d1
+      d2 = $2 - p2; if (d2 < 0) d2 = -d2
+      d = d1 > d2 ? d1 : d2
+      if (sound) {
+        if (silent > longest) longest = silent
+        if (into > step) step = into
+        if (d > step) step = d
+        silent = 0; into = 0; frames++
+      } else {
+        # The step into a silence counts only when the sound comes back.
+        if (silent == 0) into = d
+        silent++
+      }
+      p1 = $1; p2 = $2
+    }
+    END { print frames + 0, longest + 0, step + 0 }')"
+  read -r frames longest step <<<"$verdict"
+  [ "$frames" -gt 44100 ] || fail "$2: only $frames frames of the tone were heard"
+  [ "$longest" -le 1024 ] || fail "$2: the tone stopped for $longest frames"
+  [ "$step" -le 630 ] || fail "$2: a step of $step between two samples, a click"
+  echo "$2: $frames frames of the tone, the longest silence $longest frames, the largest step $step"
 }
 
 run() {
@@ -87,7 +129,7 @@ run() {
   rm -f "$work/commands"
   mkfifo "$work/commands"
   (
-    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound-$manager.raw"
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export XDG_CONFIG_HOME="$work/config-$manager" XDG_DATA_HOME="$work/data-$manager"
     exec "$probe" <"$work/commands"
@@ -130,6 +172,39 @@ run() {
   import -window root "$work/back-$manager.png"
   expect_quarters "$work/back-$manager.png" "$bx" "$by" "$bw" "$bh" "$manager, back in the window"
 
+  # Five round trips with Alt+Enter, Alt let go while the window is made
+  # again, and a word typed after each one.
+  xdotool mousemove $((bx + bw / 2)) $((by + bh / 2))
+  switches=2
+  readies=3
+  texts=0
+  for trip in 1 2 3 4 5; do
+    for mode in full window; do
+      xdotool keydown alt key Return
+      switches=$((switches + 1))
+      wait_line switching "$switches"
+      xdotool keyup alt
+      readies=$((readies + 1))
+      wait_ready "$readies" "$mode"
+    done
+    xdotool type --delay 20 ab
+    # What the field took, asked again while the probe may still be reading the keys.
+    typed=""
+    for _ in $(seq 10); do
+      sleep 0.2
+      echo text >&4
+      texts=$((texts + 1))
+      wait_line text "$texts"
+      typed="$typed${line#text }"
+      [ "${#typed}" -ge 2 ] && break
+    done
+    [ "$typed" = "ab" ] || fail "$manager: after round trip $trip the field took '$typed', not 'ab'"
+  done
+  # The start-up's own activation aside, the focus never went.
+  if sed -n '/^ready window/,$p' "$work/probe.log" | grep -q '^focus lost'; then
+    fail "$manager: the application lost its focus in a switch"
+  fi
+
   echo quit >&4
   exec 4>&-
   for _ in $(seq 100); do
@@ -141,6 +216,7 @@ run() {
   probe_pid=""
   [ "$status" -eq 0 ] || fail "$manager: the probe exited with $status"
   echo "$manager: full screen showed the whole picture at $fx,$fy ${fw}x$fh; back at $bx,$by"
+  expect_unbroken_sound "$work/sound-$manager.raw" "$manager"
 }
 
 run none

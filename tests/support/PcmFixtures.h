@@ -1,9 +1,12 @@
 // Small sound fixtures that tests build in memory: a plain PCM WAV file
-// around given sample bytes, and a stereo ramp whose every sample differs,
-// so a rendered block shows exactly which frames it came from.
+// around given sample bytes, a stereo ramp whose every sample differs, so a
+// rendered block shows exactly which frames it came from, and a mono tone
+// that loops without a seam, whose steepest step is known.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace TestSupport {
@@ -46,6 +49,23 @@ inline std::vector<int16_t> StereoRamp(size_t frames, int start)
         samples.push_back(static_cast<int16_t>(-start - static_cast<int>(i)));
     }
     return samples;
+}
+
+// Whole periods of a sine, period frames each, from phase 0: played in a
+// loop it joins without a seam, and no step between two of its samples is
+// larger than SineStepBound.
+inline std::vector<int16_t> SineLoop(int periods, int period, double amplitude)
+{
+    std::vector<int16_t> samples;
+    for (int i = 0; i < periods * period; ++i)
+        samples.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2.0 * std::numbers::pi * i / period))));
+    return samples;
+}
+
+// 2 A sin(pi / period), the sine's steepest step at any gain up to 1, and 2 for the rounding.
+inline int SineStepBound(int period, double amplitude)
+{
+    return static_cast<int>(2.0 * amplitude * std::sin(std::numbers::pi / period)) + 2;
 }
 
 inline std::vector<uint8_t> SampleBytes(const std::vector<int16_t>& samples)

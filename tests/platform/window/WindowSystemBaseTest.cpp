@@ -1,5 +1,6 @@
 #include "platform/window/WindowSystemBase.h"
 
+#include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,117 @@ TEST(WindowSystemBase, ShowingActivatesOnceAndHidingDeactivates)
     desktop.windows.ShowWindow(window, SW_SHOWNOACTIVATE);
     EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
     EXPECT_TRUE(desktop.Drain().empty());
+}
+
+// The way into full screen and back destroys the active window and makes
+// another of its class: the application keeps the activation throughout and
+// hears nothing of it, whether the new window is made hidden (and shown
+// later) or visible. Only the activation it had can go to the new window.
+TEST(WindowSystemBase, ReplacingTheActiveWindowKeepsTheApplicationActive)
+{
+    const uint32_t hidden = WS_POPUP | WS_CAPTION;
+    const uint32_t visible = WS_POPUP | WS_VISIBLE;
+    struct Case {
+        const char* name;
+        bool otherProgramActive; // another program took the activation before the window went
+        bool invisibleWindowFirst;
+        uint32_t style;
+        bool activeWhenMade;
+        size_t activationsWhenShown; // WM_ACTIVATEAPP records once the new window is shown
+    };
+    const Case cases[] = {
+        {"made again hidden", false, false, hidden, true, 0},
+        {"made again visible", false, false, visible, true, 0},
+        {"another class made first", false, true, hidden, true, 0},
+        {"another program had the activation", true, false, hidden, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop desktop;
+        desktop.CreateMain();
+        if (c.otherProgramActive)
+            desktop.Inject(Window(InputEventKind::FocusLost));
+        desktop.Drain();
+        ASSERT_TRUE(desktop.windows.DestroyWindow(desktop.main));
+        if (c.invisibleWindowFirst) {
+            WindowHandle other = desktop.windows.CreateWindow("InvisWindow", L"", 0, 0, 0, 0, 0, 0);
+            EXPECT_NE(desktop.windows.GetActiveWindow(), other);
+        }
+        WindowHandle made = desktop.windows.CreateWindow("MainWindow", L"Moorglen", c.style, 0, 0, 0, 1024, 768);
+        EXPECT_EQ(desktop.windows.GetActiveWindow() == made, c.activeWhenMade);
+        std::vector<WindowMessage> records = desktop.Drain();
+        desktop.windows.ShowWindow(made, SW_SHOWNORMAL);
+        EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
+        for (const WindowMessage& record : desktop.Drain())
+            records.push_back(record);
+        std::vector<WindowMessage> activations;
+        for (const WindowMessage& record : records) {
+            if (record.message == WM_ACTIVATEAPP)
+                activations.push_back(record);
+        }
+        ASSERT_EQ(activations.size(), c.activationsWhenShown);
+        if (!activations.empty()) {
+            EXPECT_EQ(activations[0].wParam, 1u);
+        }
+    }
+}
+
+// SDL reports the releases of the keys held in a window that is destroyed for
+// that window, which is gone when they are read: the keys are let go with
+// the window, or an Alt held for Alt+Enter stays down and no letter is typed.
+TEST(WindowSystemBase, KeysHeldInTheDestroyedActiveWindowAreLetGo)
+{
+    Desktop desktop;
+    WindowHandle old = desktop.CreateMain();
+    desktop.Inject(Key(VK_MENU, true));
+    desktop.Inject(Key(VK_RETURN, true));
+    desktop.Inject(Key(VK_SHIFT, true));
+    desktop.Drain();
+    ASSERT_TRUE(desktop.windows.DestroyWindow(old));
+    desktop.main = desktop.windows.CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_VISIBLE, 0, 0, 0, 1024, 768);
+    for (uint32_t key : {VK_MENU, VK_RETURN, VK_SHIFT}) {
+        InputEvent release = Key(key, false);
+        release.window = old;
+        desktop.windows.Inject(release);
+    }
+    desktop.Inject(Key('B', true));
+    desktop.Inject(Text("b"));
+    std::vector<WindowMessage> records = desktop.Drain();
+    ASSERT_EQ(Messages(records), (std::vector<uint32_t>{WM_KEYDOWN, WM_CHAR}));
+    EXPECT_EQ(records[0].wParam, static_cast<uintptr_t>('B'));
+    EXPECT_EQ(records[0].lParam & (1 << 29), 0);
+    EXPECT_EQ(records[1].wParam, static_cast<uintptr_t>('b'));
+}
+
+// A window manager hands the focus to a window it shows a while later.
+TEST(WindowSystemBase, WithAFocusDelayShowingActivatesOnceTheDelayHasPassed)
+{
+    Desktop desktop;
+    desktop.windows.SetFocusDelay(40);
+    WindowHandle window =
+        desktop.windows.CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_CAPTION, 0, 10, 10, 640, 480);
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
+    desktop.platform.Clock().Advance(39);
+    EXPECT_TRUE(desktop.Drain().empty());
+    desktop.platform.Clock().Advance(1);
+    std::vector<WindowMessage> records = desktop.Drain();
+    ASSERT_EQ(Messages(records), (std::vector<uint32_t>{WM_ACTIVATEAPP}));
+    EXPECT_EQ(records[0].wParam, 1u);
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), window);
+
+    // A window hidden or destroyed before its focus came never gets it.
+    desktop.windows.ShowWindow(window, SW_HIDE);
+    desktop.Drain();
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    desktop.windows.ShowWindow(window, SW_HIDE);
+    desktop.platform.Clock().Advance(40);
+    EXPECT_TRUE(desktop.Drain().empty());
+    desktop.windows.ShowWindow(window, SW_SHOW);
+    desktop.windows.DestroyWindow(window);
+    desktop.platform.Clock().Advance(40);
+    EXPECT_TRUE(desktop.Drain().empty());
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
 }
 
 TEST(WindowSystemBase, RestoringAMinimisedWindowReportsTheRestoredSize)
