@@ -38,6 +38,7 @@
 #include "game/sound/UiSound.h"
 #include "graphics/context/Graphics.h"
 #include "game/hog/TNotepad.h"
+#include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 #include "graphics/display/D3DInterface.h"
 #include "graphics/display/DDInterface.h"
