@@ -234,4 +234,41 @@ TEST_F(TPictureLoadTest, ALayerFolderEndingInABlankFindsItsPicLine)
     EXPECT_EQ(again.GetFindables()[0]->itemNames, std::vector<std::string>{"lamp"});
 }
 
+TEST_F(TPictureLoadTest, ItemNamesWithBlanksReadTheSameBeforeAndAfterTheRewrite)
+{
+    // trash/b has no line, so the first load rewrites pic.ini, whose store
+    // trims every comma piece of a line.
+    const struct {
+        const char* line;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"/ =", {"="}},
+        {"a/b /", {"a", "b"}},
+        {" a / b c /d ", {"a", "b c", "d"}},
+        {"old key/x  y", {"old key", "x  y"}},
+        {"a/ /b", {"a", "b"}},
+        {"  /  ", {}},
+        // The store trims spaces only: a tab stays a part of the name.
+        {"a\t/ \tb", {"a\t", "\tb"}},
+    };
+    std::filesystem::create_directories(PictureFolder("fz"));
+    TestSupport::WriteFile(PictureFolder("fz") / "layers.ini",
+                           "[fz]\ntrash/a = 0 0 0 0 0 255 1\ntrash/b = 4 0 0 0 0 255 2\n");
+    for (const auto& [line, names] : cases) {
+        SCOPED_TRACE(line);
+        TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", std::string("[fz]\ntrash/a = ") + line + "\n");
+        Tandry::ResetDeferredImageQueue();
+        TPicture first("fz", nullptr);
+        ASSERT_EQ(first.GetFindables().size(), 2u);
+        EXPECT_EQ(first.GetFindables()[0]->itemNames, names);
+        const std::string rewritten = TestSupport::ReadFile(PictureFolder("fz") / "pic.ini");
+        EXPECT_NE(rewritten.find("trash/b = ,1.00,0,1.00\n"), std::string::npos) << rewritten;
+
+        Tandry::ResetDeferredImageQueue();
+        TPicture again("fz", nullptr);
+        EXPECT_EQ(again.GetFindables()[0]->itemNames, names);
+        EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), rewritten);
+    }
+}
+
 } // namespace
