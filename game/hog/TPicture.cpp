@@ -3,6 +3,7 @@
 #include "game/animation/FloatTrLine.h"
 #include "game/animation/ProcessList.h"
 #include "game/app/GameApp.h"
+#include "game/hog/CurrListEntry.h"
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/MessageParam.h"
 #include "game/hog/PickHintTarget.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace Tandry {
 
@@ -374,9 +376,7 @@ void TPicture::SaveState(const std::string& levelName)
     for (const TPaintElement* element : mElements) {
         if (!list.empty())
             list += ',';
-        list += element->name;
-        if (!element->itemText.empty())
-            list += "|" + WideStringToHex(element->itemText);
+        list += CurrListEntry::Format(element->name, element->itemText);
     }
     profile.SetValue(section, "CurrList", list);
     mNotepad.SaveState(section);
@@ -396,13 +396,13 @@ void TPicture::LoadState(const std::string& levelName)
     StringTokenizer entries = profile.GetListReader(section, "CurrList");
     std::string entry;
     while (entries.Next(entry)) {
-        const size_t bar = entry.find('|');
-        TPaintElement* element = FindFindable(entry.substr(0, bar));
+        CurrListEntry parsed = CurrListEntry::Parse(entry);
+        TPaintElement* element = FindFindable(parsed.name);
         if (element == nullptr || std::find(mElements.begin(), mElements.end(), element) != mElements.end())
             continue;
         mElements.push_back(element);
-        if (bar != std::string::npos)
-            element->itemText = HexToWideString(entry.substr(bar + 1));
+        if (parsed.itemText.has_value())
+            element->itemText = std::move(*parsed.itemText);
     }
     SortByDepth(mElements);
     for (TPaintElement* element : mElements)

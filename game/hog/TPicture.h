@@ -48,6 +48,8 @@ public:
     bool CheckComplete();
     // One more full find of the item in "ispy_<picture>_used".
     void CountItemUse(const std::wstring& itemText);
+    // The language, the element list (CurrListEntry) and the panel into the
+    // profile section "<levelName>_<name>"; the file is not written.
     void SaveState(const std::string& levelName);
     // Restores the state saved in the current language, then erases it.
     void LoadState(const std::string& levelName);
