@@ -13,6 +13,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "game/profiles/ProfileManager.h"
+#include "platform/debug/DebugOutput.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/IniFile.h"
 #include "resources/ini/LangTable.h"
@@ -101,6 +102,17 @@ std::string PicLine(const TPaintElement& element)
            Formatted("%.2f", element.pause);
 }
 
+// The text SaveTo writes reads back as the same document. A section name
+// holding "]" does not: written as "[fz]]" it reads back as "fz", and its
+// lines would join that section, the picture's own among them.
+bool ReadsBackTheSame(const IniFile& file)
+{
+    const std::string text = file.FormatText();
+    IniFile reread;
+    reread.LoadText(text);
+    return reread.FormatText() == text;
+}
+
 std::wstring ItemText(const std::string& itemName)
 {
     return GetLangString(itemName, GetLangTable(), L"Keys");
@@ -185,7 +197,12 @@ void TPicture::Load(bool loadImagesNow)
         for (const std::unique_ptr<TPaintElement>& element : mFindables)
             lines.SetKey(element->PicKey(), PicLine(*element));
         // A failed write leaves the old file as it was; the picture plays on.
-        pic.SaveTo(folder + "pic.ini");
+        // So does a file the write would change for the next load.
+        if (ReadsBackTheSame(pic))
+            pic.SaveTo(folder + "pic.ini");
+        else
+            Platform::OutputDebugText("Hidden-object picture \"" + mName +
+                                      "\": pic.ini left as it is; written again it would not read back the same\n");
     }
     pic.SetModified(false);
     layers.SetModified(false);
