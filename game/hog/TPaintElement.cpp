@@ -16,9 +16,11 @@
 #include "util/SaturateInt32.h"
 #include "util/SaturatingTrunc.h"
 #include "util/ScanBlankSeparatedInts.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tandry {
 
@@ -116,14 +118,17 @@ TPaintElement::TPaintElement(const std::string& elementName, const std::string& 
         frames.push_back({path, std::move(sprite)});
     }
 
+    // Each name is trimmed as the ini store trims a value: the line the
+    // picture writes back, the names joined again, then names the same items.
     const std::string names = pic.GetString(PicKey(), "", "");
     size_t start = 0;
     while (start <= names.size()) {
         size_t slash = names.find('/', start);
         if (slash == std::string::npos)
             slash = names.size();
-        if (slash > start)
-            itemNames.push_back(names.substr(start, slash - start));
+        std::string itemName = TrimSpaces(names.substr(start, slash - start));
+        if (!itemName.empty())
+            itemNames.push_back(std::move(itemName));
         start = slash + 1;
     }
     const float readPeriod = pic.GetFloat("", "", period);

@@ -87,6 +87,8 @@ public:
     // Kind 2: 2 waiting, 1 playing.
     int idleState = 0;
     bool inactive = false;
+    // The pieces of the first field of the pic.ini line between its "/",
+    // trimmed of spaces; empty ones are dropped.
     std::vector<std::string> itemNames;
     int depth = 0;
     float scaleA = 1.0f;

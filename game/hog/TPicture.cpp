@@ -3,6 +3,7 @@
 #include "game/animation/FloatTrLine.h"
 #include "game/animation/ProcessList.h"
 #include "game/app/GameApp.h"
+#include "game/hog/CurrListEntry.h"
 #include "game/hog/HogMessageCodes.h"
 #include "game/hog/MessageParam.h"
 #include "game/hog/PickHintTarget.h"
@@ -12,6 +13,7 @@
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
 #include "game/profiles/ProfileManager.h"
+#include "platform/debug/DebugOutput.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/IniFile.h"
 #include "resources/ini/LangTable.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 namespace Tandry {
 
@@ -97,6 +100,17 @@ std::string PicLine(const TPaintElement& element)
         names += (names.empty() ? "" : "/") + itemName;
     return names + "," + Formatted("%.2f", element.period) + "," + std::to_string(element.kind) + "," +
            Formatted("%.2f", element.pause);
+}
+
+// The text SaveTo writes reads back as the same document. A section name
+// holding "]" does not: written as "[fz]]" it reads back as "fz", and its
+// lines would join that section, the picture's own among them.
+bool ReadsBackTheSame(const IniFile& file)
+{
+    const std::string text = file.FormatText();
+    IniFile reread;
+    reread.LoadText(text);
+    return reread.FormatText() == text;
 }
 
 std::wstring ItemText(const std::string& itemName)
@@ -183,7 +197,12 @@ void TPicture::Load(bool loadImagesNow)
         for (const std::unique_ptr<TPaintElement>& element : mFindables)
             lines.SetKey(element->PicKey(), PicLine(*element));
         // A failed write leaves the old file as it was; the picture plays on.
-        pic.SaveTo(folder + "pic.ini");
+        // So does a file the write would change for the next load.
+        if (ReadsBackTheSame(pic))
+            pic.SaveTo(folder + "pic.ini");
+        else
+            Platform::OutputDebugText("Hidden-object picture \"" + mName +
+                                      "\": pic.ini left as it is; written again it would not read back the same\n");
     }
     pic.SetModified(false);
     layers.SetModified(false);
@@ -374,9 +393,7 @@ void TPicture::SaveState(const std::string& levelName)
     for (const TPaintElement* element : mElements) {
         if (!list.empty())
             list += ',';
-        list += element->name;
-        if (!element->itemText.empty())
-            list += "|" + WideStringToHex(element->itemText);
+        list += CurrListEntry::Format(element->name, element->itemText);
     }
     profile.SetValue(section, "CurrList", list);
     mNotepad.SaveState(section);
@@ -396,13 +413,13 @@ void TPicture::LoadState(const std::string& levelName)
     StringTokenizer entries = profile.GetListReader(section, "CurrList");
     std::string entry;
     while (entries.Next(entry)) {
-        const size_t bar = entry.find('|');
-        TPaintElement* element = FindFindable(entry.substr(0, bar));
+        CurrListEntry parsed = CurrListEntry::Parse(entry);
+        TPaintElement* element = FindFindable(parsed.name);
         if (element == nullptr || std::find(mElements.begin(), mElements.end(), element) != mElements.end())
             continue;
         mElements.push_back(element);
-        if (bar != std::string::npos)
-            element->itemText = HexToWideString(entry.substr(bar + 1));
+        if (parsed.itemText.has_value())
+            element->itemText = std::move(*parsed.itemText);
     }
     SortByDepth(mElements);
     for (TPaintElement* element : mElements)

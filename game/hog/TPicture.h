@@ -25,9 +25,11 @@ class TPicture : public Widget, public TMessenger, public FloatTransformerListen
 public:
     // Loads the elements (their images at once, or queued for the board's
     // loading tasks), rewrites pic.ini when it lacks a findable element's
-    // line or holds a stray key, reads the area of [Game] "Picture" and
-    // subscribes to the hint request. A name that names no folder (empty,
-    // ".", "..", or holding "\\", "/" or ":") gives an empty picture.
+    // line or holds a stray key (unless the file written would not read
+    // back as the same document: then it stays), reads the area of [Game]
+    // "Picture" and subscribes to the hint request. A name that names no
+    // folder (empty, ".", "..", or holding "\\", "/" or ":") gives an empty
+    // picture.
     TPicture(std::string pictureName, TLevel* owner, bool loadImagesNow = false);
     ~TPicture() override;
 
@@ -48,6 +50,8 @@ public:
     bool CheckComplete();
     // One more full find of the item in "ispy_<picture>_used".
     void CountItemUse(const std::wstring& itemText);
+    // The language, the element list (CurrListEntry) and the panel into the
+    // profile section "<levelName>_<name>"; the file is not written.
     void SaveState(const std::string& levelName);
     // Restores the state saved in the current language, then erases it.
     void LoadState(const std::string& levelName);

@@ -4,6 +4,7 @@
 #include "game/hog/Sprite.h"
 #include "game/hog/TPaintElement.h"
 #include "game/hog/TPicture.h"
+#include "platform/debug/DebugOutput.h"
 #include "platform/fs/SafeWrite.h"
 #include "resources/ini/GameIni.h"
 #include "resources/ini/IniFile.h"
@@ -232,6 +233,70 @@ TEST_F(TPictureLoadTest, ALayerFolderEndingInABlankFindsItsPicLine)
     EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), written);
     ASSERT_EQ(again.GetFindables().size(), 1u);
     EXPECT_EQ(again.GetFindables()[0]->itemNames, std::vector<std::string>{"lamp"});
+}
+
+TEST_F(TPictureLoadTest, ItemNamesWithBlanksReadTheSameBeforeAndAfterTheRewrite)
+{
+    // trash/b has no line, so the first load rewrites pic.ini, whose store
+    // trims every comma piece of a line.
+    const struct {
+        const char* line;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"/ =", {"="}},
+        {"a/b /", {"a", "b"}},
+        {" a / b c /d ", {"a", "b c", "d"}},
+        {"old key/x  y", {"old key", "x  y"}},
+        {"a/ /b", {"a", "b"}},
+        {"  /  ", {}},
+        // The store trims spaces only: a tab stays a part of the name.
+        {"a\t/ \tb", {"a\t", "\tb"}},
+    };
+    std::filesystem::create_directories(PictureFolder("fz"));
+    TestSupport::WriteFile(PictureFolder("fz") / "layers.ini",
+                           "[fz]\ntrash/a = 0 0 0 0 0 255 1\ntrash/b = 4 0 0 0 0 255 2\n");
+    for (const auto& [line, names] : cases) {
+        SCOPED_TRACE(line);
+        TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", std::string("[fz]\ntrash/a = ") + line + "\n");
+        Tandry::ResetDeferredImageQueue();
+        TPicture first("fz", nullptr);
+        ASSERT_EQ(first.GetFindables().size(), 2u);
+        EXPECT_EQ(first.GetFindables()[0]->itemNames, names);
+        const std::string rewritten = TestSupport::ReadFile(PictureFolder("fz") / "pic.ini");
+        EXPECT_NE(rewritten.find("trash/b = ,1.00,0,1.00\n"), std::string::npos) << rewritten;
+
+        Tandry::ResetDeferredImageQueue();
+        TPicture again("fz", nullptr);
+        EXPECT_EQ(again.GetFindables()[0]->itemNames, names);
+        EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), rewritten);
+    }
+}
+
+TEST_F(TPictureLoadTest, APicIniThatWouldNotReadBackTheSameIsNotRewritten)
+{
+    // A "]" before the "[" names the section "fz]": written out as "[fz]]"
+    // it would read back as "fz", and its line would give trash/b the item
+    // its first load did not have.
+    std::filesystem::create_directories(PictureFolder("fz"));
+    TestSupport::WriteFile(PictureFolder("fz") / "layers.ini",
+                           "[fz]\ntrash/a = 0 0 0 0 0 255 1\ntrash/b = 4 0 0 0 0 255 2\n");
+    const std::string pic = "[fz]\ntrash/a = cup\n]x[fz]\ntrash/b = lamp\n";
+    TestSupport::WriteFile(PictureFolder("fz") / "pic.ini", pic);
+    std::vector<std::string> debugLines;
+    Platform::SetDebugSink([&debugLines](const std::string& text) { debugLines.push_back(text); });
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        Tandry::ResetDeferredImageQueue();
+        TPicture picture("fz", nullptr);
+        ASSERT_EQ(picture.GetFindables().size(), 2u);
+        EXPECT_EQ(picture.GetFindables()[0]->itemNames, std::vector<std::string>{"cup"});
+        EXPECT_TRUE(picture.GetFindables()[1]->itemNames.empty());
+        EXPECT_EQ(TestSupport::ReadFile(PictureFolder("fz") / "pic.ini"), pic);
+    }
+    Platform::SetDebugSink({});
+    EXPECT_EQ(debugLines, std::vector<std::string>(
+                              2, "Hidden-object picture \"fz\": pic.ini left as it is; written again it would "
+                                 "not read back the same\n"));
 }
 
 } // namespace
