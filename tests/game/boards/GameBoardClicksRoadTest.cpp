@@ -8,6 +8,7 @@
 // at once (a tablet, a remote desktop, a test driver), from where the board's
 // tooltip, hidden or not, has come to lie over the thing clicked: the click
 // must act all the same.
+#include "game/app/GameApp.h"
 #include "game/boards/GameBoard.h"
 #include "game/boards/InGameMenu.h"
 #include "game/boards/Options.h"
@@ -16,6 +17,8 @@
 #include "game/controls/ScaleButton.h"
 #include "game/controls/TGameButton.h"
 #include "game/controls/ToolTip.h"
+#include "game/quest/field/QstField.h"
+#include "game/quest/scene/QstScene.h"
 #include "platform/Platform.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StandingRoadTest.h"
@@ -222,6 +225,38 @@ TEST_F(GameBoardClicksRoadTest, TheWayToTheStudyActsAtTheFirstClickAfterTheOptio
     });
     EXPECT_TRUE(watch.InOrder({"board Game tower", "board Game study"})) << Seen();
     EXPECT_EQ(underTheTooltip, std::vector<bool>{true});
+}
+
+// The scene shows what a click on it will do by its cursor, also when it
+// came in under a pointer that has not moved since: the old board lets go
+// of the cursor as it leaves, and the new one shows its own.
+TEST_F(GameBoardClicksRoadTest, ASceneEnteredUnderAStillPointerShowsTheCursorOfWhatLiesThere)
+{
+    StandIn("millrace", {{"lantern", "lit"}, {"gate", "open"}}, {});
+    // Inside the open gate's circle in the millrace; the safe in the study.
+    const ScriptedInput::PointFinder throughTheGate{"the gate over the study's safe", [](int& x, int& y) {
+                                                         x = 780;
+                                                         y = 420;
+                                                         return true;
+                                                     }};
+    int fieldKind = -1;
+    int shown = -1;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("millrace") && ShellTest::RoadLayerAlpha("main/gate_open") == 1.0f; })
+            .MoveTo(throughTheGate)
+            .AtUpdate(0)
+            .ClickAt(throughTheGate)
+            .When([] { return ShellTest::SceneReady("study"); })
+            .AtUpdate(0)
+            .Run([&] {
+                fieldKind = ShellTest::RoadScene()->FindField("main")->cursorKind;
+                shown = Tandry::gGameApp->mCursorType;
+            })
+            .CloseWindow();
+    });
+    EXPECT_EQ(fieldKind, 6) << "the safe is looked at";
+    EXPECT_EQ(shown, 5) << "the magnifier shows over the safe";
 }
 
 } // namespace
