@@ -295,19 +295,23 @@ void GameApp::LoadAtOnce(BaseBoard* board)
 
 void GameApp::OnTransformEnd()
 {
+    BaseBoard* next = mNextBoard;
+    BaseBoard* leaving = next != nullptr && mCurrentBoard != next ? mCurrentBoard : nullptr;
+    // The old board lets go of the cursor before the transition's removal
+    // judges the pointer on the new board: the other way round, the arrow
+    // it leaves stayed over whatever the still pointer rests on.
+    if (leaving != nullptr)
+        leaving->OnRemoved();
     if (mTransformer != nullptr) {
         RemoveAndDeferDelete(mTransformer);
         mTransformer = nullptr;
     }
-    BaseBoard* next = mNextBoard;
     if (next == nullptr)
         return;
     // Deleted after the current update pass, so code of the old board that
     // runs later in it still finds the board alive.
-    if (mCurrentBoard != nullptr && mCurrentBoard != next) {
-        mCurrentBoard->OnRemoved();
-        RemoveAndDeferDelete(mCurrentBoard);
-    }
+    if (leaving != nullptr)
+        RemoveAndDeferDelete(leaving);
     if (mMusicPlaylist != nullptr)
         mMusicPlaylist->SwitchTo(next->GetMusicKey());
     next->SetDisabled(false);

@@ -10,6 +10,10 @@ namespace Tandry {
 ToolTip::ToolTip()
 {
     zOrder = 10;
+    // It follows the pointer only at the board's update and keeps its box
+    // while hidden: a pointer that jumps and presses at once would land on
+    // it, and the click meant for what lies under it would be lost.
+    mouseVisible = false;
 }
 
 float ToolTip::DefaultShowTime(const std::wstring& /*newText*/) const

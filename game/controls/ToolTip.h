@@ -1,6 +1,7 @@
 // The small text box that floats beside the mouse and names what lies under
 // it. Boards own one, call its Update (dt) every update and hand its Show to
-// scene code; near the bottom of the screen it slides above the mouse.
+// scene code; near the bottom of the screen it slides above the mouse. It
+// takes no mouse input.
 #pragma once
 
 #include "game/controls/FadingTextWidget.h"

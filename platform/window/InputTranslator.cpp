@@ -85,20 +85,29 @@ uintptr_t InputTranslator::MouseKeyBits() const
     return bits;
 }
 
+bool InputTranslator::InClientArea(int32_t x, int32_t y, const Context& context)
+{
+    return x >= 0 && y >= 0 && x < context.clientWidth && y < context.clientHeight;
+}
+
+void InputTranslator::AppendMotion(int32_t x, int32_t y, const Context& context, std::vector<Output>& out) const
+{
+    WindowHandle window = context.window;
+    if (InClientArea(x, y, context)) {
+        out.push_back(Record(window, WM_SETCURSOR, reinterpret_cast<uintptr_t>(window),
+                             MakeLParam(HTCLIENT, WM_MOUSEMOVE), true));
+    }
+    out.push_back(Record(window, WM_MOUSEMOVE, MouseKeyBits(), MakeLParam(x, y)));
+}
+
 std::vector<InputTranslator::Output> InputTranslator::Translate(const InputEvent& event, const Context& context)
 {
     std::vector<Output> out;
     WindowHandle window = context.window;
     switch (event.kind) {
-    case InputEventKind::MouseMotion: {
-        bool inside = event.x >= 0 && event.y >= 0 && event.x < context.clientWidth && event.y < context.clientHeight;
-        if (inside) {
-            out.push_back(Record(window, WM_SETCURSOR, reinterpret_cast<uintptr_t>(window),
-                                 MakeLParam(HTCLIENT, WM_MOUSEMOVE), true));
-        }
-        out.push_back(Record(window, WM_MOUSEMOVE, MouseKeyBits(), MakeLParam(event.x, event.y)));
+    case InputEventKind::MouseMotion:
+        AppendMotion(event.x, event.y, context, out);
         break;
-    }
     case InputEventKind::MouseButtonDown:
     case InputEventKind::MouseButtonUp: {
         bool down = event.kind == InputEventKind::MouseButtonDown;
@@ -158,9 +167,16 @@ std::vector<InputTranslator::Output> InputTranslator::Translate(const InputEvent
     case InputEventKind::Restored:
         out.push_back(Record(window, WM_SIZE, SIZE_RESTORED, MakeLParam(context.clientWidth, context.clientHeight)));
         break;
-    case InputEventKind::Moved:
+    case InputEventKind::Moved: {
         out.push_back(Record(window, WM_MOVE, 0, MakeLParam(context.clientOrigin.x, context.clientOrigin.y)));
+        // As Windows does, a window that moved under a still pointer hears
+        // where the pointer now lies in it: hover and cursor follow.
+        const int32_t x = context.cursor.x - context.clientOrigin.x;
+        const int32_t y = context.cursor.y - context.clientOrigin.y;
+        if (context.pointerOver && InClientArea(x, y, context))
+            AppendMotion(x, y, context, out);
         break;
+    }
     case InputEventKind::DisplayChanged:
         out.push_back(Record(window, WM_DISPLAYCHANGE, 32, MakeLParam(event.x, event.y)));
         break;

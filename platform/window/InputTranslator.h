@@ -4,8 +4,9 @@
 // TranslateMessage makes for a key-down (control characters, WM_SYSCHAR while
 // Alt is held) and one WM_CHAR per UTF-16 unit of text. AltGr, and Ctrl with
 // Alt, which Windows takes for AltGr, make ordinary keys whose character comes
-// from the text. It keeps the state of the keys and mouse buttons it has seen,
-// and reports the release of a key only after its press.
+// from the text; a window that moved under a still pointer gets a move to
+// where the pointer now lies. It keeps the state of the keys and mouse
+// buttons it has seen, and reports the release of a key only after its press.
 #pragma once
 
 #include "platform/window/InputEvent.h"
@@ -25,6 +26,7 @@ public:
         int32_t clientHeight = 0;
         WinPoint clientOrigin; // screen position of the client area's corner
         WinPoint cursor;       // cursor position in screen coordinates
+        bool pointerOver = true; // the pointer may be over this window, not over another one
         bool doubleClicks = true; // the window's class asks for double clicks
     };
 
@@ -44,6 +46,10 @@ private:
     void TranslateKey(const InputEvent& event, WindowHandle window, std::vector<Output>& out);
     void TranslateText(const InputEvent& event, WindowHandle window, std::vector<Output>& out);
     uintptr_t MouseKeyBits() const;
+    static bool InClientArea(int32_t x, int32_t y, const Context& context);
+    // A WM_MOUSEMOVE at the client point, after the WM_SETCURSOR that is
+    // sent at once when the point lies in the client area.
+    void AppendMotion(int32_t x, int32_t y, const Context& context, std::vector<Output>& out) const;
 
     bool mShift = false;
     bool mControl = false;

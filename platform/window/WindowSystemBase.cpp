@@ -613,6 +613,7 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
         context.clientHeight = window->ClientHeight();
         context.clientOrigin = window->ClientOrigin();
         context.cursor = mCursor;
+        context.pointerOver = PointerMayBeOver(*window);
         context.doubleClicks = (window->windowClass.style & CS_DBLCLKS) != 0;
         outputs = mTranslator.Translate(event, context);
     }

@@ -49,7 +49,9 @@ void QstPoolItemDrag::Draw(Graphics* g)
     g->PushState();
     g->SetColorizeImages(true);
     g->SetColor(Color(255, 255, 255, std::clamp(TruncToInt(alpha * 255.0f), 0, 255)));
-    image->Draw(g, mouseX + kOffset - image->width * 0.5f, mouseY + kOffset - image->height * 0.5f, scale);
+    // Centred on the pointer, where a drop acts: a picture hung beside the
+    // pointer shows the item where it does not act.
+    image->Draw(g, mouseX - image->width * 0.5f, mouseY - image->height * 0.5f, scale);
     // Under the same faded colour, so the mark fades in and out with the item.
     if (IMAGE_CURSOR_ITEM != nullptr)
         g->DrawImageF(IMAGE_CURSOR_ITEM, mouseX - 1.0f, mouseY - 3.0f);

@@ -1,6 +1,6 @@
-// The item in the hand: its picture follows the mouse below and right of
-// the cursor, with the small item cursor on top, fading in when taken and
-// out when released.
+// The item in the hand: its picture follows the mouse centred on the
+// pointer, with the small item cursor on top, fading in when taken and out
+// when released.
 #pragma once
 
 #include "game/quest/pool/QstPoolItemExtBase.h"
@@ -17,7 +17,6 @@ class QstItemImage;
 class QstPoolItemDrag : public QstPoolItemExtBase {
 public:
     static constexpr float kFadePerSecond = 3.0f;
-    static constexpr float kOffset = 70.0f;
     static constexpr float kMaxSize = 60.0f;
 
     // The item in that state ("" for its current one).

@@ -186,6 +186,47 @@ TEST_F(FloatingTextTest, TooltipBoxFollowsTheMouseAndStaysOnScreen)
     Manager().RemoveWidget(&tip);
 }
 
+// A pointer that jumps (a tablet, a remote desktop, a test driver) lands and
+// presses before the tooltip's next update has moved the box after it, and
+// a hidden tooltip keeps its box: a click there is meant for what lies
+// under the box, shown or hidden.
+TEST_F(FloatingTextTest, AClickInsideTheTooltipsBoxReachesWhatLiesUnderIt)
+{
+    struct Below : Tandry::Widget {
+        int presses = 0;
+        using Widget::MouseDown;
+        void MouseDown(int, int, int, int) override { ++presses; }
+    } below;
+    below.Resize(0, 0, Manager().width, Manager().height);
+    Manager().AddWidget(&below);
+    ToolTip tip;
+    Manager().AddWidget(&tip);
+    tip.Show(L"the compass points the way", 0.5f);
+    Manager().MouseMove(200, 100);
+    Run(tip, 10);
+    ASSERT_EQ(tip.GetRect().x, 210);
+    ASSERT_EQ(tip.fade, 1.0f);
+
+    const auto jumpAndClick = [&](int x, int y) {
+        Manager().MouseMove(x, y);
+        Manager().MouseDown(x, y, 1);
+        Manager().MouseUp(x, y, 1);
+    };
+    // Shown.
+    jumpAndClick(tip.x + 5, tip.y + 3);
+    EXPECT_EQ(below.presses, 1);
+    // Timed out and faded: invisible, with its box where it was.
+    Manager().MouseMove(200, 100);
+    Run(tip, 80);
+    ASSERT_TRUE(tip.hidden);
+    ASSERT_EQ(tip.fade, 0.0f);
+    ASSERT_FALSE(tip.text.empty());
+    jumpAndClick(tip.x + 5, tip.y + 3);
+    EXPECT_EQ(below.presses, 2);
+    Manager().RemoveWidget(&tip);
+    Manager().RemoveWidget(&below);
+}
+
 TEST_F(FloatingTextTest, TooltipFrameLiesExactlyOnItsEdge)
 {
     ToolTip tip;

@@ -262,6 +262,66 @@ TEST(InputTranslator, MoveInsideTheClientAreaDispatchesSetCursorBeforeQueueingTh
     EXPECT_EQ(desktop.Drain().size(), 2u);
 }
 
+// Windows tells a window that moved under a still pointer where the pointer
+// now lies in it, so that hover and cursor follow; nothing when the pointer
+// is outside the client area or over another window.
+TEST(InputTranslator, AWindowMovedUnderAStillPointerHearsWhereThePointerNowLies)
+{
+    struct MoveCase {
+        const char* name;
+        WinPoint cursor;
+        bool pointerOver;
+        std::vector<uint32_t> messages;
+        int x, y;
+    };
+    // The client area's corner lands at (200, 150).
+    const MoveCase cases[] = {
+        {"inside", {260, 190}, true, {WM_MOVE, WM_SETCURSOR, WM_MOUSEMOVE}, 60, 40},
+        {"corner", {200, 150}, true, {WM_MOVE, WM_SETCURSOR, WM_MOUSEMOVE}, 0, 0},
+        {"left of it", {199, 190}, true, {WM_MOVE}, 0, 0},
+        {"below it", {260, 150 + 768}, true, {WM_MOVE}, 0, 0},
+        {"over another window", {260, 190}, false, {WM_MOVE}, 0, 0},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTranslator translator;
+        InputTranslator::Context context;
+        context.clientWidth = 1024;
+        context.clientHeight = 768;
+        context.clientOrigin = {200, 150};
+        context.cursor = c.cursor;
+        context.pointerOver = c.pointerOver;
+        std::vector<uint32_t> messages;
+        for (const InputTranslator::Output& output : translator.Translate(Window(InputEventKind::Moved), context)) {
+            messages.push_back(output.record.message);
+            EXPECT_EQ(output.dispatchNow, output.record.message == WM_SETCURSOR);
+            if (output.record.message == WM_MOUSEMOVE) {
+                EXPECT_EQ(output.record.lParam, MakeLParam(c.x, c.y));
+            }
+        }
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+TEST(InputTranslator, AWindowMovedUnderTheRestingPointerQueuesAMoveThere)
+{
+    Desktop desktop;
+    desktop.CreateMain();
+    desktop.Inject(Motion(10, 20));
+    desktop.Drain();
+    // Up by 10: the pointer now lies 10 lower in the client area.
+    InputEvent moved = Window(InputEventKind::Moved);
+    moved.window = desktop.main;
+    moved.x = 100;
+    moved.y = 40;
+    desktop.Inject(moved);
+    std::vector<WindowMessage> records = desktop.Drain();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].message, WM_MOVE);
+    EXPECT_EQ(records[1].message, WM_MOUSEMOVE);
+    EXPECT_EQ(records[1].lParam, MakeLParam(10, 30));
+}
+
 TEST(InputTranslator, WheelCarriesTheCursorScreenPosition)
 {
     Desktop desktop;

@@ -94,7 +94,10 @@ TEST_F(QstPoolTakeTest, ATakeTellsTheTutorialAndASecondClickDropsItBackTakingNot
     EXPECT_EQ(pool->GetDraggedItem(), nullptr);
 }
 
-TEST_F(QstPoolTakeTest, TheDragPictureIsScaledToSixtyPixelsAndDrawnBelowRightOfTheMouseUnderTheItemCursor)
+// The carried item acts at the pointer's point, so that is where its
+// picture lies: a key hung beside the pointer was aimed with the arrow while
+// the player watched the key.
+TEST_F(QstPoolTakeTest, TheDragPictureIsScaledToSixtyPixelsAndCentredOnThePointerUnderTheItemCursor)
 {
     Tandry::QstPoolWidget widget(pool.get());
     ClickFirstSlot();
@@ -115,8 +118,8 @@ TEST_F(QstPoolTakeTest, TheDragPictureIsScaledToSixtyPixelsAndDrawnBelowRightOfT
     Tandry::Graphics g(&drawn);
     widget.GetOverlay()->Draw(&g);
 
-    // The same picture placed by hand: centred at the mouse + (70, 70), each
-    // layer scaled about its own centre, then the cursor at (x - 1, y - 3).
+    // The same picture placed by hand: centred at the mouse, each layer
+    // scaled about its own centre, then the cursor at (x - 1, y - 3).
     Tandry::MemoryImage expected;
     expected.Create(1024, 768);
     Tandry::Graphics reference(&expected);
@@ -126,17 +129,18 @@ TEST_F(QstPoolTakeTest, TheDragPictureIsScaledToSixtyPixelsAndDrawnBelowRightOfT
     for (Tandry::QstLayer* copy : drag->image->copies) {
         Tandry::Transform placement;
         placement.Scale(drag->scale, drag->scale);
-        placement.Translate(370.0f - w * 0.5f + copy->x + copy->data->width * 0.5f,
-                            270.0f - h * 0.5f + copy->y + copy->data->height * 0.5f);
+        placement.Translate(300.0f - w * 0.5f + copy->x + copy->data->width * 0.5f,
+                            200.0f - h * 0.5f + copy->y + copy->data->height * 0.5f);
         copy->DrawLayer(&reference, placement, nullptr);
     }
+    EXPECT_GT(expected.GetPixel(300, 200) >> 24, 0u) << "the key's picture covers the pointer's point";
     ASSERT_NE(Tandry::IMAGE_CURSOR_ITEM, nullptr);
     reference.SetColorizeImages(false);
     reference.DrawImageF(Tandry::IMAGE_CURSOR_ITEM, 299.0f, 197.0f);
     const uint32_t* got = drawn.GetBits();
     const uint32_t* want = expected.GetBits();
     EXPECT_TRUE(std::equal(got, got + 1024 * 768, want));
-    EXPECT_NE(drawn.GetPixel(370, 270), 0u) << "the key is drawn there";
+    EXPECT_EQ(drawn.GetPixel(370, 270), 0u) << "nothing hangs below and right of the pointer";
 }
 
 TEST_F(QstPoolTakeTest, TheItemCursorFadesWithTheDraggedPicture)
@@ -163,10 +167,13 @@ TEST_F(QstPoolTakeTest, TheItemCursorFadesWithTheDraggedPicture)
             Tandry::Graphics overlayPass(&drawn);
             widget.GetOverlay()->Draw(&overlayPass);
         }
-        // The mark alone, drawn under white at the drag's alpha.
+        // The key under the pointer, then the mark over it, both drawn
+        // under white at the drag's alpha.
         Tandry::Graphics markPass(&expected);
         markPass.SetColorizeImages(true);
         markPass.SetColor(Tandry::Color(255, 255, 255, static_cast<int>(alpha * 255.0f)));
+        drag->image->Draw(&markPass, 300.0f - drag->image->width * 0.5f, 200.0f - drag->image->height * 0.5f,
+                          drag->scale);
         markPass.DrawImageF(cursor, static_cast<float>(mark.x), static_cast<float>(mark.y));
 
         bool anyMark = false;
