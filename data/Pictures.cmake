@@ -132,10 +132,10 @@ foreach(look in ac dn)
 endforeach()
 
 # The tutorial's text box, its arrow and the spots its boxes centre on. The
-# box is wide and low, so that over the top edge it stays above an open
+# box is wide and low, so that near the top edge it stays above an open
 # close-up's frame.
-moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 440 116)
-moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 400 68)
+moorglen_picture(${gui}/ramka_tutorial/_back.png tip_panel.svg 450 112)
+moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 412 46)
 moorglen_picture(${gui}/ramka_tutorial/close/close_in.png plate_in.svg 100 30)
 moorglen_picture(${gui}/ramka_tutorial/close/close_ac.png plate_ac.svg 100 30)
 foreach(step dresser latch key close pool door)
