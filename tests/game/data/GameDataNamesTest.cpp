@@ -247,7 +247,6 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "book_new", "rec01"},
     {Kind::Lang, nullptr, "book_new", "head02"},
     {Kind::Lang, nullptr, "book_new", "rec02"},
-    {Kind::Lang, nullptr, "book_new", "rec02_1"},
     {Kind::Lang, nullptr, "PoolItems", "lamphouse:key_pool"},
 
     // Layouts.
