@@ -50,7 +50,7 @@ foreach(word play here options credits exit)
   endforeach()
 endforeach()
 
-moorglen_picture(${gui}/ingamemenu/_back.png panel.svg 400 400)
+moorglen_picture(${gui}/ingamemenu/_back.png panel.svg 400 360)
 moorglen_picture(${gui}/ingamemenu/menu.png placeholder.svg 300 56)
 foreach(button resume options mainmenu)
   moorglen_picture(${gui}/ingamemenu/${button}/${button}_in.png plate_in.svg 260 56)
