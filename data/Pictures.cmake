@@ -50,7 +50,7 @@ foreach(word play here options credits exit)
   endforeach()
 endforeach()
 
-moorglen_picture(${gui}/ingamemenu/_back.png panel.svg 400 400)
+moorglen_picture(${gui}/ingamemenu/_back.png panel.svg 400 360)
 moorglen_picture(${gui}/ingamemenu/menu.png placeholder.svg 300 56)
 foreach(button resume options mainmenu)
   moorglen_picture(${gui}/ingamemenu/${button}/${button}_in.png plate_in.svg 260 56)
@@ -132,10 +132,10 @@ foreach(look in ac dn)
 endforeach()
 
 # The tutorial's text box, its arrow and the spots its boxes centre on. The
-# box is wide and low, so that over the top edge it stays above an open
+# box is wide and low, so that near the top edge it stays above an open
 # close-up's frame.
-moorglen_picture(${gui}/ramka_tutorial/_back.png panel.svg 440 116)
-moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 400 68)
+moorglen_picture(${gui}/ramka_tutorial/_back.png tip_panel.svg 450 112)
+moorglen_picture(${gui}/ramka_tutorial/text.png placeholder.svg 412 46)
 moorglen_picture(${gui}/ramka_tutorial/close/close_in.png plate_in.svg 100 30)
 moorglen_picture(${gui}/ramka_tutorial/close/close_ac.png plate_ac.svg 100 30)
 foreach(step dresser latch key close pool door)

@@ -5,6 +5,8 @@
 #include "graphics/context/Graphics.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
+
 namespace Tandry {
 
 ToolTip::ToolTip()
@@ -41,6 +43,10 @@ void ToolTip::Place(float fadeStep)
     y -= static_cast<int>(flipLift * flip);
     if (x + width >= manager->width)
         x = manager->width - width;
+    // Near the bottom the box slides up from where it would have stood, below
+    // the window's edge: it starts the slide at the edge instead, so that no
+    // frame shows it cut.
+    y = std::max(std::min(y, manager->height - height), 0);
 }
 
 void ToolTip::Draw(Graphics* g)

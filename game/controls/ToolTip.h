@@ -29,6 +29,8 @@ public:
 protected:
     float DefaultShowTime(const std::wstring& newText) const override;
     void FitText(int textWidth, int textHeight) override;
+    // Beside the mouse, above it near the bottom, and always inside the
+    // manager's rectangle.
     void Place(float fadeStep) override;
 };
 

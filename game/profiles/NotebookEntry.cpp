@@ -24,11 +24,11 @@ void NotebookEntry::Parse(StringTokenizer& tokens)
     while (tokens.Next(name)) {
         if (name.empty())
             continue;
-        NotebookRecord record{name, 0};
+        NotebookRecord record{name, NotebookRecord::kMinPages};
         tokens.NextInt(record.pages);
         // The diary adds the counts up to find where a new record starts.
         const int stored = record.pages;
-        record.pages = std::clamp(stored, 0, NotebookRecord::kMaxPages);
+        record.pages = std::clamp(stored, NotebookRecord::kMinPages, NotebookRecord::kMaxPages);
         if (record.pages != stored)
             Platform::OutputDebugText("Notebook record \"" + name + "\": page count " + std::to_string(stored) +
                                       " out of range, read as " + std::to_string(record.pages) + "\n");

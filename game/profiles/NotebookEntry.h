@@ -14,6 +14,9 @@ struct NotebookRecord {
     // More pages than any record of a diary fills: the diary stops a record
     // there, and a stored count beyond it is read as this.
     static constexpr int kMaxPages = 1000;
+    // The diary gives every record a page at least, so the counts of the
+    // records before a new one add up to the page it starts on.
+    static constexpr int kMinPages = 1;
 
     std::string name;
     // How many pages the record fills in the diary.
@@ -30,9 +33,10 @@ struct NotebookEntry {
     std::string ToText() const;
     // Reads what ToText writes: the spread, the flag (true only for the number
     // 1), then name and page-count pairs, skipping empty names. A token that is
-    // not a number leaves the spread, the flag or the record's page count as it was;
-    // a name without a number gets 0. A page count below 0 or above kMaxPages
-    // is read as the nearest of the two, with a debug line.
+    // not a number leaves the spread or the flag as it was; a name without a
+    // page count, or with one that is not a number, gets kMinPages. A page
+    // count below kMinPages or above kMaxPages is read as the nearest of the
+    // two, with a debug line.
     void Parse(StringTokenizer& tokens);
 };
 

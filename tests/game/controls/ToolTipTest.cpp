@@ -7,6 +7,7 @@
 #include "game/controls/ToolTip.h"
 #include "graphics/image/MemoryImage.h"
 #include "resources/ini/GameIni.h"
+#include "util/StringUtils.h"
 #include "tests/game/support/GameWidgetFixture.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,47 @@ TEST_F(FloatingTextTest, AClickInsideTheTooltipsBoxReachesWhatLiesUnderIt)
     EXPECT_EQ(below.presses, 2);
     Manager().RemoveWidget(&tip);
     Manager().RemoveWidget(&below);
+}
+
+// Wherever the mouse stands, the box is whole inside the window at every
+// update: at the edges and corners, over the two boards' compasses, and
+// while it slides above a mouse that jumped to the bottom.
+TEST_F(FloatingTextTest, TooltipsShownAtTheWindowsEdgesStayInsideIt)
+{
+    const int w = Manager().width;
+    const int h = Manager().height;
+    struct Point {
+        int x, y;
+    };
+    const Point points[] = {{0, 0},         {w / 2, 0},     {w - 1, 0},   {0, h / 2},   {w - 1, h / 2},
+                            {0, h - 1},     {w / 2, h - 1}, {w - 1, h - 1}, {950, 600}, {955, 700},
+                            {w - 1, h - 60}, {w - 40, h - 20}};
+    const std::wstring texts[] = {L"door", L"The compass points the way once it has charged"};
+    for (const std::wstring& text : texts) {
+        for (const Point& start : {Point{w / 2, h / 2}, Point{w / 2, 100}}) {
+            for (const Point& point : points) {
+                SCOPED_TRACE(Tandry::WideToNarrow(text) + " from " + std::to_string(start.x) + "," +
+                             std::to_string(start.y) + " to " + std::to_string(point.x) + "," +
+                             std::to_string(point.y));
+                ToolTip tip;
+                Manager().AddWidget(&tip);
+                Manager().MouseMove(start.x, start.y);
+                tip.Show(text, 100.0f);
+                Run(tip, 12);
+                Manager().MouseMove(point.x, point.y);
+                std::string outside;
+                for (int update = 0; update < 30 && outside.empty(); ++update) {
+                    tip.Update(kDt);
+                    if (tip.x < 0 || tip.y < 0 || tip.x + tip.width > w || tip.y + tip.height > h)
+                        outside = "at update " + std::to_string(update) + " the box stands at " +
+                                  std::to_string(tip.x) + "," + std::to_string(tip.y) + " " +
+                                  std::to_string(tip.width) + "x" + std::to_string(tip.height);
+                }
+                EXPECT_EQ(outside, "");
+                Manager().RemoveWidget(&tip);
+            }
+        }
+    }
 }
 
 TEST_F(FloatingTextTest, TooltipFrameLiesExactlyOnItsEdge)

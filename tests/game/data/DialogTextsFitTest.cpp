@@ -6,7 +6,8 @@
 // its tutor panel fits the panel's text box, every step of a scene's tutorial
 // fits the text box of the tutorial's frame, and every text a scene shows in
 // its bubble or its tooltip fits the box the widget measures for it, clear of
-// the box's edge, and reads against the bubble at a contrast one can rely on.
+// the box's edge, and reads against the bubble at a contrast one can rely
+// on; every bubble stands inside the window.
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/boards/TPsdEditDialog.h"
@@ -274,6 +275,22 @@ TEST_F(DialogTextsFitTest, EveryBubbleAndTooltipTextLiesInsideItsBox)
         [](Tandry::MessageBubble& bubble) { EXPECT_EQ(InkOutsideItsBox(bubble), 0) << "in the bubble"; },
         [](Tandry::ToolTip& tooltip) { EXPECT_EQ(InkOutsideItsBox(tooltip), 0) << "in the tooltip"; });
     EXPECT_GT(checked, 40);
+}
+
+// The bubble grows up and right from the HUD's corner: the tallest and the
+// widest of the texts it shows stand inside the window all the same.
+TEST_F(DialogTextsFitTest, EveryBubbleStandsInsideTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NE(Tandry::FONT_CORBEL, nullptr);
+    CheckEveryFloatingText(
+        [](Tandry::MessageBubble& bubble) {
+            EXPECT_GE(bubble.x, 0);
+            EXPECT_GE(bubble.y, 0);
+            EXPECT_LE(bubble.x + bubble.width, 1024);
+            EXPECT_LE(bubble.y + bubble.height, 768);
+        },
+        [](Tandry::ToolTip&) {});
 }
 
 // The WCAG contrast of two opaque colours: each channel taken from sRGB to

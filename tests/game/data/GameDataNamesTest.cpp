@@ -68,6 +68,9 @@ const Row kRows[] = {
     {Kind::Ini, kGameIni, "Game", "MovieTextRect"},
     {Kind::Ini, kGameIni, "Game", "TimePerChar"},
     {Kind::Ini, kGameIni, "Game", "TimePerStringAdd"},
+    // Every state's hint text is known from the start: a look-at text takes
+    // its click from the first one.
+    {Kind::Ini, kGameIni, "Game", "GenerateHintIds"},
     {Kind::Ini, kGameIni, "ScreenEffect", "default"},
     {Kind::Ini, kGameIni, "ScreenEffect", "MenuToGame"},
     {Kind::Ini, kGameIni, "ScreenEffect", "GameToGame"},
@@ -247,7 +250,6 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "book_new", "rec01"},
     {Kind::Lang, nullptr, "book_new", "head02"},
     {Kind::Lang, nullptr, "book_new", "rec02"},
-    {Kind::Lang, nullptr, "book_new", "rec02_1"},
     {Kind::Lang, nullptr, "PoolItems", "lamphouse:key_pool"},
 
     // Layouts.
@@ -771,13 +773,11 @@ const Row kRows[] = {
 #undef SCENE_ENTRY
 
 // Keys the shell reads that the sample data leaves out, so that they keep
-// their default 0: no hint ids are generated and only three extra items hide
-// in a hidden-object level.
+// their default 0: only three extra items hide in a hidden-object level.
 // Without "ProfileDir" the profiles folder sits straight in the data root; without
 // the two developer switches a player's first run makes no pack and no
 // "Developer" profile.
 const Row kAbsentRows[] = {
-    {Kind::Ini, kGameIni, "Game", "GenerateHintIds"},
     {Kind::Ini, kGameIni, "Game", "PlaceAllSpheres"},
     {Kind::Ini, kGameIni, "Game", "ProfileDir"},
     {Kind::Ini, kGameIni, "Game", "AutoCreatePak"},

@@ -3,8 +3,10 @@
 // panel's inner line, above the first text under it; the cursor label
 // begins where the volume labels begin and stops short of its check box.
 // A text's ink is what drawing the panel with the text adds to drawing it
-// without.
+// without. The in-game menu's box ends below its last button by the room
+// it leaves above its first.
 #include "game/app/GlobalResources.h"
+#include "game/boards/InGameMenu.h"
 #include "game/boards/Options.h"
 #include "game/boards/ProfileScreen.h"
 #include "game/controls/ScaleButton.h"
@@ -164,6 +166,26 @@ TEST_F(PanelTextsPlaceTest, TheTravellersTitleIsCentredAboveItsHint)
     const Rect hint = Ink(screen, Swapper(screen.hint));
     ASSERT_GT(hint.width, 0);
     ExpectTitlePlace(title, hint, screen.width, InnerLineRow(*screen.Layout()));
+}
+
+// A band under the last button wider than the room above the first reads
+// as a missing button: the room above the first is what the player sees
+// there, from the title's ink down to the button.
+TEST_F(PanelTextsPlaceTest, TheInGameMenuEndsBelowItsLastButtonByTheRoomAboveItsFirst)
+{
+    Tandry::InGameMenu menu({}, nullptr, {}, nullptr);
+    menu.alpha = 1.0f;
+    const Rect title = Ink(menu, Swapper(menu.title));
+    ASSERT_GT(title.height, 0);
+    Tandry::GuiLayout& layout = *menu.Layout();
+    const Rect first = layout.GetEntryRect("resume/resume_in", false);
+    const Rect last = layout.GetEntryRect("mainmenu/mainmenu_in", false);
+    ASSERT_GT(last.height, 0);
+    ASSERT_LT(first.y, last.y);
+    const int above = first.y - (title.y + title.height);
+    const int below = menu.height - (last.y + last.height);
+    EXPECT_GT(above, 0) << "the title runs into the first button";
+    EXPECT_NEAR(below, above, 3) << "box " << menu.height << " high, last button ends at " << last.y + last.height;
 }
 
 } // namespace

@@ -57,6 +57,7 @@
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/EffectReach.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "tests/game/support/TipPanelPlace.h"
 #include "tests/support/BuildPaths.h"
 #include "widgets/WidgetManager.h"
 
@@ -751,7 +752,8 @@ TEST_F(HogBoardTest, TheTipsShowOnceEachAndSetTheirProfileFlags)
 
 // The boards' tips stand while the player searches: neither a tip's box nor
 // its arrow may hide a thing the list can ask for (the list is drawn anew
-// each time, so every findable thing counts), nor the list on its panel.
+// each time, so every findable thing counts), nor the list on its panel; and
+// each panel lies on the screen with its text inside its inner line.
 TEST_F(HogBoardTest, EachTipKeepsOffEveryThingTheListCanAskForAndOffTheList)
 {
     Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
@@ -775,8 +777,9 @@ TEST_F(HogBoardTest, EachTipKeepsOffEveryThingTheListCanAskForAndOffTheList)
     const Tandry::TNotepad& panel = board->picture->GetNotepad();
     things.emplace_back("the list", Tandry::Rect(panel.x, panel.y, panel.width, panel.height));
 
-    const auto expectClear = [&things](Tandry::QstTutorialBox& box) {
+    const auto expectClear = [&things, board](Tandry::QstTutorialBox& box) {
         SCOPED_TRACE(box.textId);
+        ShellTest::ExpectTipPanelPlaced(box, board->width, board->height);
         ASSERT_NE(box.backImage, nullptr);
         ASSERT_NE(box.arrowImage, nullptr);
         const Tandry::Rect back(box.x + box.backAt.x, box.y + box.backAt.y, box.backImage->mWidth,

@@ -1,6 +1,7 @@
 // A stored notebook read back: page counts outside what a diary record can
-// fill are brought to the nearest count it can, with a debug line naming the
-// record, and the rest of the entry reads as it would without them.
+// fill (at least one page, at most kMaxPages) are brought to the nearest
+// count it can, with a debug line naming the record, and the rest of the
+// entry reads as it would without them.
 #include "game/profiles/NotebookEntry.h"
 #include "platform/debug/DebugOutput.h"
 
@@ -46,12 +47,14 @@ TEST_F(NotebookEntryTest, PageCountsOutOfRangeAreReadAsTheNearestOneInRange)
         {"0,0,a,2147483647,b,1", {max, 1}, "Notebook record \"a\": page count 2147483647 out of range, read as 1000\n"},
         // Beyond an int, the reader saturates first.
         {"0,0,a,99999999999,b,1", {max, 1}, "Notebook record \"a\": page count 2147483647 out of range, read as 1000\n"},
-        {"0,0,a,1,b,-1", {1, 0}, "Notebook record \"b\": page count -1 out of range, read as 0\n"},
-        {"0,0,a,-2147483648,b,2", {0, 2}, "Notebook record \"a\": page count -2147483648 out of range, read as 0\n"},
+        {"0,0,a,1,b,-1", {1, 1}, "Notebook record \"b\": page count -1 out of range, read as 1\n"},
+        {"0,0,a,-2147483648,b,2", {1, 2}, "Notebook record \"a\": page count -2147483648 out of range, read as 1\n"},
         {"0,0,a,1001", {max}, "Notebook record \"a\": page count 1001 out of range, read as 1000\n"},
+        // A record takes a page in the diary even when its count says none.
+        {"0,0,a,0,b,2", {1, 2}, "Notebook record \"a\": page count 0 out of range, read as 1\n"},
         // The edges of the range, a missing count and one that is no number.
-        {"0,0,a,1000,b,0,c", {max, 0, 0}, ""},
-        {"0,0,a,x,b,3", {0, 3}, ""},
+        {"0,0,a,1000,b,1,c", {max, 1, 1}, ""},
+        {"0,0,a,x,b,3", {1, 3}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +80,7 @@ TEST_F(NotebookEntryTest, AnOutOfRangeCountLosesNothingElseOfTheEntry)
     EXPECT_EQ(entry.records[1].pages, 2);
     EXPECT_EQ(entry.records[2].name, "c");
     // What is written back reads the same, without a word.
-    EXPECT_EQ(entry.ToText(), "4,1,a,1000,b,2,c,0");
+    EXPECT_EQ(entry.ToText(), "4,1,a,1000,b,2,c,1");
     debug.clear();
     EXPECT_EQ(Read(entry.ToText()).ToText(), entry.ToText());
     EXPECT_TRUE(debug.empty());

@@ -157,10 +157,11 @@ TEST_F(PlayerInfoTest, StoredTextsLoadWhatTheyCan)
     EXPECT_EQ(odd.spread, 0);
     EXPECT_TRUE(odd.newRecord);
     ASSERT_EQ(odd.records.size(), 2u);
+    // A count that is no number, or none, reads as the page every record takes.
     EXPECT_EQ(odd.records[0].name, "a");
-    EXPECT_EQ(odd.records[0].pages, 0);
+    EXPECT_EQ(odd.records[0].pages, 1);
     EXPECT_EQ(odd.records[1].name, "c");
-    EXPECT_EQ(odd.records[1].pages, 0);
+    EXPECT_EQ(odd.records[1].pages, 1);
 }
 
 TEST_F(PlayerInfoTest, WithoutAProfileLoadGivesStartValuesAndSaveWritesNothing)

@@ -21,8 +21,6 @@
 #include "game/quest/items/QstItem.h"
 #include "game/quest/items/QstItemState.h"
 #include "game/quest/layers/QstLayer.h"
-#include "game/quest/layers/QstImageLayer.h"
-#include "game/quest/layers/QstImageLayerData.h"
 #include "game/quest/layers/QstLayerData.h"
 #include "game/quest/pool/QstPoolData.h"
 #include "game/quest/scene/QstScene.h"
@@ -279,38 +277,7 @@ ScriptedInput::PointFinder TopFieldClose()
 
 ScriptedInput::PointFinder SceneLayerPixel(const std::string& layerName)
 {
-    return {layerName + " (an opaque pixel)", [layerName](int& x, int& y) {
-                auto* layer = dynamic_cast<Tandry::QstImageLayer*>(LayerOf(layerName));
-                Tandry::QstScene* scene = RoadScene();
-                if (layer == nullptr || scene == nullptr || layer->imageData == nullptr ||
-                    layer->imageData->image == nullptr)
-                    return false;
-                Tandry::QstField* field = nullptr;
-                for (const auto& [fieldName, candidate] : scene->GetFields())
-                    for (Tandry::QstFieldLayer* fieldLayer : candidate->layers)
-                        if (fieldLayer->layer == layer)
-                            field = candidate;
-                if (field == nullptr)
-                    return false;
-                Tandry::MemoryImage* image = layer->imageData->image;
-                const uint32_t* bits = image->GetBits();
-                const int cx = image->mWidth / 2;
-                const int cy = image->mHeight / 2;
-                int best = -1;
-                for (int py = 0; py < image->mHeight; ++py)
-                    for (int px = 0; px < image->mWidth; ++px) {
-                        if ((bits[py * image->mWidth + px] >> 24) < 0xF0)
-                            continue;
-                        const int distance = (px - cx) * (px - cx) + (py - cy) * (py - cy);
-                        if (best < 0 || distance < best) {
-                            best = distance;
-                            const Tandry::Point at = field->GetAbsPos();
-                            x = at.x + static_cast<int>(layer->x) + px;
-                            y = at.y + static_cast<int>(layer->y) + py;
-                        }
-                    }
-                return best >= 0;
-            }};
+    return ScriptedInput::SceneLayerPixel(SceneFinder(), layerName);
 }
 
 ScriptedInput::PointFinder WidgetHit(const std::string& name, std::function<Tandry::Widget*()> widget)

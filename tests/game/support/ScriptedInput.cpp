@@ -3,12 +3,15 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/quest/field/QstField.h"
 #include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/layers/QstImageLayer.h"
+#include "game/quest/layers/QstImageLayerData.h"
 #include "game/quest/layers/QstLayer.h"
 #include "game/quest/layers/QstLayerData.h"
 #include "game/quest/pool/QstPoolData.h"
 #include "game/quest/pool/QstPoolSlot.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/quest/xml/PsdLayerInfo.h"
+#include "graphics/image/MemoryImage.h"
 #include "platform/window/InputEvent.h"
 #include "widgets/Widget.h"
 
@@ -186,6 +189,45 @@ ScriptedInput::PointFinder ScriptedInput::SceneLayer(std::function<Tandry::QstSc
                     }
                 }
                 return false;
+            }};
+}
+
+ScriptedInput::PointFinder ScriptedInput::SceneLayerPixel(std::function<Tandry::QstScene*()> scene,
+                                                          const std::string& layerName)
+{
+    return {layerName + " (an opaque pixel)", [scene = std::move(scene), layerName](int& x, int& y) {
+                Tandry::QstScene* found = scene();
+                if (found == nullptr)
+                    return false;
+                Tandry::QstField* field = nullptr;
+                Tandry::QstImageLayer* layer = nullptr;
+                for (const auto& [fieldName, candidate] : found->GetFields())
+                    for (Tandry::QstFieldLayer* fieldLayer : candidate->layers)
+                        if (fieldLayer->layer->data->GetName() == layerName) {
+                            field = candidate;
+                            layer = dynamic_cast<Tandry::QstImageLayer*>(fieldLayer->layer);
+                        }
+                if (field == nullptr || layer == nullptr || layer->imageData == nullptr ||
+                    layer->imageData->image == nullptr)
+                    return false;
+                Tandry::MemoryImage* image = layer->imageData->image;
+                const uint32_t* bits = image->GetBits();
+                const int cx = image->mWidth / 2;
+                const int cy = image->mHeight / 2;
+                int best = -1;
+                for (int py = 0; py < image->mHeight; ++py)
+                    for (int px = 0; px < image->mWidth; ++px) {
+                        if ((bits[py * image->mWidth + px] >> 24) < 0xF0)
+                            continue;
+                        const int distance = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+                        if (best < 0 || distance < best) {
+                            best = distance;
+                            const Tandry::Point at = field->GetAbsPos();
+                            x = at.x + static_cast<int>(layer->x) + px;
+                            y = at.y + static_cast<int>(layer->y) + py;
+                        }
+                    }
+                return best >= 0;
             }};
 }
 

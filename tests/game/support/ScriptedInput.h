@@ -90,6 +90,9 @@ public:
     // "layers.ini" and the size of its picture (loaded when needed). A scene
     // lays its fields out in screen coordinates.
     static PointFinder SceneLayer(std::function<Tandry::QstScene*()> scene, const std::string& layerName);
+    // The opaque pixel of the scene's picture layer nearest its centre, on
+    // the screen: an open gate or a ring has nothing at its middle.
+    static PointFinder SceneLayerPixel(std::function<Tandry::QstScene*()> scene, const std::string& layerName);
     // The centre of the inventory slot as the pool laid it out last, on the
     // screen.
     static PointFinder PoolSlot(std::function<Tandry::QstPoolData*()> pool, size_t slotIndex);

@@ -10,7 +10,9 @@
 #include "game/app/GlobalResources.h"
 #include "game/controls/ScaleButton.h"
 #include "graphics/context/Font.h"
+#include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
+#include "graphics/image/MemoryImage.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "util/Format.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -196,10 +199,112 @@ TEST_F(QstBookTest, TheSamplesDiariesHoldTheirRecordsAfterBothScenes)
     EXPECT_EQ(moor.pages[0].head, Tandry::GetLangString("head01", Tandry::GetLangTable(), L"book_new"));
     EXPECT_NE(moor.pages[0].picture, nullptr);
     QstBook glen("glen", nullptr);
-    ASSERT_EQ(glen.pages.size(), 2u);
-    EXPECT_FALSE(glen.pages[0].head.empty());
-    EXPECT_TRUE(glen.pages[1].head.empty());
-    EXPECT_EQ(glen.pages[1].text, Tandry::GetLangString("rec02_1", Tandry::GetLangTable(), L"book_new"));
+    ASSERT_EQ(glen.pages.size(), 1u);
+    EXPECT_EQ(glen.pages[0].head, Tandry::GetLangString("head02", Tandry::GetLangTable(), L"book_new"));
+    EXPECT_EQ(glen.pages[0].text, Tandry::GetLangString("rec02", Tandry::GetLangTable(), L"book_new"));
+}
+
+// Every record of the sample's diary, in a book that holds them all: each
+// page's text fits the box the page clips it to, and a record goes on to a
+// page of its own only when the page before has no room for what follows.
+TEST_F(QstBookTest, TheSamplesRecordsFitTheirPagesAndGoOnToANewPageOnlyFromAFullOne)
+{
+    Tandry::WideIniDocument& table = Tandry::GetLangTable();
+    for (int number = 1; number < 100; ++number)
+        if (table.HasKey(L"book_new", Tandry::FormatWString(L"rec%02d", number)))
+            Notebook("glen").records.push_back({std::to_string(number), 1});
+    ASSERT_GE(Notebook("glen").records.size(), 7u);
+    QstBook book("glen", nullptr);
+    Tandry::Graphics g;
+    g.SetFont(Tandry::FONT_TEXT);
+    for (size_t index = 0; index < book.pages.size(); ++index) {
+        SCOPED_TRACE("page " + std::to_string(index + 1));
+        const Tandry::QstBookPage& page = book.pages[index];
+        EXPECT_LE(Tandry::GetWordWrappedHeight(&g, page.textRect.width, page.text, -1), page.textRect.height);
+        if (index == 0 || !page.head.empty())
+            continue;
+        const Tandry::QstBookPage& before = book.pages[index - 1];
+        EXPECT_GT(Tandry::GetWordWrappedHeight(&g, before.textRect.width, before.text + L" " + page.text, -1),
+                  before.textRect.height)
+            << "the page before had room for it";
+    }
+}
+
+// The second paper design is ruled. Its rules lie in the text box where
+// the diary's lines of text leave a gap, one in every gap: a page of text
+// drawn on it, each rule's row holds no ink, and between every two lines
+// of ink there is a rule.
+TEST_F(QstBookTest, TheRulesOfTheRuledPaperFallBetweenTheLinesOfText)
+{
+    // Capitals, ascenders, descenders and brackets on every line.
+    std::wstring text;
+    for (int words = 0; words < 60; ++words)
+        text += L"Jolly (gypsy) quays hold ";
+    // Numbers the sample's diary leaves free: no picture, no continuation.
+    for (int number = 11; number <= 14; ++number) {
+        AddRecord("moor", number, 0);
+        SetText(L"book_new", Tandry::FormatWString(L"rec%02d", number), text);
+    }
+    QstBook book("moor", nullptr);
+    book.alpha = 1.0f;
+    book.OnButtonClick(QstBook::kRightId, 1);
+    ASSERT_EQ(book.spread, 2);
+    const auto drawn = [&book] {
+        Tandry::MemoryImage target;
+        target.Create(book.width, book.height);
+        Tandry::Graphics g(&target);
+        book.Draw(&g);
+        return std::vector<uint32_t>(target.GetBits(), target.GetBits() + book.width * book.height);
+    };
+    const std::vector<uint32_t> withText = drawn();
+    for (Tandry::QstBookPage& page : book.pages)
+        page.text.clear();
+    const std::vector<uint32_t> withoutText = drawn();
+
+    for (int side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side == 0 ? "left page" : "right page");
+        const Tandry::QstBookPage& page = book.pages[static_cast<size_t>(book.spread + side)];
+        const Tandry::Rect box = book.textRects[static_cast<size_t>(side)];
+        const size_t design = side == 0 ? 1 : 3;
+        Tandry::DDImage* paper = book.pageImages[design];
+        ASSERT_NE(paper, nullptr);
+        ASSERT_EQ(page.textRect, box) << "a page without a picture";
+        const int top = box.y;
+        const int bottom = box.y + box.height;
+        const int paperColumn = box.x + box.width / 2 - book.pageAt[design].x;
+        std::map<uint32_t, int> counts;
+        for (int y = top; y < bottom; ++y)
+            ++counts[paper->GetPixel(paperColumn, y - book.pageAt[design].y)];
+        // The paper's own colour: what most of the column shows.
+        const auto most = [](const auto& a, const auto& b) { return a.second < b.second; };
+        const uint32_t plain = std::max_element(counts.begin(), counts.end(), most)->first;
+        std::vector<bool> ink;
+        std::vector<bool> rule;
+        for (int y = top; y < bottom; ++y) {
+            bool inked = false;
+            for (int x = box.x; x < box.x + box.width && !inked; ++x)
+                inked = withText[size_t(y) * size_t(book.width) + size_t(x)] !=
+                        withoutText[size_t(y) * size_t(book.width) + size_t(x)];
+            ink.push_back(inked);
+            rule.push_back(paper->GetPixel(paperColumn, y - book.pageAt[design].y) != plain);
+        }
+        int rules = 0;
+        int lines = 0;
+        bool ruledSinceInk = true;
+        for (size_t row = 0; row < ink.size(); ++row) {
+            rules += rule[row] && (row == 0 || !rule[row - 1]) ? 1 : 0;
+            EXPECT_FALSE(rule[row] && ink[row]) << "a rule through the text at row " << top + int(row);
+            const bool lineStarts = ink[row] && (row == 0 || !ink[row - 1]);
+            if (lineStarts) {
+                ++lines;
+                EXPECT_TRUE(lines == 1 || ruledSinceInk) << "no rule above the line at row " << top + int(row);
+                ruledSinceInk = false;
+            }
+            ruledSinceInk = ruledSinceInk || (rule[row] && !ink[row]);
+        }
+        EXPECT_GT(lines, 10);
+        EXPECT_GE(rules, lines - 1);
+    }
 }
 
 TEST_F(QstBookTest, TheBookButtonRestsSmallAndPulsesWhileTheDiaryHasNews)

@@ -9,9 +9,11 @@
 #include "game/profiles/PlayerInfo.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/layouts/GuiLayoutEntry.h"
+#include "game/layouts/SharedLayouts.h"
 #include "game/quest/guide/QstBook.h"
 #include "game/quest/guide/QstTutorial.h"
 #include "game/quest/guide/QstTutorialBox.h"
+#include "game/quest/guide/QstTutorialStep.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
@@ -19,6 +21,7 @@
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/quest/scene/ScenePlayFixture.h"
+#include "tests/game/support/TipPanelPlace.h"
 #include "tests/support/BuildPaths.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
@@ -197,6 +200,17 @@ TEST_F(QstTutorialPlayTest, ThePlayersOwnActionsLeadThroughTheLamphouseStepsInOr
     Tandry::QstScene again("lamphouse");
     ASSERT_TRUE(again.LoadSceneFile());
     EXPECT_EQ(again.GetTutorial(), nullptr);
+}
+
+TEST_F(QstTutorialPlayTest, EveryStepsPanelLiesOnTheScreenWithItsTextInsideItsInnerLine)
+{
+    OpenHost("lamphouse");
+    ASSERT_NE(Tutorial(), nullptr);
+    ASSERT_EQ(Tutorial()->steps.size(), 7u);
+    for (const Tandry::QstTutorialStep& step : Tutorial()->steps) {
+        QstTutorialBox box(Tandry::GetTutorialFrameLayout(), step, {});
+        ShellTest::ExpectTipPanelPlaced(box, 1024, 768);
+    }
 }
 
 // Drawn for review: the lamphouse on the host with its first box faded in.

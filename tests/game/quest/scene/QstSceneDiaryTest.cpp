@@ -4,7 +4,9 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/profiles/ProfileManager.h"
+#include "game/quest/guide/QstBook.h"
 #include "game/quest/scene/QstScene.h"
+#include "resources/ini/LangTable.h"
 #include "tests/game/support/SampleSceneFixture.h"
 
 #include <climits>
@@ -24,8 +26,9 @@ TEST_F(QstSceneDiaryTest, ARecordAddedOverAnyStoredPageCountsLandsOnASpreadOfThe
     const Case cases[] = {
         {"0,0,a,2147483647,b,1", 1000},
         {"0,0,a,2147483647,b,2147483647", 2000},
-        {"0,0,a,-5,b,1", 0},
-        {"0,0,a,-2147483648,b,-2147483648,c,3", 2},
+        // A record holds a page whatever count was stored.
+        {"0,0,a,-5,b,1", 2},
+        {"0,0,a,-2147483648,b,-2147483648,c,3", 4},
         {"6,0,a,1,b,2", 2},
     };
     Controller().SetCurrentName("millrace");
@@ -46,6 +49,34 @@ TEST_F(QstSceneDiaryTest, ARecordAddedOverAnyStoredPageCountsLandsOnASpreadOfThe
         EXPECT_EQ(glen.records.back().pages, 1);
         EXPECT_EQ(glen.spread, c.spread);
         EXPECT_TRUE(glen.newRecord);
+    }
+}
+
+TEST_F(QstSceneDiaryTest, TheDiaryOpensOnTheNewRecordWhateverPageCountsTheProfileLacks)
+{
+    // Four of the sample's one-page records before the new one: its first
+    // page is the fifth, on the third spread.
+    const char* const stored[] = {
+        "0,0,1,0,3,1,4,1,5,1",
+        "0,0,3,1,4,1,5,1,1",
+        "0,0,1,x,3,1,4,1,5,1",
+        "0,0,1,-3,3,1,4,1,5,1",
+    };
+    Controller().SetCurrentName("millrace");
+    Tandry::QstScene* scene = Controller().GetCurrent();
+    Tandry::ProfileManager& store = Tandry::GetProfileManager();
+    Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
+    const std::wstring head = Tandry::GetLangString("head07", Tandry::GetLangTable(), L"book_new");
+    for (const char* text : stored) {
+        SCOPED_TRACE(text);
+        store.SetValue("Main", "Notebook", "glen");
+        store.SetValue("Notebook", "glen", text);
+        player.Load();
+        scene->AddBookRecord("7");
+        Tandry::QstBook book("glen", nullptr);
+        ASSERT_EQ(book.pages.size(), 5u);
+        EXPECT_EQ(book.spread, 4);
+        EXPECT_EQ(book.pages[4].head, head);
     }
 }
 

@@ -360,7 +360,7 @@ TEST_F(QstSceneSampleTest, DiaryRecordsGoIntoTheCurrentClustersNotebook)
     Tandry::NotebookEntry& glen = player.notebooks["glen"];
     ASSERT_EQ(glen.records.size(), 2u);
     EXPECT_EQ(glen.records[1].name, "2");
-    EXPECT_EQ(glen.records[1].pages, 2);
+    EXPECT_EQ(glen.records[1].pages, 1);
     EXPECT_EQ(glen.spread, 0);
     EXPECT_TRUE(glen.newRecord);
     EXPECT_EQ(notified, 2);
@@ -369,7 +369,7 @@ TEST_F(QstSceneSampleTest, DiaryRecordsGoIntoTheCurrentClustersNotebook)
     EXPECT_EQ(player.notebooks["glen"].records.size(), 2u);
     EXPECT_FALSE(player.notebooks["glen"].newRecord);
     EXPECT_EQ(notified, 2);
-    // 1 + 1 + 2 = 4 pages before: the page of the pair that holds it.
+    // 1 + 1 + 1 = 3 pages before the fourth: the page of the pair that holds it.
     scene->AddBookRecord("1x");
     EXPECT_EQ(player.notebooks["glen"].spread, 2);
 

@@ -192,7 +192,7 @@ TEST_F(SamplePlaythroughTest, TheKeyFromTheDresserOpensTheDoorAndTheLanternLight
     ASSERT_EQ(glen.records.size(), 2u);
     EXPECT_EQ(glen.records[0].name, "1");
     EXPECT_EQ(glen.records[1].name, "2");
-    EXPECT_EQ(glen.records[1].pages, 2) << "two pages";
+    EXPECT_EQ(glen.records[1].pages, 1) << "one page";
     EXPECT_EQ(glen.spread, 0) << "the millrace's first page is the second";
     EXPECT_FLOAT_EQ(player.progress, 0.25f);
 }

@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int64_t firstPage = 1;
         bool listed = false;
         for (const Tandry::NotebookRecord& record : before.records) {
-            FuzzCheck(record.pages >= 0 && record.pages <= Tandry::NotebookRecord::kMaxPages);
+            FuzzCheck(record.pages >= Tandry::NotebookRecord::kMinPages &&
+                      record.pages <= Tandry::NotebookRecord::kMaxPages);
             firstPage += record.pages;
             listed = listed || record.name == recordId;
         }
