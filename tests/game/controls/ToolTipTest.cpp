@@ -235,16 +235,16 @@ TEST_F(FloatingTextTest, TooltipsShownAtTheWindowsEdgesStayInsideIt)
 {
     const int w = Manager().width;
     const int h = Manager().height;
-    struct Point {
+    struct Spot {
         int x, y;
     };
-    const Point points[] = {{0, 0},         {w / 2, 0},     {w - 1, 0},   {0, h / 2},   {w - 1, h / 2},
+    const Spot points[] = {{0, 0},         {w / 2, 0},     {w - 1, 0},   {0, h / 2},   {w - 1, h / 2},
                             {0, h - 1},     {w / 2, h - 1}, {w - 1, h - 1}, {950, 600}, {955, 700},
                             {w - 1, h - 60}, {w - 40, h - 20}};
     const std::wstring texts[] = {L"door", L"The compass points the way once it has charged"};
     for (const std::wstring& text : texts) {
-        for (const Point& start : {Point{w / 2, h / 2}, Point{w / 2, 100}}) {
-            for (const Point& point : points) {
+        for (const Spot& start : {Spot{w / 2, h / 2}, Spot{w / 2, 100}}) {
+            for (const Spot& point : points) {
                 SCOPED_TRACE(Tandry::WideToNarrow(text) + " from " + std::to_string(start.x) + "," +
                              std::to_string(start.y) + " to " + std::to_string(point.x) + "," +
                              std::to_string(point.y));

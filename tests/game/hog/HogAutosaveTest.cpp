@@ -12,6 +12,7 @@
 #include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/items/QstItem.h"
+#include "game/quest/items/QstItemState.h"
 #include "game/quest/scene/QstScene.h"
 #include "tests/game/quest/actions/ActionGroupLoader.h"
 #include "tests/game/support/AtticRoad.h"
