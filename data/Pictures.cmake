@@ -123,7 +123,7 @@ endforeach()
 # The close-up field's frame, its plates and its close and skip buttons.
 # The skip button and its plate carry the skip mark: the button charges
 # for a long while before its caption shows.
-moorglen_picture(${gui}/ramka/frame.png field_border.svg 96 96)
+moorglen_picture(${gui}/ramka/frame.png field_frame.svg 96 96)
 moorglen_picture(${gui}/ramka/up.png field_plate_skip.svg 240 48)
 moorglen_picture(${gui}/ramka/bottom.png field_plate.svg 240 48)
 foreach(look in ac dn)
