@@ -1206,4 +1206,80 @@ TEST_F(GameScenesTest, TutorialBoxesKeepOffTheOpenCloseUp)
     EXPECT_GE(checked, 1);
 }
 
+// A box of a picture's pixels whose alpha is above 10, at its place on the
+// screen.
+struct DrawnBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+DrawnBox ShownBox(const Tandry::GuiLayoutEntry& entry)
+{
+    const std::set<std::pair<int, int>> shown = Covered(entry, 10);
+    DrawnBox box;
+    bool any = false;
+    for (const auto& [x, y] : shown) {
+        box.left = any ? std::min(box.left, static_cast<double>(x)) : x;
+        box.top = any ? std::min(box.top, static_cast<double>(y)) : y;
+        box.right = any ? std::max(box.right, x + 1.0) : x + 1.0;
+        box.bottom = any ? std::max(box.bottom, y + 1.0) : y + 1.0;
+        any = true;
+    }
+    return box;
+}
+
+// A way out drawn as a doorway, with the picture of the doorway and the
+// exit mark its label draws again over it.
+struct DrawnDoorway {
+    const char* scene;
+    const char* doorway;
+    const char* mark;
+};
+
+const DrawnDoorway kDrawnDoorways[] = {
+    {"workshop", "main/door_open", "main/door_exit"},     {"workshop", "main/tower_stair", "main/tower_exit"},
+    {"crypt", "main/workshop_door", "main/workshop_exit"}, {"tower", "main/trapdoor_open", "main/trapdoor_exit"},
+    {"tower", "main/study_exit", "main/study_exit"},       {"study", "main/millrace_exit", "main/millrace_exit"},
+};
+
+// The exit label draws its way's mark once more, enlarged about the mark
+// picture's middle: by a tenth while the label shows, by a fifth under the
+// pointer. Either way the mark lies on the doorway: it covers the doorway's
+// drawn box, short of none of its edges by more than a few pixels, and it
+// stands over its middle rather than beside it.
+TEST_F(GameScenesTest, EveryDrawnDoorwaysExitMarkLiesOverTheDoorway)
+{
+    constexpr double kShortOf = 10.0;
+    constexpr double kBeside = 8.0;
+    for (const DrawnDoorway& way : kDrawnDoorways) {
+        SCOPED_TRACE(std::string(way.scene) + " " + way.mark);
+        Tandry::GuiLayout layout(PictureFolder(way.scene), true);
+        const Tandry::GuiLayoutEntry* doorway = layout.FindEntry(way.doorway);
+        const Tandry::GuiLayoutEntry* mark = layout.FindEntry(way.mark);
+        ASSERT_TRUE(doorway != nullptr && doorway->image != nullptr);
+        ASSERT_TRUE(mark != nullptr && mark->image != nullptr);
+        const DrawnBox door = ShownBox(*doorway);
+        const DrawnBox drawn = ShownBox(*mark);
+        const double cx = mark->x + mark->image->mWidth * 0.5;
+        const double cy = mark->y + mark->image->mHeight * 0.5;
+        for (const double scale : {1.1, 1.2}) {
+            const DrawnBox enlarged{cx + (drawn.left - cx) * scale, cy + (drawn.top - cy) * scale,
+                                    cx + (drawn.right - cx) * scale, cy + (drawn.bottom - cy) * scale};
+            const std::string seen = "the mark at x " + std::to_string(enlarged.left) + ".." +
+                                     std::to_string(enlarged.right) + ", y " + std::to_string(enlarged.top) + ".." +
+                                     std::to_string(enlarged.bottom) + " enlarged by " + std::to_string(scale) +
+                                     ", the doorway at x " + std::to_string(door.left) + ".." +
+                                     std::to_string(door.right) + ", y " + std::to_string(door.top) + ".." +
+                                     std::to_string(door.bottom);
+            EXPECT_TRUE(enlarged.left <= door.left + kShortOf && enlarged.right >= door.right - kShortOf &&
+                        enlarged.top <= door.top + kShortOf && enlarged.bottom >= door.bottom - kShortOf)
+                << seen;
+            EXPECT_LE(std::abs((enlarged.left + enlarged.right) - (door.left + door.right)) * 0.5, kBeside) << seen;
+            EXPECT_LE(std::abs((enlarged.top + enlarged.bottom) - (door.top + door.bottom)) * 0.5, kBeside) << seen;
+        }
+    }
+}
+
 } // namespace
