@@ -1206,6 +1206,7 @@ TEST_F(GameScenesTest, TutorialBoxesKeepOffTheOpenCloseUp)
     EXPECT_GE(checked, 1);
 }
 
+
 // A box of a picture's pixels whose alpha is above 10, at its place on the
 // screen.
 struct DrawnBox {
@@ -1280,6 +1281,126 @@ TEST_F(GameScenesTest, EveryDrawnDoorwaysExitMarkLiesOverTheDoorway)
             EXPECT_LE(std::abs((enlarged.top + enlarged.bottom) - (door.top + door.bottom)) * 0.5, kBeside) << seen;
         }
     }
+}
+
+// How far a colour lies from the colours between two others, in RGB.
+double OffTheBlend(uint32_t colour, uint32_t from, uint32_t to)
+{
+    double p[3];
+    double a[3];
+    double d[3];
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        p[c] = (colour >> shift) & 0xFF;
+        a[c] = (from >> shift) & 0xFF;
+        d[c] = static_cast<double>((to >> shift) & 0xFF) - a[c];
+    }
+    const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = length > 0.0 ? ((p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1] + (p[2] - a[2]) * d[2]) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    double off = 0.0;
+    for (int c = 0; c < 3; ++c)
+        off += (p[c] - a[c] - t * d[c]) * (p[c] - a[c] - t * d[c]);
+    return std::sqrt(off);
+}
+
+// A view of the lookout's moor: sky, far hill and near hill, and the
+// edges between them.
+class MoorView {
+public:
+    explicit MoorView(Tandry::DDImage& picture)
+        : mPicture(picture), mSky(picture.GetPixel(0, 0)), mFarHill(picture.GetPixel(10, 500)),
+          mNearHill(picture.GetPixel(10, 700))
+    {
+    }
+    // The pixel is sky, hill or an edge between them: nothing stands there.
+    bool IsBareMoor(int x, int y) const
+    {
+        constexpr double kTolerance = 6.0;
+        const uint32_t pixel = mPicture.GetPixel(x, y);
+        return OffTheBlend(pixel, mSky, mFarHill) <= kTolerance ||
+               OffTheBlend(pixel, mFarHill, mNearHill) <= kTolerance;
+    }
+
+private:
+    Tandry::DDImage& mPicture;
+    uint32_t mSky;
+    uint32_t mFarHill;
+    uint32_t mNearHill;
+};
+
+// The spy glass shows through its lens a picture the plain view does not
+// show: where the lens finds the well and its key, the plain view shows
+// bare moor, not a dim copy of them.
+TEST_F(GameScenesTest, TheLookoutsPlainViewShowsNothingOfWhatOnlyTheLensShows)
+{
+    Tandry::GuiLayout layout(PictureFolder("lookout"), true);
+    const Tandry::GuiLayoutEntry* plain = layout.FindEntry("main/back");
+    const Tandry::GuiLayoutEntry* lens = layout.FindEntry("main/_back_01");
+    ASSERT_TRUE(plain != nullptr && plain->image != nullptr);
+    ASSERT_TRUE(lens != nullptr && lens->image != nullptr);
+    // Both are drawn at the same place on the screen (the spy glass test
+    // checks the lens picture's place).
+    ASSERT_EQ(plain->image->mWidth, lens->image->mWidth);
+    ASSERT_EQ(plain->image->mHeight, lens->image->mHeight);
+    const MoorView plainView(*plain->image);
+    const MoorView lensView(*lens->image);
+    int hidden = 0;
+    int shownPlainly = 0;
+    std::string first;
+    for (int y = 0; y < lens->image->mHeight; ++y)
+        for (int x = 0; x < lens->image->mWidth; ++x) {
+            if (lensView.IsBareMoor(x, y))
+                continue;
+            ++hidden;
+            if (plainView.IsBareMoor(x, y))
+                continue;
+            if (shownPlainly++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_GT(hidden, 500) << "the lens shows the well and its key";
+    EXPECT_EQ(shownPlainly, 0) << "of " << hidden << " pixels only the lens should show, the first at " << first;
+}
+
+// A spy glass has no way back of its own (its field's own update, which
+// runs the exit labels and the buttons, does not run, and Escape does not
+// close a scene's main field): it takes the player back once its time is
+// up. The way into it says so in a bubble.
+TEST_F(GameScenesTest, EveryWayIntoASpyGlassSaysThatTheGlassLeadsBackByItself)
+{
+    std::set<std::string> glasses;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field"))
+            if (Value(*field, "name") == "main" && Value(*field, "type") == "spy_glass")
+                glasses.insert(scene.name);
+    }
+    ASSERT_FALSE(glasses.empty());
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    int ways = 0;
+    for (const SampleScene& scene : mScenes)
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& click) {
+            if (std::string(click.Value()) != "OnClick")
+                return;
+            bool intoAGlass = false;
+            std::vector<std::string> bubbles;
+            ForEachElement(click, [&](const TiXmlElement& action) {
+                const std::string tag = action.Value();
+                if (tag == "ToScene" && glasses.count(Value(action, "scene_name")) != 0)
+                    intoAGlass = true;
+                else if (tag == "MsgBubble")
+                    bubbles.push_back(Value(action, "text"));
+            });
+            if (!intoAGlass)
+                return;
+            ++ways;
+            EXPECT_FALSE(bubbles.empty()) << scene.name << ": a way into a spy glass without a word";
+            for (const std::string& bubble : bubbles)
+                EXPECT_NE(lang.FindKey(L"MsgBubble", Tandry::WidenString(bubble)), Tandry::WideIniDocument::NotFound())
+                    << scene.name << ": " << bubble;
+        });
+    EXPECT_GE(ways, 1);
 }
 
 } // namespace
