@@ -2,6 +2,7 @@
 
 #include "app/TandryAppBase.h"
 #include "game/animation/MoveTowards.h"
+#include "game/minigames/ChainFieldLayer.h"
 #include "game/minigames/ChainLayer.h"
 #include "game/minigames/QstChainLayerData.h"
 #include "game/quest/field/QstFieldItemLayer.h"
@@ -94,7 +95,7 @@ bool QstFieldChain::LoadTargets(XmlElement& element, int depth, MinigameImage* l
         data->anchorY =
             comma == std::string::npos ? kDefaultAnchorY : AnchorPart(position.substr(comma + 1), kDefaultAnchorY);
         target.layer = new ChainLayer(data, kGravity, kLinkLength);
-        target.holder = new QstFieldLayer(target.layer);
+        target.holder = new ChainFieldLayer(target.layer);
         target.holder->SetVisible(true, false);
         layers.push_back(target.holder);
     }

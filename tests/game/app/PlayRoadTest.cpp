@@ -210,10 +210,12 @@ Strings RecordHeads()
     return heads;
 }
 
-// The bubble the tower shows once the lookout has given its key.
-std::string KeyFoundBubble()
+// The road watch's line for a bubble, by its key in the language table:
+// the lookout's, which says that the telescope lowers by itself, and the
+// one the tower shows once the lookout has given its key.
+std::string BubbleLine(const char* key)
 {
-    return "bubble " + Tandry::WideToNarrow(Tandry::GetLangString("key4_found", Tandry::GetLangTable(), L"MsgBubble"));
+    return "bubble " + Tandry::WideToNarrow(Tandry::GetLangString(key, Tandry::GetLangTable(), L"MsgBubble"));
 }
 
 class PlayRoadTest : public ShellTest::GameRoadTest {
@@ -448,10 +450,14 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     Strings keysLeft;
     Strings boardAtQuit;
     std::string keyFound;
+    std::string lookoutGlass;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         Passed(in, "play");
-        in.AtUpdate(0).Run([&] { keyFound = KeyFoundBubble(); });
+        in.AtUpdate(0).Run([&] {
+            keyFound = BubbleLine("key4_found");
+            lookoutGlass = BubbleLine("lookout_glass");
+        });
         in.When([] { return ShellTest::SceneReady("study"); }).Run([&] {
             studyDifferences = DifferencesFromSaved(afterFirst, "study");
             Tandry::PlayerInfo& player = Tandry::GetGameControllerCommon().GetPlayerInfo();
@@ -499,8 +505,8 @@ TEST_F(WholeRoadTest, FromTheFirstStartThroughEveryStretchToTheExitScreen)
     EXPECT_EQ(tower.DialogKeys(), (Strings{"musicbox", "lock15"}));
     EXPECT_EQ(towerAtTrapdoor, (Strings{"done", "used", "open", "open"}));
     EXPECT_EQ(keysLeft, Strings{}) << "the tile lock took the four keys";
-    EXPECT_TRUE(watch.InOrder({"board Game study", "board Game tower", "board Game lookout", "board Game tower",
-                               keyFound, "board Game workshop"}))
+    EXPECT_TRUE(watch.InOrder({"board Game study", "board Game tower", "board Game lookout", lookoutGlass,
+                               "board Game tower", keyFound, "board Game workshop"}))
         << Seen();
     EXPECT_TRUE(watch.Starting("board Movie").empty()) << Seen();
     ASSERT_EQ(boardAtQuit.size(), 4u) << "six pieces, two joins";
@@ -668,12 +674,16 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
         };
     };
     std::string keyFound;
+    std::string lookoutGlass;
     StoryMarks atEnding;
 
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         Passed(in, "play");
-        in.AtUpdate(0).Run([&] { keyFound = KeyFoundBubble(); });
+        in.AtUpdate(0).Run([&] {
+            keyFound = BubbleLine("key4_found");
+            lookoutGlass = BubbleLine("lookout_glass");
+        });
         ShellTest::SkipMovie(in, "intro");
         ShellTest::PlayLamphouse(in, seen);
         ShellTest::LeaveLamphouse(in);
@@ -755,7 +765,8 @@ TEST_F(WholeRoadTest, WithEveryGameThatHasASkipButtonWonByItTheRoadReachesTheSam
     EXPECT_FLOAT_EQ(atEnding.progress, 1.0f);
     EXPECT_EQ(atEnding.records, kRecordsAtTheEnding);
     EXPECT_EQ(watch.Between("board Game lookout", "board Menu"),
-              (Strings{"board Game lookout", "transition page", "board Game tower", keyFound, "transition page",
+              (Strings{"board Game lookout", lookoutGlass, "transition page", "board Game tower", keyFound,
+                       "transition page",
                        "board Game workshop", "transition page", "board Game crypt",
                        ShellTest::CryptRoad::RuleBubbleLine("crypt_rope"),
                        ShellTest::CryptRoad::RuleBubbleLine("sling_found"),

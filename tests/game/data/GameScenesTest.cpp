@@ -1206,4 +1206,201 @@ TEST_F(GameScenesTest, TutorialBoxesKeepOffTheOpenCloseUp)
     EXPECT_GE(checked, 1);
 }
 
+
+// A box of a picture's pixels whose alpha is above 10, at its place on the
+// screen.
+struct DrawnBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+};
+
+DrawnBox ShownBox(const Tandry::GuiLayoutEntry& entry)
+{
+    const std::set<std::pair<int, int>> shown = Covered(entry, 10);
+    DrawnBox box;
+    bool any = false;
+    for (const auto& [x, y] : shown) {
+        box.left = any ? std::min(box.left, static_cast<double>(x)) : x;
+        box.top = any ? std::min(box.top, static_cast<double>(y)) : y;
+        box.right = any ? std::max(box.right, x + 1.0) : x + 1.0;
+        box.bottom = any ? std::max(box.bottom, y + 1.0) : y + 1.0;
+        any = true;
+    }
+    return box;
+}
+
+// A way out drawn as a doorway, with the picture of the doorway and the
+// exit mark its label draws again over it.
+struct DrawnDoorway {
+    const char* scene;
+    const char* doorway;
+    const char* mark;
+};
+
+const DrawnDoorway kDrawnDoorways[] = {
+    {"workshop", "main/door_open", "main/door_exit"},     {"workshop", "main/tower_stair", "main/tower_exit"},
+    {"crypt", "main/workshop_door", "main/workshop_exit"}, {"tower", "main/trapdoor_open", "main/trapdoor_exit"},
+    {"tower", "main/study_exit", "main/study_exit"},       {"study", "main/millrace_exit", "main/millrace_exit"},
+};
+
+// The exit label draws its way's mark once more, enlarged about the mark
+// picture's middle: by a tenth while the label shows, by a fifth under the
+// pointer. Either way the mark lies on the doorway: it covers the doorway's
+// drawn box, short of none of its edges by more than a few pixels, and it
+// stands over its middle rather than beside it.
+TEST_F(GameScenesTest, EveryDrawnDoorwaysExitMarkLiesOverTheDoorway)
+{
+    constexpr double kShortOf = 10.0;
+    constexpr double kBeside = 8.0;
+    for (const DrawnDoorway& way : kDrawnDoorways) {
+        SCOPED_TRACE(std::string(way.scene) + " " + way.mark);
+        Tandry::GuiLayout layout(PictureFolder(way.scene), true);
+        const Tandry::GuiLayoutEntry* doorway = layout.FindEntry(way.doorway);
+        const Tandry::GuiLayoutEntry* mark = layout.FindEntry(way.mark);
+        ASSERT_TRUE(doorway != nullptr && doorway->image != nullptr);
+        ASSERT_TRUE(mark != nullptr && mark->image != nullptr);
+        const DrawnBox door = ShownBox(*doorway);
+        const DrawnBox drawn = ShownBox(*mark);
+        const double cx = mark->x + mark->image->mWidth * 0.5;
+        const double cy = mark->y + mark->image->mHeight * 0.5;
+        for (const double scale : {1.1, 1.2}) {
+            const DrawnBox enlarged{cx + (drawn.left - cx) * scale, cy + (drawn.top - cy) * scale,
+                                    cx + (drawn.right - cx) * scale, cy + (drawn.bottom - cy) * scale};
+            const std::string seen = "the mark at x " + std::to_string(enlarged.left) + ".." +
+                                     std::to_string(enlarged.right) + ", y " + std::to_string(enlarged.top) + ".." +
+                                     std::to_string(enlarged.bottom) + " enlarged by " + std::to_string(scale) +
+                                     ", the doorway at x " + std::to_string(door.left) + ".." +
+                                     std::to_string(door.right) + ", y " + std::to_string(door.top) + ".." +
+                                     std::to_string(door.bottom);
+            EXPECT_TRUE(enlarged.left <= door.left + kShortOf && enlarged.right >= door.right - kShortOf &&
+                        enlarged.top <= door.top + kShortOf && enlarged.bottom >= door.bottom - kShortOf)
+                << seen;
+            EXPECT_LE(std::abs((enlarged.left + enlarged.right) - (door.left + door.right)) * 0.5, kBeside) << seen;
+            EXPECT_LE(std::abs((enlarged.top + enlarged.bottom) - (door.top + door.bottom)) * 0.5, kBeside) << seen;
+        }
+    }
+}
+
+// How far a colour lies from the colours between two others, in RGB.
+double OffTheBlend(uint32_t colour, uint32_t from, uint32_t to)
+{
+    double p[3];
+    double a[3];
+    double d[3];
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        p[c] = (colour >> shift) & 0xFF;
+        a[c] = (from >> shift) & 0xFF;
+        d[c] = static_cast<double>((to >> shift) & 0xFF) - a[c];
+    }
+    const double length = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = length > 0.0 ? ((p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1] + (p[2] - a[2]) * d[2]) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    double off = 0.0;
+    for (int c = 0; c < 3; ++c)
+        off += (p[c] - a[c] - t * d[c]) * (p[c] - a[c] - t * d[c]);
+    return std::sqrt(off);
+}
+
+// A view of the lookout's moor: sky, far hill and near hill, and the
+// edges between them.
+class MoorView {
+public:
+    explicit MoorView(Tandry::DDImage& picture)
+        : mPicture(picture), mSky(picture.GetPixel(0, 0)), mFarHill(picture.GetPixel(10, 500)),
+          mNearHill(picture.GetPixel(10, 700))
+    {
+    }
+    // The pixel is sky, hill or an edge between them: nothing stands there.
+    bool IsBareMoor(int x, int y) const
+    {
+        constexpr double kTolerance = 6.0;
+        const uint32_t pixel = mPicture.GetPixel(x, y);
+        return OffTheBlend(pixel, mSky, mFarHill) <= kTolerance ||
+               OffTheBlend(pixel, mFarHill, mNearHill) <= kTolerance;
+    }
+
+private:
+    Tandry::DDImage& mPicture;
+    uint32_t mSky;
+    uint32_t mFarHill;
+    uint32_t mNearHill;
+};
+
+// The spy glass shows through its lens a picture the plain view does not
+// show: where the lens finds the well and its key, the plain view shows
+// bare moor, not a dim copy of them.
+TEST_F(GameScenesTest, TheLookoutsPlainViewShowsNothingOfWhatOnlyTheLensShows)
+{
+    Tandry::GuiLayout layout(PictureFolder("lookout"), true);
+    const Tandry::GuiLayoutEntry* plain = layout.FindEntry("main/back");
+    const Tandry::GuiLayoutEntry* lens = layout.FindEntry("main/_back_01");
+    ASSERT_TRUE(plain != nullptr && plain->image != nullptr);
+    ASSERT_TRUE(lens != nullptr && lens->image != nullptr);
+    // Both are drawn at the same place on the screen (the spy glass test
+    // checks the lens picture's place).
+    ASSERT_EQ(plain->image->mWidth, lens->image->mWidth);
+    ASSERT_EQ(plain->image->mHeight, lens->image->mHeight);
+    const MoorView plainView(*plain->image);
+    const MoorView lensView(*lens->image);
+    int hidden = 0;
+    int shownPlainly = 0;
+    std::string first;
+    for (int y = 0; y < lens->image->mHeight; ++y)
+        for (int x = 0; x < lens->image->mWidth; ++x) {
+            if (lensView.IsBareMoor(x, y))
+                continue;
+            ++hidden;
+            if (plainView.IsBareMoor(x, y))
+                continue;
+            if (shownPlainly++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+        }
+    EXPECT_GT(hidden, 500) << "the lens shows the well and its key";
+    EXPECT_EQ(shownPlainly, 0) << "of " << hidden << " pixels only the lens should show, the first at " << first;
+}
+
+// A spy glass has no way back of its own (its field's own update, which
+// runs the exit labels and the buttons, does not run, and Escape does not
+// close a scene's main field): it takes the player back once its time is
+// up. The way into it says so in a bubble.
+TEST_F(GameScenesTest, EveryWayIntoASpyGlassSaysThatTheGlassLeadsBackByItself)
+{
+    std::set<std::string> glasses;
+    for (const SampleScene& scene : mScenes) {
+        ASSERT_NE(scene.Root(), nullptr) << scene.name;
+        for (const TiXmlElement* field = scene.Root()->FirstChildElement("Field"); field != nullptr;
+             field = field->NextSiblingElement("Field"))
+            if (Value(*field, "name") == "main" && Value(*field, "type") == "spy_glass")
+                glasses.insert(scene.name);
+    }
+    ASSERT_FALSE(glasses.empty());
+    Tandry::WideIniDocument& lang = Tandry::GetLangTable();
+    int ways = 0;
+    for (const SampleScene& scene : mScenes)
+        ForEachElement(*scene.Root(), [&](const TiXmlElement& click) {
+            if (std::string(click.Value()) != "OnClick")
+                return;
+            bool intoAGlass = false;
+            std::vector<std::string> bubbles;
+            ForEachElement(click, [&](const TiXmlElement& action) {
+                const std::string tag = action.Value();
+                if (tag == "ToScene" && glasses.count(Value(action, "scene_name")) != 0)
+                    intoAGlass = true;
+                else if (tag == "MsgBubble")
+                    bubbles.push_back(Value(action, "text"));
+            });
+            if (!intoAGlass)
+                return;
+            ++ways;
+            EXPECT_FALSE(bubbles.empty()) << scene.name << ": a way into a spy glass without a word";
+            for (const std::string& bubble : bubbles)
+                EXPECT_NE(lang.FindKey(L"MsgBubble", Tandry::WidenString(bubble)), Tandry::WideIniDocument::NotFound())
+                    << scene.name << ": " << bubble;
+        });
+    EXPECT_GE(ways, 1);
+}
+
 } // namespace

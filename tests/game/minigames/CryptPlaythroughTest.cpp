@@ -6,6 +6,9 @@
 // every drop, the two games' skip buttons, and the way out.
 #include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldMummy.h"
+#include "game/quest/field/QstFieldLayer.h"
+#include "game/quest/layers/QstLayer.h"
+#include "game/quest/layers/QstLayerData.h"
 #include "game/quest/items/QstItem.h"
 #include "game/quest/items/QstItemState.h"
 #include "game/quest/pool/QstPoolData.h"
@@ -96,6 +99,34 @@ TEST_F(CryptPlaythroughTest, TheWellGivesTheSlingAndThreeHitsOnTheKeeperEndTheGa
                              "state=\"chained\" name=\"ring1\""})
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
     EXPECT_TRUE(Boxes().empty());
+}
+
+// The chain taken from its hook hangs from the drum to the pointer, and it
+// is drawn there alone: the hook it hung from no longer lies on the rim.
+// Dropped, the chain lies on its hook again.
+TEST_F(CryptPlaythroughTest, TheChainTakenFromItsHookNoLongerLiesOnTheRim)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    const auto hookShows = [this] {
+        for (Tandry::QstFieldLayer* layer : crypt.Rope()->layers)
+            if (layer->layer->data->GetName() == "rope/hook" && layer->IsVisibleNow())
+                return true;
+        return false;
+    };
+    crypt.OpenTheWell(*script);
+    Play();
+    EXPECT_TRUE(hookShows());
+    crypt.TakeTheChain(*script);
+    Play();
+    Run(60);
+    EXPECT_TRUE(crypt.Rope()->chainActive);
+    EXPECT_TRUE(crypt.Rope()->targets[0].layer->data->shown) << "the chain hangs from the drum";
+    EXPECT_FALSE(hookShows());
+    crypt.DropTheChain(*script);
+    Play();
+    Run(60);
+    EXPECT_TRUE(hookShows());
 }
 
 // The play the close-up's rule asks for: the chain through both rings,

@@ -102,6 +102,17 @@ private:
     std::vector<std::unique_ptr<Instance>> instances;
 };
 
+// The squared distance between two colours' red, green and blue.
+inline int ColourDistance(uint32_t a, uint32_t b)
+{
+    int sum = 0;
+    for (const int shift : {16, 8, 0}) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
 // One picture layer of a fixture scene: a solid rectangle of one colour.
 struct FixtureLayer {
     std::string name;
@@ -251,6 +262,16 @@ protected:
             started.Game().RunUntilUpdated();
             started.Game().ProcessDeferredDeletes();
         }
+    }
+
+    // The field drawn alone on black, in its own coordinates, as its Draw
+    // draws it.
+    static void DrawField(Tandry::QstField& field, Tandry::MemoryImage& canvas)
+    {
+        const std::vector<uint32_t> black(static_cast<size_t>(field.width) * field.height, 0xFF000000u);
+        canvas.SetBits(black.data(), field.width, field.height, true);
+        Tandry::Graphics g(&canvas);
+        field.Draw(&g);
     }
 
     // A point of the scene picture in the field's own coordinates.

@@ -285,16 +285,42 @@ TEST_F(QstFieldChainTest, TheSavedChainComesBackAtItsTargetOrTheFirst)
     }
 }
 
-TEST_F(QstFieldChainTest, TheFieldIsLaidOutFromThePicturesOrigin)
+// The chains stand at the picture's origin with no size of their own: the
+// field is laid out around its pictures alone, so its frame goes around
+// them, and the chains, moved with the pictures, still hang from their
+// fixed points.
+TEST_F(QstFieldChainTest, TheFieldIsLaidOutAroundItsPicturesAndNotFromTheChainsOrigin)
 {
     WriteWellHall();
     QstFieldChain* rope = OpenRope();
     ASSERT_NE(rope, nullptr);
-    EXPECT_EQ(rope->x, -20);
-    EXPECT_EQ(rope->y, -(rope->topInset + 25));
-    // The chains stand at the picture's origin with no size of their own.
-    EXPECT_EQ(rope->targets[0].layer->x, 20.0f);
-    EXPECT_EQ(rope->targets[0].layer->y, static_cast<float>(rope->topInset + 25));
+    EXPECT_EQ(rope->x, 100 - 20);
+    EXPECT_EQ(rope->y, 150 - (rope->topInset + 25));
+    EXPECT_EQ(rope->width, 600 + 40 + 1);
+    EXPECT_EQ(rope->height, 400 + 50 + rope->topInset + rope->bottomInset + 1);
+    EXPECT_EQ(rope->targets[0].layer->x, static_cast<float>(-rope->x));
+    EXPECT_EQ(rope->targets[0].layer->y, static_cast<float>(-rope->y));
+    // Out, with the pointer straight below, the chain is drawn hanging
+    // from ring 1's fixed point.
+    ClickHere(*rope, kHookX, kHookY);
+    PointerTo(kRing1X, kRingY + 150.0f);
+    Run(60);
+    Tandry::MemoryImage canvas;
+    DrawField(*rope, canvas);
+    // The rope swings a little, and the links are drawn turned: a link's
+    // grey anywhere within a few pixels of the line straight down.
+    const auto isLink = [](uint32_t pixel) {
+        const int r = static_cast<int>((pixel >> 16) & 0xFF);
+        const int g = static_cast<int>((pixel >> 8) & 0xFF);
+        const int b = static_cast<int>(pixel & 0xFF);
+        return std::abs(r - 0x90) <= 8 && std::abs(g - r) <= 2 && std::abs(b - r) <= 2;
+    };
+    for (const float below : {30.0f, 60.0f, 110.0f}) {
+        bool found = false;
+        for (int dx = -12; dx <= 12 && !found; ++dx)
+            found = isLink(canvas.GetPixel(FieldX(*rope, kRing1X) + dx, FieldY(*rope, kRingY + below)));
+        EXPECT_TRUE(found) << "a link " << below << " below the fixed point";
+    }
     // Drawn 10 above the back named by "insert_chain_after".
     int backDepth = -1;
     for (const Tandry::PsdLayerInfo& record : host->scene->GetPicture().layers)

@@ -176,6 +176,25 @@ protected:
         started.Game().ProcessDeferredDeletes();
         return updates;
     }
+    // The preview's marks for the tunes done, as the sample's tower draws its
+    // box: its paper strip (at (272, 180)) carries three marks in its right
+    // margin, 332 across, at 44, 60 and 76 down its window, filled for each
+    // tune done. The count of the filled marks the drawn box shows.
+    static int MarksFilled(QstFieldMusicBox& box)
+    {
+        Tandry::MemoryImage canvas;
+        DrawField(box, canvas);
+        // Paper and ink of the strip.
+        const uint32_t paper = 0xE8DCB8u;
+        const uint32_t ink = 0x6A3A14u;
+        int filled = 0;
+        for (const int markY : {44, 60, 76}) {
+            const uint32_t pixel = canvas.GetPixel(272 + 332 - box.x, 180 + markY - box.y);
+            if (MinigameTest::ColourDistance(pixel, ink) < MinigameTest::ColourDistance(pixel, paper))
+                ++filled;
+        }
+        return filled;
+    }
 };
 
 TEST_F(QstFieldMusicBoxTest, PinsStandOnTheGridOfTheThreePinPicturesAndTheDrumRollsAFifthPerBeat)
@@ -389,6 +408,44 @@ TEST_F(QstFieldMusicBoxTest, UnreadablePicturesAreNeitherDrawnNorHitAndTheCloseB
     box->OnButtonClick(Tandry::QstFieldButton::kCloseId, 0);
     Run(150);
     EXPECT_TRUE(box->closed);
+}
+
+// Nothing of the box's game is saved: a box read back after the game was
+// killed with two of its three tunes done starts afresh, and it shows so.
+// Its preview marks no tune done, no pin stands set on its drum, and the
+// first tune is the one to play.
+TEST_F(QstFieldMusicBoxTest, TheTowersBoxReadBackAfterAKillShowsNoTuneDoneAndNoPinSet)
+{
+    OpenHost("tower");
+    auto* box = OpenGame<QstFieldMusicBox>("mbox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->Playable());
+    Run(60);
+    EXPECT_EQ(MarksFilled(*box), 0);
+    for (int melody = 0; melody < 2; ++melody) {
+        SetMelody(*box, Preview(*box));
+        PressPlay(*box);
+        UpdatesUntil([&] { return box->melodyIndex == melody + 1 && !box->playing; });
+    }
+    ASSERT_EQ(box->melodyIndex, 2);
+    SetPin(*box, 3, 0);
+    Run(60);
+    EXPECT_EQ(MarksFilled(*box), 2) << "the preview marks the tunes done";
+    EXPECT_EQ(SetPins(*box)[0], std::vector<int>{3});
+
+    // What the game writes, and then a kill: the scene is read back from it.
+    host->scene->SaveState();
+    ForgetScenes();
+    OpenHost("tower");
+    box = OpenGame<QstFieldMusicBox>("mbox");
+    ASSERT_NE(box, nullptr);
+    Run(60);
+    EXPECT_EQ(box->melodyIndex, 0);
+    EXPECT_EQ(box->melodiesDone, 0.0f);
+    EXPECT_FALSE(box->playing);
+    EXPECT_EQ(SetPins(*box), std::vector<std::vector<int>>(5));
+    EXPECT_EQ(MarksFilled(*box), 0);
+    EXPECT_EQ(box->DrumScroll(), 0);
 }
 
 } // namespace
