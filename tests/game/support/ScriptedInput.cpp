@@ -11,6 +11,7 @@
 #include "game/quest/pool/QstPoolSlot.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/quest/xml/PsdLayerInfo.h"
+#include "graphics/display/DDImage.h"
 #include "graphics/image/MemoryImage.h"
 #include "platform/window/InputEvent.h"
 #include "widgets/Widget.h"
