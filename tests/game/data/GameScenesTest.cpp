@@ -1206,7 +1206,6 @@ TEST_F(GameScenesTest, TutorialBoxesKeepOffTheOpenCloseUp)
     EXPECT_GE(checked, 1);
 }
 
-
 // A box of a picture's pixels whose alpha is above 10, at its place on the
 // screen.
 struct DrawnBox {
