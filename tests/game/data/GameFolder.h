@@ -46,6 +46,18 @@ inline std::vector<std::string> FilesBelow(const fs::path& folder)
     return files;
 }
 
+// The names of the sample's scenes, sorted: the ".xml" files right in
+// data/scenes, without the extension.
+inline std::vector<std::string> SampleSceneNames()
+{
+    std::vector<std::string> names;
+    for (const std::string& file : FilesBelow(BuiltGameFolder() / "data" / "scenes")) {
+        if (file.find('/') == std::string::npos && file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0)
+            names.push_back(file.substr(0, file.size() - 4));
+    }
+    return names;
+}
+
 // A copy of the built game folder that the test runs in; the file layer and
 // the language table start empty and are emptied again afterwards.
 class GameFolderCopy {

@@ -48,11 +48,8 @@ std::string IniValue(const std::string& text, const std::string& section, const 
 
 Strings SceneFiles()
 {
-    Strings names;
-    for (const std::string& file : FilesBelow(BuiltGameFolder() / "data" / "scenes"))
-        if (file.find('/') == std::string::npos && file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0)
-            names.insert(file.substr(0, file.size() - 4));
-    return names;
+    const std::vector<std::string> names = SampleSceneNames();
+    return Strings(names.begin(), names.end());
 }
 
 // The attribute, or empty.

@@ -69,17 +69,6 @@ struct SampleScene {
     }
 };
 
-std::vector<std::string> SceneNames()
-{
-    std::vector<std::string> names;
-    for (const std::string& file : FilesBelow(BuiltGameFolder() / "data" / "scenes")) {
-        const size_t dot = file.size() >= 4 ? file.size() - 4 : std::string::npos;
-        if (file.find('/') == std::string::npos && dot != std::string::npos && file.compare(dot, 4, ".xml") == 0)
-            names.push_back(file.substr(0, dot));
-    }
-    return names;
-}
-
 std::string PictureFolder(const std::string& scene)
 {
     return "data\\scenes\\" + scene + "\\";
@@ -145,7 +134,7 @@ class GameScenesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const std::string& name : SceneNames())
+        for (const std::string& name : SampleSceneNames())
             mScenes.push_back(ReadScene(name));
     }
     // Scenes a test loaded go while the game object still stands.
@@ -405,7 +394,7 @@ TEST_F(GameScenesTest, ColoursHaveEightDigitsAndNamesNoComma)
 // Escape, or the game opens a scene that is not there.
 TEST_F(GameScenesTest, EveryMovieAScenePlaysExistsAndLeadsToASampleScene)
 {
-    const std::vector<std::string> sceneNames = SceneNames();
+    const std::vector<std::string> sceneNames = SampleSceneNames();
     // "scene:movie" for every movie a scene plays.
     std::vector<std::string> movies;
     for (const SampleScene& scene : mScenes) {

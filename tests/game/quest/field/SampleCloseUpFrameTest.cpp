@@ -21,16 +21,6 @@ namespace {
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 
-std::vector<std::string> SampleSceneNames()
-{
-    std::vector<std::string> names;
-    for (const std::string& file : GameDataTest::FilesBelow(GameDataTest::BuiltGameFolder() / "data" / "scenes")) {
-        if (file.find('/') == std::string::npos && file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0)
-            names.push_back(file.substr(0, file.size() - 4));
-    }
-    return names;
-}
-
 class SampleCloseUpFrameTest : public ShellTest::SampleSceneFixture {
 protected:
     void SetUp() override
@@ -49,7 +39,7 @@ protected:
 
 TEST_F(SampleCloseUpFrameTest, EveryCloseUpsFrameStandsOnTheScreenAndMeetsItsPictures)
 {
-    const std::vector<std::string> scenes = SampleSceneNames();
+    const std::vector<std::string> scenes = GameDataTest::SampleSceneNames();
     ASSERT_GE(scenes.size(), 7u);
     int checked = 0;
     for (const std::string& sceneName : scenes) {
