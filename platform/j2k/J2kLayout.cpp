@@ -1,5 +1,7 @@
 #include "platform/j2k/J2kLayout.h"
 
+#include "platform/j2k/J2kTileWork.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -11,10 +13,8 @@ namespace {
 
 // A JP2 file holds a handful of boxes before its codestream.
 constexpr int kMaxBoxesBeforeCodestream = 1024;
-// Decomposition levels go up to 32.
-constexpr unsigned kMaxResolutions = 33;
-// Without a precinct partition a precinct is 2^15 a side.
-constexpr unsigned char kWholePrecincts = 0xFF;
+// The decoder refuses a tile with more progression changes than this.
+constexpr size_t kMaxProgressionChanges = 31;
 
 constexpr uint64_t kSoc = 0xFF4F;
 constexpr uint64_t kSiz = 0xFF51;
@@ -27,9 +27,9 @@ constexpr uint64_t kEoc = 0xFFD9;
 // Header segments that the decoder, too, steps over by their length; it
 // looks for the end of any other by scanning for the next marker it knows.
 constexpr uint64_t kSteppedOver[] = {
-    kCod, kCoc, kPoc, 0xFF5C /*QCD*/, 0xFF5D /*QCC*/, 0xFF5E /*RGN*/, 0xFF55 /*TLM*/, 0xFF57 /*PLM*/,
-    0xFF58 /*PLT*/, 0xFF60 /*PPM*/, 0xFF61 /*PPT*/, 0xFF63 /*CRG*/, 0xFF64 /*COM*/, 0xFF74 /*MCT*/,
-    0xFF75 /*MCC*/, 0xFF77 /*MCO*/, 0xFF78 /*CBD*/,
+    kCod, kCoc, kPoc, 0xFF50 /*CAP*/, 0xFF59 /*CPF*/, 0xFF5C /*QCD*/, 0xFF5D /*QCC*/, 0xFF5E /*RGN*/,
+    0xFF55 /*TLM*/, 0xFF57 /*PLM*/, 0xFF58 /*PLT*/, 0xFF60 /*PPM*/, 0xFF61 /*PPT*/, 0xFF63 /*CRG*/,
+    0xFF64 /*COM*/, 0xFF74 /*MCT*/, 0xFF75 /*MCC*/, 0xFF77 /*MCO*/, 0xFF78 /*CBD*/,
 };
 
 uint64_t BigEndian(const unsigned char* bytes, size_t count)
@@ -38,16 +38,6 @@ uint64_t BigEndian(const unsigned char* bytes, size_t count)
     for (size_t i = 0; i < count; ++i)
         value = value << 8 | bytes[i];
     return value;
-}
-
-uint64_t CeilDivide(uint64_t value, uint64_t divisor)
-{
-    return (value + divisor - 1) / divisor;
-}
-
-uint64_t CeilShift(uint64_t value, unsigned shift)
-{
-    return (value + (uint64_t{1} << shift) - 1) >> shift;
 }
 
 class Input {
@@ -115,44 +105,52 @@ bool FindCodestreamBox(const Input& input, uint64_t& start, std::string& error)
     return false;
 }
 
-struct Component {
-    uint64_t dx = 1;
-    uint64_t dy = 1;
-};
-
-// How the packets of one component of a tile fall: its resolutions and the
-// precinct exponents of each (PPx in the low nibble, PPy in the high).
-struct ComponentStyle {
-    unsigned resolutions = 1;
-    unsigned char precincts[kMaxResolutions] = {kWholePrecincts};
-};
-
-struct TileStyle {
-    uint64_t layers = 1;
-    uint64_t progressionChanges = 0;
-    std::vector<ComponentStyle> components;
-};
-
-// SPcod or SPcoc: the decomposition levels, four bytes the packets do not
-// depend on, and the precinct sizes when the style says they follow.
-bool ReadComponentStyle(const unsigned char* bytes, size_t size, bool partitioned, ComponentStyle& style)
+// SPcod or SPcoc: the decomposition levels, the code-block size, two bytes
+// the work does not depend on, and the precinct sizes when the style says
+// they follow.
+bool ReadComponentStyle(const unsigned char* bytes, size_t size, bool partitioned, J2kComponentStyle& style)
 {
-    if (size < 5 || bytes[0] >= kMaxResolutions)
+    if (size < 5 || bytes[0] >= kJ2kMaxResolutions)
         return false;
     style.resolutions = bytes[0] + 1u;
+    // The decoder refuses exponents past 10; capped, they keep the counts' shifts defined.
+    style.codeBlockWidth = std::min(bytes[1] + 2u, 32u);
+    style.codeBlockHeight = std::min(bytes[2] + 2u, 32u);
     if (partitioned && size < 5 + style.resolutions)
         return false;
     for (unsigned r = 0; r < style.resolutions; ++r)
-        style.precincts[r] = partitioned ? bytes[5 + r] : kWholePrecincts;
+        style.precincts[r] = partitioned ? bytes[5 + r] : kJ2kWholePrecincts;
+    return true;
+}
+
+// The entries of a POC segment, each added to the tile's changes.
+bool ReadProgressionChanges(const unsigned char* body, size_t size, size_t components, J2kTileStyle& style)
+{
+    const size_t index = components < 257 ? 1 : 2;
+    const size_t entry = 5 + 2 * index;
+    for (size_t at = 0; at + entry <= size; at += entry) {
+        if (style.changes.size() >= kMaxProgressionChanges)
+            return false;
+        J2kProgressionChange change;
+        change.firstResolution = body[at];
+        change.firstComponent = BigEndian(body + at + 1, index);
+        change.layerEnd = BigEndian(body + at + 1 + index, 2);
+        change.resolutionEnd = body[at + 3 + index];
+        change.componentEnd = BigEndian(body + at + 4 + index, index);
+        // An end of 0 (in one byte, 256 components) is counted as all of them.
+        if (change.componentEnd == 0)
+            change.componentEnd = components;
+        style.changes.push_back(change);
+    }
     return true;
 }
 
 // Applies one segment of a main or tile-part header; false when it is broken.
-bool ApplySegment(uint64_t marker, const unsigned char* body, size_t size, TileStyle& style)
+bool ApplySegment(uint64_t marker, const unsigned char* body, size_t size, J2kTileStyle& style)
 {
     const size_t count = style.components.size();
     if (marker == kCod) {
-        ComponentStyle component;
+        J2kComponentStyle component;
         // Scod, the progression order, the layers and the colour transform come first.
         if (size < 5 || !ReadComponentStyle(body + 5, size - 5, (body[0] & 1) != 0, component))
             return false;
@@ -168,7 +166,7 @@ bool ApplySegment(uint64_t marker, const unsigned char* body, size_t size, TileS
         return ReadComponentStyle(body + index + 1, size - index - 1, (body[index] & 1) != 0,
                                   style.components[component]);
     } else if (marker == kPoc) {
-        style.progressionChanges += size / (count < 257 ? 7 : 9);
+        return ReadProgressionChanges(body, size, count, style);
     }
     return true;
 }
@@ -176,11 +174,12 @@ bool ApplySegment(uint64_t marker, const unsigned char* body, size_t size, TileS
 enum class Walk { kEnded, kCut, kBroken };
 
 // Steps through a header's segments from `at` to the marker that ends it,
-// applying those that say how the packets fall.
-Walk WalkHeader(const Input& input, uint64_t& at, uint64_t end, TileStyle& style)
+// applying those that say how the packets and code-blocks fall.
+Walk WalkHeader(const Input& input, uint64_t& at, uint64_t end, J2kTileStyle& style)
 {
-    // Enough for the longest coding style: five levels bytes and 33 precincts.
-    unsigned char body[64];
+    // Enough for the longest coding style (five bytes of levels and code-blocks,
+    // 33 precincts) and for one change more than the decoder takes (nine bytes each).
+    unsigned char body[9 * (kMaxProgressionChanges + 1)];
     for (;;) {
         unsigned char head[4];
         if (!input.ReadAt(at, head, 2))
@@ -199,7 +198,7 @@ Walk WalkHeader(const Input& input, uint64_t& at, uint64_t end, TileStyle& style
             const size_t read = static_cast<size_t>(std::min<uint64_t>(size - 2, sizeof(body)));
             if (!input.ReadAt(at + 4, body, read))
                 return Walk::kCut;
-            if (!ApplySegment(marker, body, static_cast<size_t>(size - 2), style))
+            if (!ApplySegment(marker, body, read, style))
                 return Walk::kBroken;
         }
         at += 2 + size;
@@ -207,53 +206,46 @@ Walk WalkHeader(const Input& input, uint64_t& at, uint64_t end, TileStyle& style
 }
 
 struct Siz {
-    uint64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    J2kArea picture;
     uint64_t tileWidth = 0, tileHeight = 0, tileX0 = 0, tileY0 = 0;
     uint64_t across = 0, down = 0;
-    std::vector<Component> components;
+    uint64_t count = 0; // components
+    std::vector<J2kSubsampling> components;
+
+    uint64_t Pixels() const { return (picture.x1 - picture.x0) * (picture.y1 - picture.y0); }
+    uint64_t Tiles() const { return across * down; }
+
+    // Where a tile lies, cut to the picture.
+    J2kArea Tile(uint64_t tile) const
+    {
+        const uint64_t column = tile % across;
+        const uint64_t row = tile / across;
+        return {std::max(tileX0 + column * tileWidth, picture.x0), std::max(tileY0 + row * tileHeight, picture.y0),
+                std::min(tileX0 + (column + 1) * tileWidth, picture.x1),
+                std::min(tileY0 + (row + 1) * tileHeight, picture.y1)};
+    }
+
+    // The samples of every component, as the decoder keeps them.
+    uint64_t Samples() const
+    {
+        uint64_t samples = 0;
+        for (const J2kSubsampling& step : components) {
+            const J2kArea area = J2kComponentArea(picture, step);
+            samples += (area.x1 - area.x0) * (area.y1 - area.y0);
+        }
+        return samples;
+    }
+
+    std::string Sizes() const
+    {
+        return std::to_string(picture.x1 - picture.x0) + " x " + std::to_string(picture.y1 - picture.y0)
+               + " pixels of " + std::to_string(count) + (count == 1 ? " component" : " components");
+    }
 };
 
-// The packets one tile's progressions visit, stopping early past `limit`.
-uint64_t TilePackets(const Siz& siz, const TileStyle& style, uint64_t tile, uint64_t limit)
-{
-    const uint64_t column = tile % siz.across;
-    const uint64_t row = tile / siz.across;
-    const uint64_t tx0 = std::max(siz.tileX0 + column * siz.tileWidth, siz.x0);
-    const uint64_t ty0 = std::max(siz.tileY0 + row * siz.tileHeight, siz.y0);
-    const uint64_t tx1 = std::min(siz.tileX0 + (column + 1) * siz.tileWidth, siz.x1);
-    const uint64_t ty1 = std::min(siz.tileY0 + (row + 1) * siz.tileHeight, siz.y1);
-    const uint64_t visits = std::max<uint64_t>(style.layers, 1) * (1 + style.progressionChanges);
-    uint64_t packets = 0;
-    for (size_t c = 0; c < siz.components.size(); ++c) {
-        const Component& component = siz.components[c];
-        const ComponentStyle& coding = style.components[c];
-        const uint64_t cx0 = CeilDivide(tx0, component.dx), cx1 = CeilDivide(tx1, component.dx);
-        const uint64_t cy0 = CeilDivide(ty0, component.dy), cy1 = CeilDivide(ty1, component.dy);
-        for (unsigned r = 0; r < coding.resolutions; ++r) {
-            const unsigned level = coding.resolutions - 1 - r;
-            const uint64_t rx0 = CeilShift(cx0, level), rx1 = CeilShift(cx1, level);
-            const uint64_t ry0 = CeilShift(cy0, level), ry1 = CeilShift(cy1, level);
-            if (rx1 <= rx0 || ry1 <= ry0)
-                continue;
-            const unsigned px = coding.precincts[r] & 0xFu;
-            const unsigned py = coding.precincts[r] >> 4u;
-            const uint64_t wide = CeilShift(rx1, px) - (rx0 >> px);
-            const uint64_t high = CeilShift(ry1, py) - (ry0 >> py);
-            packets += wide * high * visits;
-            if (packets > limit)
-                return packets;
-        }
-    }
-    return packets;
-}
-
-std::string Sizes(const Siz& siz)
-{
-    return std::to_string(siz.x1 - siz.x0) + " x " + std::to_string(siz.y1 - siz.y0) + " pixels of "
-           + std::to_string(siz.components.size()) + (siz.components.size() == 1 ? " component" : " components");
-}
-
-// Reads SIZ at the codestream's start; empty when it is sound.
+// Reads SIZ at the codestream's start; empty when it is sound and its
+// picture, tile grid and components are within the decoder's bounds. The
+// tile grid is judged before the components' bytes are read.
 std::string ReadSiz(const Input& input, uint64_t start, Siz& siz, uint64_t& next)
 {
     // SOC, the SIZ marker, its length, Rsiz, eight 32-bit sizes and Csiz.
@@ -263,42 +255,42 @@ std::string ReadSiz(const Input& input, uint64_t start, Siz& siz, uint64_t& next
     if (BigEndian(fixed, 2) != kSoc || BigEndian(fixed + 2, 2) != kSiz)
         return "the codestream does not open with its image and tile sizes";
     const auto size = [&](int index) { return BigEndian(fixed + 8 + 4 * index, 4); };
-    siz.x1 = size(0);
-    siz.y1 = size(1);
-    siz.x0 = size(2);
-    siz.y0 = size(3);
+    J2kArea& picture = siz.picture;
+    picture = {size(2), size(3), size(0), size(1)};
     siz.tileWidth = size(4);
     siz.tileHeight = size(5);
     siz.tileX0 = size(6);
     siz.tileY0 = size(7);
-    const uint64_t count = BigEndian(fixed + 40, 2);
+    siz.count = BigEndian(fixed + 40, 2);
     const uint64_t length = BigEndian(fixed + 4, 2);
     // The tile grid must start at or before the picture and its first tile reach into it.
-    if (siz.x1 <= siz.x0 || siz.y1 <= siz.y0 || siz.tileWidth == 0 || siz.tileHeight == 0 || siz.tileX0 > siz.x0
-        || siz.tileY0 > siz.y0 || siz.tileX0 + siz.tileWidth <= siz.x0 || siz.tileY0 + siz.tileHeight <= siz.y0
-        || count == 0 || length != 38 + 3 * count)
+    if (picture.x1 <= picture.x0 || picture.y1 <= picture.y0 || siz.tileWidth == 0 || siz.tileHeight == 0
+        || siz.tileX0 > picture.x0 || siz.tileY0 > picture.y0 || siz.tileX0 + siz.tileWidth <= picture.x0
+        || siz.tileY0 + siz.tileHeight <= picture.y0 || siz.count == 0 || length != 38 + 3 * siz.count)
         return "broken image or tile sizes";
-    siz.across = CeilDivide(siz.x1 - siz.tileX0, siz.tileWidth);
-    siz.down = CeilDivide(siz.y1 - siz.tileY0, siz.tileHeight);
-    const uint64_t pixels = (siz.x1 - siz.x0) * (siz.y1 - siz.y0);
-    if (pixels > kJ2kMaxPixels || pixels * count > kJ2kMaxSamples)
+    siz.across = J2kCeilDivide(picture.x1 - siz.tileX0, siz.tileWidth);
+    siz.down = J2kCeilDivide(picture.y1 - siz.tileY0, siz.tileHeight);
+    const uint64_t pixels = siz.Pixels();
+    if (pixels > kJ2kMaxPixels)
         return "image too large or empty";
-    const uint64_t tiles = siz.across * siz.down;
-    if (tiles > kJ2kMaxTiles
-        || tiles * count > std::max(kJ2kFewTileComponents, pixels * count / kJ2kSamplesPerTileComponent)) {
-        siz.components.resize(static_cast<size_t>(count));
-        return Sizes(siz) + " in " + std::to_string(tiles)
+    const uint64_t kept = std::min(siz.count, kJ2kKeptComponents);
+    const uint64_t tileComponents =
+        std::max(kJ2kFewTileComponents, J2kCeilDivide(pixels * kept, kJ2kSamplesPerTileComponent));
+    if (siz.across > tileComponents || siz.down > tileComponents || siz.Tiles() * siz.count > tileComponents) {
+        return siz.Sizes() + " in " + std::to_string(siz.Tiles())
                + " tiles: more tiles than the decoder takes on for a picture of that size";
     }
-    std::vector<unsigned char> bytes(static_cast<size_t>(3 * count));
+    std::vector<unsigned char> bytes(static_cast<size_t>(3 * siz.count));
     if (!input.ReadAt(start + sizeof(fixed), bytes.data(), bytes.size()))
         return "the codestream ends before its image and tile sizes";
-    for (size_t c = 0; c < count; ++c) {
-        const Component component{bytes[3 * c + 1], bytes[3 * c + 2]};
-        if (component.dx == 0 || component.dy == 0)
+    for (size_t c = 0; c < siz.count; ++c) {
+        const J2kSubsampling step{bytes[3 * c + 1], bytes[3 * c + 2]};
+        if (step.dx == 0 || step.dy == 0)
             return "broken image or tile sizes";
-        siz.components.push_back(component);
+        siz.components.push_back(step);
     }
+    if (siz.Samples() > std::max(kJ2kFewSamples, pixels * kJ2kKeptComponents))
+        return siz.Sizes() + ": more components than the decoder takes on for a picture of that size";
     next = start + 4 + length;
     return {};
 }
@@ -316,7 +308,7 @@ std::string J2kLayoutRefusal(const J2kStreamRecord& record, void* file, uint64_t
     if (error = ReadSiz(input, at, siz, at); !error.empty())
         return error;
 
-    TileStyle defaults;
+    J2kTileStyle defaults;
     defaults.components.resize(siz.components.size());
     switch (WalkHeader(input, at, kSot, defaults)) {
     case Walk::kCut:
@@ -328,8 +320,8 @@ std::string J2kLayoutRefusal(const J2kStreamRecord& record, void* file, uint64_t
     }
     // Tile-parts follow one another by their lengths, as the decoder reads
     // them; it stops where the next is missing, and so does this walk.
-    const uint64_t tiles = siz.across * siz.down;
-    std::map<uint64_t, TileStyle> tileStyles;
+    const uint64_t tiles = siz.Tiles();
+    std::map<uint64_t, J2kTileStyle> tileStyles;
     for (;;) {
         unsigned char sot[12];
         if (!input.ReadAt(at, sot, sizeof(sot)) || BigEndian(sot, 2) != kSot || BigEndian(sot + 2, 2) != 10)
@@ -338,7 +330,7 @@ std::string J2kLayoutRefusal(const J2kStreamRecord& record, void* file, uint64_t
         const uint64_t tilePartLength = BigEndian(sot + 6, 4);
         if (tile >= tiles)
             break;
-        TileStyle& style = tileStyles.try_emplace(tile, defaults).first->second;
+        J2kTileStyle& style = tileStyles.try_emplace(tile, defaults).first->second;
         uint64_t header = at + sizeof(sot);
         const Walk walk = WalkHeader(input, header, kSod, style);
         if (walk == Walk::kBroken)
@@ -348,16 +340,23 @@ std::string J2kLayoutRefusal(const J2kStreamRecord& record, void* file, uint64_t
         at += tilePartLength;
     }
 
-    const uint64_t samples = (siz.x1 - siz.x0) * (siz.y1 - siz.y0) * siz.components.size();
-    const uint64_t allowed = std::max(kJ2kFewPackets, samples / kJ2kSamplesPerPacket);
-    uint64_t packets = 0;
-    for (uint64_t tile = 0; tile < tiles && packets <= allowed; ++tile) {
+    const uint64_t samples = siz.Samples();
+    const J2kWork limits{std::max(kJ2kFewPackets, samples / kJ2kSamplesPerPacket),
+                         std::max(kJ2kFewCodeBlocks, samples / kJ2kSamplesPerCodeBlock)};
+    J2kWork work;
+    for (uint64_t tile = 0; tile < tiles && work.packets <= limits.packets && work.codeBlocks <= limits.codeBlocks;
+         ++tile) {
         const auto found = tileStyles.find(tile);
-        packets += TilePackets(siz, found != tileStyles.end() ? found->second : defaults, tile, allowed);
+        AddJ2kTileWork(siz.Tile(tile), siz.components, found != tileStyles.end() ? found->second : defaults, limits,
+                       work);
     }
-    if (packets > allowed) {
-        return Sizes(siz) + " in more than " + std::to_string(allowed)
+    if (work.packets > limits.packets) {
+        return siz.Sizes() + " in more than " + std::to_string(limits.packets)
                + " packets: more layers, resolutions or precincts than the decoder takes on for a picture of that size";
+    }
+    if (work.codeBlocks > limits.codeBlocks) {
+        return siz.Sizes() + " in more than " + std::to_string(limits.codeBlocks)
+               + " code-blocks: smaller code-blocks or precincts than the decoder takes on for a picture of that size";
     }
     return {};
 }
