@@ -84,14 +84,9 @@ protected:
     // dialog in front.
     QstFieldDoorLock* OpenStudyLock()
     {
-        OpenHost("study");
-        auto* lock = dynamic_cast<QstFieldDoorLock*>(host->scene->FindField("lock"));
+        QstFieldDoorLock* lock = OpenWithoutTutor<QstFieldDoorLock>("study", "lock");
         if (lock == nullptr || lock->hairpin == nullptr)
             return nullptr;
-        lock->tutorDialog = false;
-        OpenGame<QstFieldDoorLock>("lock");
-        Run(40);
-        Played();
         // The middle of the hairpin's place, which is the cylinder's middle
         // on the screen, in the field's coordinates.
         pivotX = static_cast<int>(lock->hairpin->x) + lock->hairpin->HalfWidth() - lock->x;

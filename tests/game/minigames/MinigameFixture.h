@@ -252,6 +252,23 @@ protected:
     {
         return dynamic_cast<Game*>(host->scene->OpenField(fieldName, true));
     }
+    // The scene on the host and its game opened without the tutor dialog in
+    // front (input goes through the manager, which the dialog would take),
+    // faded in, with the sounds so far forgotten; null when the field is
+    // not that game.
+    template <typename Game>
+    Game* OpenWithoutTutor(const std::string& sceneName, const std::string& fieldName)
+    {
+        OpenHost(sceneName);
+        auto* game = dynamic_cast<Game*>(host->scene->FindField(fieldName));
+        if (game == nullptr)
+            return nullptr;
+        game->tutorDialog = false;
+        OpenGame<Game>(fieldName);
+        Run(40);
+        Played();
+        return game;
+    }
 
     // Loop updates: the scene advances 0.01 s in each. Widgets handed to the
     // deferred deletion go after it, also those handed over by the test's

@@ -55,18 +55,7 @@ protected:
         }
         WriteScene("burnhall", xml, layers);
     }
-    QstFieldGorelka* Open()
-    {
-        OpenHost("burnhall");
-        auto* burner = dynamic_cast<QstFieldGorelka*>(host->scene->FindField("burner"));
-        if (burner == nullptr)
-            return nullptr;
-        burner->tutorDialog = false;
-        OpenGame<QstFieldGorelka>("burner");
-        Run(40);
-        Played();
-        return burner;
-    }
+    QstFieldGorelka* Open() { return OpenWithoutTutor<QstFieldGorelka>("burnhall", "burner"); }
     static Part* PartOf(QstFieldGorelka& burner, int index)
     {
         for (Part* part : burner.parts)

@@ -59,19 +59,7 @@ protected:
         }
         WriteScene("jighall", xml, layers);
     }
-    QstFieldPuzzle* Open()
-    {
-        OpenHost("jighall");
-        auto* jig = dynamic_cast<QstFieldPuzzle*>(host->scene->FindField("jig"));
-        if (jig == nullptr)
-            return nullptr;
-        // Input goes through the manager, which the dialog would take.
-        jig->tutorDialog = false;
-        OpenGame<QstFieldPuzzle>("jig");
-        Run(40);
-        Played();
-        return jig;
-    }
+    QstFieldPuzzle* Open() { return OpenWithoutTutor<QstFieldPuzzle>("jighall", "jig"); }
     static Group* GroupOf(QstFieldPuzzle& jig, int number)
     {
         const std::string pieceName = "parts/0" + std::to_string(number);
