@@ -54,11 +54,22 @@ struct MixerVoice {
     uint64_t position = 0; // frames, 32.32 fixed point
     bool looping = false;
     bool playing = false;
+
+    // The gains of the last frame the mixer put out. A change of the gains
+    // above glides from these, so that turning a sound down to silence (as
+    // losing the focus does) or back up is not a click; a voice that starts
+    // takes its gains at once, keeping its attack. The mixer's own.
+    int32_t heardLeft = kUnityGain;
+    int32_t heardRight = kUnityGain;
+    bool heard = false; // false: nothing put out since the voice last started
 };
 
 class SoundMixer : public AudioSource {
 public:
     static constexpr uint32_t kBlockFrames = 1024;
+    // How far a voice's gain moves in one frame towards a new value: from
+    // silence to full in 256 frames (5.8 ms).
+    static constexpr int32_t kGainGlidePerFrame = MixerVoice::kUnityGain / 256;
     static constexpr uint32_t kFullSpeakerVolume = 65535;
 
     // The shared mixer, with the platform's sound device open; null with a

@@ -78,6 +78,9 @@ protected:
     }
 
     std::vector<int16_t> Render(uint32_t frames) { return mPlatform->Audio().Render(frames); }
+    // Renders the frames over which a playing buffer's change of volume or
+    // pan glides to its new level.
+    void RenderGlide() { Render(MixerVoice::kUnityGain / SoundMixer::kGainGlidePerFrame); }
 
     static bool Playing(DirectSoundBuffer* buffer)
     {

@@ -1,6 +1,9 @@
 #include "platform/dsound/DSoundTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -76,6 +79,7 @@ TEST_F(MixerTest, VolumeScalesByTenToTheHundredthsOverTwoThousand)
     EXPECT_EQ(Render(2), out);
 
     ASSERT_EQ(buffer->SetVolume(-10000), DS_OK);
+    RenderGlide();
     EXPECT_EQ(Render(2), Constant(2, 2, 0));
     buffer->Release();
 }
@@ -97,6 +101,7 @@ TEST_F(MixerTest, PanAttenuatesTheOtherSideAndItsEndsSilenceIt)
     buffer->Play(0, 0, DSBPLAY_LOOPING);
     for (const auto& c : cases) {
         ASSERT_EQ(buffer->SetPan(c.pan), DS_OK);
+        RenderGlide();
         std::vector<int16_t> out = Render(1);
         EXPECT_NEAR(out[0], c.left, 1.0) << c.pan;
         EXPECT_NEAR(out[1], c.right, 1.0) << c.pan;
@@ -265,3 +270,101 @@ TEST(HeadlessSound, AdvancingTheClockInClockDrivenModeEndsAOneShot)
 }
 
 } // namespace
+
+namespace {
+
+// A looping stereo tone of 100 frames a period (441 Hz) at amplitude 20000,
+// and the largest step between two of its neighbouring samples.
+struct PauseTone {
+    std::vector<int16_t> samples;
+    int ownStep = 0;
+
+    PauseTone()
+    {
+        const double pi = 3.14159265358979323846;
+        for (int i = 0; i < 100; ++i) {
+            const auto value = static_cast<int16_t>(std::lround(20000 * std::sin(2 * pi * i / 100)));
+            samples.push_back(value);
+            samples.push_back(value);
+        }
+        for (size_t i = 2; i <= samples.size(); i += 2)
+            ownStep = std::max(ownStep, std::abs(samples[i % samples.size()] - samples[i - 2]));
+    }
+};
+
+int LargestStep(const std::vector<int16_t>& out)
+{
+    int step = 0;
+    for (size_t i = 2; i < out.size(); ++i)
+        step = std::max(step, std::abs(out[i] - out[i - 2]));
+    return step;
+}
+
+// The first frame from which every sample of the channel (0 left, 1 right) is 0.
+size_t QuietFrom(const std::vector<int16_t>& out, size_t channel)
+{
+    size_t frame = out.size() / 2;
+    while (frame > 0 && out[frame * 2 - 2 + channel] == 0)
+        --frame;
+    return frame;
+}
+
+} // namespace
+
+// What losing the focus does to the sound: every playing buffer is turned to
+// silence, and back when the focus returns (directly, or through the pan
+// where one side goes quiet). The output glides there and back: no step
+// between two samples larger than the tone's own, and silence within 20 ms.
+TEST_F(MixerTest, APauseAndAResumeGlideWithoutAClickAndFallSilentWithinTwentyMilliseconds)
+{
+    const PauseTone tone;
+    const uint32_t twentyMs = 882;
+    const uint32_t stretch = 4410;
+    const uint32_t rounding = 2;
+    for (const bool throughPan : {false, true}) {
+        SCOPED_TRACE(throughPan ? "through the pan" : "through the volume");
+        DirectSoundBuffer* buffer = MakeBuffer16(2, 44100, tone.samples);
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        std::vector<int16_t> out = Render(stretch);
+        ASSERT_EQ(std::vector<int16_t>(out.begin(), out.begin() + 200), tone.samples);
+
+        ASSERT_EQ(throughPan ? buffer->SetPan(10000) : buffer->SetVolume(DSBVOLUME_MIN), DS_OK);
+        const std::vector<int16_t> paused = Render(stretch);
+        ASSERT_EQ(throughPan ? buffer->SetPan(0) : buffer->SetVolume(0), DS_OK);
+        const std::vector<int16_t> resumed = Render(stretch);
+        out.insert(out.end(), paused.begin(), paused.end());
+        out.insert(out.end(), resumed.begin(), resumed.end());
+
+        EXPECT_LE(LargestStep(out), tone.ownStep + static_cast<int>(rounding));
+        // The pan silences the left side only.
+        EXPECT_LE(QuietFrom(paused, 0), twentyMs);
+        if (!throughPan) {
+            EXPECT_LE(QuietFrom(paused, 1), twentyMs);
+        }
+        // Back at full volume within 20 ms: the tone as it stands, in step with
+        // the buffer's cursor, which ran on through the pause.
+        const uint32_t phase = (stretch * 2) % 100;
+        for (uint32_t frame = twentyMs; frame < stretch; ++frame)
+            ASSERT_EQ(resumed[frame * 2], tone.samples[((phase + frame) % 100) * 2]) << frame;
+        buffer->Release();
+    }
+}
+
+// A sound started, or started again, keeps its attack: it plays at its own
+// volume from its first frame rather than gliding up from where it stood.
+TEST_F(MixerTest, APlayStartsAtTheBuffersVolumeFromItsFirstFrame)
+{
+    DirectSoundBuffer* buffer = MakeBuffer16(1, 44100, Constant(600, 1, 16000));
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->SetVolume(DSBVOLUME_MIN), DS_OK);
+    buffer->Play(0, 0, 0);
+    Render(300);
+    buffer->Stop();
+    Render(1);
+    ASSERT_EQ(buffer->SetVolume(0), DS_OK);
+    buffer->SetCurrentPosition(0);
+    buffer->Play(0, 0, 0);
+    EXPECT_EQ(Render(1), (std::vector<int16_t>{16000, 16000}));
+    buffer->Release();
+}

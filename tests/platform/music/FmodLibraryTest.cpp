@@ -318,8 +318,12 @@ TEST_F(FmodLibraryTest, VolumeIsLinearUpToOneHundredAndLoopingGoesOn)
     EXPECT_EQ(FmodRuntime::Get().GetVolume(0), 100);
     setVolume(0, -4);
     EXPECT_EQ(FmodRuntime::Get().GetVolume(0), 0);
+    // Each change of level glides there over a few milliseconds.
+    const uint32_t glide = Platform::MixerVoice::kUnityGain / Platform::SoundMixer::kGainGlidePerFrame;
+    Render(glide);
     EXPECT_EQ(Render(10), std::vector<int16_t>(20, 0));
     setVolume(0, 100);
+    Render(glide);
     // Looping: still playing, and at full level, well past its length.
     const std::vector<int16_t> later = Render(5000);
     EXPECT_TRUE(IsPlaying(0));
