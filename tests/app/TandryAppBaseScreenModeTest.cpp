@@ -12,6 +12,8 @@
 #include "platform/dsound/DSoundRuntime.h"
 #include "platform/dsound/SoundMixer.h"
 #include "platform/fs/ScratchFolder.h"
+#include "platform/headless/HeadlessRegistry.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "platform/window/WindowSystemBase.h"
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -436,6 +439,43 @@ TEST_F(ScreenModes, ASwitchWhileAnotherProgramTakesTheFocusPausesTheGameUntilItC
         EXPECT_FALSE(mApp->IsMuted());
         EXPECT_EQ(mApp->focusEvents, (std::vector<std::string>{"lost", "gained"}));
     }
+}
+
+// The mode the player switches to, by Alt+Enter or by a button, reaches the
+// settings file at once, as a setting confirmed with Done does: a kill right
+// after the switch keeps it. Nothing else is saved with it, and a request for
+// the mode in effect writes nothing.
+TEST_F(ScreenModes, TheModeSwitchedToReachesTheSettingsFileAtOnce)
+{
+    mApp->mRegistryKey = "Hollowmere\\Moorglen";
+    OpenWindow();
+    RunCycle();
+    Platform::HeadlessRegistry& registry = mPlatform->Registry();
+    ASSERT_TRUE(registry.Flush());
+    const auto stored = [&](const char* name) -> std::optional<uint32_t> {
+        const Platform::RegistryStore store = registry.Snapshot();
+        const Platform::RegistryValue* value = store.FindValue("SOFTWARE\\Hollowmere\\Moorglen", name);
+        if (value == nullptr || value->type != Platform::REG_DWORD || value->data.size() != 4)
+            return std::nullopt;
+        return static_cast<uint32_t>(value->data[0] | value->data[1] << 8 | value->data[2] << 16 |
+                                     value->data[3] << 24);
+    };
+    mApp->mMusicVolume = 0.25; // moved on the panel, not confirmed
+
+    SendAndProcess(Platform::WM_SYSKEYDOWN, Platform::VK_RETURN);
+    ASSERT_FALSE(mApp->mWindowed);
+    EXPECT_FALSE(registry.HasUnsavedChanges());
+    EXPECT_EQ(stored("ScreenMode"), 1u);
+    EXPECT_EQ(stored("MusicVolume"), std::nullopt);
+
+    const int writes = registry.GetWriteCount();
+    mApp->ChangeScreenModeWindowed(false);
+    EXPECT_EQ(registry.GetWriteCount(), writes);
+
+    mApp->ChangeScreenModeWindowed(true);
+    EXPECT_FALSE(registry.HasUnsavedChanges());
+    EXPECT_EQ(stored("ScreenMode"), 0u);
+    EXPECT_EQ(registry.GetWriteCount(), writes + 1);
 }
 
 // After Alt+Enter into full screen and back, letters still reach the field
