@@ -111,6 +111,8 @@ void HeadlessWindowSystem::SetDecorations(const WinRect& frame)
 
 void HeadlessWindowSystem::SetActiveWindowForTest(WindowHandle window)
 {
+    if (window != nullptr)
+        mFocusWithAnotherProgram = false;
     SetActiveState(window);
 }
 
