@@ -44,6 +44,7 @@ void TandryAppBase::ChangeScreenMode(bool windowed, bool is3D, bool force)
         return;
     }
 
+    const bool wasWindowed = mWindowed;
     Set3DAcceleration(is3D, false);
     mWindowed = windowed;
     CreateAppWindow();
@@ -60,6 +61,13 @@ void TandryAppBase::ChangeScreenMode(bool windowed, bool is3D, bool force)
         mSoundManager->SetWindow(mMainWindow, mWindowed);
     // Re-creating the display stalls the loop; the stall is not caught up.
     ResetUpdateTiming();
+    // The mode switched to is kept as a confirmed setting is, at once and in
+    // one safe write, so that a crash right after keeps it. A demo's run
+    // keeps to the registry writes it recorded.
+    if (mWindowed != wasWindowed && !mPlayingDemo && !mRecordingDemo) {
+        WriteRegistryBool("ScreenMode", !mWindowed);
+        Platform::GetPlatform().GetRegistry().Flush();
+    }
 }
 
 void TandryAppBase::ChangeScreenModeWindowed(bool windowed)

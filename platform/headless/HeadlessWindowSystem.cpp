@@ -21,6 +21,8 @@ void HeadlessWindowSystem::Inject(const InputEvent& event)
 {
     if (event.kind == InputEventKind::KeyDown || event.kind == InputEventKind::KeyUp)
         SetKeyHeldForTest(event.virtualKey, event.kind == InputEventKind::KeyDown);
+    if (event.kind == InputEventKind::FocusGained)
+        mFocusWithAnotherProgram = false;
     FeedInput(event);
 }
 
@@ -70,6 +72,14 @@ void HeadlessWindowSystem::ClearRecords()
 
 void HeadlessWindowSystem::PollNativeEvents()
 {
+    if (mFocusLossComing != nullptr) {
+        const WindowHandle window = mFocusLossComing;
+        mFocusLossComing = nullptr;
+        InputEvent lost;
+        lost.kind = InputEventKind::FocusLost;
+        lost.window = window;
+        FeedInput(lost);
+    }
     if (mFocusComing != nullptr &&
         static_cast<int32_t>(GetClockService().GetTickCount() - mFocusDueTick) >= 0) {
         const WindowHandle window = mFocusComing;
@@ -101,7 +111,21 @@ void HeadlessWindowSystem::SetDecorations(const WinRect& frame)
 
 void HeadlessWindowSystem::SetActiveWindowForTest(WindowHandle window)
 {
+    if (window != nullptr)
+        mFocusWithAnotherProgram = false;
     SetActiveState(window);
+}
+
+void HeadlessWindowSystem::GiveFocusToAnotherProgram()
+{
+    mFocusWithAnotherProgram = true;
+    mFocusComing = nullptr;
+    mFocusLossComing = GetActiveWindow();
+}
+
+bool HeadlessWindowSystem::NativeHasFocus(const WindowObject& window)
+{
+    return !mFocusWithAnotherProgram && GetActiveWindow() == &window;
 }
 
 void HeadlessWindowSystem::SetScreenSaverAnswers(uint32_t timeoutSeconds, bool active, std::optional<bool> running)
@@ -138,6 +162,8 @@ WinPoint HeadlessWindowSystem::FullScreenClientSize()
 
 void HeadlessWindowSystem::Activate(WindowObject& window)
 {
+    if (mFocusWithAnotherProgram)
+        return;
     WindowHandle active = GetActiveWindow();
     if (active == &window)
         return;
@@ -189,6 +215,8 @@ void HeadlessWindowSystem::NativeDestroy(WindowObject& window)
 {
     if (mFocusComing == &window)
         mFocusComing = nullptr;
+    if (mFocusLossComing == &window)
+        mFocusLossComing = nullptr;
 }
 
 void HeadlessWindowSystem::NativeRaise(WindowObject& window)

@@ -3,7 +3,8 @@
 // events, set the desktop (screen size, work area, window decorations, the
 // active window, the screen-saver answers) and read what was recorded
 // (capture calls, focus). Showing a window activates it as a desktop would,
-// at once or, with a focus delay, a while later, as a window manager does.
+// at once or, with a focus delay, a while later, as a window manager does,
+// unless another program has taken the focus.
 // A pump hook lets a test feed input at the moment the queue is read, also
 // from loops the test does not drive itself, such as a dialog's modal wait.
 // A key is held from an injected key-down to its key-up, or as a test sets it.
@@ -36,6 +37,11 @@ public:
     void SetDecorations(const WinRect& frame);
     // Changes the active window without any message, as another program taking focus would.
     void SetActiveWindowForTest(WindowHandle window);
+    // Another program takes the focus and keeps it. Its loss is reported for
+    // the window that had it at the next pump, as a back end reads it, and
+    // not at all when that window is gone by then; no window shown or raised
+    // later gets the focus until a FocusGained is injected.
+    void GiveFocusToAnotherProgram();
     // The activation that showing a window makes for a program that had none
     // arrives at the first pump this many milliseconds later (0: at once).
     void SetFocusDelay(uint32_t milliseconds) { mFocusDelayMs = milliseconds; }
@@ -70,6 +76,7 @@ protected:
     void NativeRaise(WindowObject& window) override;
     void NativeCapture(WindowHandle window) override { mCaptureCalls.push_back(window); }
     void PollNativeEvents() override;
+    bool NativeHasFocus(const WindowObject& window) override;
     WinRect FrameFor(uint32_t style) override;
     WinPoint ScreenSize() override { return mScreen; }
     WinPoint FullScreenClientSize() override;
@@ -93,6 +100,9 @@ private:
     // The window whose delayed activation is on its way, and when it arrives.
     WindowHandle mFocusComing = nullptr;
     uint32_t mFocusDueTick = 0;
+    bool mFocusWithAnotherProgram = false;
+    // The window whose loss of the focus is still to be reported.
+    WindowHandle mFocusLossComing = nullptr;
 };
 
 } // namespace Platform

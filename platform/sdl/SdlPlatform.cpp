@@ -20,6 +20,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstring>
+
 namespace Platform {
 namespace {
 
@@ -73,10 +76,27 @@ public:
     }
 };
 
+// SDL falls back to a video driver that shows nothing when no display
+// answers: the game would run on with no window and nothing said. Only a
+// driver asked for by name may be one of those.
+bool ShowsNothing(const char* driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver == nullptr || (asked != nullptr && asked[0] != '\0'))
+        return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
 std::unique_ptr<ServiceBundle> CreateSdl(const PlatformConfig& config)
 {
     if (SDL_InitSubSystem(kSubsystems) != 0) {
-        std::fprintf(stderr, "SDL cannot start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "No window can be opened: SDL cannot start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "No window can be opened: no display was found (DISPLAY and WAYLAND_DISPLAY are "
+                             "unset or do not answer).\n");
+        SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
     return std::make_unique<SdlPlatform>(config);

@@ -249,6 +249,11 @@ void SdlWindowSystem::NativeShow(WindowObject& window, int showCommand, bool was
         return;
     }
     const bool wasHidden = (SDL_GetWindowFlags(native) & SDL_WINDOW_HIDDEN) != 0;
+    // A window manager hands every window it maps the focus unless told
+    // otherwise, and the program that keeps its window from the focus does
+    // it for another program that is opening.
+    if (wasHidden && showCommand == SW_SHOWNOACTIVATE)
+        X11WindowGeometry::ShowWithoutFocus(native);
     SDL_ShowWindow(native);
     if (wasMinimized && (showCommand == SW_RESTORE || showCommand == SW_SHOWNORMAL))
         SDL_RestoreWindow(native);
@@ -337,6 +342,15 @@ bool SdlWindowSystem::IsKeyHeld(uint32_t virtualKey)
 bool SdlWindowSystem::PointerMayBeOver(const WindowObject& window)
 {
     return window.native != nullptr && SDL_GetWindowID(AsSdl(window)) == mMouseFocus.load();
+}
+
+bool SdlWindowSystem::NativeHasFocus(const WindowObject& window)
+{
+    if (window.native == nullptr)
+        return false;
+    // The server knows before SDL has read the focus event.
+    return X11WindowGeometry::HasInputFocus(AsSdl(window))
+        .value_or((SDL_GetWindowFlags(AsSdl(window)) & SDL_WINDOW_INPUT_FOCUS) != 0);
 }
 
 void SdlWindowSystem::DropPendingInput()
@@ -499,6 +513,7 @@ void SdlWindowSystem::ConvertWindowEvent(const SDL_WindowEvent& event)
         input.kind = InputEventKind::Moved;
         input.x = event.data1;
         input.y = event.data2;
+        input.pointer = X11WindowGeometry::PointerOnScreen(AsSdl(*window));
         break;
     case SDL_WINDOWEVENT_EXPOSED:
         FillBlack(*window);

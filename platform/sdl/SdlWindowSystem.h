@@ -69,6 +69,7 @@ protected:
     WinPoint ScreenSize() override;
     WinPoint FullScreenClientSize() override;
     bool PointerMayBeOver(const WindowObject& window) override;
+    bool NativeHasFocus(const WindowObject& window) override;
 
 private:
     WindowObject* FromSdlId(uint32_t windowId);

@@ -142,4 +142,42 @@ bool X11WindowGeometry::Place(SDL_Window* window, const WinRect& rect)
     return true;
 }
 
+std::optional<bool> X11WindowGeometry::HasInputFocus(SDL_Window* window)
+{
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(x->display, &focus, &revertTo);
+    return focus == x->window;
+}
+
+std::optional<WinPoint> X11WindowGeometry::PointerOnScreen(SDL_Window* window)
+{
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (XQueryPointer(x->display, DefaultRootWindow(x->display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &buttons) == 0)
+        return std::nullopt; // on another screen
+    return WinPoint{rootX, rootY};
+}
+
+bool X11WindowGeometry::ShowWithoutFocus(SDL_Window* window)
+{
+    const std::optional<X11Handles> x = HandlesOf(window);
+    if (!x)
+        return false;
+    const Atom userTime = XInternAtom(x->display, "_NET_WM_USER_TIME", False);
+    const long never = 0;
+    XChangeProperty(x->display, x->window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&never), 1);
+    XFlush(x->display);
+    return true;
+}
+
 } // namespace Platform

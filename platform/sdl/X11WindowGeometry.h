@@ -3,7 +3,8 @@
 // for desktop full screen changes nothing on the server while SDL takes the
 // screen's size. The window service reads the window's real place back,
 // asks whether a window manager that puts windows in full screen runs, and
-// places the window itself when none does. Off X11 every answer is empty.
+// places the window itself when none does; it also asks where the focus and
+// the pointer are. Off X11 every answer is empty.
 // What another client put in a property is read by two small readers that
 // need no server, so that they can be tried on any reply.
 #pragma once
@@ -24,6 +25,15 @@ public:
     static bool ManagerDoesFullScreen(SDL_Window* window);
     // Moves and sizes the window at once and raises it; false off X11.
     static bool Place(SDL_Window* window, const WinRect& rect);
+    // Whether the server has the keyboard focus on the window now, whatever
+    // SDL has read of it so far.
+    static std::optional<bool> HasInputFocus(SDL_Window* window);
+    // Where the pointer lies on the screen, which the server tells also while
+    // a window manager holds the pointer and SDL hears no motion.
+    static std::optional<WinPoint> PointerOnScreen(SDL_Window* window);
+    // Asks the window manager not to hand the window the focus when it is
+    // next shown (a last user action at time 0); false off X11.
+    static bool ShowWithoutFocus(SDL_Window* window);
 
     // A property as XGetWindowProperty hands it over: count items of format
     // bits (8, 16 or 32; Xlib keeps each 32-bit item in a long) of the type

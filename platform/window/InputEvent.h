@@ -7,6 +7,7 @@
 #include "platform/window/WindowTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -24,7 +25,7 @@ enum class InputEventKind {
     Minimized,
     Maximized,     // x, y: new client width and height
     Restored,      // x, y: client width and height
-    Moved,         // x, y: new outer position
+    Moved,         // x, y: new outer position; pointer
     Exposed,
     DisplayChanged,
     CloseRequested, // the window's close button
@@ -49,6 +50,10 @@ struct InputEvent {
     // other key: AltGr is held, so the key types the layout's character.
     bool altGr = false;
     std::string text;
+    // On Moved: where the pointer lies on the screen now, when the back end
+    // could ask. A window manager that drags the window holds the pointer,
+    // which moves with the window and reports no motion.
+    std::optional<WinPoint> pointer;
 };
 
 } // namespace Platform

@@ -24,7 +24,10 @@ public:
                                       uint32_t exStyle, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
     // Sends WM_DESTROY; the window's timers and waiting records go with it.
     // The activation of an active window passes, without any record, to the
-    // next window made of its class, and the keys held in it are let go.
+    // next window made of its class, and the keys held in it are let go. The
+    // desktop must then hand that window the focus: shown without activation,
+    // or not given the focus within a while of showing, it gives the
+    // activation up with a WM_ACTIVATEAPP.
     virtual bool DestroyWindow(WindowHandle window) = 0;
     virtual bool IsWindow(WindowHandle window) = 0;
     // Destroys every window, newest first; the platform does it before it goes away.

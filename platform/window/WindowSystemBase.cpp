@@ -107,8 +107,13 @@ WindowHandle WindowSystemBase::CreateWindow(const std::string& className, const 
         std::lock_guard<std::mutex> hold(mLock);
         if (mActivationHeirClass && SameClassName(*mActivationHeirClass, className)) {
             mActivationHeirClass.reset();
-            if (mActive == nullptr)
+            if (mActive == nullptr) {
+                // Only the desktop can tell whether the focus follows: another
+                // program may have taken it while the window was made again.
                 mActive = handle;
+                mInheritedActivation = handle;
+                mInheritedActivationDueTick.reset();
+            }
         }
         mWindows.push_back(std::move(window));
     }
@@ -140,6 +145,8 @@ bool WindowSystemBase::DestroyWindow(WindowHandle window)
         releaseCapture = mCapture == window;
         if (releaseCapture)
             mCapture = nullptr;
+        if (mInheritedActivation == window)
+            mInheritedActivation = nullptr;
         if (mActive == window) {
             mActive = nullptr;
             // The program replaces its active window (the way into full
@@ -147,7 +154,9 @@ bool WindowSystemBase::DestroyWindow(WindowHandle window)
             // activation as it is made, as Windows lets the foreground program
             // activate the window it shows next, and the program is never told
             // it lost it; told, it would mute its sound until the new window's
-            // focus came.
+            // focus came. The desktop still has to hand the new window the
+            // focus: until it does, the activation is given up when the
+            // window shows without activation or the focus does not come.
             mActivationHeirClass = owned->windowClass.name;
             // Keys held in the window are let go with it: SDL reports their
             // releases for the window that is gone, and the Alt of Alt+Enter,
@@ -224,6 +233,19 @@ bool WindowSystemBase::ShowWindow(WindowHandle window, int showCommand)
         }
     }
     NativeShow(*found, showCommand, wasMinimized);
+    if (showCommand == SW_SHOWNOACTIVATE && !wasVisible) {
+        // The program keeps its window from the focus on purpose (another
+        // program is opening); an activation it took over goes with it.
+        bool inherited = false;
+        {
+            std::lock_guard<std::mutex> hold(mLock);
+            inherited = mInheritedActivation == window;
+        }
+        if (inherited)
+            GiveUpActivation(window);
+    } else if (showCommand != SW_HIDE && showCommand != SW_SHOWNOACTIVATE) {
+        AwaitInheritedActivation(window);
+    }
     return wasVisible;
 }
 
@@ -240,6 +262,8 @@ bool WindowSystemBase::SetForegroundWindow(WindowHandle window)
     if (found == nullptr)
         return false;
     NativeRaise(*found);
+    if (found->visible)
+        AwaitInheritedActivation(window);
     return true;
 }
 
@@ -461,9 +485,48 @@ bool WindowSystemBase::TakeGeneratedRecord(WindowMessage& message)
     return false;
 }
 
+void WindowSystemBase::AwaitInheritedActivation(WindowHandle window)
+{
+    std::lock_guard<std::mutex> hold(mLock);
+    if (mInheritedActivation == window && !mInheritedActivationDueTick)
+        mInheritedActivationDueTick = mClock.GetTickCount() + kInheritedActivationWaitMs;
+}
+
+void WindowSystemBase::SettleInheritedActivation()
+{
+    WindowObject* window = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(mLock);
+        if (mInheritedActivation == nullptr || !mInheritedActivationDueTick ||
+            static_cast<int32_t>(mClock.GetTickCount() - *mInheritedActivationDueTick) < 0)
+            return;
+        window = FindLocked(mInheritedActivation);
+        if (window == nullptr) {
+            mInheritedActivation = nullptr;
+            return;
+        }
+    }
+    if (NativeHasFocus(*window)) {
+        std::lock_guard<std::mutex> hold(mLock);
+        mInheritedActivation = nullptr;
+        return;
+    }
+    GiveUpActivation(window);
+}
+
+void WindowSystemBase::GiveUpActivation(WindowHandle window)
+{
+    // Told as the desktop tells a loss of the focus: held keys go with it.
+    InputEvent lost;
+    lost.kind = InputEventKind::FocusLost;
+    lost.window = window;
+    FeedInput(lost);
+}
+
 bool WindowSystemBase::PeekMessage(WindowMessage& message)
 {
     PollNativeEvents();
+    SettleInheritedActivation();
     CollectNotifications();
     std::lock_guard<std::mutex> hold(mLock);
     if (!mQueue.empty()) {
@@ -548,6 +611,7 @@ void WindowSystemBase::SetActiveState(WindowHandle window)
     if (window == nullptr || FindLocked(window) != nullptr) {
         mActive = window;
         mActivationHeirClass.reset();
+        mInheritedActivation = nullptr;
     }
 }
 
@@ -557,6 +621,7 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
     if (target == nullptr || event.kind == InputEventKind::Quit)
         target = GetMainWindow();
     std::vector<InputTranslator::Output> outputs;
+    bool confirmsInherited = false;
     {
         std::lock_guard<std::mutex> hold(mLock);
         WindowObject* window = FindLocked(target);
@@ -571,12 +636,17 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
             break;
         }
         case InputEventKind::FocusGained:
+            // The focus an inherited activation waited for: the program,
+            // active throughout, hears nothing.
+            confirmsInherited = mInheritedActivation == target;
             mActive = target;
             mActivationHeirClass.reset();
+            mInheritedActivation = nullptr;
             break;
         case InputEventKind::FocusLost:
             mActive = nullptr;
             mActivationHeirClass.reset();
+            mInheritedActivation = nullptr;
             break;
         case InputEventKind::Minimized:
             window->minimized = true;
@@ -594,6 +664,8 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
             window->maximized = false;
             break;
         case InputEventKind::Moved: {
+            if (event.pointer)
+                mCursor = *event.pointer;
             int32_t width = window->outer.Width();
             int32_t height = window->outer.Height();
             window->outer = {event.x, event.y, event.x + width, event.y + height};
@@ -617,6 +689,8 @@ void WindowSystemBase::FeedInput(const InputEvent& event)
         context.doubleClicks = (window->windowClass.style & CS_DBLCLKS) != 0;
         outputs = mTranslator.Translate(event, context);
     }
+    if (confirmsInherited)
+        return;
     for (InputTranslator::Output& output : outputs) {
         if (output.dispatchNow) {
             SendMessage(output.record.hwnd, output.record.message, output.record.wParam, output.record.lParam);

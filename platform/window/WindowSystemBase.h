@@ -76,6 +76,11 @@ public:
     // The newest window of the main window class, or null.
     WindowHandle GetMainWindow();
 
+    // How long a window that took over the activation of the active window it
+    // replaced waits, once shown with activation, for the desktop to hand it
+    // the focus: a window manager does it a while after the window shows.
+    static constexpr uint32_t kInheritedActivationWaitMs = 1000;
+
 protected:
     // Native operations of the back end; called on the main thread without the lock held.
     virtual void NativeCreate(WindowObject& window) = 0;
@@ -95,6 +100,8 @@ protected:
     virtual WinPoint FullScreenClientSize() = 0;
     // False when the back end knows the pointer is not over this window.
     virtual bool PointerMayBeOver(const WindowObject&) { return true; }
+    // Whether the desktop has handed the window the keyboard focus by now.
+    virtual bool NativeHasFocus(const WindowObject& window) = 0;
 
     // Applies an input event to the window's state and queues its records.
     void FeedInput(const InputEvent& event);
@@ -125,6 +132,13 @@ private:
     WindowProc ProcOf(WindowHandle window);
     bool TakeGeneratedRecord(WindowMessage& message);
     void CollectNotifications();
+    // A window holding an inherited activation was shown or raised with
+    // activation: the desktop's focus is waited for from now on.
+    void AwaitInheritedActivation(WindowHandle window);
+    // Once the wait has passed, keeps the inherited activation when the
+    // desktop has handed the window the focus, else gives it up.
+    void SettleInheritedActivation();
+    void GiveUpActivation(WindowHandle window);
 
     Clock& mClock;
     SingleInstance& mInstance;
@@ -137,6 +151,10 @@ private:
     WindowHandle mActive = nullptr;
     // The class of the active window just destroyed, whose next window takes the activation.
     std::optional<std::string> mActivationHeirClass;
+    // The window that took over the activation and has not had the desktop's
+    // focus yet, and when the wait for it ends (none until it is shown).
+    WindowHandle mInheritedActivation = nullptr;
+    std::optional<uint32_t> mInheritedActivationDueTick;
     WindowHandle mFocus = nullptr;
     WindowHandle mCapture = nullptr;
     WinPoint mCursor;

@@ -12,8 +12,11 @@
 #include "platform/dsound/DSoundRuntime.h"
 #include "platform/dsound/SoundMixer.h"
 #include "platform/fs/ScratchFolder.h"
+#include "platform/headless/HeadlessRegistry.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
+#include "platform/window/WindowSystemBase.h"
 #include "tests/support/PcmFixtures.h"
 #include "widgets/EditWidget.h"
 #include "widgets/SysFont.h"
@@ -22,7 +25,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace LoopTest {
 namespace {
@@ -90,6 +96,13 @@ protected:
                 found = true;
         }
         return found;
+    }
+
+    // Runs the loop for ms of clock time.
+    void RunFor(uint32_t ms)
+    {
+        const uint32_t end = Clock().GetTickCount() + ms;
+        RunCyclesUntil([&] { return static_cast<int32_t>(Clock().GetTickCount() - end) >= 0; });
     }
 
     // A key as SDL delivers it: for the main window, or for a window that may be gone.
@@ -269,9 +282,8 @@ TEST_F(ScreenModes, ChangingTheMode)
     ASSERT_EQ(Sound().windows.size(), 1u);
     EXPECT_EQ(Sound().windows[0], std::make_pair(mApp->mMainWindow, false));
 
-    // While a browser opens, the new window does not take the focus the browser has.
+    // While a browser opens, the new window does not take the focus.
     mApp->mBrowserLaunchPending = true;
-    mPlatform->Windows().SetActiveWindowForTest(nullptr);
     mApp->ChangeScreenModeWindowed(true);
     EXPECT_TRUE(mApp->mIsWindowed);
     EXPECT_NE(windows.GetActiveWindow(), mApp->mMainWindow);
@@ -331,19 +343,17 @@ TEST_F(ScreenModes, TheSoundGoesOnThroughFullScreenAndBack)
     ASSERT_TRUE(tone->Play(true, false));
     mApp->muteEvents.clear();
 
-    const auto runFor = [&](uint32_t ms) {
-        const uint32_t end = Clock().GetTickCount() + ms;
-        RunCyclesUntil([&] { return static_cast<int32_t>(Clock().GetTickCount() - end) >= 0; });
-    };
-    runFor(200);
+    RunFor(200);
     for (int trip = 0; trip < 5; ++trip) {
         AltEnter();
         EXPECT_FALSE(mApp->mIsWindowed);
-        runFor(200);
+        RunFor(200);
         AltEnter();
         EXPECT_TRUE(mApp->mIsWindowed);
-        runFor(200);
+        RunFor(200);
     }
+    // Past the wait for the desktop's focus, which a window manager gave.
+    RunFor(Platform::WindowSystemBase::kInheritedActivationWaitMs + 200);
     const std::vector<int16_t> heard = mPlatform->Audio().TakeCapture();
     tone->Discard();
 
@@ -365,6 +375,107 @@ TEST_F(ScreenModes, TheSoundGoesOnThroughFullScreenAndBack)
     EXPECT_LE(longestSilence, Platform::SoundMixer::kBlockFrames);
     EXPECT_LE(biggestStep, TestSupport::SineStepBound(kTonePeriod, kToneAmplitude));
     EXPECT_EQ(mApp->muteEvents, std::vector<std::string>{});
+}
+
+// A switch while another program takes the focus: the browser the game
+// opens (the window is then shown without activation), or an Alt+Tab while
+// the window is made again, whose loss of the focus is reported for the
+// window that is gone. The game believes neither: it pauses and falls
+// silent, the launch counts as done rather than failed, and the focus coming
+// back brings the game and its sound back.
+TEST_F(ScreenModes, ASwitchWhileAnotherProgramTakesTheFocusPausesTheGameUntilItComesBack)
+{
+    struct Case {
+        const char* name;
+        bool browserOpening;
+        bool altTab;
+    };
+    const Case cases[] = {
+        {"the browser opens", true, false},
+        {"Alt+Tab during the switch", false, true},
+        {"the browser takes the focus during the switch", true, true},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        mApp->mWindowed = false;
+        OpenWindow();
+        RunFor(100);
+        ASSERT_TRUE(mApp->mActive);
+        mApp->focusEvents.clear();
+        mApp->muteEvents.clear();
+        if (c.browserOpening) {
+            ASSERT_TRUE(mApp->LaunchBrowser("https://example.invalid/", false));
+        }
+        // Its loss is read only after the window that had the focus is gone.
+        if (c.altTab)
+            mPlatform->Windows().GiveFocusToAnotherProgram();
+        mApp->ChangeScreenModeWindowed(true);
+        ASSERT_TRUE(mApp->mIsWindowed);
+
+        RunFor(Platform::WindowSystemBase::kInheritedActivationWaitMs + 100);
+        EXPECT_FALSE(mApp->mActive);
+        EXPECT_TRUE(mApp->IsMuted());
+        EXPECT_EQ(mApp->focusEvents, std::vector<std::string>{"lost"});
+        if (c.browserOpening) {
+            EXPECT_EQ(mApp->browserEvents, std::vector<std::string>{"done https://example.invalid/"});
+        }
+        // Past the watchdog's time for a browser that never opened.
+        RunFor(13000);
+        EXPECT_FALSE(mApp->mActive);
+        EXPECT_EQ(mApp->focusEvents, std::vector<std::string>{"lost"});
+        EXPECT_EQ(mApp->browserEvents.size(), c.browserOpening ? 1u : 0u);
+
+        Platform::InputEvent back;
+        back.kind = Platform::InputEventKind::FocusGained;
+        mPlatform->Windows().Inject(back);
+        RunFor(100);
+        EXPECT_TRUE(mApp->mActive);
+        EXPECT_FALSE(mApp->IsMuted());
+        EXPECT_EQ(mApp->focusEvents, (std::vector<std::string>{"lost", "gained"}));
+    }
+}
+
+// The mode the player switches to, by Alt+Enter or by a button, reaches the
+// settings file at once, as a setting confirmed with Done does: a kill right
+// after the switch keeps it. Nothing else is saved with it, and a request for
+// the mode in effect writes nothing.
+TEST_F(ScreenModes, TheModeSwitchedToReachesTheSettingsFileAtOnce)
+{
+    mApp->mRegistryKey = "Hollowmere\\Moorglen";
+    OpenWindow();
+    RunCycle();
+    Platform::HeadlessRegistry& registry = mPlatform->Registry();
+    ASSERT_TRUE(registry.Flush());
+    const auto stored = [&](const char* name) -> std::optional<uint32_t> {
+        const Platform::RegistryStore store = registry.Snapshot();
+        const Platform::RegistryValue* value = store.FindValue("SOFTWARE\\Hollowmere\\Moorglen", name);
+        if (value == nullptr || value->type != Platform::REG_DWORD || value->data.size() != 4)
+            return std::nullopt;
+        return static_cast<uint32_t>(value->data[0] | value->data[1] << 8 | value->data[2] << 16 |
+                                     value->data[3] << 24);
+    };
+    mApp->mMusicVolume = 0.25; // moved on the panel, not confirmed
+
+    SendAndProcess(Platform::WM_SYSKEYDOWN, Platform::VK_RETURN);
+    ASSERT_FALSE(mApp->mWindowed);
+    EXPECT_FALSE(registry.HasUnsavedChanges());
+    EXPECT_EQ(stored("ScreenMode"), 1u);
+    EXPECT_EQ(stored("MusicVolume"), std::nullopt);
+
+    const int writes = registry.GetWriteCount();
+    mApp->ChangeScreenModeWindowed(false);
+    EXPECT_EQ(registry.GetWriteCount(), writes);
+
+    mApp->ChangeScreenModeWindowed(true);
+    EXPECT_FALSE(registry.HasUnsavedChanges());
+    EXPECT_EQ(stored("ScreenMode"), 0u);
+    EXPECT_EQ(registry.GetWriteCount(), writes + 1);
 }
 
 // After Alt+Enter into full screen and back, letters still reach the field

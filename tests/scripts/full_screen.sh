@@ -7,6 +7,12 @@
 # while the window is made again: after each, typed letters reach the
 # probe's edit field, the application never lost its focus, and the probe's
 # tone, recorded by SDL's disk driver, went on without a gap or a click.
+# With openbox, the window is then dragged with Alt held, the pointer held
+# by the window manager and moving with it: the probe must still find the
+# pointer where it lies in its window. Last, with openbox, another program
+# opens while the game is about to switch (a web site the game opens): the
+# game must lose its focus and fall silent, leave the other program its
+# focus, and come back, sound and all, when it is activated again.
 #
 # Usage: full_screen.sh <full_screen_probe>
 # Exit 77 (skipped) when Xvfb, xdotool, the X utilities, ImageMagick, openbox, od or awk is missing.
@@ -15,14 +21,15 @@ source "$(dirname "$0")/virtual_screen.sh"
 
 probe="$1"
 
-require_tools Xvfb xdotool xwininfo xprop import convert openbox od awk
+require_tools Xvfb xdotool xwininfo xprop xmessage import convert openbox od awk
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/moorglen-fullscreen.XXXXXX")"
 xvfb_pid=""
 wm_pid=""
 probe_pid=""
+other_pid=""
 cleanup() {
-  for pid in "$probe_pid" "$wm_pid" "$xvfb_pid"; do
+  for pid in "$other_pid" "$probe_pid" "$wm_pid" "$xvfb_pid"; do
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
   done
   exec 4>&- 2>/dev/null || true
@@ -124,18 +131,51 @@ expect_unbroken_sound() {
   echo "$2: $frames frames of the tone, the longest silence $longest frames, the largest step $step"
 }
 
-run() {
-  local manager="$1"
+# The recording from its first sound to its last holds a silence of at
+# least the given number of frames, with the tone before and after it.
+expect_silence() {
+  local longest
+  longest="$(od -An -v -td2 -w4 "$1" | awk '
+    { sound = $1 != 0 || $2 != 0
+      if (!heard) { if (sound) heard = 1; next }
+      if (sound) { if (silent > longest) longest = silent; silent = 0 } else silent++ }
+    END { print longest + 0 }')"
+  [ "$longest" -ge "$2" ] || fail "$3: the longest silence is $longest frames, not $2 or more"
+  echo "$3: the tone stopped for $longest frames and came back"
+}
+
+# Starts the probe with its sound recorded to sound-<name>.raw.
+start_probe() {
+  local name="$1"
   rm -f "$work/commands"
   mkfifo "$work/commands"
   (
-    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound-$manager.raw"
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound-$name.raw"
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    export XDG_CONFIG_HOME="$work/config-$manager" XDG_DATA_HOME="$work/data-$manager"
+    export XDG_CONFIG_HOME="$work/config-$name" XDG_DATA_HOME="$work/data-$name"
     exec "$probe" <"$work/commands"
   ) >"$work/probe.log" 2>&1 &
   probe_pid=$!
   exec 4>"$work/commands"
+}
+
+# Asks the probe to quit and expects it to exit with 0.
+quit_probe() {
+  echo quit >&4
+  exec 4>&-
+  for _ in $(seq 100); do
+    kill -0 "$probe_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  wait "$probe_pid" || status=$?
+  probe_pid=""
+  [ "$status" -eq 0 ] || fail "$1: the probe exited with $status"
+}
+
+run() {
+  local manager="$1"
+  start_probe "$manager"
   xdotool mousemove $((screen_w - 1)) $((screen_h - 1))
 
   wait_ready 1 window
@@ -205,16 +245,26 @@ run() {
     fail "$manager: the application lost its focus in a switch"
   fi
 
-  echo quit >&4
-  exec 4>&-
-  for _ in $(seq 100); do
-    kill -0 "$probe_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  status=0
-  wait "$probe_pid" || status=$?
-  probe_pid=""
-  [ "$status" -eq 0 ] || fail "$manager: the probe exited with $status"
+  if [ "$manager" = openbox ]; then
+    # Alt and a drag move the window under openbox, which holds the pointer
+    # meanwhile: the pointer stays where it was in the window.
+    window="$(probe_window)"
+    read -r mx my _ _ < <(client_area "$window")
+    xdotool mousemove $((mx + 300)) $((my + 200))
+    sleep 0.3
+    xdotool keydown alt mousedown 1
+    for _ in 1 2 3 4; do xdotool mousemove_relative -- 15 10; sleep 0.1; done
+    xdotool mouseup 1 keyup alt
+    sleep 0.5
+    read -r dx dy _ _ < <(client_area "$window")
+    [ "$dx $dy" != "$mx $my" ] || fail "$manager: the window did not move with the drag"
+    echo mouse >&4
+    wait_line mouse 1
+    [ "$line" = "mouse 300 200" ] || fail "$manager: after the drag the probe says '$line', not 'mouse 300 200'"
+    echo "$manager: dragged from $mx,$my to $dx,$dy, the pointer still at 300,200 in the window"
+  fi
+
+  quit_probe "$manager"
   echo "$manager: full screen showed the whole picture at $fx,$fy ${fw}x$fh; back at $bx,$by"
   expect_unbroken_sound "$work/sound-$manager.raw" "$manager"
 }
@@ -227,4 +277,43 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 run openbox
+
+# Another program opens while the game is about to switch from full screen
+# to a window, as a web site the game opens does: its window takes the
+# focus while the probe reads no event, so the loss is read only once the
+# probe's window is gone.
+start_probe focus
+wait_ready 1 window
+echo full >&4
+wait_ready 2 full
+sleep 0.5
+lost="$(grep -c '^focus lost' "$work/probe.log" || true)"
+echo browser >&4
+wait_line browser 1
+xmessage -geometry +40+40 "another program" >"$work/other.log" 2>&1 &
+other_pid=$!
+other=""
+for _ in $(seq 50); do
+  other="$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n 1 || true)"
+  [ -n "$other" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$other" ] && break
+  sleep 0.1
+done
+[ -n "$other" ] || fail "no window of the other program"
+wait_ready 3 window
+wait_line "focus lost" $((lost + 1))
+sleep 2
+[ "$(xdotool getwindowfocus)" = "$other" ] || fail "the other program lost its focus to the game's new window"
+! grep -q '^focus gained' <(sed -n '/^browser$/,$p' "$work/probe.log") ||
+  fail "the game says it has the focus while the other program has it"
+grep -q '^browser done' "$work/probe.log" || fail "the launch did not end when the focus went"
+echo "focus taken: the game lost its focus in the switch and left it to the other program"
+gained="$(grep -c '^focus gained' "$work/probe.log" || true)"
+xdotool windowactivate "$(probe_window)"
+wait_line "focus gained" $((gained + 1))
+sleep 1
+quit_probe focus
+kill "$other_pid" 2>/dev/null || true
+other_pid=""
+grep -q '^browser failed' "$work/probe.log" && fail "the launch was reported as failed"
+expect_silence "$work/sound-focus.raw" $((44100 * 3 / 2)) "focus taken"
 echo "passed"

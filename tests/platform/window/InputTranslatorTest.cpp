@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,23 +304,51 @@ TEST(InputTranslator, AWindowMovedUnderAStillPointerHearsWhereThePointerNowLies)
     }
 }
 
-TEST(InputTranslator, AWindowMovedUnderTheRestingPointerQueuesAMoveThere)
+// The move made for a window that moved goes to where the pointer is: the
+// back end asks, because while a window manager drags the window it holds
+// the pointer, which moves with the window and reports no motion. Where the
+// back end cannot ask, the last position it reported stands.
+TEST(InputTranslator, AWindowMovedUnderThePointerQueuesAMoveWhereThePointerIs)
 {
-    Desktop desktop;
-    desktop.CreateMain();
-    desktop.Inject(Motion(10, 20));
-    desktop.Drain();
-    // Up by 10: the pointer now lies 10 lower in the client area.
-    InputEvent moved = Window(InputEventKind::Moved);
-    moved.window = desktop.main;
-    moved.x = 100;
-    moved.y = 40;
-    desktop.Inject(moved);
-    std::vector<WindowMessage> records = desktop.Drain();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].message, WM_MOVE);
-    EXPECT_EQ(records[1].message, WM_MOUSEMOVE);
-    EXPECT_EQ(records[1].lParam, MakeLParam(10, 30));
+    struct MovedCase {
+        const char* name;
+        std::optional<WinPoint> pointer; // what the back end found, in screen coordinates
+        std::vector<uint32_t> messages;
+        int x, y;
+    };
+    // The client area's corner goes from (103, 76) to (103, 66); the pointer
+    // was last reported at the client point (10, 20), the screen point (113, 96).
+    const MovedCase cases[] = {
+        {"resting pointer, not asked", std::nullopt, {WM_MOVE, WM_MOUSEMOVE}, 10, 30},
+        {"resting pointer, asked", WinPoint{113, 96}, {WM_MOVE, WM_MOUSEMOVE}, 10, 30},
+        {"pointer dragged with the window", WinPoint{113, 86}, {WM_MOVE, WM_MOUSEMOVE}, 10, 20},
+        {"pointer on the caption", WinPoint{113, 60}, {WM_MOVE}, 0, 0},
+    };
+    for (const MovedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop desktop;
+        desktop.CreateMain();
+        desktop.Inject(Motion(10, 20));
+        desktop.Drain();
+        InputEvent moved = Window(InputEventKind::Moved);
+        moved.window = desktop.main;
+        moved.x = 100;
+        moved.y = 40;
+        moved.pointer = c.pointer;
+        desktop.Inject(moved);
+        std::vector<WindowMessage> records = desktop.Drain();
+        std::vector<uint32_t> messages;
+        for (const WindowMessage& record : records)
+            messages.push_back(record.message);
+        ASSERT_EQ(messages, c.messages);
+        if (records.size() > 1) {
+            EXPECT_EQ(records[1].lParam, MakeLParam(c.x, c.y));
+        }
+        // The pointer the back end found is where the system says it is.
+        WinPoint cursor;
+        ASSERT_TRUE(desktop.windows.GetCursorPos(cursor));
+        EXPECT_EQ(cursor, c.pointer.value_or(WinPoint{113, 96}));
+    }
 }
 
 TEST(InputTranslator, WheelCarriesTheCursorScreenPosition)

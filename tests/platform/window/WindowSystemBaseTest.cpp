@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 using namespace Platform;
 using namespace WindowTestSupport;
 
@@ -249,6 +253,101 @@ TEST(WindowSystemBase, ReplacingTheActiveWindowKeepsTheApplicationActive)
             EXPECT_EQ(activations[0].wParam, 1u);
         }
     }
+}
+
+// The activation a new window takes over from the active one it replaces
+// is the desktop's to confirm. Shown without activation, the window gives it
+// up at once. When another program took the focus during the switch (its
+// loss reported for the window that is gone), the desktop never hands it
+// over, and the window gives it up once the wait for it has passed. Either
+// way the program hears it lost the activation, and hears again when the
+// focus comes back; with nothing else taking the focus it hears nothing.
+TEST(WindowSystemBase, AnInheritedActivationTheDesktopDoesNotConfirmIsGivenUp)
+{
+    constexpr uint32_t kWait = WindowSystemBase::kInheritedActivationWaitMs;
+    struct Case {
+        const char* name;
+        bool anotherProgramTakesTheFocus;
+        int showCommand;
+        std::optional<uint32_t> lostAfterMs; // none: kept
+    };
+    const Case cases[] = {
+        {"nothing else takes the focus", false, SW_SHOWNORMAL, std::nullopt},
+        {"shown without activation", false, SW_SHOWNOACTIVATE, 0},
+        {"another program took the focus", true, SW_SHOWNORMAL, kWait},
+        {"another program took it, shown without activation", true, SW_SHOWNOACTIVATE, 0},
+    };
+    const auto activations = [](const std::vector<WindowMessage>& records) {
+        std::vector<uintptr_t> found;
+        for (const WindowMessage& record : records) {
+            if (record.message == WM_ACTIVATEAPP)
+                found.push_back(record.wParam);
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Desktop desktop;
+        desktop.CreateMain();
+        desktop.Drain();
+        if (c.anotherProgramTakesTheFocus)
+            desktop.windows.GiveFocusToAnotherProgram();
+        ASSERT_TRUE(desktop.windows.DestroyWindow(desktop.main));
+        WindowHandle made = desktop.windows.CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_CAPTION, 0, 0, 0,
+                                                         1024, 768);
+        // The program's set-up reads it active, so that nothing stops for a switch.
+        EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
+        desktop.windows.ShowWindow(made, c.showCommand);
+        if (c.showCommand == SW_SHOWNORMAL)
+            desktop.windows.SetForegroundWindow(made);
+        std::vector<WindowMessage> records = desktop.Drain();
+        if (c.lostAfterMs.value_or(1) != 0) {
+            EXPECT_EQ(activations(records), std::vector<uintptr_t>{});
+            EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
+            desktop.platform.Clock().Advance(kWait - 1);
+            EXPECT_EQ(activations(desktop.Drain()), std::vector<uintptr_t>{});
+            desktop.platform.Clock().Advance(1);
+            records = desktop.Drain();
+        }
+        if (!c.lostAfterMs) {
+            EXPECT_EQ(activations(records), std::vector<uintptr_t>{});
+            desktop.platform.Clock().Advance(10 * kWait);
+            EXPECT_EQ(activations(desktop.Drain()), std::vector<uintptr_t>{});
+            EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
+            continue;
+        }
+        EXPECT_EQ(activations(records), std::vector<uintptr_t>{0});
+        EXPECT_EQ(desktop.windows.GetActiveWindow(), nullptr);
+        // Given up once only.
+        desktop.platform.Clock().Advance(10 * kWait);
+        EXPECT_EQ(activations(desktop.Drain()), std::vector<uintptr_t>{});
+
+        InputEvent back = Window(InputEventKind::FocusGained);
+        back.window = made;
+        desktop.Inject(back);
+        EXPECT_EQ(activations(desktop.Drain()), std::vector<uintptr_t>{1});
+        EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
+    }
+}
+
+// A window manager that hands the new window the focus a while after it
+// shows confirms the activation it inherited: nothing is heard of it.
+TEST(WindowSystemBase, AnInheritedActivationTheDesktopConfirmsLateIsKeptSilently)
+{
+    Desktop desktop;
+    desktop.CreateMain();
+    desktop.Drain();
+    ASSERT_TRUE(desktop.windows.DestroyWindow(desktop.main));
+    WindowHandle made =
+        desktop.windows.CreateWindow("MainWindow", L"Moorglen", WS_POPUP | WS_CAPTION, 0, 0, 0, 1024, 768);
+    desktop.windows.ShowWindow(made, SW_SHOWNORMAL);
+    desktop.platform.Clock().Advance(WindowSystemBase::kInheritedActivationWaitMs / 2);
+    InputEvent gained = Window(InputEventKind::FocusGained);
+    gained.window = made;
+    desktop.Inject(gained);
+    desktop.platform.Clock().Advance(WindowSystemBase::kInheritedActivationWaitMs);
+    EXPECT_TRUE(desktop.Drain().empty());
+    EXPECT_EQ(desktop.windows.GetActiveWindow(), made);
 }
 
 // SDL reports the releases of the keys held in a window that is destroyed for

@@ -2,7 +2,13 @@
 // opens, for the script that looks at the screen and listens: a 1024 x 768
 // logical screen shows four coloured quarters (red, green; blue, white), and
 // each line read from standard input switches the mode ("full", "window"),
-// asks for what was typed ("text") or ends the run ("quit"). The probe says
+// asks for what was typed ("text") or where the pointer lies on the logical
+// screen ("mouse", answered "mouse <x> <y>"), or ends the run ("quit").
+// "browser" stands for a web site the game opens: the launch is pending as
+// the game's would be, the probe says "browser" and then, without reading
+// any event for a second and a half (time for another program to take the
+// focus), switches to a window; the launch's end is said as "browser done"
+// or "browser failed". The probe says
 // "switching" as a switch begins, asked for or made with Alt+Enter, and
 // "ready <mode>" half a second after it, by which time it has presented
 // again. An edit field without a size holds the focus: "text" prints
@@ -26,6 +32,7 @@
 #include "widgets/WidgetManager.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +60,7 @@ public:
     }
 };
 
-enum Command { kNone, kFull, kWindow, kText, kQuit };
+enum Command { kNone, kFull, kWindow, kText, kMouse, kBrowser, kQuit };
 
 void Say(const std::string& line)
 {
@@ -83,6 +90,17 @@ public:
             Say("text " + Platform::WideCharToMultiByte(Platform::CP_UTF8, edit->text));
             edit->SetText(L"", true);
             break;
+        case kMouse:
+            Say("mouse " + std::to_string(mWidgetManager->mouseX) + " " + std::to_string(mWidgetManager->mouseY));
+            break;
+        case kBrowser:
+            mBrowserLaunchPending = true;
+            mBrowserUrl = "https://example.invalid/";
+            mBrowserLaunchTick = Platform::GetPlatform().GetClock().GetTickCount();
+            Say("browser");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            ChangeScreenModeWindowed(true);
+            break;
         case kQuit:
             Platform::GetPlatform().GetWindows().PostMessage(mMainWindow, Platform::WM_CLOSE, 0, 0);
             break;
@@ -99,6 +117,16 @@ public:
     }
 
     void OnAppFocusLost() override { Say("focus lost"); }
+    void BrowserLaunchDone(const std::string& url) override
+    {
+        Say("browser done");
+        TandryAppBase::BrowserLaunchDone(url);
+    }
+    void BrowserLaunchFailed(const std::string& url) override
+    {
+        Say("browser failed");
+        TandryAppBase::BrowserLaunchFailed(url);
+    }
     void OnAppFocusGained() override { Say("focus gained"); }
 
     std::atomic<int> command{kNone};
@@ -114,6 +142,10 @@ int CommandOf(const std::string& line)
         return kWindow;
     if (line == "text")
         return kText;
+    if (line == "mouse")
+        return kMouse;
+    if (line == "browser")
+        return kBrowser;
     if (line == "quit")
         return kQuit;
     return kNone;
