@@ -111,6 +111,17 @@ bool FindStoredName(NarrowIniDocument& doc, std::wstring& name)
     return found;
 }
 
+// A damaged file and one left empty are told alike, by their file name and,
+// when the file still gives it, the player's name.
+void TellBadCrc(const std::string& fileName, const std::wstring* name)
+{
+    std::wstring text = L"Bad CRC: \"" + WidenString(fileName) + L"\"";
+    if (name != nullptr)
+        text += L" (" + *name + L")";
+    Platform::GetPlatform().GetDialogs().MessageBoxW(nullptr, text, L"Error!",
+                                                     Platform::MB_OK | Platform::MB_ICONWARNING);
+}
+
 std::unique_ptr<ProfileManager>& Store()
 {
     static std::unique_ptr<ProfileManager> store;
@@ -177,8 +188,16 @@ void ProfileManager::LoadAllProfiles()
         NarrowIniDocument doc;
         NarrowIniDocument::LoadStream(file, doc);
         std::wstring name;
-        if (!FindStoredName(doc, name))
+        if (!FindStoredName(doc, name)) {
+            // Nothing at all is what a write that lost everything leaves (a
+            // disk that filled up under a program that wrote in place): a
+            // player's file, gone as surely as a damaged one. The file stays
+            // as it is, and no new player takes its name.
+            std::string bytes;
+            if (ReadDiskFile(ProfilePath(fileName), bytes) && bytes.empty())
+                TellBadCrc(fileName, nullptr);
             continue;
+        }
         // The earlier file keeps a name that two files store.
         mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false, {}});
     }
@@ -212,9 +231,7 @@ bool ProfileManager::LoadEntry(const std::wstring& name, ProfileEntry& entry)
     if (ParseLeadingInt(crcKey.GetValue()) != int(doc->ComputeCrc16(kCrc))) {
         entry.failedCheck = true;
         // The file name alone does not tell the player which traveller it is.
-        Platform::GetPlatform().GetDialogs().MessageBoxW(
-            nullptr, L"Bad CRC: \"" + WidenString(entry.fileName) + L"\" (" + name + L")", L"Error!",
-            Platform::MB_OK | Platform::MB_ICONWARNING);
+        TellBadCrc(entry.fileName, &name);
         return false;
     }
     // The stored name always follows the map, which a rename may have changed.

@@ -227,6 +227,29 @@ TEST_F(DamagedProfileTest, RenamingItHoldsForTheRunOnlyAndLeavesTheFile)
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bo"}));
 }
 
+// A file left empty has lost its player as surely as a damaged one: the
+// player is told by the same box when the list is read, and the file stays
+// as it is. A file that holds something but no name is no player's.
+TEST_F(ProfileStoreTest, AnEmptyFileIsToldAsADamagedOneAndLeftAsItIs)
+{
+    WriteFile(Profiles() / "profile0.prf", "");
+    WriteFile(Profiles() / "profile1.prf", "[Main]\r\nProgress=1\r\n");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{});
+    const std::vector<Platform::HeadlessDialogs::BoxRecord> boxes = Dialogs().GetBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\"");
+    EXPECT_EQ(boxes[0].caption, L"Error!");
+    EXPECT_EQ(boxes[0].flags, 0x30u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+
+    UseNewProfile(L"Ann");
+    Restart();
+    EXPECT_EQ(ReadFile(Profiles() / "profile0.prf"), "");
+    EXPECT_EQ(ReadFile(Profiles() / "profile1.prf"), "[Main]\r\nProgress=1\r\n");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(Dialogs().GetBoxes().size(), 2u) << "told again at the next start";
+}
+
 TEST_F(ProfileStoreTest, SettingsNameTheCurrentProfileOnlyInQuotes)
 {
     GetProfileManager().CreateProfile(L"Ann");
