@@ -122,6 +122,12 @@ void TellBadCrc(const std::string& fileName, const std::wstring* name)
                                                      Platform::MB_OK | Platform::MB_ICONWARNING);
 }
 
+ProfileSaveTroubleCall& SaveTroubleCall()
+{
+    static ProfileSaveTroubleCall call = nullptr;
+    return call;
+}
+
 std::unique_ptr<ProfileManager>& Store()
 {
     static std::unique_ptr<ProfileManager> store;
@@ -259,13 +265,36 @@ bool ProfileManager::SaveEntry(ProfileEntry& entry)
 
 void ProfileManager::SaveCurrentProfile()
 {
-    if (mCurrent != mProfiles.end())
-        SaveEntry(mCurrent->second);
+    if (mCurrent != mProfiles.end() && mCurrent->second.document != nullptr)
+        NoteSave(SaveEntry(mCurrent->second));
 }
 
 bool ProfileManager::SaveCurrentProfileIfChanged()
 {
-    return CurrentProfileChanged() && SaveEntry(mCurrent->second);
+    return CurrentProfileChanged() && NoteSave(SaveEntry(mCurrent->second));
+}
+
+bool ProfileManager::NoteSave(bool written)
+{
+    NoteWrite(written);
+    if (!written && SaveTroubleCall() != nullptr)
+        SaveTroubleCall()();
+    return written;
+}
+
+void ProfileManager::NoteWrite(bool written)
+{
+    mWritesFailing = !written;
+    if (written)
+        mTroubleTold = false;
+}
+
+bool ProfileManager::TakeUntoldWriteTrouble()
+{
+    if (!mWritesFailing || mTroubleTold)
+        return false;
+    mTroubleTold = true;
+    return true;
 }
 
 bool ProfileManager::CurrentProfileChanged()
@@ -407,18 +436,28 @@ bool ProfileManager::RenameProfile(const std::wstring& oldName, const std::wstri
 bool ProfileManager::WriteAll()
 {
     Platform::MakeFolder(DataPath(FolderBytes(std::wstring(ProfilesFolderName))));
+    bool tried = false;
     bool written = true;
-    for (auto& [name, entry] : mProfiles)
+    for (auto& [name, entry] : mProfiles) {
+        tried = tried || entry.document != nullptr;
         written = SaveEntry(entry) && written;
-    if (mCurrent == mProfiles.end())
-        return written;
-    const std::string path = DataPath(SettingsFileName);
-    WideIniDocument settings;
-    std::string bytes;
-    if (ReadDiskFile(path, bytes))
-        WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
-    settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile").SetValue(L"\"" + mCurrent->first + L"\"");
-    return WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
+    }
+    if (mCurrent != mProfiles.end()) {
+        const std::string path = DataPath(SettingsFileName);
+        WideIniDocument settings;
+        std::string bytes;
+        if (ReadDiskFile(path, bytes))
+            WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
+        settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile")
+            .SetValue(L"\"" + mCurrent->first + L"\"");
+        tried = true;
+        written = WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
+    }
+    // One outcome for the whole: a small file that fits where a large one
+    // did not has not made the writes work again.
+    if (tried)
+        NoteWrite(written);
+    return written;
 }
 
 ProfileManager& GetProfileManager()
@@ -434,6 +473,11 @@ ProfileManager& GetProfileManager()
 ProfileManager* FindProfileManager()
 {
     return Store().get();
+}
+
+void SetProfileSaveTroubleCall(ProfileSaveTroubleCall call)
+{
+    SaveTroubleCall() = call;
 }
 
 void ShutdownProfileManager()
