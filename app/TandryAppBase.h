@@ -101,7 +101,8 @@ public:
     virtual void ShowErrorPopupW(const std::wstring& text);
     virtual void ShowErrorPopupA(const std::string& text);
     virtual void AppendScreensaverLog(const std::string& text);
-    // The widget is deleted after the update step that handed it over.
+    // The widget is deleted after the update step that handed it over, or,
+    // when that step is nested in another, after the outermost one.
     void DeferWidgetDelete(Widget* widget) override;
     virtual void BrowserLaunchFailed(const std::string& url);
     virtual void BrowserLaunchDone(const std::string& url);

@@ -159,6 +159,13 @@ void TandryAppBase::DeferWidgetDelete(Widget* widget)
 
 void TandryAppBase::ProcessDeferredDeletes()
 {
+    // A step nested in another runs inside a handler of the outer step (a
+    // modal wait started by a button's click), and what it hands over may be
+    // the handler's own widget or one that holds it: deleted now, the handler
+    // would go on in freed memory. The outermost step deletes it instead,
+    // after the handler has returned.
+    if (mUpdateDepth > 1)
+        return;
     // A destructor may hand over further widgets; they are appended and
     // reached by the same walk, so the walk restarts after every deletion.
     for (;;) {

@@ -50,7 +50,9 @@ public:
     // Runs the application's update steps until a button is clicked, the
     // dialog leaves the tree or the loop should stop; then closes the dialog
     // when autoKill. The result (kNoResult when none); a dialog deleted
-    // during a step ends the wait with the result it had.
+    // during a step ends the wait with the result it had. Steps nested in
+    // another delete nothing handed over, so a wait started by a widget's
+    // handler finds that widget alive when it returns.
     virtual int WaitForResult(bool autoKill);
     // Told by the game when the screen mode changed; nothing here.
     virtual int ScreenModeChanged(bool windowed);

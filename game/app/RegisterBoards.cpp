@@ -8,10 +8,12 @@
 #include "game/boards/GameBoard.h"
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
+#include "game/boards/SaveTroubleNotice.h"
 #include "game/boards/TitleScreen.h"
 #include "game/hog/HogRequest.h"
 #include "game/hog/ISpy.h"
 #include "game/hog/MakeHiddenObjectBoard.h"
+#include "game/profiles/ProfileManager.h"
 #include "game/quest/scene/MovieRequest.h"
 #include "game/quest/scene/QstSceneService.h"
 
@@ -38,6 +40,7 @@ void RegisterBoards()
         return MakeHiddenObjectBoard(levelName, request);
     };
     SetSceneStarter(ShowQuestScene);
+    SetProfileSaveTroubleCall(TellProgressTrouble);
     // A service registered before (a test's recorder) stays.
     if (GetSceneService() == nullptr)
         SetSceneService(&GetQstSceneService());

@@ -2,27 +2,41 @@
 
 #include "app/TandryAppBase.h"
 #include "game/boards/TPsdEditDialog.h"
-
-#include <array>
+#include "game/profiles/ProfileManager.h"
 
 namespace Tandry {
 
 namespace {
 
-std::array<bool, 2>& Told()
+// A save may fail while the next board is being built: the notice lies above
+// that board, its transition and the shared particles, all added after it.
+constexpr int kProgressNoticeZOrder = 2;
+
+bool& SettingsTold()
 {
-    static std::array<bool, 2> told{};
+    static bool told = false;
     return told;
+}
+
+// Whether this trouble is to be told now; asking takes it.
+bool Untold(SaveTrouble cause)
+{
+    if (cause == SaveTrouble::Profiles) {
+        ProfileManager* store = FindProfileManager();
+        return store != nullptr && store->TakeUntoldWriteTrouble();
+    }
+    if (SettingsTold())
+        return false;
+    SettingsTold() = true;
+    return true;
 }
 
 } // namespace
 
 void TellSaveTrouble(SaveTrouble cause)
 {
-    bool& told = Told()[static_cast<size_t>(cause)];
-    if (told || gApplication == nullptr)
+    if (gApplication == nullptr || !Untold(cause))
         return;
-    told = true;
     const bool profiles = cause == SaveTrouble::Profiles;
     auto* dialog = new TPsdEditDialog(profiles ? "ProfDlgNoSaveOk" : "OptionsNoSaveOk", "",
                                       profiles ? "ProfDlgNoSaveText" : "OptionsNoSaveText", nullptr, false);
@@ -30,9 +44,21 @@ void TellSaveTrouble(SaveTrouble cause)
     dialog->WaitForResult(true);
 }
 
+void TellProgressTrouble()
+{
+    // A save on the way out has no one left to tell.
+    if (gApplication == nullptr || gApplication->mShutdown || !Untold(SaveTrouble::Profiles))
+        return;
+    auto* dialog = new TPsdEditDialog("ProgressNoSaveOk", "", "ProgressNoSaveText", nullptr, false);
+    dialog->id = kProgressTroubleDialogId;
+    dialog->zOrder = kProgressNoticeZOrder;
+    dialog->closesWhenAnswered = true;
+    gApplication->AddDialog(dialog);
+}
+
 void ResetSaveTroubleNotices()
 {
-    Told().fill(false);
+    SettingsTold() = false;
 }
 
 } // namespace Tandry

@@ -1,5 +1,6 @@
 #include "game/boards/TPsdEditDialog.h"
 
+#include "app/TandryAppBase.h"
 #include "game/app/GlobalResources.h"
 #include "game/app/ShellConstants.h"
 #include "game/controls/GameButtonFactories.h"
@@ -129,11 +130,21 @@ void TPsdEditDialog::AddedToManager(WidgetManager* widgetManager)
 void TPsdEditDialog::Update()
 {
     Dialog::Update();
-    if (mFocusTaken || manager == nullptr)
+    if (closesWhenAnswered && result != kNoResult && gApplication != nullptr &&
+        gApplication->FindDialog(id) == this) {
+        gApplication->CloseDialog(id);
         return;
-    mFocusTaken = true;
-    if (editField == nullptr && manager->focusWidget == nullptr)
+    }
+    if (manager == nullptr || editField != nullptr)
+        return;
+    // Keys reach the focus whatever lies above it, and a scene below takes
+    // the focus back at each of its updates: while this is the modal layer,
+    // the keys are its own.
+    Widget* focus = manager->focusWidget;
+    const bool focusBelow = focus != nullptr && focus != this && manager->IsBelow(focus, this);
+    if ((focus == nullptr && !mFocusTaken) || (focusBelow && manager->baseModalWidget == this))
         manager->SetFocus(this);
+    mFocusTaken = true;
 }
 
 void TPsdEditDialog::KeyDown(int key)

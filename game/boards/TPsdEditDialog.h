@@ -3,7 +3,8 @@
 // in its two-button form, a cancel button, and when it edits a name a field
 // that refuses spaces and names longer than ten characters. Shown with
 // TandryAppBase::AddDialog and run with Dialog::WaitForResult(true), which
-// gives kYesButtonId (OK) or kNoButtonId (cancel).
+// gives kYesButtonId (OK) or kNoButtonId (cancel); a notice shown where no
+// wait may start closes itself instead.
 #pragma once
 
 #include "graphics/types/Rect.h"
@@ -40,7 +41,8 @@ public:
 
     // The keyboard focus goes to the field. A dialog without one takes the
     // focus itself at its first update, once it is modal (becoming modal
-    // takes the focus from the modal widget itself), so that keys never
+    // takes the focus from the modal widget itself), and takes it back from
+    // any widget below it while it is the modal layer, so that keys never
     // reach the screen waiting below it.
     void AddedToManager(WidgetManager* widgetManager) override;
     void Update() override;
@@ -61,6 +63,9 @@ public:
     // Null in the one-button form.
     TGameButton* cancelButton = nullptr;
     bool hasCancel = false;
+    // Nobody waits for the answer: the dialog closes itself at the update
+    // after it, outside the button's own handler.
+    bool closesWhenAnswered = false;
     // Null unless the dialog edits a name.
     TPsdEdit* editField = nullptr;
     std::wstring* editedText = nullptr;

@@ -111,6 +111,23 @@ bool FindStoredName(NarrowIniDocument& doc, std::wstring& name)
     return found;
 }
 
+// A damaged file and one left empty are told alike, by their file name and,
+// when the file still gives it, the player's name.
+void TellBadCrc(const std::string& fileName, const std::wstring* name)
+{
+    std::wstring text = L"Bad CRC: \"" + WidenString(fileName) + L"\"";
+    if (name != nullptr)
+        text += L" (" + *name + L")";
+    Platform::GetPlatform().GetDialogs().MessageBoxW(nullptr, text, L"Error!",
+                                                     Platform::MB_OK | Platform::MB_ICONWARNING);
+}
+
+ProfileSaveTroubleCall& SaveTroubleCall()
+{
+    static ProfileSaveTroubleCall call = nullptr;
+    return call;
+}
+
 std::unique_ptr<ProfileManager>& Store()
 {
     static std::unique_ptr<ProfileManager> store;
@@ -177,8 +194,16 @@ void ProfileManager::LoadAllProfiles()
         NarrowIniDocument doc;
         NarrowIniDocument::LoadStream(file, doc);
         std::wstring name;
-        if (!FindStoredName(doc, name))
+        if (!FindStoredName(doc, name)) {
+            // Nothing at all is what a write that lost everything leaves (a
+            // disk that filled up under a program that wrote in place): a
+            // player's file, gone as surely as a damaged one. The file stays
+            // as it is, and no new player takes its name.
+            std::string bytes;
+            if (ReadDiskFile(ProfilePath(fileName), bytes) && bytes.empty())
+                TellBadCrc(fileName, nullptr);
             continue;
+        }
         // The earlier file keeps a name that two files store.
         mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false, {}});
     }
@@ -212,9 +237,7 @@ bool ProfileManager::LoadEntry(const std::wstring& name, ProfileEntry& entry)
     if (ParseLeadingInt(crcKey.GetValue()) != int(doc->ComputeCrc16(kCrc))) {
         entry.failedCheck = true;
         // The file name alone does not tell the player which traveller it is.
-        Platform::GetPlatform().GetDialogs().MessageBoxW(
-            nullptr, L"Bad CRC: \"" + WidenString(entry.fileName) + L"\" (" + name + L")", L"Error!",
-            Platform::MB_OK | Platform::MB_ICONWARNING);
+        TellBadCrc(entry.fileName, &name);
         return false;
     }
     // The stored name always follows the map, which a rename may have changed.
@@ -242,13 +265,36 @@ bool ProfileManager::SaveEntry(ProfileEntry& entry)
 
 void ProfileManager::SaveCurrentProfile()
 {
-    if (mCurrent != mProfiles.end())
-        SaveEntry(mCurrent->second);
+    if (mCurrent != mProfiles.end() && mCurrent->second.document != nullptr)
+        NoteSave(SaveEntry(mCurrent->second));
 }
 
 bool ProfileManager::SaveCurrentProfileIfChanged()
 {
-    return CurrentProfileChanged() && SaveEntry(mCurrent->second);
+    return CurrentProfileChanged() && NoteSave(SaveEntry(mCurrent->second));
+}
+
+bool ProfileManager::NoteSave(bool written)
+{
+    NoteWrite(written);
+    if (!written && SaveTroubleCall() != nullptr)
+        SaveTroubleCall()();
+    return written;
+}
+
+void ProfileManager::NoteWrite(bool written)
+{
+    mWritesFailing = !written;
+    if (written)
+        mTroubleTold = false;
+}
+
+bool ProfileManager::TakeUntoldWriteTrouble()
+{
+    if (!mWritesFailing || mTroubleTold)
+        return false;
+    mTroubleTold = true;
+    return true;
 }
 
 bool ProfileManager::CurrentProfileChanged()
@@ -390,18 +436,28 @@ bool ProfileManager::RenameProfile(const std::wstring& oldName, const std::wstri
 bool ProfileManager::WriteAll()
 {
     Platform::MakeFolder(DataPath(FolderBytes(std::wstring(ProfilesFolderName))));
+    bool tried = false;
     bool written = true;
-    for (auto& [name, entry] : mProfiles)
+    for (auto& [name, entry] : mProfiles) {
+        tried = tried || entry.document != nullptr;
         written = SaveEntry(entry) && written;
-    if (mCurrent == mProfiles.end())
-        return written;
-    const std::string path = DataPath(SettingsFileName);
-    WideIniDocument settings;
-    std::string bytes;
-    if (ReadDiskFile(path, bytes))
-        WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
-    settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile").SetValue(L"\"" + mCurrent->first + L"\"");
-    return WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
+    }
+    if (mCurrent != mProfiles.end()) {
+        const std::string path = DataPath(SettingsFileName);
+        WideIniDocument settings;
+        std::string bytes;
+        if (ReadDiskFile(path, bytes))
+            WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
+        settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile")
+            .SetValue(L"\"" + mCurrent->first + L"\"");
+        tried = true;
+        written = WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
+    }
+    // One outcome for the whole: a small file that fits where a large one
+    // did not has not made the writes work again.
+    if (tried)
+        NoteWrite(written);
+    return written;
 }
 
 ProfileManager& GetProfileManager()
@@ -417,6 +473,11 @@ ProfileManager& GetProfileManager()
 ProfileManager* FindProfileManager()
 {
     return Store().get();
+}
+
+void SetProfileSaveTroubleCall(ProfileSaveTroubleCall call)
+{
+    SaveTroubleCall() = call;
 }
 
 void ShutdownProfileManager()

@@ -41,7 +41,9 @@ public:
     // True when a profile is current and its document is in memory, loading
     // and checking it first when needed.
     bool LoadCurrentProfile();
-    // Stores the CRC and writes the current document when it is loaded.
+    // Stores the CRC and writes the current document when it is loaded. A
+    // write that fails calls the save-trouble call; the document stays for
+    // the next try.
     void SaveCurrentProfile();
     // The same, but only when the document's bytes differ from what this
     // store last wrote to the file; true when it wrote.
@@ -88,8 +90,17 @@ public:
 
     // Every loaded document, then the current name into "settings.ini";
     // false when a file could not be written. Run by ShutdownProfileManager,
-    // and whenever the player has confirmed a change of profiles.
+    // and whenever the player has confirmed a change of profiles; its
+    // callers tell the player themselves.
     bool WriteAll();
+
+    // The last write failed: a run of failed writes that the next write
+    // that lands ends.
+    bool WritesFailing() const { return mWritesFailing; }
+    // True the first time it is asked within a run of failed writes: the
+    // caller tells the player, and nobody else does until writing has
+    // worked again and failed anew.
+    bool TakeUntoldWriteTrouble();
 
     // The first "profile<N>.prf" that neither a file of the folder nor an
     // entry uses, compared without regard to ASCII case.
@@ -105,11 +116,17 @@ private:
     bool LoadEntry(const std::wstring& name, ProfileEntry& entry);
     // False when the file could not be written.
     bool SaveEntry(ProfileEntry& entry);
+    // A save of the current profile: noted, and a failure passed on to the
+    // save-trouble call. Returns written.
+    bool NoteSave(bool written);
+    void NoteWrite(bool written);
     void SelectFromSettings();
 
     Map mProfiles;
     Map::iterator mCurrent;
     NarrowIniDocument mDefaults;
+    bool mWritesFailing = false;
+    bool mTroubleTold = false;
 };
 
 // The one store, built on first use.
@@ -117,6 +134,13 @@ ProfileManager& GetProfileManager();
 // The store when it is built, else null; never builds it, so that what runs
 // before the start-up has set the profile folders cannot build it in the wrong one.
 ProfileManager* FindProfileManager();
+// Called at every failed save of the current profile (the autosave, a
+// board's save, a player's data stored), from inside the game's updates and
+// actions, so that the game can tell the player; null tells nobody, and is
+// the reset for tests.
+using ProfileSaveTroubleCall = void (*)();
+void SetProfileSaveTroubleCall(ProfileSaveTroubleCall call);
+
 // Runs the store's final write and destroys it; the next GetProfileManager
 // builds a new one. Does nothing when no store exists. Runs at exit too when
 // it has not run.

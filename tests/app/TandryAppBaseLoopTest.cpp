@@ -8,6 +8,9 @@
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowMessages.h"
 #include "util/SectionProfiler.h"
+#include "widgets/ButtonListener.h"
+#include "widgets/ButtonWidget.h"
+#include "widgets/Dialog.h"
 
 #include <algorithm>
 
@@ -278,29 +281,128 @@ TEST_F(MainLoop, TheLoadingThrottleSleepsTwiceTheWork)
     }
 }
 
-TEST_F(MainLoop, ANestedLoopDeletesOnlyWhatItsOwnStepsDeferred)
+TEST_F(MainLoop, ANestedLoopLeavesEveryDeletionToTheOutermostStep)
 {
     OpenWindow();
     StartTimingAndAdvance(35);
     bool outerDeleted = false;
     bool innerDeleted = false;
     bool outerAliveAfterNested = false;
-    bool innerDeletedBeforeReturn = false;
+    bool innerAliveAfterNested = false;
     mApp->onUpdate = [&] {
         if (mApp->mUpdateCount == 1) {
             mApp->DeferWidgetDelete(new TrackedWidget(outerDeleted));
             EXPECT_TRUE(mApp->RunUntilUpdated());
-            innerDeletedBeforeReturn = innerDeleted;
+            EXPECT_TRUE(mApp->RunUntilUpdated());
             outerAliveAfterNested = !outerDeleted;
+            innerAliveAfterNested = !innerDeleted;
         } else if (mApp->mUpdateCount == 2) {
             mApp->DeferWidgetDelete(new TrackedWidget(innerDeleted));
         }
     };
     RunCycle();
-    EXPECT_TRUE(innerDeletedBeforeReturn);
     EXPECT_TRUE(outerAliveAfterNested);
+    EXPECT_TRUE(innerAliveAfterNested) << "what a nested step hands over may still be on the stack";
     EXPECT_TRUE(outerDeleted);
+    EXPECT_TRUE(innerDeleted);
+    EXPECT_TRUE(mApp->mDeferredDeletes.empty());
     EXPECT_EQ(mApp->mUpdateDepth, 0);
+}
+
+// A panel whose button's click waits for a dialog's answer, and which takes
+// itself out and hands itself over while the wait runs, as a panel that fades
+// out after its Done button does. The button's own handler is still on the
+// stack until the wait returns.
+struct PanelWaitSeen {
+    Tandry::Dialog* dialog = nullptr;
+    // The update count when the panel took itself out.
+    int goneAt = -1;
+    bool answered = false;
+    bool deleted = false;
+    int answer = 0;
+    bool deletedInTheWait = false;
+};
+
+class WaitingPanel : public Tandry::Widget, public Tandry::ButtonListener {
+public:
+    WaitingPanel(Tandry::TandryAppBase& app, PanelWaitSeen& seen) : mApp(app), mSeen(seen)
+    {
+        Resize(0, 0, 200, 200);
+        button = new Tandry::ButtonWidget(1, this);
+        button->Resize(10, 10, 50, 20);
+        AddWidget(button);
+    }
+    ~WaitingPanel() override
+    {
+        RemoveWidget(button);
+        delete button;
+        mSeen.deleted = true;
+    }
+
+    using ButtonListener::OnButtonClick;
+    void OnButtonClick(int /*id*/, int /*mouseButton*/) override
+    {
+        closing = true;
+        auto* dialog = new QuietDialog();
+        mSeen.dialog = dialog;
+        mApp.AddDialog(dialog);
+        mSeen.answer = dialog->WaitForResult(true);
+        mSeen.deletedInTheWait = mSeen.deleted;
+    }
+    void Update() override
+    {
+        Widget::Update();
+        if (!closing || manager == nullptr)
+            return;
+        mSeen.goneAt = mApp.mUpdateCount;
+        manager->RemoveWidget(this);
+        mApp.DeferWidgetDelete(this);
+    }
+
+    // Draws nothing, so that no font is needed.
+    class QuietDialog : public Tandry::Dialog {
+    public:
+        QuietDialog() : Dialog(5, true, L"", L"", L"", 0) { Resize(100, 100, 300, 100); }
+        void Draw(Tandry::Graphics* /*g*/) override {}
+    };
+
+    Tandry::ButtonWidget* button = nullptr;
+    bool closing = false;
+
+private:
+    Tandry::TandryAppBase& mApp;
+    PanelWaitSeen& mSeen;
+};
+
+TEST_F(MainLoop, AWaitStartedByAButtonKeepsItsPanelUntilTheClickHasReturned)
+{
+    OpenWindow();
+    StartTimingAndAdvance(10);
+    PanelWaitSeen seen;
+    auto* panel = new WaitingPanel(*mApp, seen);
+    Manager().AddWidget(panel);
+    // The dialog is answered some updates after the panel has gone.
+    mApp->onUpdate = [&] {
+        if (seen.answered || seen.goneAt < 0 || mApp->mUpdateCount < seen.goneAt + 3)
+            return;
+        seen.answered = true;
+        seen.dialog->OnButtonClick(Tandry::Dialog::kYesButtonId);
+    };
+    mPlatform->Windows().PostMessage(mApp->mMainWindow, Platform::WM_MOUSEMOVE, 0, Platform::MakeLParam(30, 20));
+    mPlatform->Windows().PostMessage(mApp->mMainWindow, Platform::WM_LBUTTONDOWN, Platform::MK_LBUTTON,
+                                    Platform::MakeLParam(30, 20));
+    mPlatform->Windows().PostMessage(mApp->mMainWindow, Platform::WM_LBUTTONUP, 0, Platform::MakeLParam(30, 20));
+    ASSERT_TRUE(RunCyclesUntil([&] { return seen.deleted; }, 200));
+    EXPECT_TRUE(seen.answered) << "the panel left during the wait";
+    EXPECT_EQ(seen.answer, Tandry::Dialog::kYesButtonId);
+    EXPECT_FALSE(seen.deletedInTheWait);
+    EXPECT_EQ(mApp->FindDialog(5), nullptr);
+    EXPECT_TRUE(mApp->mDeferredDeletes.empty());
+    // The loop goes on.
+    const int updates = mApp->mUpdateCount;
+    Clock().Advance(50);
+    RunCycle();
+    EXPECT_GT(mApp->mUpdateCount, updates);
 }
 
 TEST_F(MainLoop, AStepWithoutAnOutputPointerAndALeftLoop)

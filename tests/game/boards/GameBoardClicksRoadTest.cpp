@@ -20,6 +20,7 @@
 #include "game/quest/field/QstField.h"
 #include "game/quest/scene/QstScene.h"
 #include "platform/Platform.h"
+#include "tests/game/support/PanelRoad.h"
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StandingRoadTest.h"
 #include "tests/game/support/TowerRoad.h"
@@ -33,6 +34,9 @@
 namespace {
 
 using ShellTest::BoardChild;
+using ShellTest::NoPanelUp;
+using ShellTest::PanelButton;
+using ShellTest::PanelOpen;
 using ShellTest::ScriptedInput;
 
 uint32_t Now()
@@ -55,33 +59,6 @@ ScriptedInput::PointFinder Beside(const ScriptedInput::PointFinder& target)
                 y -= kRestUp;
                 return true;
             }};
-}
-
-bool NoPanelUp()
-{
-    return BoardChild<Tandry::DarkBack>() == nullptr && BoardChild<Tandry::InGameMenu>() == nullptr &&
-           BoardChild<Tandry::Options>() == nullptr;
-}
-
-template <class Panel>
-ScriptedInput::PointFinder PanelButton(const std::string& name, int id)
-{
-    return ShellTest::WidgetHit(name, [id]() -> Tandry::Widget* {
-        Panel* panel = BoardChild<Panel>();
-        if (panel == nullptr)
-            return nullptr;
-        for (Tandry::ScaleButton* button : panel->Buttons())
-            if (button->id == id)
-                return button;
-        return nullptr;
-    });
-}
-
-template <class Panel>
-bool PanelOpen()
-{
-    Panel* panel = BoardChild<Panel>();
-    return panel != nullptr && panel->alpha == 1.0f;
 }
 
 class GameBoardClicksRoadTest : public ShellTest::StandingRoadTest {
@@ -194,16 +171,7 @@ TEST_F(GameBoardClicksRoadTest, TheWayToTheStudyActsAtTheFirstClickAfterTheOptio
 {
     StandIn("tower", {}, {});
     const ScriptedInput::PointFinder arch = ShellTest::SceneLayerPixel("main/study_exit");
-    const ScriptedInput::PointFinder menuButton = ShellTest::WidgetHit("the menu button", []() -> Tandry::Widget* {
-        Tandry::BaseBoard* board = ShellTest::CurrentBoard();
-        if (board == nullptr)
-            return nullptr;
-        for (Tandry::Widget* child : board->children)
-            if (auto* button = dynamic_cast<Tandry::TGameButton*>(child);
-                button != nullptr && button->id == Tandry::GameBoard::kMenuButtonId)
-                return button;
-        return nullptr;
-    });
+    const ScriptedInput::PointFinder menuButton = ShellTest::BoardMenuButton();
     uint32_t clicked = 0;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);

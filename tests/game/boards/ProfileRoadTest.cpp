@@ -322,6 +322,7 @@ protected:
     std::unique_ptr<RoadController> mController;
     RoadScenes mScenes;
     std::vector<Shown> shown;
+    std::vector<std::wstring> namesAfter;
     std::wstring menuName;
     bool screenAtEnd = false;
     std::wstring currentAtEnd;
@@ -1010,6 +1011,37 @@ TEST_F(ProfileRoadTest, APlayerThatCannotBeWrittenIsToldOnceAndTheGameGoesOn)
     const std::string path = debug.substr(line, debug.find('\n', line) - line);
     EXPECT_EQ(path.find('\\'), std::string::npos) << path;
     EXPECT_NE(path.find(ProfilesFolder().string() + "/profile"), std::string::npos) << path;
+}
+
+// The new player's notice answered with Return closes as OK does, and the
+// game goes on: the screen opens again and the player is the new one.
+TEST_F(ProfileRoadTest, TheNewPlayersNoticeClosesWithReturnAndTheGameGoesOn)
+{
+    MakeProfiles({L"Al"});
+    Tandry::ResetSaveTroubleNotices();
+    RunWith([&](ScriptedInput& in) {
+        in.When(MenuReady).Run([] { Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write); });
+        OpenScreen(in);
+        CreateNamed(in, "Cy");
+        Look(in);
+        in.WhenDialogOpen(0).PressKey(Platform::VK_RETURN);
+        in.When(MenuAlone).Run([] {});
+        OpenScreen(in);
+        in.When(ScreenReady).Run([this] {
+            for (const std::wstring& name : SlotNames())
+                if (!name.empty())
+                    namesAfter.push_back(name);
+        });
+        Press(in, "close");
+        in.When(MenuAlone).Run([] { Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None); });
+        Finish(in, MenuAlone);
+    });
+    Tandry::ResetSaveTroubleNotices();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].message, Text("ProfDlgNoSaveText"));
+    EXPECT_EQ(namesAfter, (std::vector<std::wstring>{L"Al", L"Cy"}));
+    EXPECT_EQ(menuName, L"Cy");
+    EXPECT_TRUE(NameOnDisk(L"Cy")) << "written by the final write once the folder took it";
 }
 
 // Settings that cannot be written: closing the options tells the player

@@ -6,6 +6,8 @@
 #include "game/controls/TGameButton.h"
 #include "tests/game/support/GameWidgetFixture.h"
 #include "widgets/DialogListener.h"
+#include "widgets/Widget.h"
+#include "widgets/WidgetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,47 @@ TEST_F(TPsdEditDialogTest, EscapeCancelsOnlyWhenThereIsACancelButton)
     TPsdEditDialog* both = Show(&name, true);
     both->editField->KeyDown(kEscapeKey);
     EXPECT_EQ(both->result, Dialog::kNoButtonId);
+}
+
+// A widget that takes the focus at each of its updates, as a scene does,
+// and hears the keys that reach it.
+class FocusTakingWidget : public Tandry::Widget {
+public:
+    void Update() override
+    {
+        Widget::Update();
+        if (manager != nullptr)
+            manager->focusWidget = this;
+    }
+    void KeyDown(int key) override { keys.push_back(key); }
+    std::vector<int> keys;
+};
+
+// A notice nobody waits for, over a scene that takes the focus back at each
+// of its updates: Return answers the notice all the same, and the notice
+// closes itself at the update after, outside the key's own handler.
+TEST_F(TPsdEditDialogTest, ANoticeNobodyWaitsForKeepsTheKeysAndClosesItselfWhenAnswered)
+{
+    WriteDialogLayout();
+    FocusTakingWidget scene;
+    scene.Resize(0, 0, 800, 600);
+    Manager().AddWidget(&scene);
+    auto* notice = new TPsdEditDialog("TestOk", "", "TestText", nullptr, false);
+    notice->id = 9;
+    notice->closesWhenAnswered = true;
+    app->AddDialog(notice);
+    RunUpdate();
+    RunUpdate();
+    Manager().KeyDown(kEnterKey);
+    EXPECT_TRUE(scene.keys.empty());
+    EXPECT_EQ(notice->result, Dialog::kYesButtonId);
+    EXPECT_EQ(app->FindDialog(9), notice);
+    RunUpdate();
+    EXPECT_EQ(app->FindDialog(9), nullptr);
+    RunUpdate();
+    Manager().KeyDown('A');
+    EXPECT_EQ(scene.keys, std::vector<int>{'A'}) << "the scene has the keys again";
+    Manager().RemoveWidget(&scene);
 }
 
 TEST_F(TPsdEditDialogTest, OnlyTheLeftMouseButtonReachesTheDialog)

@@ -61,6 +61,7 @@ const Message kMessages[] = {
     {"ProfDlgAnyProfileText", "ProfDlgAnyProfileOk", "", false},
     {"ProfDlgNoSaveText", "ProfDlgNoSaveOk", "", false},
     {"OptionsNoSaveText", "OptionsNoSaveOk", "", false},
+    {"ProgressNoSaveText", "ProgressNoSaveOk", "", false},
 };
 
 // The dialog drawn at its place on a black screen, as the screen's pixels.

@@ -154,6 +154,8 @@ const Row kRows[] = {
     {Kind::Lang, nullptr, "Interface", "ProfDlgNoSaveOk"},
     {Kind::Lang, nullptr, "Interface", "OptionsNoSaveText"},
     {Kind::Lang, nullptr, "Interface", "OptionsNoSaveOk"},
+    {Kind::Lang, nullptr, "Interface", "ProgressNoSaveText"},
+    {Kind::Lang, nullptr, "Interface", "ProgressNoSaveOk"},
     {Kind::Lang, nullptr, "Interface", "HintToolTip"},
     {Kind::Lang, nullptr, "Interface", "NoMoreHints"},
     {Kind::Lang, nullptr, "Credits", "Head1"},

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,29 @@ TEST_F(DamagedProfileTest, RenamingItHoldsForTheRunOnlyAndLeavesTheFile)
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bo"}));
 }
 
+// A file left empty has lost its player as surely as a damaged one: the
+// player is told by the same box when the list is read, and the file stays
+// as it is. A file that holds something but no name is no player's.
+TEST_F(ProfileStoreTest, AnEmptyFileIsToldAsADamagedOneAndLeftAsItIs)
+{
+    WriteFile(Profiles() / "profile0.prf", "");
+    WriteFile(Profiles() / "profile1.prf", "[Main]\r\nProgress=1\r\n");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{});
+    const std::vector<Platform::HeadlessDialogs::BoxRecord> boxes = Dialogs().GetBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, L"Bad CRC: \"profile0.prf\"");
+    EXPECT_EQ(boxes[0].caption, L"Error!");
+    EXPECT_EQ(boxes[0].flags, 0x30u);
+    EXPECT_EQ(boxes[0].owner, nullptr);
+
+    UseNewProfile(L"Ann");
+    Restart();
+    EXPECT_EQ(ReadFile(Profiles() / "profile0.prf"), "");
+    EXPECT_EQ(ReadFile(Profiles() / "profile1.prf"), "[Main]\r\nProgress=1\r\n");
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Ann"});
+    EXPECT_EQ(Dialogs().GetBoxes().size(), 2u) << "told again at the next start";
+}
+
 TEST_F(ProfileStoreTest, SettingsNameTheCurrentProfileOnlyInQuotes)
 {
     GetProfileManager().CreateProfile(L"Ann");
@@ -400,6 +424,74 @@ TEST_F(ProfileStoreTest, CrcValuesOutOfRangeAreRefused)
     WriteFile(Profiles() / "profile0.prf", text);
     EXPECT_FALSE(GetProfileManager().LoadCurrentProfile());
     EXPECT_EQ(Dialogs().GetBoxes().size(), 1u);
+}
+
+// The store's writes as runs of failures: the first failed write of a run is
+// to be told and the later ones not, until a write lands; every failed save
+// of the current profile reaches the save-trouble call, the write of all
+// (whose callers tell the player themselves) does not, and a save that has
+// nothing to write changes nothing.
+int gStoreTroubleCalls = 0;
+
+TEST_F(ProfileStoreTest, FailedWritesAreToldOncePerRunOfFailures)
+{
+    Tandry::ProfileManager& store = GetProfileManager();
+    UseNewProfile(L"Ann");
+    gStoreTroubleCalls = 0;
+    Tandry::SetProfileSaveTroubleCall([] { ++gStoreTroubleCalls; });
+    const std::unique_ptr<void, void (*)(void*)> reset(&store, [](void*) {
+        Tandry::SetProfileSaveTroubleCall(nullptr);
+        Platform::SetDebugSink({});
+    });
+    Platform::SetDebugSink([](const std::string&) {});
+
+    enum class Write { Save, SaveIfChanged, All };
+    const struct {
+        const char* what;
+        Write write;
+        bool change;
+        bool fail;
+        bool failing;
+        bool toTell;
+        int calls;
+    } steps[] = {
+        {"a save fails", Write::Save, false, true, true, true, 1},
+        {"another save fails", Write::Save, false, true, true, false, 2},
+        {"a changed save fails", Write::SaveIfChanged, true, true, true, false, 3},
+        {"the write of all fails", Write::All, false, true, true, false, 3},
+        {"a save lands", Write::Save, false, false, false, false, 3},
+        {"nothing changed to save", Write::SaveIfChanged, false, true, false, false, 3},
+        {"the write of all fails anew", Write::All, false, true, true, true, 3},
+        {"a save fails", Write::Save, false, true, true, false, 4},
+        {"the write of all lands", Write::All, false, false, false, false, 4},
+        {"a changed save fails anew", Write::SaveIfChanged, true, true, true, true, 5},
+        {"it lands once the folder takes it", Write::SaveIfChanged, false, false, false, false, 5},
+    };
+    int changes = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change)
+            store.SetValue("Main", "Progress", std::to_string(++changes));
+        Platform::SafeWrite::SetFaultForTests(step.fail ? Platform::SafeWrite::Fault::Write
+                                                        : Platform::SafeWrite::Fault::None);
+        switch (step.write) {
+        case Write::Save:
+            store.SaveCurrentProfile();
+            break;
+        case Write::SaveIfChanged:
+            store.SaveCurrentProfileIfChanged();
+            break;
+        case Write::All:
+            store.WriteAll();
+            break;
+        }
+        Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+        EXPECT_EQ(store.WritesFailing(), step.failing);
+        EXPECT_EQ(store.TakeUntoldWriteTrouble(), step.toTell);
+        EXPECT_FALSE(store.TakeUntoldWriteTrouble()) << "asked twice";
+        EXPECT_EQ(gStoreTroubleCalls, step.calls);
+    }
+    EXPECT_NE(ReadFile(Profiles() / "profile0.prf").find("Progress=" + std::to_string(changes)), std::string::npos);
 }
 
 } // namespace
