@@ -201,7 +201,9 @@ void TandryAppBase::ShowErrorPopupA(const std::string& text)
 void TandryAppBase::FailWithResourceError()
 {
     ShowErrorPopupA(mResourceManager->GetErrorText());
-    DoExit(0);
+    // The game cannot run without its resources: whoever started it (a
+    // script, a launcher) must see a failure, not a clean exit.
+    DoExit(1);
 }
 
 std::string TandryAppBase::BuildCrashReportText()

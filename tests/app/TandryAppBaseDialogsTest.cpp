@@ -318,11 +318,11 @@ TEST_F(AppBoxes, CrashTextHasItsFiveLines)
     EXPECT_EQ(app.GetExtraCrashText(), "");
 }
 
-TEST_F(AppBoxes, AResourceFailureShowsItsTextAndExits)
+TEST_F(AppBoxes, AResourceFailureShowsItsTextAndExitsWithAnError)
 {
     TestApp app;
     static_cast<RecordingResourceManager*>(app.mResourceManager)->SetError("Failed to load group Game");
-    EXPECT_EQ(ExitCodeOf([&] { app.FailWithResourceError(); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { app.FailWithResourceError(); }), 1);
     const auto boxes = mPlatform->Dialogs().GetBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, L"Failed to load group Game");
