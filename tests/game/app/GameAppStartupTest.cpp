@@ -378,7 +378,7 @@ TEST_F(GameAppStartupTest, WithoutACaptionTheTitleStays)
 
 TEST_F(GameAppStartupTest, AMissingManifestEndsTheRunWithItsError)
 {
-    EXPECT_EQ(StartFailing(), 0);
+    EXPECT_EQ(StartFailing(), 1);
 
     ASSERT_EQ(BoxTexts().size(), 1u);
     EXPECT_NE(BoxTexts()[0].find(L"resources.xml"), std::wstring::npos) << Tandry::WideToNarrow(BoxTexts()[0]);
@@ -399,7 +399,7 @@ TEST_F(GameAppStartupTest, AMissingGlobalPictureStopsTheBindingAndTheStartUp)
                      "</Resources>");
     TestSupport::WriteFile(manifestPath, manifest);
 
-    EXPECT_EQ(StartFailing(), 0);
+    EXPECT_EQ(StartFailing(), 1);
 
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"Image resource not found: IMAGE_LOOP"});
     EXPECT_TRUE(app->mLoadingFailed);
