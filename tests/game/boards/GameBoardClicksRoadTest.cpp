@@ -9,13 +9,10 @@
 // tooltip, hidden or not, has come to lie over the thing clicked: the click
 // must act all the same.
 #include "game/app/GameApp.h"
-#include "game/boards/GameBoard.h"
 #include "game/boards/InGameMenu.h"
 #include "game/boards/Options.h"
 #include "game/controls/DarkBack.h"
 #include "game/controls/HintWidget.h"
-#include "game/controls/ScaleButton.h"
-#include "game/controls/TGameButton.h"
 #include "game/controls/ToolTip.h"
 #include "game/quest/field/QstField.h"
 #include "game/quest/scene/QstScene.h"
@@ -33,6 +30,8 @@
 namespace {
 
 using ShellTest::BoardChild;
+using ShellTest::RoadPanelButton;
+using ShellTest::RoadPanelOpen;
 using ShellTest::ScriptedInput;
 
 uint32_t Now()
@@ -61,27 +60,6 @@ bool NoPanelUp()
 {
     return BoardChild<Tandry::DarkBack>() == nullptr && BoardChild<Tandry::InGameMenu>() == nullptr &&
            BoardChild<Tandry::Options>() == nullptr;
-}
-
-template <class Panel>
-ScriptedInput::PointFinder PanelButton(const std::string& name, int id)
-{
-    return ShellTest::WidgetHit(name, [id]() -> Tandry::Widget* {
-        Panel* panel = BoardChild<Panel>();
-        if (panel == nullptr)
-            return nullptr;
-        for (Tandry::ScaleButton* button : panel->Buttons())
-            if (button->id == id)
-                return button;
-        return nullptr;
-    });
-}
-
-template <class Panel>
-bool PanelOpen()
-{
-    Panel* panel = BoardChild<Panel>();
-    return panel != nullptr && panel->alpha == 1.0f;
 }
 
 class GameBoardClicksRoadTest : public ShellTest::StandingRoadTest {
@@ -194,28 +172,18 @@ TEST_F(GameBoardClicksRoadTest, TheWayToTheStudyActsAtTheFirstClickAfterTheOptio
 {
     StandIn("tower", {}, {});
     const ScriptedInput::PointFinder arch = ShellTest::SceneLayerPixel("main/study_exit");
-    const ScriptedInput::PointFinder menuButton = ShellTest::WidgetHit("the menu button", []() -> Tandry::Widget* {
-        Tandry::BaseBoard* board = ShellTest::CurrentBoard();
-        if (board == nullptr)
-            return nullptr;
-        for (Tandry::Widget* child : board->children)
-            if (auto* button = dynamic_cast<Tandry::TGameButton*>(child);
-                button != nullptr && button->id == Tandry::GameBoard::kMenuButtonId)
-                return button;
-        return nullptr;
-    });
     uint32_t clicked = 0;
     RunWith([&](ScriptedInput& in) {
         ShellTest::PressPlay(in);
         in.When([] { return ShellTest::SceneReady("tower"); });
         ReadTheCompass(in);
-        in.ClickAt(menuButton)
-            .When([] { return PanelOpen<Tandry::InGameMenu>(); })
-            .ClickAt(PanelButton<Tandry::InGameMenu>("Options", Tandry::InGameMenu::kOptionsId))
-            .When([] { return PanelOpen<Tandry::Options>(); })
-            .ClickAt(PanelButton<Tandry::Options>("Done", Tandry::Options::kCloseId))
-            .When([] { return BoardChild<Tandry::Options>() == nullptr && PanelOpen<Tandry::InGameMenu>(); })
-            .ClickAt(PanelButton<Tandry::InGameMenu>("Resume", Tandry::InGameMenu::kResumeId))
+        in.ClickAt(ShellTest::RoadMenuButton())
+            .When([] { return RoadPanelOpen<Tandry::InGameMenu>(); })
+            .ClickAt(RoadPanelButton<Tandry::InGameMenu>("Options", Tandry::InGameMenu::kOptionsId))
+            .When([] { return RoadPanelOpen<Tandry::Options>(); })
+            .ClickAt(RoadPanelButton<Tandry::Options>("Done", Tandry::Options::kCloseId))
+            .When([] { return BoardChild<Tandry::Options>() == nullptr && RoadPanelOpen<Tandry::InGameMenu>(); })
+            .ClickAt(RoadPanelButton<Tandry::InGameMenu>("Resume", Tandry::InGameMenu::kResumeId))
             .When([] { return NoPanelUp(); });
         RestBeside(in, arch);
         JumpAndClick(in, arch);

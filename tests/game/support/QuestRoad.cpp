@@ -4,11 +4,13 @@
 #include "game/boards/AboutScreen.h"
 #include "game/boards/BaseBoard.h"
 #include "game/boards/ExitScreen.h"
+#include "game/boards/GameBoard.h"
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
 #include "game/boards/ProfileScreen.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/HintWidget.h"
+#include "game/controls/TGameButton.h"
 #include "game/controls/MessageBubble.h"
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/HintState.h"
@@ -307,6 +309,20 @@ ScriptedInput::PointFinder WidgetHit(const std::string& name, std::function<Tand
                         }
                 return false;
             }};
+}
+
+ScriptedInput::PointFinder RoadMenuButton()
+{
+    return WidgetHit("the menu button", []() -> Tandry::Widget* {
+        Tandry::BaseBoard* board = CurrentBoard();
+        if (board == nullptr)
+            return nullptr;
+        for (Tandry::Widget* child : board->children)
+            if (auto* button = dynamic_cast<Tandry::TGameButton*>(child);
+                button != nullptr && button->id == Tandry::GameBoard::kMenuButtonId)
+                return button;
+        return nullptr;
+    });
 }
 
 void RoadWatch::Note(std::string& last, const std::string& now)

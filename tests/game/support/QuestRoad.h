@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/boards/BaseBoard.h"
+#include "game/controls/ScaleButton.h"
 #include "tests/game/support/GameRoad.h"
 #include "tests/game/support/ScriptedInput.h"
 
@@ -73,6 +74,32 @@ ScriptedInput::PointFinder TopFieldClose();
 ScriptedInput::PointFinder SceneLayerPixel(const std::string& layerName);
 // A point of the widget that its hit test takes.
 ScriptedInput::PointFinder WidgetHit(const std::string& name, std::function<Tandry::Widget*()> widget);
+// The game board's menu button.
+ScriptedInput::PointFinder RoadMenuButton();
+
+// The current board's panel of this kind (the in-game menu, the options
+// panel), come in whole.
+template <class Panel>
+bool RoadPanelOpen()
+{
+    Panel* panel = BoardChild<Panel>();
+    return panel != nullptr && panel->alpha == 1.0f;
+}
+
+// The button of this id on the current board's panel of this kind.
+template <class Panel>
+ScriptedInput::PointFinder RoadPanelButton(const std::string& name, int id)
+{
+    return WidgetHit(name, [id]() -> Tandry::Widget* {
+        Panel* panel = BoardChild<Panel>();
+        if (panel == nullptr)
+            return nullptr;
+        for (Tandry::ScaleButton* button : panel->Buttons())
+            if (button->id == id)
+                return button;
+        return nullptr;
+    });
+}
 
 // What a player sees happen, one line per change, in order: the board
 // ("board Menu", "board Movie intro", "board Game lamphouse", "board
