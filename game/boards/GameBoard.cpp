@@ -20,6 +20,7 @@
 #include "game/profiles/HintState.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/profiles/Scenario.h"
+#include "game/quest/field/QstField.h"
 #include "game/quest/guide/QstBook.h"
 #include "game/quest/guide/QstBookButton.h"
 #include "game/quest/guide/QstTutorial.h"
@@ -35,6 +36,7 @@
 #include "graphics/display/DDImage.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
+#include "widgets/WidgetManager.h"
 
 #include <cmath>
 
@@ -375,6 +377,17 @@ void GameBoard::KeyDown(int key)
 {
     if (key == kReloadTextsKey)
         ReloadLanguageTexts();
+    // The switch gives the keyboard to the board, not to its scene. Handing
+    // the focus on would let the scene hold it for good and keep the keys
+    // from the panels opened over it. While the menu or the diary is up over
+    // the room, its keys are not for the room.
+    if (manager == nullptr || manager->focusWidget != this || scene == nullptr || scene->parent != this)
+        return;
+    for (const Widget* child : children)
+        if (dynamic_cast<const DarkBack*>(child) != nullptr)
+            return;
+    if (QstField* top = scene->GetTopField())
+        top->KeyDown(key);
 }
 
 void GameBoard::OnButtonClick(int id)

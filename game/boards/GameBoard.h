@@ -61,7 +61,10 @@ public:
     void RemovedFromManager(WidgetManager* widgetManager) override;
     // The outgoing scene of a cross-fade, under the board's children.
     void Draw(Graphics* g) override;
-    // F5 reloads the language texts.
+    // F5 reloads the language texts. A key the board gets as the focus
+    // widget goes on to the scene's topmost field (Escape closes a
+    // close-up) unless a panel of the board is up; one the scene passes up
+    // stops here.
     void KeyDown(int key) override;
     void OnButtonClick(int id) override;
     using GameBase::OnButtonClick;

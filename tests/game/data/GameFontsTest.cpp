@@ -1,6 +1,7 @@
 // The sample game's baked fonts as a player meets them: a traveller's name
 // with every descender keeps the bottoms of its letters in the name field,
-// on the main menu's plate and in the credits' last line, names in Latin
+// on the main menu's plate and in the credits' last line, the credits' two
+// sections stand a blank line apart and fit the screen, names in Latin
 // Extended, Greek and Cyrillic letters can be typed while a character no font
 // has is still refused, and every character of every text of the language
 // table has a glyph in the font of the widget that shows it (a character its
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,12 +102,13 @@ std::string CodeOf(wchar_t c)
     return code;
 }
 
-// What a font would leave out of the text: each missing character once.
+// What a font would leave out of the text: each missing character once. A
+// line feed breaks a word-wrapped line and is never drawn.
 std::wstring MissingCharacters(const Tandry::BMFont& font, const std::wstring& text)
 {
     std::wstring missing;
     for (const wchar_t c : text)
-        if (font.Data().FindGlyph(c) == nullptr && missing.find(c) == std::wstring::npos)
+        if (c != L'\n' && font.Data().FindGlyph(c) == nullptr && missing.find(c) == std::wstring::npos)
             missing += c;
     return missing;
 }
@@ -125,14 +128,22 @@ protected:
         mStarted.reset();
     }
 
-    // The lowest row of the picture with any ink (alpha above 0), -1 when none.
+    // Whether the row holds any ink (alpha above 0).
+    static bool RowHasInk(Tandry::DDImage& picture, int y)
+    {
+        for (int x = 0; x < picture.mWidth; ++x) {
+            if ((picture.GetPixel(x, y) >> 24) != 0)
+                return true;
+        }
+        return false;
+    }
+
+    // The lowest row of the picture with any ink, -1 when none.
     static int LowestInkRow(Tandry::DDImage& picture, int fromRow = 0)
     {
         for (int y = picture.mHeight - 1; y >= fromRow; --y) {
-            for (int x = 0; x < picture.mWidth; ++x) {
-                if ((picture.GetPixel(x, y) >> 24) != 0)
-                    return y;
-            }
+            if (RowHasInk(picture, y))
+                return y;
         }
         return -1;
     }
@@ -191,6 +202,30 @@ TEST_F(GameFontsTest, TheCreditsLastLineShowsTheDescenders)
     Tandry::Font* font = Tandry::FONT_TEXT;
     const int lastBaseline = picture->mHeight - 1 - font->GetLineSpacing() + font->GetAscent();
     EXPECT_GE(LowestInkRow(*picture, lastBaseline) - lastBaseline, kDescenderDepth);
+}
+
+TEST_F(GameFontsTest, TheCreditsSectionsStandApartByABlankLineAndEveryLineFitsTheScreen)
+{
+    Tandry::AboutScreen screen;
+    Tandry::DDImage* picture = screen.CreditsPicture();
+    ASSERT_NE(picture, nullptr);
+    // The rows of ink gathered into blocks wherever a text line's worth of
+    // empty rows or more lies between them: a head and its text make one.
+    const int lineSpacing = Tandry::FONT_TEXT->GetLineSpacing();
+    std::vector<std::pair<int, int>> blocks;
+    int lastInk = -1;
+    for (int y = 0; y < picture->mHeight; ++y) {
+        if (!RowHasInk(*picture, y))
+            continue;
+        if (blocks.empty() || y - lastInk - 1 >= lineSpacing)
+            blocks.emplace_back(y, y);
+        blocks.back().second = y;
+        lastInk = y;
+    }
+    ASSERT_EQ(blocks.size(), 2u) << "blocks of ink apart by " << lineSpacing << " empty rows or more";
+    // A line between the sections, not a screen's worth of nothing.
+    EXPECT_LT(blocks[1].first - blocks[0].second - 1, 3 * lineSpacing);
+    EXPECT_LE(picture->mWidth, 1024);
 }
 
 TEST_F(GameFontsTest, NamesInOtherScriptsCanBeTypedAndUnknownCharactersAreRefused)

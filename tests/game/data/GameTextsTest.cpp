@@ -32,6 +32,23 @@ std::vector<std::wstring> Utf16Lines(const std::vector<uint8_t>& bytes)
     return lines;
 }
 
+// A value as the table's grammar reads its escapes: a backslash and "n" is a
+// line feed, a backslash and "r" a carriage return, a backslash and any other
+// character that character.
+std::wstring UnescapedLangValue(const std::wstring& written)
+{
+    std::wstring value;
+    for (size_t at = 0; at < written.size(); ++at) {
+        wchar_t c = written[at];
+        if (c == L'\\' && at + 1 < written.size()) {
+            c = written[++at];
+            c = c == L'n' ? L'\n' : c == L'r' ? L'\r' : c;
+        }
+        value += c;
+    }
+    return value;
+}
+
 class GameTextsTest : public ::testing::Test {
 protected:
     GameFolderCopy mFolder;
@@ -55,7 +72,8 @@ TEST_F(GameTextsTest, EveryTextOfTheLanguageTableReachesTheGameWhole)
         const std::wstring key = line.substr(0, equals);
         const auto found = lang.FindKey(section, key);
         ASSERT_NE(found, Tandry::WideIniDocument::NotFound()) << Tandry::WideToNarrow(section + L"/" + key);
-        EXPECT_EQ(Tandry::WideToNarrow(found.GetValue()), Tandry::WideToNarrow(line.substr(equals + 1)))
+        EXPECT_EQ(Tandry::WideToNarrow(found.GetValue()),
+                  Tandry::WideToNarrow(UnescapedLangValue(line.substr(equals + 1))))
             << Tandry::WideToNarrow(section + L"/" + key);
         ++texts;
     }
