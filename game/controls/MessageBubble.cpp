@@ -4,9 +4,22 @@
 #include "game/layouts/GuiLayout.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/display/DDImage.h"
+#include "widgets/WidgetManager.h"
+
+#include <string>
 
 namespace Tandry {
 namespace {
+
+void DismissInTree(WidgetContainer* container, const Widget* panel, WidgetManager* widgetManager)
+{
+    for (Widget* child : container->children) {
+        if (auto* bubble = dynamic_cast<MessageBubble*>(child);
+            bubble != nullptr && !bubble->hidden && widgetManager->IsBelow(panel, bubble))
+            bubble->Show(std::wstring(), 0.0f);
+        DismissInTree(child, panel, widgetManager);
+    }
+}
 
 // The nine-part rule along one axis: the first and last third of the picture
 // stay at the ends of the box, and everything between reads the picture's
@@ -68,6 +81,12 @@ void MessageBubble::Draw(Graphics* g)
 void MessageBubble::MouseDown(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*clickCount*/)
 {
     Show(std::wstring(), 0.0f);
+}
+
+void MessageBubble::DismissOver(const Widget* panel)
+{
+    if (panel->manager != nullptr)
+        DismissInTree(panel->manager, panel, panel->manager);
 }
 
 bool MessageBubble::HitTestPoint(int localX, int localY)

@@ -32,6 +32,12 @@ public:
     // On the picture where its alpha is above 10, while the bubble shows.
     bool HitTestPoint(int localX, int localY) override;
 
+    // Every bubble of the panel's manager that is drawn over the panel fades
+    // out, as a click on it would make it: the bubble sits above the whole
+    // scene, and a panel the scene opens (a close-up's rules box) would have
+    // its buttons under it.
+    static void DismissOver(const Widget* panel);
+
     // Not owned.
     MemoryImage* frameImage = nullptr;
     // The bubble's bottom-left corner.

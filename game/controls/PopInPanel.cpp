@@ -2,6 +2,7 @@
 
 #include "game/app/GlobalResources.h"
 #include "game/controls/DarkBack.h"
+#include "game/controls/MessageBubble.h"
 #include "game/controls/ModalFade.h"
 #include "game/controls/ScaleButton.h"
 #include "game/layouts/GuiLayout.h"
@@ -61,6 +62,12 @@ void PopInPanel::Update()
         return;
     StepModalFade(this, &alpha, alphaTarget, MayEnd(), &mEnded);
     ApplyPopIn(alpha);
+}
+
+void PopInPanel::AddedToManager(WidgetManager* widgetManager)
+{
+    Widget::AddedToManager(widgetManager);
+    MessageBubble::DismissOver(this);
 }
 
 void PopInPanel::PlaceOnEntry(const std::string& name)

@@ -37,6 +37,8 @@ public:
     // Alpha towards its target by 0.03; at 0 the panel ends itself. Then the
     // pop-in for the new alpha.
     void Update() override;
+    // A speech bubble drawn over the panel goes (MessageBubble::DismissOver).
+    void AddedToManager(WidgetManager* widgetManager) override;
 
     GuiLayout* Layout() { return mLayout.get(); }
     // Set once the panel has been handed to the deferred deletion.

@@ -43,6 +43,9 @@ void ToolTip::Place(float fadeStep)
     y -= static_cast<int>(flipLift * flip);
     if (x + width >= manager->width)
         x = manager->width - width;
+    // A press holds the capture while the pointer leaves the window, and the
+    // manager then reports points left of it too.
+    x = std::max(x, 0);
     // Near the bottom the box slides up from where it would have stood, below
     // the window's edge: it starts the slide at the edge instead, so that no
     // frame shows it cut.

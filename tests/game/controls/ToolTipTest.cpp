@@ -229,8 +229,9 @@ TEST_F(FloatingTextTest, AClickInsideTheTooltipsBoxReachesWhatLiesUnderIt)
 }
 
 // Wherever the mouse stands, the box is whole inside the window at every
-// update: at the edges and corners, over the two boards' compasses, and
-// while it slides above a mouse that jumped to the bottom.
+// update: at the edges and corners, over the two boards' compasses, while it
+// slides above a mouse that jumped to the bottom, and beyond every edge,
+// where a pointer goes while a press on a widget holds the capture.
 TEST_F(FloatingTextTest, TooltipsShownAtTheWindowsEdgesStayInsideIt)
 {
     const int w = Manager().width;
@@ -240,7 +241,8 @@ TEST_F(FloatingTextTest, TooltipsShownAtTheWindowsEdgesStayInsideIt)
     };
     const Spot points[] = {{0, 0},         {w / 2, 0},     {w - 1, 0},   {0, h / 2},   {w - 1, h / 2},
                             {0, h - 1},     {w / 2, h - 1}, {w - 1, h - 1}, {950, 600}, {955, 700},
-                            {w - 1, h - 60}, {w - 40, h - 20}};
+                            {w - 1, h - 60}, {w - 40, h - 20}, {-60, h / 2}, {-400, h - 1},
+                            {w + 80, h / 2}, {w / 2, -50},   {-30, -30},    {w + 30, h + 70}};
     const std::wstring texts[] = {L"door", L"The compass points the way once it has charged"};
     for (const std::wstring& text : texts) {
         for (const Spot& start : {Spot{w / 2, h / 2}, Spot{w / 2, 100}}) {

@@ -42,6 +42,11 @@ StudyRoad::StudyRoad(std::function<Tandry::QstScene*()> scene, std::function<Tan
 {
 }
 
+Tandry::QstTutorDialog* StudyRoad::TutorDialog() const
+{
+    return DialogOf(mScene());
+}
+
 Tandry::QstField* StudyRoad::Field(const std::string& fieldName) const
 {
     Tandry::QstScene* scene = mScene();

@@ -18,6 +18,7 @@ class QstField;
 class QstPoolData;
 struct MinigameImage;
 class QstScene;
+class QstTutorDialog;
 } // namespace Tandry
 
 namespace ShellTest {
@@ -84,6 +85,8 @@ public:
     const std::vector<std::wstring>& DialogTexts() const { return mDialogTexts; }
 
     Tandry::QstField* Field(const std::string& fieldName) const;
+    // The tutor dialog the scene shows, or null.
+    Tandry::QstTutorDialog* TutorDialog() const;
     // The middle of a picture a game of this field took over, on the screen.
     ScriptedInput::PointFinder GameImage(const std::string& name, const std::string& fieldName,
                                          std::function<const Tandry::MinigameImage*(Tandry::QstField&)> record) const;
