@@ -4,6 +4,7 @@
 // keeper hit three times with the sling (the ending is asked for). Then the
 // rope's win group as the sample writes it for a chain that runs it at
 // every drop, the two games' skip buttons, and the way out.
+#include "game/minigames/ChainLayer.h"
 #include "game/minigames/QstFieldChain.h"
 #include "game/minigames/QstFieldMummy.h"
 #include "game/quest/field/QstFieldLayer.h"
