@@ -18,6 +18,7 @@
 #include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/PlayerInfo.h"
 #include "game/quest/field/QstField.h"
+#include "game/quest/guide/QstTutorDialog.h"
 #include "game/quest/items/QstItem.h"
 #include "game/quest/items/QstItemState.h"
 #include "game/quest/scene/QstGameControllerScene.h"
@@ -176,6 +177,8 @@ struct Restart {
     // The scene the board shows; empty on another board.
     std::string scene;
     Strings drawn;
+    // A game's rules box up over the scene.
+    bool rulesBox = false;
     bool won = false;
     float progress = -1.0f;
 };
@@ -268,8 +271,11 @@ protected:
                 .When([&] { return Now() - upAt >= kSettle; })
                 .Run([&] {
                     seen.board = ShellTest::CurrentBoardName();
-                    if (Tandry::QstScene* scene = ShellTest::RoadScene())
+                    if (Tandry::QstScene* scene = ShellTest::RoadScene()) {
                         seen.scene = scene->name;
+                        for (Tandry::Widget* child : scene->children)
+                            seen.rulesBox = seen.rulesBox || dynamic_cast<Tandry::QstTutorDialog*>(child) != nullptr;
+                    }
                     if (Tandry::QstScene* scene = LoadedScene(row.fieldScene))
                         for (const Tandry::QstField* field : scene->GetDrawnFields())
                             seen.drawn.push_back(field->name);
@@ -318,6 +324,7 @@ protected:
                                                                     : Holds(again.drawn, row.field);
             if (again.won) {
                 EXPECT_FALSE(gameShown) << restarted << "; the game shows again";
+                EXPECT_FALSE(again.rulesBox) << restarted << "; its rules box over the won scene";
             }
         }
         EXPECT_TRUE(sawTheWin) << "no copy after the win";
