@@ -55,6 +55,11 @@ bool ScriptedStepUnderWay()
     return GetQstGameControllerScene().HasRunningActions() || DeferredStepPending();
 }
 
+bool HiddenObjectStepUnderWay(bool won)
+{
+    return won ? ScriptedStepUnderWay() : DeferredStepPending();
+}
+
 bool DeferredStepPending()
 {
     return gApplication != nullptr && !gApplication->mDeferredDeletes.empty();

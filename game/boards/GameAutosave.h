@@ -35,9 +35,14 @@ bool StoreGameIfChanged();
 // step (a won mini-game's win group) has not run.
 bool ScriptedStepUnderWay();
 // A deferred finishing step has not run: the application runs it within a
-// frame, whichever board is up. A scene's sequences go on only on the quest
-// board, so the hidden-object board waits for this alone: waiting for them
-// too, it would never write while they wait.
+// frame, whichever board is up.
 bool DeferredStepPending();
+// What the hidden-object board waits for. A scene's sequences go on only on
+// the quest board, so while the level is played it waits for a deferred step
+// alone: waiting for them too, it would never write the finds while they
+// wait. From its win on it waits for them as well: the win's group may have
+// started one, and the prize already in the bar beside half of it would be
+// given again after a restart.
+bool HiddenObjectStepUnderWay(bool won);
 
 } // namespace Tandry

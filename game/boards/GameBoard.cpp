@@ -122,7 +122,10 @@ void GameBoard::Init()
     AddWidget(poolWidget);
 
     GameBase::Init();
-    StoreAllLevelsAndSave();
+    // A sequence that waited for the scene to be back (a hidden-object win's
+    // group) reaches the file whole, through the autosave once it has ended.
+    if (!GetQstGameControllerScene().HasRunningActions())
+        StoreAllLevelsAndSave();
 }
 
 void GameBoard::StoreAllLevels()

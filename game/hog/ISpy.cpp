@@ -256,7 +256,7 @@ void ISpy::UpdateBoard(float dt)
         return;
     }
     if (TLevel* level = picture->GetLevel(); level != nullptr && GetGameControllerISpy().CurrentOrNull() == level)
-        autosave.Update(dt, DeferredStepPending());
+        autosave.Update(dt, HiddenObjectStepUnderWay(won));
     MessageParam tick(dt);
     BroadcastMessage(this, kHogTick, &tick);
     if (hintWidget != nullptr)
@@ -582,9 +582,10 @@ void ISpy::Win()
         level->EraseSavedState();
     }
     won = true;
-    // On disk at once: a sequence the win's group started goes on only once
-    // the scene is back, and the file does not wait for it.
-    if (!DeferredStepPending() && StoreGameIfChanged())
+    // On disk at once, unless the win's group started a sequence: that goes
+    // on only once the scene is back, and the file keeps the level until
+    // the sequence has ended there.
+    if (!HiddenObjectStepUnderWay(won) && StoreGameIfChanged())
         autosave.sinceWrite = 0.0f;
 }
 

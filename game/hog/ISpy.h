@@ -118,8 +118,9 @@ public:
     std::unique_ptr<QstTutorial> tutorial;
     std::vector<std::unique_ptr<HintSpot>> hintSpots;
     HogRequest request;
-    // Driven while the board's level is the current one: the finds and the
-    // win reach the file within about a second.
+    // Driven while the board's level is the current one: the finds reach the
+    // file within about a second, the win once the sequences its group
+    // started have ended.
     GameAutosave autosave;
 
 private:

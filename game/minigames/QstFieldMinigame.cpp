@@ -161,6 +161,7 @@ void QstFieldMinigame::Win()
         return;
     won = true;
     started = false;
+    CloseTutorDialog();
     auto* actor = new DelayActor(this);
     WidgetHost* host = GetWidgetHost();
     if (host == nullptr) {
@@ -170,6 +171,15 @@ void QstFieldMinigame::Win()
     }
     mPendingWin = actor;
     host->DeferWidgetDelete(actor);
+}
+
+void QstFieldMinigame::CloseTutorDialog()
+{
+    if (scene == nullptr)
+        return;
+    for (Widget* child : scene->children)
+        if (auto* dialog = dynamic_cast<QstTutorDialog*>(child); dialog != nullptr && dialog->textId == type)
+            dialog->Close();
 }
 
 void QstFieldMinigame::RunOnWin()

@@ -73,8 +73,8 @@ public:
     // As AddImage, but a layer the picture lacks is no fault: the end of a
     // numbered list, or an optional picture. Null without a report.
     MinigameImage* AddImageIfPresent(XmlElement& element, QstScenePicture& pictureLayers, const std::string& suffix);
-    // Once: won, no longer started, and the finishing step queued after the
-    // current update.
+    // Once: won, no longer started, its rules box closing, and the finishing
+    // step queued after the current update.
     void Win();
     // MinigameWinStep: the tutorial's mini-game step, then the win group.
     void RunOnWin() override;
@@ -96,6 +96,11 @@ protected:
     bool playable = false;
 
 private:
+    // A game read back solved wins as it shows, under the rules box it has
+    // just raised: the box goes with the win, or it would stand over the
+    // scene the win changes once the field has closed.
+    void CloseTutorDialog();
+
     // The queued finishing step, until it has run.
     DelayActor* mPendingWin = nullptr;
     // The skip button's charged time as the last store not held wrote it.

@@ -101,8 +101,11 @@ void PlayerInfo::Load()
 void PlayerInfo::AddProgressStep()
 {
     progress += 1.0f / static_cast<float>(ProgressParts());
+    // Into the profile's document, not the file: the step is one action of
+    // a group whose others change the scene, and the board writes them all
+    // once the group has run. On disk alone, the step would stand beside
+    // the scene before the win, and the win played again would count it twice.
     Save();
-    GetProfileManager().SaveCurrentProfile();
 }
 
 } // namespace Tandry

@@ -26,7 +26,8 @@ public:
     // notebooks are rebuilt from [Main] Notebook and [Notebook].
     void Load() override;
     // Progress grows by 1 / [Game] "ProgressParts", then the data are saved
-    // and the profile file written.
+    // into the profile's document; the file is written with what else the
+    // step's group changed.
     void AddProgressStep();
 
     // The hint compass's recharge, made on first use by GetHintState and

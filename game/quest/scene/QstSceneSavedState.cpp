@@ -51,12 +51,15 @@ std::string QstScene::SaveStateText()
         child.SetStringAttribute(item->currentState->name, "state");
         child.SetStringAttribute(itemName, "name");
     }
-    if (mDrawnFields.size() >= 2) {
-        std::string drawn;
-        for (size_t index = 1; index < mDrawnFields.size(); ++index)
-            drawn += (index > 1 ? "," : "") + mDrawnFields[index]->name;
+    // A close-up fading out is closed for good: a won game's group closes it
+    // after its win, and opened again at the next start it would show the
+    // game afresh over the scene its win has changed.
+    std::string drawn;
+    for (size_t index = 1; index < mDrawnFields.size(); ++index)
+        if (mDrawnFields[index]->fadeTarget != 0.0f)
+            drawn += (drawn.empty() ? "" : ",") + mDrawnFields[index]->name;
+    if (!drawn.empty())
         root.SetStringAttribute(drawn, "draw_fields");
-    }
     std::string text;
     if (root.node != nullptr) {
         TiXmlDocument document;

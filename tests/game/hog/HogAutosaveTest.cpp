@@ -1,8 +1,11 @@
 // The hidden-object board keeps the profile file up to date while the attic
 // is played, also when the study started it from a sequence that waits: the
 // study's sequences go on only on the quest board, so the board writes what
-// is found and the win without waiting for them. The file is read as the
-// next start would read it.
+// is found without waiting for them. Its win reaches the file at once when
+// the win's group has ended at once; a group that waits for the study keeps
+// the file at the level unwon, since the prize beside half the group would
+// be given again after a restart. The file is read as the next start would
+// read it.
 #include "game/app/BoardRegistry.h"
 #include "game/app/SceneStarter.h"
 #include "game/animation/ProcessList.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,12 +104,27 @@ protected:
             board.MouseDown(x, y, 1);
         return element;
     }
+    // Every listed object found; the board has won.
+    static void FindAll(ISpy& board)
+    {
+        for (int clicks = 0; !board.won && clicks < 40; ++clicks)
+            ASSERT_NE(FindOne(board), nullptr);
+        ASSERT_TRUE(board.won);
+    }
+    // The win as the next start would read it: back in the study, the
+    // hairpin in the bar.
+    static bool WinOnDisk()
+    {
+        const std::vector<std::string> bar = ShellTest::ReadPoolReferences(OnDisk("Pools", "glen"));
+        return OnDisk("Main", "LastScene") == "scene:study" &&
+               std::find(bar.begin(), bar.end(), "study:hairpin") != bar.end();
+    }
 };
 
 // The hatch's group waits two seconds after the board has started, and the
 // win's group half a second before it marks the hatch searched: neither can
 // go on while the board is up.
-TEST_F(HogAutosaveTest, AFindAndTheWinReachTheFileWithinASecondWhileTheStudysSequencesWait)
+TEST_F(HogAutosaveTest, AFindReachesTheFileWithinASecondWhileTheStudysSequencesWaitAndTheWinWaitsForThem)
 {
     ISpy* board = StartFrom("<g_Hatch>"
                             "<ToHOG item1='hairpin' scene_name='attic' hog_item='hairpin'>"
@@ -128,19 +147,29 @@ TEST_F(HogAutosaveTest, AFindAndTheWinReachTheFileWithinASecondWhileTheStudysSeq
     EXPECT_LE(UpdateUntil(*board, 3.0f, findOnDisk), 1.05f);
     EXPECT_TRUE(findOnDisk()) << found->name << " still in " << OnDisk("attic_attic", "CurrList");
 
-    for (int clicks = 0; !board->won && clicks < 40; ++clicks)
-        ASSERT_NE(FindOne(*board), nullptr);
-    ASSERT_TRUE(board->won);
-    const auto winOnDisk = [] {
-        const std::vector<std::string> bar = ShellTest::ReadPoolReferences(OnDisk("Pools", "glen"));
-        return OnDisk("Main", "LastScene") == "scene:study" &&
-               std::find(bar.begin(), bar.end(), "study:hairpin") != bar.end();
-    };
-    // The prize's dialog shows two seconds after the win; the file does not wait for it.
-    EXPECT_LE(UpdateUntil(*board, 1.9f, winOnDisk), 1.05f);
-    EXPECT_TRUE(winOnDisk()) << OnDisk("Main", "LastScene") << " / " << OnDisk("Pools", "glen");
+    FindAll(*board);
+    const std::string levelBefore = OnDisk("attic_attic", "CurrList");
+    // Past the prize's dialog, which shows two seconds after the win.
+    UpdateUntil(*board, 2.5f, WinOnDisk);
+    EXPECT_FALSE(WinOnDisk()) << OnDisk("Main", "LastScene") << " / " << OnDisk("Pools", "glen");
+    EXPECT_EQ(OnDisk("attic_attic", "CurrList"), levelBefore);
     // The study's sequences did not move meanwhile.
     EXPECT_EQ(Controller().GetSceneByName("study")->FindItem("hatch")->currentState->name, "open");
+}
+
+TEST_F(HogAutosaveTest, AWinWhoseGroupHasEndedReachesTheFileAtOnce)
+{
+    ISpy* board = StartFrom("<g_Hatch>"
+                            "<ToHOG item1='hairpin' scene_name='attic' hog_item='hairpin'>"
+                            "<SetState item='hatch' new_state='searched'/>"
+                            "</ToHOG>"
+                            "</g_Hatch>",
+                            "g_Hatch");
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->picture, nullptr);
+    FindAll(*board);
+    EXPECT_TRUE(WinOnDisk()) << OnDisk("Main", "LastScene") << " / " << OnDisk("Pools", "glen");
+    EXPECT_EQ(ShellTest::ReadSavedStates(OnDisk("Scenes", "study"))["hatch"], "searched");
 }
 
 } // namespace

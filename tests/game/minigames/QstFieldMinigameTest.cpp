@@ -199,6 +199,22 @@ TEST_F(QstFieldMinigameTest, TheTutorDialogComesUpWithEveryShowAndClosesWithItsB
     }
 }
 
+// A game read back solved wins as it shows, under the rules box it has just
+// raised: the box goes with the win instead of standing over the scene.
+TEST_F(QstFieldMinigameTest, AWinUnderTheRulesBoxClosesTheBox)
+{
+    WriteGameHall();
+    OpenHost("gamehall");
+    auto* desk = OpenGame<QstFieldBuro>("desk");
+    ASSERT_NE(desk, nullptr);
+    Run(5);
+    ASSERT_EQ(ChildrenOf<Tandry::QstTutorDialog>().size(), 1u);
+    desk->Win();
+    Run(80);
+    EXPECT_TRUE(ChildrenOf<Tandry::QstTutorDialog>().empty());
+    EXPECT_EQ(ChildrenOf<Tandry::DarkBack>().size(), 1u) << "the field's own back alone";
+}
+
 // A game whose constructor clears the flag opens without a dialog.
 class QuietDesk : public QstFieldBuro {
 public:

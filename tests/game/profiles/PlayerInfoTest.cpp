@@ -1,5 +1,6 @@
 #include "game/profiles/PlayerInfo.h"
 
+#include "platform/fs/ScratchFolder.h"
 #include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,18 +73,25 @@ TEST_F(PlayerInfoTest, EveryValueReadsBackInANewStore)
     EXPECT_EQ(read.notebooks["a"].records[0].pages, 4);
 }
 
-TEST_F(PlayerInfoTest, ProgressStepsAddOnePartEachAndWriteTheFile)
+// A step is one action of a group that changes the scene besides: the file
+// takes it with the rest, when the board writes the game.
+TEST_F(PlayerInfoTest, ProgressStepsAddOnePartEachToTheProfileAndLeaveTheFileAsItWas)
 {
     SetGameIni("[Game]\nProgressParts=4\n");
     UseNewProfile(L"Ann");
+    GetProfileManager().SaveCurrentProfile();
+    const std::string fileBefore = TestSupport::ReadFile(Profiles() / "profile0.prf");
     PlayerInfo info;
     const std::vector<std::string> stored = {"0.25", "0.5", "0.75", "1", "1.25"};
     for (const std::string& expected : stored) {
         info.AddProgressStep();
-        Tandry::NarrowIniDocument saved = SavedProfile();
-        EXPECT_EQ(ValueOf(saved, "Main", "Progress"), expected);
+        EXPECT_EQ(GetProfileManager().GetString("Main", "Progress"), expected);
+        EXPECT_EQ(TestSupport::ReadFile(Profiles() / "profile0.prf"), fileBefore) << expected;
     }
     EXPECT_EQ(info.progress, 1.25f);
+    GetProfileManager().SaveCurrentProfile();
+    Tandry::NarrowIniDocument saved = SavedProfile();
+    EXPECT_EQ(ValueOf(saved, "Main", "Progress"), "1.25");
 }
 
 TEST_F(PlayerInfoTest, ProgressPartsIsReadOnceAndBelowOneCountsAsOne)
