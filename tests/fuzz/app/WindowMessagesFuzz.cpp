@@ -8,7 +8,8 @@
 // must keep its rules: nothing after a close, no two timers in a row, at most
 // one colour or display notice. The desktop and the window are small: their
 // surfaces are made and cleared for every input, and their size plays no
-// part in the rules.
+// part in the rules. A recording application writes its demo when it goes:
+// into the scratch folder, not beside the caller.
 #include "app/MainLoopGlobals.h"
 #include "app/ScreensaverFilter.h"
 #include "app/TandryAppBase.h"
@@ -17,11 +18,13 @@
 #include "platform/window/WindowMessages.h"
 
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -112,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     app->mInitDone = true;
     app->mInMainLoop = (setup & 0x08) != 0;
     app->mRecordingDemo = (setup & 0x10) != 0;
+    app->mDemoFileName = (FuzzScratchFolder::Path() / "tandryapp.dmo").string();
     app->mPlayingDemo = (setup & 0x20) != 0;
     app->mDemoNextEventUpdate = -1;
     WindowHandle bare = machine.Windows().CreateWindow("InvisWindow", L"", 0, 0, 0, 0, 0, 0);
