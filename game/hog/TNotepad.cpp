@@ -4,6 +4,7 @@
 #include "game/animation/ProcessList.h"
 #include "game/app/GlobalResources.h"
 #include "game/hog/HogMessageCodes.h"
+#include "game/hog/TPaintElement.h"
 #include "game/hog/TPicture.h"
 #include "game/profiles/ProfileManager.h"
 #include "resources/ini/GameIni.h"
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace Tandry {
 
@@ -99,6 +102,15 @@ int LeadingCount(const std::string& text)
             return INT_MAX;
     }
     return static_cast<int>(value);
+}
+
+// The picture's listed elements that carry the text: as many as a record
+// of it can count.
+long long ListedCarriers(const TPicture& picture, const std::wstring& itemText)
+{
+    const std::vector<TPaintElement*>& listed = picture.GetElements();
+    return std::count_if(listed.begin(), listed.end(),
+                         [&itemText](const TPaintElement* element) { return element->itemText == itemText; });
 }
 
 uint32_t PanelColour(int value)
@@ -191,13 +203,7 @@ void TNotepad::Attach(TPicture* owner)
 
 void TNotepad::AddRecord(const std::wstring& itemText, int count)
 {
-    TRecord* record = nullptr;
-    for (TRecord& present : mRecords) {
-        if (present.itemText == itemText) {
-            record = &present;
-            break;
-        }
-    }
+    TRecord* record = FindRecord(itemText);
     if (record != nullptr) {
         // Saved counts may each be INT_MAX; their sum must not overflow.
         const long long sum = static_cast<long long>(record->count) + count;
@@ -393,10 +399,28 @@ void TNotepad::LoadState(const std::string& section)
         const size_t slash = token.find('/');
         if (slash == std::string::npos)
             continue;
-        AddRecord(HexToWideString(token.substr(0, slash)), LeadingCount(token.substr(slash + 1)));
+        const std::wstring itemText = HexToWideString(token.substr(0, slash));
+        const int count = LeadingCount(token.substr(slash + 1));
+        // A count the picture cannot hold is no saved game's: it could never
+        // reach 0, and its number word would be looked up (and, missing,
+        // added to the language file) for any number the profile holds.
+        const TRecord* present = FindRecord(itemText);
+        const long long counted = (present != nullptr ? present->count : 0LL) + count;
+        if (mPicture != nullptr && counted > ListedCarriers(*mPicture, itemText))
+            continue;
+        AddRecord(itemText, count);
     }
     ShowFirstRecords();
     ArrangeItems();
+}
+
+TNotepad::TRecord* TNotepad::FindRecord(const std::wstring& itemText)
+{
+    for (TRecord& record : mRecords) {
+        if (record.itemText == itemText)
+            return &record;
+    }
+    return nullptr;
 }
 
 void TNotepad::SetRecordShown(size_t index, bool shown)

@@ -96,7 +96,9 @@ public:
     // "/" and its count, joined by ','. Kept in the current document only.
     void SaveState(const std::string& section) const;
     // Replaces the records by those of [section] "Notepad"; a token without
-    // "/" is skipped, and a count without leading digits reads as 0.
+    // "/" is skipped, and a count without leading digits reads as 0. With a
+    // picture, a token whose count (added to its text's record so far)
+    // exceeds the picture's listed elements carrying the text is dropped.
     void LoadState(const std::string& section);
 
     const std::list<TRecord>& GetRecords() const { return mRecords; }
@@ -110,6 +112,8 @@ public:
     const Rect& GetArea() const { return mArea; }
 
 private:
+    // The record of the text; null without one.
+    TRecord* FindRecord(const std::wstring& itemText);
     // The left strike part of "IMAGE_LINE" stretched over the line.
     void DrawStrike(Graphics* g, const TRecord& record) const;
 

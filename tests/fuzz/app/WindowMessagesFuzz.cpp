@@ -8,20 +8,30 @@
 // must keep its rules: nothing after a close, no two timers in a row, at most
 // one colour or display notice. The desktop and the window are small: their
 // surfaces are made and cleared for every input, and their size plays no
-// part in the rules.
+// part in the rules. An input runs in the scratch folder, where a recording
+// application writes its demo when it goes, F11 its screenshots and the
+// screensaver its log, all of which go with the input. The debug overlays draw
+// with the box text service, not the system's fonts, whose one-time loading
+// keeps blocks the leak checker cannot see the references to.
 #include "app/MainLoopGlobals.h"
 #include "app/ScreensaverFilter.h"
 #include "app/TandryAppBase.h"
 #include "platform/ddraw/DDrawRuntime.h"
+#include "platform/fonts/BoxTextService.h"
+#include "platform/fonts/TextService.h"
 #include "platform/fs/FolderCache.h"
 #include "platform/window/WindowMessages.h"
 
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -57,6 +67,7 @@ FuzzHeadlessPlatform& Machine()
         auto made = std::make_unique<FuzzHeadlessPlatform>();
         FuzzHeadlessPlatform* kept = made.get();
         InstallPlatform(std::move(made));
+        InstallTextService(std::make_unique<BoxTextService>());
         kept->Windows().SetScreenSize(2 * kScreenWidth, 2 * kScreenHeight);
         kept->Windows().RegisterWindowClass({"MainWindow", CS_DBLCLKS, &Tandry::TandryAppBase::MainWindowProc, 0});
         kept->Windows().RegisterWindowClass({"InvisWindow", 0, &Tandry::TandryAppBase::MainWindowProc, 0});
@@ -93,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     FuzzHeadlessPlatform& machine = Machine();
+    FuzzScratchFolder inside;
     Tandry::ResetMainLoopGlobals();
     Tandry::ResetScreensaverFilter();
 
@@ -154,6 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     app.reset();
     machine.Windows().DestroyWindow(bare);
+    // What the input wrote goes with it too: numbered screenshots would pile
+    // up (every next number is found by reading the folder), the screensaver
+    // log would grow, and no input reads what another wrote.
+    std::error_code ignored;
+    std::vector<std::filesystem::path> written;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".", ignored))
+        written.push_back(entry.path());
+    for (const std::filesystem::path& path : written)
+        std::filesystem::remove_all(path, ignored);
     // What the input left in the process goes with it: growing logs would
     // make libFuzzer stop looking for leaks.
     DDrawRuntime::Get().ClearCallLog();

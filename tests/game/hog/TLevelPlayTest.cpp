@@ -277,7 +277,7 @@ TEST_F(TLevelPlayTest, HandEditedStatesPutNoElementInTheListTwice)
     auto level = StartedLoft();
     Store().SetValue("loft/2_loft", "lang", "");
     Store().SetValue("loft/2_loft", "CurrList", "trash/coin|0041,trash/coin|0042,bg,nothing|00,trash/key,,|");
-    Store().SetValue("loft/2_loft", "Notepad", "0041/2147483647,0041/5");
+    Store().SetValue("loft/2_loft", "Notepad", "0041/1,0041/2147483647,0041/5");
     level->LoadState();
     std::vector<std::string> names;
     for (const TPaintElement* element : Picture(*level).GetElements())
@@ -286,8 +286,9 @@ TEST_F(TLevelPlayTest, HandEditedStatesPutNoElementInTheListTwice)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "trash/coin"), 1);
     const auto& records = Picture(*level).GetNotepad().GetRecords();
+    // The coin is listed once: its record counts one, and more is dropped.
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records.front().count, 2147483647);
+    EXPECT_EQ(records.front().count, 1);
     EXPECT_EQ(Picture(*level).GetFindables()[1]->itemText, L"A");
 }
 

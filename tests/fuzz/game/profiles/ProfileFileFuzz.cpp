@@ -4,7 +4,8 @@
 // items-to-find panel, measures its progress for the progress bar, writes and
 // saves it. When it loaded, a new store reads the saved file back, passes its
 // CRC check, sees the written value and gives the same player data and
-// records, which a second save leaves as they are.
+// records, which a second save leaves as they are. Nothing is written outside
+// the scratch folder.
 #include "game/controls/GameProgress.h"
 #include "game/hog/TNotepad.h"
 #include "game/profiles/ClassicNumberText.h"
@@ -14,6 +15,7 @@
 #include "platform/fs/FolderCache.h"
 #include "resources/ini/IniCaseCompare.h"
 #include "resources/ini/IniDocument.h"
+#include "resources/ini/LangTable.h"
 #include "util/StringUtils.h"
 
 #include "tests/fuzz/FuzzBytes.h"
@@ -107,6 +109,7 @@ size_t Boxes(FuzzHeadlessPlatform& platform)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzHeadlessPlatform& platform = Setup();
+    FuzzScratchFolder inside;
     platform.ForgetRecords();
     const fs::path folder = FuzzScratchFolder::Path();
     std::error_code ignored;
@@ -159,9 +162,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.LoadFromProfile();
         record.SaveToProfile();
     }
-    Tandry::TNotepad notepad;
-    notepad.LoadState("lvl_pic");
-    notepad.SaveState("lvl_pic");
+    {
+        Tandry::TNotepad notepad;
+        notepad.LoadState("lvl_pic");
+        notepad.SaveState("lvl_pic");
+    }
+    // The panel looked up the number word of every count it read, adding
+    // each missing one to the language table (and its file, in the scratch
+    // folder): the table must not grow from input to input.
+    Tandry::ResetLangTableForTests();
     player.Save();
     store.SetValue("Fuzz", "Written", "a,b");
     store.SaveCurrentProfile();
