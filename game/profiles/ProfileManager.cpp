@@ -88,9 +88,24 @@ void StoreCrc(NarrowIniDocument& doc)
     doc.FindOrAddKey(doc.FindOrAddSection(kMain), kCrc).SetValue(std::to_string(crc));
 }
 
+// The name is read back from the last key "Name" of the first [Main] or any
+// later section, so a stray one further on (a damaged or hand-made file)
+// would give the file another traveller's name at the next start than the
+// one it was written under: only [Main]'s own is kept.
 void StoreName(NarrowIniDocument& doc, const std::wstring& name)
 {
-    doc.FindOrAddKey(doc.FindOrAddSection(kMain), kName).SetValue(WideStringToHex(name));
+    NarrowIniDocument::Cursor main = doc.FindOrAddSection(kMain);
+    doc.FindOrAddKey(main, kName).SetValue(WideStringToHex(name));
+    const int mainIndex = main.GetSectionIndex();
+    NarrowIniDocument::Cursor cursor = main;
+    cursor.SetMask(IniKind::Key);
+    cursor.Next();
+    while (cursor.GetKind() != IniKind::None) {
+        if (cursor.GetSectionIndex() != mainIndex && AsciiCaseEqual(cursor.GetKeyName(), std::string(kName)))
+            cursor = doc.Erase(cursor);
+        else
+            cursor.Next();
+    }
 }
 
 // The stored name: the last key "Name" (any case) from the first section
@@ -251,10 +266,12 @@ bool ProfileManager::LoadCurrentProfile()
     return mCurrent != mProfiles.end() && LoadEntry(mCurrent->first, mCurrent->second);
 }
 
-bool ProfileManager::SaveEntry(ProfileEntry& entry)
+bool ProfileManager::SaveEntry(const std::wstring& name, ProfileEntry& entry)
 {
     if (entry.document == nullptr)
         return true;
+    // A key written since the load may be one the name is read from.
+    StoreName(*entry.document, name);
     StoreCrc(*entry.document);
     std::string bytes = NarrowIniDocument::SaveBytes(*entry.document);
     if (!WriteDiskFile(ProfilePath(entry.fileName), bytes))
@@ -266,12 +283,12 @@ bool ProfileManager::SaveEntry(ProfileEntry& entry)
 void ProfileManager::SaveCurrentProfile()
 {
     if (mCurrent != mProfiles.end() && mCurrent->second.document != nullptr)
-        NoteSave(SaveEntry(mCurrent->second));
+        NoteSave(SaveEntry(mCurrent->first, mCurrent->second));
 }
 
 bool ProfileManager::SaveCurrentProfileIfChanged()
 {
-    return CurrentProfileChanged() && NoteSave(SaveEntry(mCurrent->second));
+    return CurrentProfileChanged() && NoteSave(SaveEntry(mCurrent->first, mCurrent->second));
 }
 
 bool ProfileManager::NoteSave(bool written)
@@ -302,6 +319,7 @@ bool ProfileManager::CurrentProfileChanged()
     if (mCurrent == mProfiles.end() || mCurrent->second.document == nullptr)
         return false;
     ProfileEntry& entry = mCurrent->second;
+    StoreName(*entry.document, mCurrent->first);
     StoreCrc(*entry.document);
     return NarrowIniDocument::SaveBytes(*entry.document) != entry.writtenBytes;
 }
@@ -440,7 +458,7 @@ bool ProfileManager::WriteAll()
     bool written = true;
     for (auto& [name, entry] : mProfiles) {
         tried = tried || entry.document != nullptr;
-        written = SaveEntry(entry) && written;
+        written = SaveEntry(name, entry) && written;
     }
     if (mCurrent != mProfiles.end()) {
         const std::string path = DataPath(SettingsFileName);

@@ -115,7 +115,7 @@ private:
     // Loads and checks the entry's document; false when unreadable or damaged.
     bool LoadEntry(const std::wstring& name, ProfileEntry& entry);
     // False when the file could not be written.
-    bool SaveEntry(ProfileEntry& entry);
+    bool SaveEntry(const std::wstring& name, ProfileEntry& entry);
     // A save of the current profile: noted, and a failure passed on to the
     // save-trouble call. Returns written.
     bool NoteSave(bool written);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -43,8 +44,13 @@ private:
     size_t mPos = 0;
 };
 
-inline void FuzzCheck(bool ok)
+// A broken promise names its line, as the abort alone does not where every
+// check is inlined into one frame. (The builtins, not std::source_location:
+// clang 14 with this standard library lacks the latter.)
+inline void FuzzCheck(bool ok, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "FuzzCheck failed at %s:%d\n", file, line);
         std::abort();
+    }
 }

@@ -88,6 +88,43 @@ TEST_F(ProfileStoreTest, StoredNamesAreFoundFromMainOnwardsAndTheFirstFileKeepsA
     EXPECT_TRUE(fs::exists(Profiles() / "profile0.prf"));
 }
 
+// A key "Name" beyond [Main] is where the next start reads the traveller's
+// name from: a file the store writes must read back under the name it was
+// written under, or the traveller comes back renamed (and not current).
+TEST_F(ProfileStoreTest, AFileReadsBackUnderTheNameItWasSavedUnder)
+{
+    // A stray key written after the load: here, a level record called "Name".
+    UseNewProfile(L"Ann");
+    Tandry::ProfileManager& store = GetProfileManager();
+    store.SetValue("Levels", "s1", "1,0.000");
+    store.SetValue("Levels", "name", Tandry::WideStringToHex(L"Bo"));
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann"}));
+    EXPECT_EQ(GetProfileManager().GetCurrentName(), L"Ann");
+    EXPECT_TRUE(GetProfileManager().LoadCurrentProfile());
+    EXPECT_EQ(GetProfileManager().GetString("Levels", "s1"), "1,0.000");
+    Restart();
+
+    // A file that holds one already, with a good CRC: listed by it, and a
+    // rename lasts.
+    Tandry::NarrowIniDocument doc;
+    const std::string text = "[Main]\r\nName=0041\r\nCRC=0\r\n[Main]\r\nname=0042\r\n[x]\r\nNAME=0043\r\nk=v\r\n";
+    Tandry::NarrowIniDocument::LoadBytes(text.data(), text.size(), doc);
+    doc.FindKey("Main", "CRC").SetValue(std::to_string(doc.ComputeCrc16("CRC")));
+    TestSupport::WriteFile(Profiles() / "profile0.prf", Tandry::NarrowIniDocument::SaveBytes(doc));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"C"}));
+    Tandry::ProfileManager& again = GetProfileManager();
+    again.SelectProfile(L"C");
+    ASSERT_TRUE(again.LoadCurrentProfile());
+    EXPECT_TRUE(again.RenameProfile(L"C", L"Dee"));
+    Restart();
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Dee"}));
+    EXPECT_EQ(GetProfileManager().GetCurrentName(), L"Dee");
+    EXPECT_TRUE(GetProfileManager().LoadCurrentProfile());
+    EXPECT_EQ(GetProfileManager().GetString("x", "k"), "v");
+    EXPECT_TRUE(Dialogs().GetBoxes().empty());
+}
+
 TEST_F(ProfileStoreTest, ValuesRoundTripAndFallBackToTheGameDefaults)
 {
     WriteFile(data.Path() / "res" / "game.ini", "[Game]\r\nStart=menu\r\nCount=7\r\n");
