@@ -16,16 +16,16 @@ using namespace WindowTestSupport;
 
 namespace {
 
-struct Expected {
+struct ExpectedRecord {
     uint32_t message;
     uintptr_t wParam;
     int64_t lParam = -1; // -1: not checked
 };
 
-struct Case {
+struct TranslationCase {
     const char* name;
     std::vector<InputEvent> events;
-    std::vector<Expected> records; // WM_SETCURSOR, dispatched at once, is not among them
+    std::vector<ExpectedRecord> records; // WM_SETCURSOR, dispatched at once, is not among them
 };
 
 constexpr int64_t kKeyDown = 1;
@@ -33,7 +33,7 @@ constexpr int64_t kKeyUp = 1 | (1u << 30) | (1u << 31);
 constexpr int64_t kAltDown = 1 | (1u << 29);
 constexpr int64_t kAltUp = kKeyUp | (1u << 29);
 
-std::vector<Case> Cases()
+std::vector<TranslationCase> Cases()
 {
     using K = InputEventKind;
     return {
@@ -128,18 +128,18 @@ std::vector<InputEvent> Chord(std::vector<InputEvent> modifiers, uint32_t key, c
 
 // Left Alt keeps Windows' system keys; AltGr, and Ctrl with Alt, which Windows
 // reports for AltGr, are ordinary keys whose character is the layout's text.
-std::vector<Case> Chords()
+std::vector<TranslationCase> Chords()
 {
     const InputEvent alt = Key(VK_MENU, true);
     const InputEvent altGr = AltGr(true);
     const InputEvent ctrl = Key(VK_CONTROL, true);
     // The text SDL may send with these chords changes nothing: the key gave the character.
-    const std::vector<Expected> leftAltQ = {{WM_SYSKEYDOWN, VK_MENU, kAltDown},
+    const std::vector<ExpectedRecord> leftAltQ = {{WM_SYSKEYDOWN, VK_MENU, kAltDown},
                                             {WM_SYSKEYDOWN, 'Q', kAltDown},
                                             {WM_SYSCHAR, 'q', kAltDown},
                                             {WM_SYSKEYUP, 'Q', kAltUp},
                                             {WM_SYSKEYUP, VK_MENU, kAltUp}};
-    const std::vector<Expected> ctrlQ = {{WM_KEYDOWN, VK_CONTROL, kKeyDown},
+    const std::vector<ExpectedRecord> ctrlQ = {{WM_KEYDOWN, VK_CONTROL, kKeyDown},
                                          {WM_KEYDOWN, 'Q', kKeyDown},
                                          {WM_CHAR, 17, kKeyDown},
                                          {WM_KEYUP, 'Q', kKeyUp},
@@ -211,12 +211,12 @@ std::vector<Case> Chords()
     };
 }
 
-void PrintTo(const Case& c, std::ostream* out)
+void PrintTo(const TranslationCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class InputTranslation : public testing::TestWithParam<Case> {};
+class InputTranslation : public testing::TestWithParam<TranslationCase> {};
 
 TEST_P(InputTranslation, GivesTheRecordsWindowsGives)
 {
@@ -225,7 +225,7 @@ TEST_P(InputTranslation, GivesTheRecordsWindowsGives)
     for (const InputEvent& event : GetParam().events)
         desktop.Inject(event);
     std::vector<WindowMessage> records = desktop.Drain();
-    const std::vector<Expected>& expected = GetParam().records;
+    const std::vector<ExpectedRecord>& expected = GetParam().records;
     ASSERT_EQ(records.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i));
@@ -238,7 +238,7 @@ TEST_P(InputTranslation, GivesTheRecordsWindowsGives)
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<Case>& test)
+std::string CaseName(const testing::TestParamInfo<TranslationCase>& test)
 {
     return test.param.name;
 }
