@@ -1271,6 +1271,31 @@ TEST_F(GameScenesTest, EveryDrawnDoorwaysExitMarkLiesOverTheDoorway)
     }
 }
 
+// A mark drawn over a doorway of its own lets that doorway show through
+// it: the label draws the mark enlarged, so a solid mark (a copy of the
+// doorway, say) would show every edge of the doorway twice, a little apart.
+// Its outline may be solid; most of what it covers is not.
+TEST_F(GameScenesTest, EveryExitMarkOverADoorwayOfItsOwnLetsTheDoorwayShowThrough)
+{
+    constexpr double kSolidShare = 0.5;
+    int checked = 0;
+    for (const DrawnDoorway& way : kDrawnDoorways) {
+        if (std::string(way.doorway) == way.mark)
+            continue;
+        SCOPED_TRACE(std::string(way.scene) + " " + way.mark);
+        Tandry::GuiLayout layout(PictureFolder(way.scene), true);
+        const Tandry::GuiLayoutEntry* mark = layout.FindEntry(way.mark);
+        ASSERT_TRUE(mark != nullptr && mark->image != nullptr);
+        const size_t drawn = Covered(*mark, 10).size();
+        const size_t solid = Covered(*mark, 200).size();
+        ASSERT_GT(drawn, 0u);
+        EXPECT_LE(static_cast<double>(solid), kSolidShare * static_cast<double>(drawn))
+            << solid << " of the mark's " << drawn << " drawn pixels are solid";
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
 // How far a colour lies from the colours between two others, in RGB.
 double OffTheBlend(uint32_t colour, uint32_t from, uint32_t to)
 {
