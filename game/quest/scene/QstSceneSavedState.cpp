@@ -10,8 +10,12 @@
 #include "game/quest/items/QstItemState.h"
 #include "game/quest/xml/XmlNesting.h"
 #include "util/Format.h"
+#include "util/StringUtils.h"
 
 #include <tinyxml.h>
+
+#include <string>
+#include <vector>
 
 namespace Tandry {
 
@@ -54,12 +58,12 @@ std::string QstScene::SaveStateText()
     // A close-up fading out is closed for good: a won game's group closes it
     // after its win, and opened again at the next start it would show the
     // game afresh over the scene its win has changed.
-    std::string drawn;
+    std::vector<std::string> drawn;
     for (size_t index = 1; index < mDrawnFields.size(); ++index)
         if (mDrawnFields[index]->fadeTarget != 0.0f)
-            drawn += (drawn.empty() ? "" : ",") + mDrawnFields[index]->name;
+            drawn.push_back(mDrawnFields[index]->name);
     if (!drawn.empty())
-        root.SetStringAttribute(drawn, "draw_fields");
+        root.SetStringAttribute(JoinCommaList(drawn), "draw_fields");
     std::string text;
     if (root.node != nullptr) {
         TiXmlDocument document;

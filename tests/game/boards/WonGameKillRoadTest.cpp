@@ -25,6 +25,8 @@
 #include "game/quest/scene/QstScene.h"
 #include "platform/Platform.h"
 #include "platform/fs/ScratchFolder.h"
+#include "util/StringUtils.h"
+
 #include "tests/game/support/AtticRoad.h"
 #include "tests/game/support/MinigameRows.h"
 #include "tests/game/support/QuestRoad.h"
@@ -119,13 +121,9 @@ Strings DrawFieldsIn(const std::string& sceneText)
     document.Parse(sceneText.c_str());
     const TiXmlElement* root = document.Error() ? nullptr : document.FirstChildElement("Scene");
     const char* drawn = root != nullptr ? root->Attribute("draw_fields") : nullptr;
-    std::string list = drawn != nullptr ? drawn : "";
-    for (size_t start = 0; start <= list.size();) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        if (comma > start)
-            names.push_back(list.substr(start, comma - start));
-        start = comma + 1;
-    }
+    for (const std::string& name : Tandry::SplitAtCommas(drawn != nullptr ? drawn : ""))
+        if (!name.empty())
+            names.push_back(name);
     return names;
 }
 
