@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 class FuzzScratchFolder {
 public:
@@ -33,6 +34,19 @@ public:
                 std::fwrite(data, 1, size, file);
             std::fclose(file);
         }
+    }
+
+    // Removes everything inside the folder, which stays. The entries are
+    // listed before any goes, as a folder changed while it is read may list
+    // an entry twice or not at all.
+    static void Empty(const std::filesystem::path& folder)
+    {
+        std::error_code ignored;
+        std::vector<std::filesystem::path> inside;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, ignored))
+            inside.push_back(entry.path());
+        for (const std::filesystem::path& path : inside)
+            std::filesystem::remove_all(path, ignored);
     }
 
     // The folder, the same one for the life of the program.

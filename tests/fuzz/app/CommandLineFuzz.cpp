@@ -96,9 +96,7 @@ Scratch& Setup()
 
 void ResetDemoFiles(const Scratch& scratch)
 {
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(scratch.data, ignored))
-        fs::remove_all(entry.path(), ignored);
+    FuzzScratchFolder::Empty(scratch.data);
     for (const char* name : kDemoFiles)
         std::ofstream(scratch.data / name) << "demo";
 }

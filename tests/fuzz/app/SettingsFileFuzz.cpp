@@ -6,6 +6,7 @@
 // ever moved aside whole, never changed.
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include "app/TandryAppBase.h"
 
@@ -57,9 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Setup& setup = Made();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(setup.file.parent_path(), ignored))
-        fs::remove_all(entry.path(), ignored);
+    FuzzScratchFolder::Empty(setup.file.parent_path());
     std::ofstream(setup.file, std::ios::binary) << text;
 
     setup.platform->ForgetRecords();

@@ -28,10 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-#include <vector>
 
 namespace {
 
@@ -169,12 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What the input wrote goes with it too: numbered screenshots would pile
     // up (every next number is found by reading the folder), the screensaver
     // log would grow, and no input reads what another wrote.
-    std::error_code ignored;
-    std::vector<std::filesystem::path> written;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(".", ignored))
-        written.push_back(entry.path());
-    for (const std::filesystem::path& path : written)
-        std::filesystem::remove_all(path, ignored);
+    FuzzScratchFolder::Empty(".");
     // What the input left in the process goes with it: growing logs would
     // make libFuzzer stop looking for leaks.
     DDrawRuntime::Get().ClearCallLog();
