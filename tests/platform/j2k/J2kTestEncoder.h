@@ -23,7 +23,10 @@ struct EncoderSettings {
     int tileHeight = 0;
     int layers = 1;
     int resolutions = 6;
-    int precinct = 0; // side of every resolution's precincts; 0: one precinct a resolution
+    int precinct = 0; // width of every resolution's precincts; 0: one precinct a resolution
+    int precinctHeight = 0; // 0: as wide as high
+    int codeBlockWidth = 64;
+    int codeBlockHeight = 64;
     bool changePerResolution = false; // one progression change for each resolution
 };
 
@@ -115,6 +118,8 @@ inline void SetEncoderParameters(const EncoderSettings& s, opj_cparameters_t& p)
     p.numresolution = s.resolutions;
     p.irreversible = 0;
     p.tcp_mct = s.components >= 3 ? 1 : 0;
+    p.cblockw_init = s.codeBlockWidth;
+    p.cblockh_init = s.codeBlockHeight;
     if (s.tileWidth > 0) {
         p.tile_size_on = OPJ_TRUE;
         p.cp_tdx = s.tileWidth;
@@ -124,7 +129,7 @@ inline void SetEncoderParameters(const EncoderSettings& s, opj_cparameters_t& p)
         p.csty |= 1;
         p.res_spec = s.resolutions;
         std::fill_n(p.prcw_init, s.resolutions, s.precinct);
-        std::fill_n(p.prch_init, s.resolutions, s.precinct);
+        std::fill_n(p.prch_init, s.resolutions, s.precinctHeight > 0 ? s.precinctHeight : s.precinct);
     }
     if (s.changePerResolution) {
         p.numpocs = static_cast<OPJ_UINT32>(s.resolutions);
