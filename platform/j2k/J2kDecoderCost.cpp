@@ -46,6 +46,7 @@ constexpr uint64_t kWorkPerCodeBlock = 64;
 constexpr uint64_t kWorkPerPrecinct = 64;
 constexpr uint64_t kWorkPerPacket = 8;
 constexpr uint64_t kStepsPerWork = 16;
+constexpr uint64_t kPageBytes = 4096;
 
 uint64_t Area(const J2kArea& area)
 {
@@ -225,7 +226,11 @@ private:
             }
             const J2kTileWalk walk = J2kWalkTile(tile, p.components, style, precincts);
             mCost.iteratorBytes = std::max(mCost.iteratorBytes, walk.iteratorBytes);
-            AddWork(kPackets, J2kAdd(J2kMultiply(walk.packets, kWorkPerPacket), walk.steps / kStepsPerWork));
+            // Each packet walked may touch a page of the table the first time:
+            // at most all of them, each as much work as filling it with samples.
+            const uint64_t pages = std::min(walk.iteratorBytes / kPageBytes, walk.packets);
+            AddWork(kPackets, J2kAdd(J2kAdd(J2kMultiply(walk.packets, kWorkPerPacket), walk.steps / kStepsPerWork),
+                                     J2kMultiply(pages, kPageBytes / kSampleBytes)));
             if (Over())
                 return;
         }

@@ -329,10 +329,19 @@ TEST(J2kCodec, PacketsBeyondWhatThePictureWarrantsAreRefusedBeforeTheDecoderSees
         // The decoder adds a tile-part's changes to the main header's.
         {"16 changes in the main header and 16 in a tile-part's",
          Restyled(Restyled(rgb, CodingStyle(1), changes(16)), CodingStyle(1), changes(16), true), false},
-        {"4,000 layers in a tile-part's header", Restyled(partitioned, CodingStyle(1, 0x55), CodingStyle(4000, 0x55), true),
+        {"4,000 layers in a tile-part's header",
+         Restyled(partitioned, CodingStyle(1, 0x55), CodingStyle(4000, 0x55), true), false},
+        {"2,000 layers in a tile-part's header",
+         Restyled(partitioned, CodingStyle(1, 0x55), CodingStyle(2000, 0x55), true), true},
+        // Six million packets, each on a page of its own of a 300 MB table
+        // the first time: about as long as decoding an ordinary 4096 x 4096
+        // picture with all its data, twice as long as its headers alone.
+        {"4096 x 4096 RGBA in 1,110 layers of 128 x 128 precincts in 33 resolutions",
+         J2kTest::Codestream(4096, 4096, std::vector<J2kTest::Codestream::Subsampling>(4))
+             .Layers(1110)
+             .Coded({32, 6, 6, std::vector<uint8_t>(33, 0x77)})
+             .Bytes(),
          false},
-        {"2,000 layers in a tile-part's header", Restyled(partitioned, CodingStyle(1, 0x55), CodingStyle(2000, 0x55), true),
-         true},
         {"1024 x 1024 in 2 x 2 precincts", Restyled(large, CodingStyle(1, 0x11)), false},
         {"1024 x 1024 in 32 x 32 precincts", partitioned, true},
         // The decoder would look for the end of a segment it does not know by
@@ -485,7 +494,9 @@ TEST(J2kCodec, PicturesInSmallCodeBlocksPrecinctsOrTilesReadPixelForPixel)
         change(s);
         return s;
     };
-    const auto codeBlocks = [](int side) { return [side](EncoderSettings& s) { s.codeBlockWidth = s.codeBlockHeight = side; }; };
+    const auto codeBlocks = [](int side) {
+        return [side](EncoderSettings& s) { s.codeBlockWidth = s.codeBlockHeight = side; };
+    };
     const EncoderSettings cases[] = {
         settings(640, 480, codeBlocks(8)),
         settings(640, 480, codeBlocks(4)),
@@ -503,9 +514,9 @@ TEST(J2kCodec, PicturesInSmallCodeBlocksPrecinctsOrTilesReadPixelForPixel)
     };
     for (const EncoderSettings& c : cases) {
         const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + ", code-blocks "
-                                 + std::to_string(c.codeBlockWidth) + ", precincts " + std::to_string(c.precinct) + " x "
-                                 + std::to_string(c.precinctHeight) + ", layers " + std::to_string(c.layers) + ", tiles "
-                                 + std::to_string(c.tileWidth);
+                                 + std::to_string(c.codeBlockWidth) + ", precincts " + std::to_string(c.precinct)
+                                 + " x " + std::to_string(c.precinctHeight) + ", layers " + std::to_string(c.layers)
+                                 + ", tiles " + std::to_string(c.tileWidth);
         ExpectReadPixelForPixel(what.c_str(), c, J2kTest::EncodeLossless(c));
     }
     // The encoder's headers of the two slow kinds, the picture grown to the full size.
@@ -543,7 +554,8 @@ TEST(J2kCodec, PicturesOfManyFullComponentsReadPixelForPixel)
 std::vector<uint8_t> HandBuiltCodestream(uint32_t side, int components, int codeBlockExponent)
 {
     const uint8_t block = static_cast<uint8_t>(codeBlockExponent);
-    return J2kTest::Codestream(side, side, std::vector<J2kTest::Codestream::Subsampling>(static_cast<size_t>(components)))
+    const std::vector<J2kTest::Codestream::Subsampling> full(static_cast<size_t>(components));
+    return J2kTest::Codestream(side, side, full)
         .Coded({5, block, block, {}})
         .Bytes(64 * 1024);
 }

@@ -90,7 +90,7 @@ TEST(J2kDecoderCost, TheEstimateBoundsWhatTheDecoderAllocatesAndStaysClose)
              s.layers = 20;
              s.precinct = 16;
          }))},
-        {"64 x 64 tiles, partial at the edges", J2kTest::EncodeLossless(Settings(400, 300, [](J2kTest::EncoderSettings& s) {
+        {"tiles of 64, partial at edges", J2kTest::EncodeLossless(Settings(400, 300, [](J2kTest::EncoderSettings& s) {
              s.tileWidth = s.tileHeight = 64;
          }))},
         {"5 components in a JP2 file", J2kTest::EncodeLossless(Settings(200, 200, [](J2kTest::EncoderSettings& s) {

@@ -76,7 +76,8 @@ TEST(J2kTileWork, CountsThePacketsTheDecoderWalksAndTheCodeBlocksItSetsUp)
         uint64_t codeBlocks = 0;
         for (unsigned r = 0; r < c.style.components[0].resolutions; ++r)
             codeBlocks += J2kSetUpResolution(component, r, c.style.components[0]).codeBlocks;
-        const J2kTileWalk walk = J2kWalkTile(c.tile, {c.subsampling}, c.style, Precincts(c.tile, c.subsampling, c.style));
+        const J2kTileWalk walk =
+            J2kWalkTile(c.tile, {c.subsampling}, c.style, Precincts(c.tile, c.subsampling, c.style));
         EXPECT_EQ(walk.packets, c.packets) << c.what;
         EXPECT_EQ(codeBlocks, c.codeBlocks) << c.what;
     }
