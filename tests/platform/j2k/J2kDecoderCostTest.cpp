@@ -28,10 +28,11 @@ namespace {
 using namespace Platform;
 using J2kTest::MemoryFile;
 
-// The bytes held, and the most held since the last Reset, over the whole program.
+// The bytes held over the whole program, and the most held since Watch.
 struct Held {
     static inline std::atomic<int64_t> now{0};
     static inline std::atomic<int64_t> most{0};
+    static inline std::atomic<int64_t> base{0};
 
     static void Allocated(const volatile void*, size_t size)
     {
@@ -51,10 +52,11 @@ struct Held {
         static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr
                                       && __sanitizer_get_allocated_size != nullptr
                                       && __sanitizer_install_malloc_and_free_hooks(&Allocated, &Released) != 0;
-        most = now.load();
+        base = now.load();
+        most = base.load();
         return installed;
     }
-    static int64_t MostSinceWatched() { return most.load() - now.load(); }
+    static int64_t MostSinceWatched() { return most.load() - base.load(); }
 };
 
 
