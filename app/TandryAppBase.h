@@ -149,8 +149,8 @@ public:
     virtual Dialog* FindDialog(int id);
     virtual void AddDialog(Dialog* dialog);
     virtual void AddDialog(int id, Dialog* dialog);
-    virtual bool CloseDialog(Dialog* dialog);
-    bool CloseDialog(int id) override;
+    bool CloseDialog(Dialog* dialog) override;
+    virtual bool CloseDialog(int id);
     virtual bool CloseDialog(int id, bool removeWidget, bool deleteWidget);
     virtual int GetDialogCount();
     virtual void OnModalDialogOpened();

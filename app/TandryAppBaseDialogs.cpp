@@ -15,12 +15,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
 
 namespace Tandry {
 
 namespace {
 
 std::atomic<bool> gScreensaverLogFirstWrite{true};
+
+std::map<int, Dialog*>::iterator EntryOf(std::map<int, Dialog*>& dialogs, const Dialog* dialog)
+{
+    return std::find_if(dialogs.begin(), dialogs.end(), [dialog](const auto& entry) { return entry.second == dialog; });
+}
 
 } // namespace
 
@@ -60,8 +66,7 @@ void TandryAppBase::AddDialog(int id, Dialog* dialog)
     // A dialog is registered once. Re-adding it would close it first, which
     // queues it for deletion while it is entered again, and it would be
     // deleted under the feet of the map and the widget tree.
-    if (dialog == nullptr ||
-        std::any_of(mDialogMap.begin(), mDialogMap.end(), [dialog](const auto& entry) { return entry.second == dialog; }))
+    if (dialog == nullptr || EntryOf(mDialogMap, dialog) != mDialogMap.end())
         return;
 
     CloseDialog(id);
@@ -84,7 +89,13 @@ void TandryAppBase::AddDialog(int id, Dialog* dialog)
 
 bool TandryAppBase::CloseDialog(Dialog* dialog)
 {
-    return CloseDialog(dialog->id);
+    // Found by itself, under whatever id it was added: a dialog replaced
+    // under its id may live on until the outermost step deletes it, and by
+    // its id it would close the one that replaced it.
+    const auto it = EntryOf(mDialogMap, dialog);
+    if (dialog == nullptr || it == mDialogMap.end())
+        return false;
+    return CloseDialog(it->first);
 }
 
 bool TandryAppBase::CloseDialog(int id)

@@ -126,8 +126,10 @@ int Dialog::WaitForResult(bool autoKill)
             if (!wait->alive || manager == nullptr || result != kNoResult)
                 break;
         }
+        // By itself, not by its id: a dialog that replaced this one under
+        // the id during the wait is not this wait's to close.
         if (wait->alive && autoKill)
-            host->CloseDialog(id);
+            host->CloseDialog(this);
     }
     if (!wait->alive)
         return wait->lastResult;

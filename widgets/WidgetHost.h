@@ -14,6 +14,7 @@ namespace Tandry {
 
 class DDImage;
 class DDInterface;
+class Dialog;
 class DialogListener;
 class Widget;
 class WidgetContainer;
@@ -46,9 +47,10 @@ public:
     // One step of the application's loop; false when the loop should stop.
     // updated (may be null) tells whether an update pass ran.
     virtual bool RunUpdateStep(bool* updated) = 0;
-    // Takes the dialog of that id out of the tree and deletes it later; false
-    // when no dialog has that id.
-    virtual bool CloseDialog(int dialogId) = 0;
+    // Takes this dialog out of the tree and deletes it later; false when the
+    // application does not hold it (any more). Never another dialog: one
+    // that replaced it under its id stays up.
+    virtual bool CloseDialog(Dialog* dialog) = 0;
     // Where dialogs report their buttons unless told otherwise; may be null.
     virtual DialogListener* GetDialogListener() = 0;
 

@@ -145,7 +145,7 @@ HRESULT DirectSoundBuffer::Play(uint32_t /*reserved*/, uint32_t /*priority*/, ui
             return DS_OK; // the primary buffer always plays here
         std::lock_guard hold(mMixer->Mutex());
         mVoice.looping = (flags & DSBPLAY_LOOPING) != 0;
-        mVoice.playing = true;
+        mVoice.SetPlaying(true);
         return DS_OK;
     });
 }

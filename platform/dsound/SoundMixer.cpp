@@ -131,12 +131,9 @@ void SoundMixer::MixBlock(int16_t* samples, uint32_t frames)
     std::array<int32_t, kBlockFrames * 2> mix{};
     {
         std::lock_guard<std::mutex> hold(mLock);
-        for (MixerVoice* voice : mVoices) {
+        for (MixerVoice* voice : mVoices)
             if (voice->playing)
                 MixAny(*voice, mix.data(), frames);
-            else
-                voice->heard = false;
-        }
     }
     const uint32_t speaker = gSpeakerVolume.load(std::memory_order_relaxed);
     if (speaker != kFullSpeakerVolume)

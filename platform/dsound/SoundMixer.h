@@ -53,6 +53,8 @@ struct MixerVoice {
     uint32_t rate = AudioOutput::kRate;
     uint64_t position = 0; // frames, 32.32 fixed point
     bool looping = false;
+    // Set true only through SetPlaying: no mix need see the voice stopped
+    // for a stop and a play between two mixes to start it afresh.
     bool playing = false;
 
     // The gains of the last frame the mixer put out. A change of the gains
@@ -62,6 +64,15 @@ struct MixerVoice {
     int32_t heardLeft = kUnityGain;
     int32_t heardRight = kUnityGain;
     bool heard = false; // false: nothing put out since the voice last started
+
+    // A voice that was not playing starts afresh: its first frame is at its
+    // gains, whatever it was heard at before it stopped.
+    void SetPlaying(bool on)
+    {
+        if (on && !playing)
+            heard = false;
+        playing = on;
+    }
 };
 
 class SoundMixer : public AudioSource {

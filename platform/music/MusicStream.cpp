@@ -91,7 +91,7 @@ void MusicStream::Play(bool restart)
     if (restart || mEnded)
         RequestSeekLocked(0);
     else
-        mVoice.playing = !mSeekTo.has_value();
+        mVoice.SetPlaying(!mSeekTo.has_value());
     mState = State::Playing;
 }
 
@@ -249,7 +249,7 @@ void MusicStream::Feed(uint32_t frames)
         samples.clear();
         mVoice.position = 0;
         mSeekTo.reset();
-        mVoice.playing = mState == State::Playing;
+        mVoice.SetPlaying(mState == State::Playing);
     } else if (consumed > 0) {
         const size_t drop = static_cast<size_t>(std::min<uint64_t>(consumed, held)) * mChannels;
         samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(drop));

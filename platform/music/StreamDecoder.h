@@ -26,7 +26,9 @@ public:
 };
 
 // A WAV (PCM, 8 or 16 bits, mono or stereo), Ogg Vorbis or MP3 decoder over the
-// bytes, which must outlive it; null for anything else.
+// bytes, which must outlive it; null for anything else, and for a file whose
+// rate lies outside the sound buffers' frequencies (100 to 100000 Hz), which
+// is told on the debugger output.
 std::unique_ptr<StreamDecoder> OpenStreamDecoder(const uint8_t* bytes, size_t size);
 
 } // namespace Platform

@@ -76,6 +76,33 @@ private:
     int mDialogId;
 };
 
+// Opens a modal dialog from its update once armed and waits for it there, as
+// a screen's button handler does: the wait's steps are nested in the step
+// that runs the update, so what they hand over is deleted after it.
+class WaitingWidget : public Tandry::Widget {
+public:
+    explicit WaitingWidget(StepApp& owner) : mOwner(owner) {}
+    void Update() override
+    {
+        Widget::Update();
+        if (!armed)
+            return;
+        armed = false;
+        dialog = mOwner.OpenDialog(5, true, L"Question", L"", L"", 2);
+        firstStep = mOwner.steps + 1;
+        answer = dialog->WaitForResult(true);
+        waited = true;
+    }
+    bool armed = false;
+    Tandry::Dialog* dialog = nullptr;
+    int firstStep = 0;
+    int answer = -1;
+    bool waited = false;
+
+private:
+    StepApp& mOwner;
+};
+
 class DialogApp : public AppFixture {
 protected:
     void SetUp() override
@@ -165,6 +192,46 @@ TEST_F(DialogApp, ADialogClosedInsideAStepEndsTheWait)
     EXPECT_EQ(LogEntriesStartingWith("delete dialog 6").size(), 1u);
     EXPECT_EQ(app.GetDialogCount(), 0);
     app.mWidgetManager->RemoveWidget(&closer);
+}
+
+// Another dialog opened under the same id while a dialog waits replaces it:
+// the wait ends with the replaced dialog's result, and only that dialog goes.
+TEST_F(DialogApp, ADialogReplacedByANamesakeDuringItsWaitLeavesTheNamesakeUp)
+{
+    StepApp app;
+    app.Init();
+    ASSERT_TRUE(app.mInitDone);
+    Tandry::WidgetManager& manager = *app.mWidgetManager;
+    WaitingWidget waiter(app);
+    manager.AddWidget(&waiter);
+    Tandry::Dialog* namesake = nullptr;
+    app.onStep = [&](int step) {
+        mPlatform->Clock().Advance(20);
+        if (waiter.dialog != nullptr && namesake == nullptr && step == waiter.firstStep + 2)
+            namesake = app.OpenDialog(5, true, L"Notice", L"", L"", 3);
+    };
+    waiter.armed = true;
+    Log().clear();
+    for (int step = 0; step < 200 && !waiter.waited; ++step)
+        app.RunUpdateStep(nullptr);
+    manager.RemoveWidget(&waiter);
+    ASSERT_TRUE(waiter.waited);
+    ASSERT_NE(namesake, nullptr);
+    EXPECT_EQ(waiter.answer, 0);
+    // The outer step deletes the replaced dialog once its update has returned.
+    while (!app.mDeferredDeletes.empty() && app.steps < 400)
+        ASSERT_TRUE(app.RunUpdateStep(nullptr));
+    EXPECT_EQ(LogEntriesStartingWith("delete dialog 5").size(), 1u);
+
+    ASSERT_EQ(app.FindDialog(5), namesake);
+    EXPECT_EQ(app.GetDialogCount(), 1);
+    EXPECT_TRUE(manager.HasWidget(namesake));
+    EXPECT_EQ(manager.baseModalWidget, namesake);
+    EXPECT_EQ(namesake->result, Tandry::Dialog::kNoResult);
+
+    EXPECT_TRUE(app.CloseDialog(5));
+    app.ProcessDeferredDeletes();
+    EXPECT_EQ(LogEntriesStartingWith("delete dialog 5").size(), 2u);
 }
 
 TEST_F(DialogApp, ADialogWhoseCornersUseUpItsBoxImageDraws)

@@ -92,6 +92,31 @@ TEST_F(AppDialogs, CloseGivesAnUnclickedDialogResultZero)
     }
 }
 
+// A dialog is closed by itself: one replaced under its id leaves the
+// newcomer up, and one added under another id than its own is found there.
+TEST_F(AppDialogs, ClosingADialogClosesThatDialogAndNoNamesake)
+{
+    DialogApp app;
+    Tandry::Dialog* first = app.OpenDialog(2, true, L"", L"", L"", 1);
+    Tandry::Dialog* second = app.OpenDialog(2, true, L"", L"", L"", 1);
+    Log().clear();
+    EXPECT_FALSE(app.CloseDialog(first));
+    EXPECT_EQ(app.FindDialog(2), second);
+    EXPECT_TRUE(app.mWidgetManager->HasWidget(second));
+    EXPECT_EQ(app.mWidgetManager->baseModalWidget, second);
+    EXPECT_FALSE(Queued(app, second));
+    EXPECT_TRUE(Log().empty());
+
+    auto* elsewhere = new LoggedDialog(4, false);
+    app.AddDialog(9, elsewhere);
+    EXPECT_TRUE(app.CloseDialog(elsewhere));
+    EXPECT_EQ(app.FindDialog(9), nullptr);
+    EXPECT_TRUE(Queued(app, elsewhere));
+    EXPECT_FALSE(app.CloseDialog(static_cast<Tandry::Dialog*>(nullptr)));
+    EXPECT_EQ(app.FindDialog(2), second);
+    app.ProcessDeferredDeletes();
+}
+
 TEST_F(AppDialogs, ClosingAnUnknownIdChangesNothing)
 {
     DialogApp app;

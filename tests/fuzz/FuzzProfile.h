@@ -1,6 +1,6 @@
-// The profile store of the fuzz targets that read a player's profile: the
-// game's data folder is the scratch folder, and one profile, "Fuzz", is made
-// and made current. Called once, with the platform installed.
+// The profile store of the fuzz targets whose game code reaches it: the
+// game's data folder is the scratch folder, and for those that read a
+// player's profile one profile, "Fuzz", is made and made current.
 #pragma once
 
 #include "game/profiles/ProfileManager.h"
@@ -10,10 +10,21 @@
 
 #include <filesystem>
 
-inline void UseFuzzProfile()
+// The store writes everything it holds at the program's exit, after the last
+// input has left the scratch folder: its default data folder, the current
+// one, would then be the folder the program was started from. Called before
+// anything reaches the store, it makes the scratch folder first, which is
+// thus removed after that last write.
+inline void UseFuzzDataFolder()
 {
     Tandry::gGameDataDir = Tandry::WidenString(FuzzScratchFolder::Path().string());
     Tandry::gProfilesDir = Tandry::gGameDataDir + L"\\profiles\\";
+}
+
+// Called once, with the platform installed.
+inline void UseFuzzProfile()
+{
+    UseFuzzDataFolder();
     std::filesystem::create_directories(FuzzScratchFolder::Path() / "profiles");
     Tandry::ProfileManager& store = Tandry::GetProfileManager();
     store.CreateProfile(L"Fuzz");

@@ -17,6 +17,7 @@
 
 #include "graphics/display/DDImage.h"
 #include "resources/images/ImageLib.h"
+#include "widgets/Dialog.h"
 #include "widgets/DialogListener.h"
 #include "widgets/Widget.h"
 #include "widgets/WidgetHost.h"
@@ -90,10 +91,11 @@ public:
         updatedPointers.push_back(updated);
         return onUpdateStep ? onUpdateStep(updateSteps) : false;
     }
-    bool CloseDialog(int dialogId) override
+    // Records the id of the dialog asked to close.
+    bool CloseDialog(Dialog* dialog) override
     {
-        closedDialogs.push_back(dialogId);
-        return onCloseDialog ? onCloseDialog(dialogId) : false;
+        closedDialogs.push_back(dialog->id);
+        return onCloseDialog ? onCloseDialog(dialog->id) : false;
     }
     DialogListener* GetDialogListener() override { return dialogListener; }
 

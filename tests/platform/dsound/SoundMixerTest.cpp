@@ -1,8 +1,13 @@
 #include "platform/dsound/DSoundTestSupport.h"
 
+#include "platform/music/MusicStream.h"
+#include "tests/support/PcmFixtures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -367,4 +372,104 @@ TEST_F(MixerTest, APlayStartsAtTheBuffersVolumeFromItsFirstFrame)
     buffer->Play(0, 0, 0);
     EXPECT_EQ(Render(1), (std::vector<int16_t>{16000, 16000}));
     buffer->Release();
+}
+
+namespace {
+
+// What a buffer does between two mixes, as the player's code calls it.
+enum class Between { StopVolumePlay, PlayOnly };
+
+struct RestartCase {
+    const char* what;
+    int32_t firstVolume;   // while the buffer first plays
+    uint32_t firstFrames;  // rendered at it
+    int32_t fadeVolume;    // then set, and rendered for fadeFrames
+    uint32_t fadeFrames;
+    Between between;
+    int32_t playVolume;    // the volume the play asks for
+    double firstFrame;     // the first frame heard after it, from the formulas
+};
+
+} // namespace
+
+// A play starts at its buffer's volume from its first frame even when no mix
+// saw the buffer stopped: a sound re-triggered inside one mix, or straight
+// after a fade-out that is still gliding. A play that does not stop the
+// buffer first is no start: its volume change glides like any other.
+TEST_F(MixerTest, APlayBetweenTwoMixesStartsAtItsVolumeAndOnlyAStartedBufferSkipsTheGlide)
+{
+    const double halfDown = 16000 * std::pow(10.0, -605 / 2000.0);
+    // One frame of a glide from full towards silence: 1/256 of the way.
+    const double oneStepDown = 16000.0 * (MixerVoice::kUnityGain - SoundMixer::kGainGlidePerFrame) /
+                               MixerVoice::kUnityGain;
+    const RestartCase cases[] = {
+        {"up from silence", DSBVOLUME_MIN, 300, DSBVOLUME_MIN, 0, Between::StopVolumePlay, 0, 16000},
+        {"down from full", 0, 300, 0, 0, Between::StopVolumePlay, -605, halfDown},
+        {"after a fade-out still gliding", 0, 300, DSBVOLUME_MIN, 64, Between::StopVolumePlay, 0, 16000},
+        {"a play of a playing buffer", 0, 300, 0, 0, Between::PlayOnly, DSBVOLUME_MIN, oneStepDown},
+    };
+    for (const RestartCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DirectSoundBuffer* buffer = MakeBuffer16(1, 44100, Constant(2000, 1, 16000));
+        ASSERT_NE(buffer, nullptr);
+        ASSERT_EQ(buffer->SetVolume(c.firstVolume), DS_OK);
+        ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        Render(c.firstFrames);
+        ASSERT_EQ(buffer->SetVolume(c.fadeVolume), DS_OK);
+        if (c.fadeFrames > 0)
+            Render(c.fadeFrames);
+
+        if (c.between == Between::StopVolumePlay) {
+            ASSERT_EQ(buffer->Stop(), DS_OK);
+            ASSERT_EQ(buffer->SetCurrentPosition(0), DS_OK);
+        }
+        ASSERT_EQ(buffer->SetVolume(c.playVolume), DS_OK);
+        ASSERT_EQ(buffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
+        const std::vector<int16_t> first = Render(1);
+        EXPECT_NEAR(first[0], c.firstFrame, 1.0);
+        EXPECT_NEAR(first[1], c.firstFrame, 1.0);
+        buffer->Release();
+    }
+}
+
+// A music stream restarted, or moved and played, between two mixes starts at
+// its volume from its first frame too: the seek and the play fall inside one
+// render, where the stream's voice is stopped and started again unseen.
+TEST_F(MixerTest, AMusicStreamRestartedInsideOneRenderStartsAtItsVolume)
+{
+    std::string error;
+    const std::shared_ptr<SoundMixer> mixer = SoundMixer::Acquire(error);
+    ASSERT_NE(mixer, nullptr) << error;
+    std::vector<uint8_t> pcm;
+    for (int i = 0; i < 4000; ++i) {
+        pcm.push_back(static_cast<uint8_t>(16000 & 0xFF));
+        pcm.push_back(static_cast<uint8_t>(16000 >> 8));
+    }
+    const std::vector<uint8_t> wav = TestSupport::MakeWav(1, 44100, 16, pcm);
+    // The music library's runtime feeds its streams so; here the test does.
+    struct Feeder : MixerFeeder {
+        std::shared_ptr<MusicStream> stream;
+        void Feed(uint32_t frames) override { stream->Feed(frames); }
+    };
+    for (const bool bySeek : {false, true}) {
+        SCOPED_TRACE(bySeek ? "moved to the start, then played" : "restarted");
+        const std::shared_ptr<MusicStream> stream = MusicStream::Create(mixer, {}, wav.data(), wav.size(), 100);
+        ASSERT_NE(stream, nullptr);
+        Feeder feeder;
+        feeder.stream = stream;
+        mixer->AddFeeder(&feeder);
+        stream->SetAttributes(-1, 0, Bass::kKeepPan);
+        stream->Play(true);
+        Render(300);
+        stream->SetAttributes(-1, 100, Bass::kKeepPan);
+        if (bySeek) {
+            ASSERT_TRUE(stream->SetPosition(0));
+            stream->Play(false);
+        } else {
+            stream->Play(true);
+        }
+        EXPECT_EQ(Render(1), (std::vector<int16_t>{16000, 16000}));
+        mixer->RemoveFeeder(&feeder);
+        stream->Detach();
+    }
 }

@@ -16,6 +16,7 @@
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzProfile.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstdio>
@@ -42,6 +43,7 @@ int gHandOvers = 0;
 FuzzHeadlessPlatform& Setup()
 {
     static FuzzHeadlessPlatform* const platform = [] {
+        UseFuzzDataFolder();
         auto made = std::make_unique<FuzzHeadlessPlatform>();
         FuzzHeadlessPlatform* kept = made.get();
         Platform::InstallPlatform(std::move(made));

@@ -52,6 +52,7 @@
 
 #include "tests/fuzz/FuzzBytes.h"
 #include "tests/fuzz/FuzzHeadlessPlatform.h"
+#include "tests/fuzz/FuzzProfile.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tests/fuzz/ImageFuzzPack.h"
 #include "tests/widgets/FakeWidgetHost.h"
@@ -424,6 +425,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     InstalledFuzzPlatform().ForgetRecords();
     FuzzScratchFolder scratch;
+    // Scripts reach the profile store, which writes at the program's exit.
+    UseFuzzDataFolder();
     std::vector<Tandry::PakWriteEntry> members;
     members.push_back(Tandry::PakWriteEntry::FromBytes("data\\scenes\\fuzz.xml", std::vector<uint8_t>(data, data + size)));
     members.push_back(Tandry::PakWriteEntry::FromBytes("data\\scenes\\fuzz\\layers.ini",
