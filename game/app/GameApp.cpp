@@ -160,8 +160,7 @@ void GameApp::OnInitDone()
 
     gGameDataDir = DataFolderWithProfileDir(gGameDataDir, gGameIni.GetString("ProfileDir", "Game", ""));
     gProfilesDir = gGameDataDir + L"\\profiles\\";
-    CreateDirectories(WideToNarrow(gGameDataDir));
-    CreateDirectories(WideToNarrow(gProfilesDir));
+    MakeProfileFolders();
 
     if (ParseLeadingInt(gGameIni.GetString("AutoCreatePak", "Game", "0")) != 0 && !packAdded)
         CreatePakFromFolder();

@@ -33,6 +33,8 @@ void GameAutosave::Update(float dt, bool busy)
     if (busy || sinceWrite < kWriteGapSeconds || sinceCheck < kCheckGapSeconds)
         return;
     sinceCheck = 0.0f;
+    // A write that failed waits its second too: a folder that stays shut or
+    // a disk that stays full is tried once a second, not at every check.
     if (StoreGameIfChanged())
         sinceWrite = 0.0f;
 }
@@ -43,11 +45,14 @@ bool StoreGameIfChanged()
     {
         const QstFieldMinigame::SkipChargesHeld held;
         StoreGame();
+        // Another file whose write failed (a new traveller's, the settings)
+        // goes at the same pace as the game's own.
         if (!profile.CurrentProfileChanged())
-            return false;
+            return profile.WriteOwed();
     }
     StoreGame();
-    return profile.SaveCurrentProfileIfChanged();
+    profile.SaveCurrentProfileIfChanged();
+    return true;
 }
 
 bool ScriptedStepUnderWay()

@@ -3,11 +3,11 @@
 // second of it. The board drives it with its update: a few times a second it
 // stores the levels and the player data into the profile, and the profile
 // file is written through the store's safe write when its bytes changed, at
-// most once a second. A skip button's charge alone changes nothing worth a
-// write. The board tells it when something is under way that the board's own
-// updates take further (a scripted sequence, a flight into the bar, the
-// finishing step of a won mini-game): it stores only after that has ended, so
-// the file never holds half of one.
+// most once a second, also while the writes fail. A skip button's charge
+// alone changes nothing worth a write. The board tells it when something is
+// under way that the board's own updates take further (a scripted sequence, a
+// flight into the bar, the finishing step of a won mini-game): it stores only
+// after that has ended, so the file never holds half of one.
 #pragma once
 
 namespace Tandry {
@@ -27,8 +27,9 @@ public:
 
 // Stores what the file would hold now: the scenes, the pools, the
 // hidden-object levels, the scenario's records and the player data; the file
-// is written when more than skip buttons' charges changed. True when it was
-// written.
+// is written when more than skip buttons' charges changed, else the store's
+// owed files, if any. True when a write was tried, whether it landed or not
+// (the store's WritesFailing tells).
 bool StoreGameIfChanged();
 
 // A scripted sequence of a scene has not ended yet, or a deferred finishing

@@ -20,6 +20,9 @@ struct ProfileEntry {
     bool failedCheck = false;
     // What this store last wrote to the file; empty before its first write.
     std::string writtenBytes;
+    // A write of the document failed and none has landed since: the file is
+    // owed, and written at the store's next write that can land.
+    bool writeOwed = false;
 };
 
 } // namespace Tandry

@@ -29,6 +29,12 @@ void ResetGameFolders()
 
 namespace {
 
+bool IsFolder(const std::string& path)
+{
+    const uint32_t attributes = Platform::GetFileAttributes(path);
+    return attributes != Platform::kInvalidFileAttributes && (attributes & Platform::kFileAttributeDirectory) != 0;
+}
+
 // The folders were widened byte by byte from the file system's names.
 std::string FolderBytes(const std::wstring& folder)
 {
@@ -64,18 +70,6 @@ bool ReadDiskFile(const std::string& path, std::string& bytes)
     const bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;
-}
-
-// False when the file could not be replaced; the document stays in memory
-// for the next try, and the caller decides what the player is told.
-bool WriteDiskFile(const std::string& path, const std::string& bytes)
-{
-    if (Platform::SafeWrite::WriteBytes(path, bytes.data(), bytes.size()))
-        return true;
-    // The path as the file system spells it, not as the game built it.
-    Platform::OutputDebugStringA(
-        ("ProfileManager: cannot write \"" + Platform::PathResolver::Resolve(path) + "\"\n").c_str());
-    return false;
 }
 
 constexpr char kMain[] = "Main";
@@ -136,6 +130,19 @@ void TellBadCrc(const std::string& fileName, const std::wstring* name)
     Platform::GetPlatform().GetDialogs().MessageBoxW(nullptr, text, L"Error!",
                                                      Platform::MB_OK | Platform::MB_ICONWARNING);
 }
+
+} // namespace
+
+void MakeProfileFolders()
+{
+    for (const std::wstring* folder : {&gGameDataDir, &gProfilesDir}) {
+        const std::string path = FolderBytes(*folder);
+        if (!IsFolder(path))
+            CreateDirectories(path);
+    }
+}
+
+namespace {
 
 ProfileSaveTroubleCall& SaveTroubleCall()
 {
@@ -220,7 +227,7 @@ void ProfileManager::LoadAllProfiles()
             continue;
         }
         // The earlier file keeps a name that two files store.
-        mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false, {}});
+        mProfiles.try_emplace(name, ProfileEntry{fileName, nullptr, false, {}, false});
     }
 }
 
@@ -274,21 +281,79 @@ bool ProfileManager::SaveEntry(const std::wstring& name, ProfileEntry& entry)
     StoreName(*entry.document, name);
     StoreCrc(*entry.document);
     std::string bytes = NarrowIniDocument::SaveBytes(*entry.document);
-    if (!WriteDiskFile(ProfilePath(entry.fileName), bytes))
+    entry.writeOwed = !WriteDiskFile(ProfilePath(entry.fileName), bytes);
+    if (entry.writeOwed)
         return false;
     entry.writtenBytes = std::move(bytes);
     return true;
 }
 
+bool ProfileManager::WriteSettings()
+{
+    mSettingsOwed = false;
+    if (mCurrent == mProfiles.end())
+        return true;
+    const std::string path = DataPath(SettingsFileName);
+    WideIniDocument settings;
+    std::string bytes;
+    if (ReadDiskFile(path, bytes))
+        WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
+    settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile").SetValue(L"\"" + mCurrent->first + L"\"");
+    mSettingsOwed = !WriteDiskFile(path, WideIniDocument::SaveBytes(settings));
+    return !mSettingsOwed;
+}
+
+bool ProfileManager::WriteDiskFile(const std::string& path, const std::string& bytes)
+{
+    if (Platform::SafeWrite::WriteBytes(path, bytes.data(), bytes.size()))
+        return true;
+    // The path as the file system spells it, not as the game built it.
+    mUnwritten.push_back(Platform::PathResolver::Resolve(path));
+    return false;
+}
+
+bool ProfileManager::HasOwedWrites() const
+{
+    if (mSettingsOwed)
+        return true;
+    for (const auto& [name, entry] : mProfiles) {
+        if (entry.writeOwed)
+            return true;
+    }
+    return false;
+}
+
+bool ProfileManager::WriteCurrentAndOwed(bool current)
+{
+    // The folders may have gone, or never been made, since the start.
+    MakeProfileFolders();
+    if (current && !SaveEntry(mCurrent->first, mCurrent->second))
+        return false;
+    for (auto& [name, entry] : mProfiles) {
+        if (entry.writeOwed && !SaveEntry(name, entry))
+            return false;
+    }
+    return !mSettingsOwed || WriteSettings();
+}
+
 void ProfileManager::SaveCurrentProfile()
 {
-    if (mCurrent != mProfiles.end() && mCurrent->second.document != nullptr)
-        NoteSave(SaveEntry(mCurrent->first, mCurrent->second));
+    const bool current = mCurrent != mProfiles.end() && mCurrent->second.document != nullptr;
+    if (current || HasOwedWrites())
+        NoteSave(WriteCurrentAndOwed(current));
 }
 
 bool ProfileManager::SaveCurrentProfileIfChanged()
 {
-    return CurrentProfileChanged() && NoteSave(SaveEntry(mCurrent->first, mCurrent->second));
+    return CurrentProfileChanged() && NoteSave(WriteCurrentAndOwed(true));
+}
+
+bool ProfileManager::WriteOwed()
+{
+    if (!HasOwedWrites())
+        return false;
+    NoteSave(WriteCurrentAndOwed(false));
+    return true;
 }
 
 bool ProfileManager::NoteSave(bool written)
@@ -304,6 +369,13 @@ void ProfileManager::NoteWrite(bool written)
     mWritesFailing = !written;
     if (written)
         mTroubleTold = false;
+    if (mUnwritten.empty())
+        return;
+    std::string line = "ProfileManager: cannot write";
+    for (const std::string& path : mUnwritten)
+        line += " \"" + path + "\"";
+    Platform::OutputDebugStringA((line + "\n").c_str());
+    mUnwritten.clear();
 }
 
 bool ProfileManager::TakeUntoldWriteTrouble()
@@ -416,7 +488,7 @@ bool ProfileManager::CreateProfile(const std::wstring& name)
         return false;
     auto doc = std::make_unique<NarrowIniDocument>();
     StoreName(*doc, name);
-    mProfiles.try_emplace(name, ProfileEntry{FirstFreeFileName(), std::move(doc), false, {}});
+    mProfiles.try_emplace(name, ProfileEntry{FirstFreeFileName(), std::move(doc), false, {}, false});
     return true;
 }
 
@@ -453,24 +525,14 @@ bool ProfileManager::RenameProfile(const std::wstring& oldName, const std::wstri
 
 bool ProfileManager::WriteAll()
 {
-    Platform::MakeFolder(DataPath(FolderBytes(std::wstring(ProfilesFolderName))));
-    bool tried = false;
+    MakeProfileFolders();
+    bool tried = mCurrent != mProfiles.end();
     bool written = true;
     for (auto& [name, entry] : mProfiles) {
         tried = tried || entry.document != nullptr;
         written = SaveEntry(name, entry) && written;
     }
-    if (mCurrent != mProfiles.end()) {
-        const std::string path = DataPath(SettingsFileName);
-        WideIniDocument settings;
-        std::string bytes;
-        if (ReadDiskFile(path, bytes))
-            WideIniDocument::LoadBytes(bytes.data(), bytes.size(), settings);
-        settings.FindOrAddKey(settings.FindOrAddSection(L"Main"), L"Profile")
-            .SetValue(L"\"" + mCurrent->first + L"\"");
-        tried = true;
-        written = WriteDiskFile(path, WideIniDocument::SaveBytes(settings)) && written;
-    }
+    written = WriteSettings() && written;
     // One outcome for the whole: a small file that fits where a large one
     // did not has not made the writes work again.
     if (tried)

@@ -8,7 +8,10 @@
 // game's "res\\game.ini" as fallback. The player data, level records and
 // saved scene states all read and write through it (GetProfileManager).
 // Profile files and "settings.ini" are read from disk only and saved whole
-// through the safe write.
+// through the safe write. A file whose write failed stays owed: every later
+// write of the store first makes the folders and then writes it too, so that
+// a folder made writable or a disk freed while the game runs gets every file
+// back, the current profile's name in "settings.ini" included.
 #pragma once
 
 #include "game/profiles/ProfileEntry.h"
@@ -29,6 +32,10 @@ extern std::wstring gGameDataDir;
 extern std::wstring gProfilesDir;
 // Back to "." and "profiles\\"; for tests.
 void ResetGameFolders();
+// Makes the data folder and then the profiles folder, each with every
+// missing parent; one that cannot be made now is tried again at the store's
+// next write.
+void MakeProfileFolders();
 
 class ProfileManager {
 public:
@@ -41,13 +48,19 @@ public:
     // True when a profile is current and its document is in memory, loading
     // and checking it first when needed.
     bool LoadCurrentProfile();
-    // Stores the CRC and writes the current document when it is loaded. A
-    // write that fails calls the save-trouble call; the document stays for
-    // the next try.
+    // Stores the CRC and writes the current document when it is loaded,
+    // then every file still owed. A write that fails calls the save-trouble
+    // call; the document stays for the next try.
     void SaveCurrentProfile();
     // The same, but only when the document's bytes differ from what this
-    // store last wrote to the file; true when it wrote.
+    // store last wrote to the file; true when everything it wrote landed.
     bool SaveCurrentProfileIfChanged();
+    // Writes the files still owed, as every save does; for a caller whose
+    // own document has nothing new. True when something was owed and
+    // tried, whether it landed or not (WritesFailing tells).
+    bool WriteOwed();
+    // A file whose write failed has not been written since.
+    bool HasOwedWrites() const;
     // The current document's bytes differ from what this store last wrote
     // to the file; false without a loaded document.
     bool CurrentProfileChanged();
@@ -91,7 +104,8 @@ public:
     // Every loaded document, then the current name into "settings.ini";
     // false when a file could not be written. Run by ShutdownProfileManager,
     // and whenever the player has confirmed a change of profiles; its
-    // callers tell the player themselves.
+    // callers tell the player themselves. Tries every file even after one
+    // failed, unlike the saves, which stop at the first.
     bool WriteAll();
 
     // The last write failed: a run of failed writes that the next write
@@ -114,11 +128,23 @@ private:
     std::set<std::string> ListFolderFiles() const;
     // Loads and checks the entry's document; false when unreadable or damaged.
     bool LoadEntry(const std::wstring& name, ProfileEntry& entry);
-    // False when the file could not be written.
+    // False when the file could not be written; the entry is owed then.
     bool SaveEntry(const std::wstring& name, ProfileEntry& entry);
+    // The current name into "settings.ini", owed when it fails; nothing to
+    // write, and nothing owed, without a current profile.
+    bool WriteSettings();
+    // The folders, the current document when asked, then, once that has
+    // landed, every file still owed, stopping at the first failure: on a
+    // full disk each write fills it up again, and one line says so.
+    bool WriteCurrentAndOwed(bool current);
+    // False when the file could not be written; its path is kept for the
+    // one line the write's outcome gives.
+    bool WriteDiskFile(const std::string& path, const std::string& bytes);
     // A save of the current profile: noted, and a failure passed on to the
     // save-trouble call. Returns written.
     bool NoteSave(bool written);
+    // Ends or begins a run of failed writes, and names the files that
+    // could not be written in one line.
     void NoteWrite(bool written);
     void SelectFromSettings();
 
@@ -127,6 +153,10 @@ private:
     NarrowIniDocument mDefaults;
     bool mWritesFailing = false;
     bool mTroubleTold = false;
+    // A write of "settings.ini" failed and none has landed since.
+    bool mSettingsOwed = false;
+    // The files the write under way could not replace.
+    std::vector<std::string> mUnwritten;
 };
 
 // The one store, built on first use.

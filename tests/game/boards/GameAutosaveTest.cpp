@@ -10,6 +10,8 @@
 #include "game/quest/items/QstItemState.h"
 #include "game/quest/scene/QstScene.h"
 #include "platform/Platform.h"
+#include "platform/debug/DebugOutput.h"
+#include "platform/fs/SafeWrite.h"
 #include "tests/game/quest/actions/ActionGroupLoader.h"
 #include "tests/game/support/GameBoardFixture.h"
 #include "tests/game/support/StandingRoadTest.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -157,6 +160,42 @@ TEST_F(GameAutosaveTest, AScriptedSequenceIsWrittenOnlyOnceItHasEnded)
     std::map<std::string, std::string> states = StatesOnDisk();
     EXPECT_EQ(states["door"], "open");
     EXPECT_EQ(states["latch"], "pulled");
+}
+
+// A folder that stays shut or a disk that stays full: the autosave tries
+// once a second, as when its writes land, and the first try after the fault
+// is lifted lands.
+TEST_F(GameAutosaveTest, WritesThatFailAreTriedOnceASecondAndLandWithinASecondOfTheFix)
+{
+    int attempts = 0;
+    Platform::SetDebugSink([&attempts](const std::string& line) {
+        attempts += line.find("ProfileManager: cannot write") != std::string::npos ? 1 : 0;
+    });
+    const std::unique_ptr<int, void (*)(int*)> reset(&attempts, [](int*) {
+        Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+        Platform::SetDebugSink({});
+    });
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::Write);
+    Item("door")->SetState("open", true);
+    EXPECT_EQ(RunFor(10000), 0);
+    EXPECT_GE(attempts, 9) << "it keeps trying";
+    EXPECT_LE(attempts, 11) << "at most about one try a second";
+
+    // Lifted just after a try: the longest wait there can be.
+    const int before = attempts;
+    const uint32_t waitFrom = Now();
+    while (attempts == before && Now() - waitFrom < 3000)
+        ShellTest::RunUpdatePass(Game());
+    ASSERT_GT(attempts, before);
+    Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+    const uint32_t lifted = Now();
+    while (StatesOnDisk()["door"] != "open" && Now() - lifted < 3000)
+        ShellTest::RunUpdatePass(Game());
+    EXPECT_EQ(StatesOnDisk()["door"], "open");
+    // A second, and the update step that reaches it.
+    EXPECT_LE(Now() - lifted, 1020u);
+    EXPECT_FALSE(Tandry::GetProfileManager().WritesFailing());
+    EXPECT_EQ(RunFor(1500), 0) << "written once";
 }
 
 // The skip button charges on every update while the desk is open: that alone

@@ -14,6 +14,7 @@
 #include "game/controls/TGameButton.h"
 #include "game/profiles/ProfileManager.h"
 #include "platform/Platform.h"
+#include "platform/debug/DebugOutput.h"
 #include "platform/fs/SafeWrite.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/window/VirtualKeys.h"
@@ -111,6 +112,7 @@ protected:
     ~SaveTroubleRoadTest() override
     {
         Platform::SafeWrite::SetFaultForTests(Platform::SafeWrite::Fault::None);
+        Platform::SetDebugSink({});
         Tandry::ResetSaveTroubleNotices();
     }
 
@@ -307,6 +309,61 @@ TEST_F(SaveTroubleRoadTest, AReadOnlyFolderTellsProgressAndSettingsOnceEach)
     ASSERT_EQ(opened.size(), 2u) << (opened.empty() ? "" : opened[0]);
     EXPECT_EQ(opened[0], std::to_string(kProgressId) + " " + Tandry::WideToNarrow(progressText));
     EXPECT_EQ(opened[1], "0 " + Tandry::WideToNarrow(settingsText));
+}
+
+// The data folder gone while the player plays, and a file where its parent
+// should be, so that it cannot be made again (as under a home that cannot be
+// written): the player is told once, the autosave tries once a second, and
+// once the way is clear its next try makes the folders and writes the
+// player's file and the settings naming the player.
+TEST_F(SaveTroubleRoadTest, SavesLandAgainOnceTheMissingDataFolderCanBeMade)
+{
+    StandIn("tower", {}, {});
+    const std::filesystem::path parent = DataFolder().parent_path();
+    int attempts = 0;
+    Platform::SetDebugSink([&attempts](const std::string& line) {
+        attempts += line.find("ProfileManager: cannot write") != std::string::npos ? 1 : 0;
+    });
+    uint32_t since = 0;
+    uint32_t shutAt = 0;
+    uint32_t shutFor = 0;
+    int whileShut = 0;
+    uint32_t landedAfter = 0;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("tower"); }).Run([&] {
+            std::filesystem::rename(parent, parent.parent_path() / "gone");
+            TestSupport::WriteFile(parent, "");
+            Tandry::GetProfileManager().SetValue("Road", "moves", "1");
+            shutAt = Now();
+        });
+        AnswerNotice(in, kProgressId, Answer::Click);
+        in.When([] { return Notice(kProgressId) == nullptr; }).Run([&] { since = Now(); });
+        in.When([&] { return Now() - since >= 5000; }).Run([&] {
+            whileShut = attempts;
+            shutFor = Now() - shutAt;
+            attempts = 0;
+            std::filesystem::remove(parent);
+            since = Now();
+        });
+        in.When([&] { return std::filesystem::exists(ProfilesFolder() / "profile0.prf") || Now() - since >= 3000; })
+            .Run([&] { landedAfter = Now() - since; })
+            .CloseWindow();
+    });
+    EXPECT_GE(whileShut, 4) << "it keeps trying";
+    EXPECT_LE(whileShut, int(shutFor / 1000) + 1) << "at most once a second, in " << shutFor << " ms";
+    EXPECT_EQ(attempts, 0) << "nothing failed once the way was clear";
+    EXPECT_LE(landedAfter, 1020u) << "a second, and the update step that reaches it";
+    EXPECT_EQ(Stored("Road", "moves"), "1");
+    std::ifstream settings(DataFolder() / "settings.ini", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    std::string named;
+    for (const char c : std::string("Profile=\"Tester\"")) {
+        named += c;
+        named += '\0';
+    }
+    EXPECT_NE(bytes.find(named), std::string::npos) << "the settings name the player";
+    EXPECT_EQ(opened.size(), 1u) << "told once";
 }
 
 } // namespace
