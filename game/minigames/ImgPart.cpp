@@ -27,15 +27,21 @@ void ImgPart::FitToPieces()
 {
     if (width != 0 && height != 0)
         return;
+    // A saved board comes back before its pictures: pieces without one
+    // would size the group to the span of their offsets, which it would
+    // then keep. Such a group waits unsized for the load of its pictures.
     Rect bounds;
     bool any = false;
     for (const Piece& piece : pieces) {
         const Image* picture = piece.image->image;
-        const Rect rect(TruncToInt(piece.image->x), TruncToInt(piece.image->y),
-                        picture != nullptr ? picture->mWidth : 0, picture != nullptr ? picture->mHeight : 0);
+        if (picture == nullptr)
+            continue;
+        const Rect rect(TruncToInt(piece.image->x), TruncToInt(piece.image->y), picture->mWidth, picture->mHeight);
         bounds = any ? Rect::Union(bounds, rect) : rect;
         any = true;
     }
+    if (!any)
+        return;
     width = bounds.width;
     height = bounds.height;
 }

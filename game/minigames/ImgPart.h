@@ -35,7 +35,9 @@ public:
     // The first piece: the group at the picture's place truncated, only the
     // fraction left in the picture's x and y.
     void Setup(MinigameImage* image, QstField* field, const std::string& pieceName);
-    // The size of the pieces' union, unless the group has a size already.
+    // The size of the union of the pieces whose pictures are loaded, unless
+    // the group has a size already; without any such piece the group stays
+    // as it is.
     void FitToPieces();
     // Where the solved picture's origin lies with the group's first piece in
     // place; a group without pieces answers its own position.

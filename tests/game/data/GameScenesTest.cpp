@@ -1233,6 +1233,23 @@ const DrawnDoorway kDrawnDoorways[] = {
     {"tower", "main/study_exit", "main/study_exit"},       {"study", "main/millrace_exit", "main/millrace_exit"},
 };
 
+// A way's doorway and exit mark as its scene's layout holds them, each with
+// its picture (the test fails when either is missing).
+struct LaidOutDoorway {
+    explicit LaidOutDoorway(const DrawnDoorway& way)
+        : layout(PictureFolder(way.scene), true), doorway(layout.FindEntry(way.doorway)),
+          mark(layout.FindEntry(way.mark))
+    {
+    }
+    bool Drawn() const
+    {
+        return doorway != nullptr && doorway->image != nullptr && mark != nullptr && mark->image != nullptr;
+    }
+    Tandry::GuiLayout layout;
+    const Tandry::GuiLayoutEntry* doorway;
+    const Tandry::GuiLayoutEntry* mark;
+};
+
 // The exit label draws its way's mark once more, enlarged about the mark
 // picture's middle: by a tenth while the label shows, by a fifth under the
 // pointer. Either way the mark lies on the doorway: it covers the doorway's
@@ -1244,11 +1261,10 @@ TEST_F(GameScenesTest, EveryDrawnDoorwaysExitMarkLiesOverTheDoorway)
     constexpr double kBeside = 8.0;
     for (const DrawnDoorway& way : kDrawnDoorways) {
         SCOPED_TRACE(std::string(way.scene) + " " + way.mark);
-        Tandry::GuiLayout layout(PictureFolder(way.scene), true);
-        const Tandry::GuiLayoutEntry* doorway = layout.FindEntry(way.doorway);
-        const Tandry::GuiLayoutEntry* mark = layout.FindEntry(way.mark);
-        ASSERT_TRUE(doorway != nullptr && doorway->image != nullptr);
-        ASSERT_TRUE(mark != nullptr && mark->image != nullptr);
+        const LaidOutDoorway laidOut(way);
+        ASSERT_TRUE(laidOut.Drawn());
+        const Tandry::GuiLayoutEntry* doorway = laidOut.doorway;
+        const Tandry::GuiLayoutEntry* mark = laidOut.mark;
         const DrawnBox door = ShownBox(*doorway);
         const DrawnBox drawn = ShownBox(*mark);
         const double cx = mark->x + mark->image->mWidth * 0.5;
@@ -1294,6 +1310,55 @@ TEST_F(GameScenesTest, EveryExitMarkOverADoorwayOfItsOwnLetsTheDoorwayShowThroug
         ++checked;
     }
     EXPECT_GE(checked, 4);
+}
+
+// A way out whose exit mark is drawn as an outline around its doorway.
+const DrawnDoorway kOutlinedDoorways[] = {
+    {"workshop", "main/tower_stair", "main/tower_exit"},
+};
+
+// An outline keeps its whole doorway inside it at every size the label
+// draws it, from a tenth to a fifth larger than its picture: every solid
+// pixel of the doorway lies under a drawn pixel of the enlarged mark, or
+// within a pixel of one.
+TEST_F(GameScenesTest, AnOutlineExitMarkKeepsItsWholeDoorwayInsideAtEverySizeTheLabelDrawsIt)
+{
+    for (const DrawnDoorway& way : kOutlinedDoorways) {
+        SCOPED_TRACE(std::string(way.scene) + " " + way.mark);
+        const LaidOutDoorway laidOut(way);
+        ASSERT_TRUE(laidOut.Drawn());
+        const Tandry::GuiLayoutEntry* doorway = laidOut.doorway;
+        const Tandry::GuiLayoutEntry* mark = laidOut.mark;
+        const auto drawnAt = [&mark](int x, int y) {
+            return x >= 0 && y >= 0 && x < mark->image->mWidth && y < mark->image->mHeight &&
+                   (mark->image->GetPixel(x, y) >> 24) > 10;
+        };
+        const double cx = mark->x + mark->image->mWidth * 0.5;
+        const double cy = mark->y + mark->image->mHeight * 0.5;
+        for (int hundredths = 110; hundredths <= 120; ++hundredths) {
+            const double scale = hundredths / 100.0;
+            int outside = 0;
+            std::string first;
+            for (int y = 0; y < doorway->image->mHeight; ++y)
+                for (int x = 0; x < doorway->image->mWidth; ++x) {
+                    if ((doorway->image->GetPixel(x, y) >> 24) <= 128)
+                        continue;
+                    // The mark's pixel drawn there, in the mark's picture.
+                    const double sx = doorway->x + x + 0.5;
+                    const double sy = doorway->y + y + 0.5;
+                    const int mx = static_cast<int>(std::floor(cx + (sx - cx) / scale)) - mark->x;
+                    const int my = static_cast<int>(std::floor(cy + (sy - cy) / scale)) - mark->y;
+                    bool covered = false;
+                    for (int dy = -1; dy <= 1 && !covered; ++dy)
+                        for (int dx = -1; dx <= 1 && !covered; ++dx)
+                            covered = drawnAt(mx + dx, my + dy);
+                    if (!covered && outside++ == 0)
+                        first = std::to_string(doorway->x + x) + "," + std::to_string(doorway->y + y);
+                }
+            EXPECT_EQ(outside, 0) << "enlarged by " << scale << ": doorway pixels outside the mark, the first at "
+                                  << first;
+        }
+    }
 }
 
 // How far a colour lies from the colours between two others, in RGB.

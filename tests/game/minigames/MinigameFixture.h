@@ -321,16 +321,21 @@ protected:
         field.MouseUp(point.x, point.y, 1, 1);
     }
 
-    // The host's screen drawn as the widget tree draws it, saved for review
-    // as "<layout review>/minigames/<file name>".
-    void SaveReview(const std::string& fileName)
+    // The host's screen drawn as the widget tree draws it.
+    void DrawHost(Tandry::MemoryImage& screen)
     {
-        Tandry::MemoryImage screen;
         screen.Create(1024, 768);
         Tandry::Graphics g(&screen);
         Tandry::WidgetFlagState flags;
         flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
         host->DrawAll(&flags, &g);
+    }
+    // The host's screen drawn as the widget tree draws it, saved for review
+    // as "<layout review>/minigames/<file name>".
+    void SaveReview(const std::string& fileName)
+    {
+        Tandry::MemoryImage screen;
+        DrawHost(screen);
         const std::filesystem::path review = std::filesystem::path(BuildPaths::LayoutReview()) / "minigames";
         std::filesystem::create_directories(review);
         EXPECT_TRUE(Tandry::SavePngToFile((review / fileName).string(), {1024, 768, screen.GetBits()}));

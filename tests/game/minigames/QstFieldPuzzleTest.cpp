@@ -6,6 +6,8 @@
 #include "game/minigames/QstFieldPuzzle.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/quest/xml/XmlElement.h"
+#include "graphics/image/MemoryImage.h"
+#include "graphics/types/Rect.h"
 #include "platform/headless/HeadlessDebugOutput.h"
 #include "tests/game/minigames/MinigameFixture.h"
 #include "widgets/WidgetManager.h"
@@ -14,6 +16,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <set>
 #include <string>
@@ -103,6 +106,38 @@ protected:
         ASSERT_NE(group, nullptr);
         const Point solved = SolvedPlace(jig, *group);
         DragTo(*group, {solved.x + off.x, solved.y + off.y});
+    }
+    // The jigsaw's tray as the host's widget tree draws it on the screen.
+    struct Tray {
+        Tandry::Rect rect;
+        std::vector<uint32_t> pixels;
+    };
+    Tray DrawnTray(QstFieldPuzzle& jig)
+    {
+        Tandry::MemoryImage screen;
+        DrawHost(screen);
+        Tray tray;
+        const Point at = jig.GetAbsPos();
+        tray.rect = jig.ContentRect();
+        tray.rect.x += at.x;
+        tray.rect.y += at.y;
+        for (int y = tray.rect.y; y < tray.rect.y + tray.rect.height; ++y)
+            for (int x = tray.rect.x; x < tray.rect.x + tray.rect.width; ++x)
+                tray.pixels.push_back(screen.GetPixel(x, y));
+        return tray;
+    }
+    static void ExpectSameTray(const Tray& seen, const Tray& expected, const char* when)
+    {
+        ASSERT_EQ(seen.rect, expected.rect) << when;
+        ASSERT_EQ(seen.pixels.size(), expected.pixels.size()) << when;
+        size_t differing = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < seen.pixels.size(); ++i)
+            if (seen.pixels[i] != expected.pixels[i] && differing++ == 0)
+                first = i;
+        const auto width = static_cast<size_t>(seen.rect.width);
+        EXPECT_EQ(differing, 0u) << when << ": the first at (" << seen.rect.x + static_cast<int>(first % width)
+                                 << ", " << seen.rect.y + static_cast<int>(first / width) << ")";
     }
     static std::vector<std::string> DebugLines()
     {
@@ -336,6 +371,49 @@ TEST_F(QstFieldPuzzleTest, TheSavedBoardComesBackGroupForGroup)
         EXPECT_EQ(group->width, 2 * kPieceSize);
         EXPECT_EQ(group->enabled, !group->fixed) << "a complete group cannot be dragged";
     }
+}
+
+// A game starts by loading every scene's saved state before any of its
+// pictures: a group over two rows and three columns must still come back
+// whole, as it was drawn, and the next join must take in all of it.
+TEST_F(QstFieldPuzzleTest, ABoardRestoredBeforeItsPicturesIsDrawnAsItWasAndJoinsWhole)
+{
+    // 1 2 3 over 4 5 6: 2, 3 and 4 join the fixed 1, then 5 joins them.
+    WriteJigHall(6, "s02=\"1\" s03=\"2\" s04=\"1\" s05=\"2,4\"", "30", 3);
+    QstFieldPuzzle* jig = Open();
+    ASSERT_NE(jig, nullptr);
+    DragToSolvedPlus(*jig, 2, {1, 2});
+    DragToSolvedPlus(*jig, 3, {-2, 1});
+    DragToSolvedPlus(*jig, 4, {0, -2});
+    Run(2);
+    ASSERT_EQ(jig->parts.size(), 3u);
+    const Tray beforeLeaving = DrawnTray(*jig);
+    host->scene->SaveState();
+    const std::string saved = Profile("Scenes", "jighall");
+    DragToSolvedPlus(*jig, 5, {-1, 1});
+    Run(2);
+    ASSERT_EQ(jig->parts.size(), 2u);
+    const Tray afterTheJoin = DrawnTray(*jig);
+
+    ForgetScenes();
+    Controller().SetCurrentName("jighall");
+    jig = dynamic_cast<QstFieldPuzzle*>(Scene("jighall")->FindField("jig"));
+    ASSERT_NE(jig, nullptr);
+    ASSERT_EQ(jig->parts.front()->pieces.front().image->image, nullptr) << "no picture loaded yet";
+    jig->tutorDialog = false;
+    Scene("jighall")->LoadStateText(saved);
+    ASSERT_TRUE(jig->stateRestored);
+    OpenHost("jighall");
+    Run(40);
+    ASSERT_EQ(host->scene->GetTopField(), jig);
+    ASSERT_EQ(jig->parts.size(), 3u);
+    EXPECT_EQ(Point(GroupOf(*jig, 1)->width, GroupOf(*jig, 1)->height), Point(3 * kPieceSize, 2 * kPieceSize));
+    ExpectSameTray(DrawnTray(*jig), beforeLeaving, "resumed");
+    DragToSolvedPlus(*jig, 5, {-1, 1});
+    Run(2);
+    ASSERT_EQ(jig->parts.size(), 2u);
+    EXPECT_EQ(Point(GroupOf(*jig, 1)->width, GroupOf(*jig, 1)->height), Point(3 * kPieceSize, 2 * kPieceSize));
+    ExpectSameTray(DrawnTray(*jig), afterTheJoin, "after the next join");
 }
 
 // Play sends the assembled group to the back, so a loose piece laid on the

@@ -8,6 +8,7 @@
 #include "graphics/image/Image.h"
 #include "widgets/WidgetManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -98,10 +99,10 @@ Tandry::QstFieldGorelka* WorkshopRoad::Burner() const
     return scene != nullptr ? dynamic_cast<Tandry::QstFieldGorelka*>(scene->FindField("burner")) : nullptr;
 }
 
-void WorkshopRoad::JoinNextGroup(ScriptedInput& in) const
+void WorkshopRoad::JoinNextGroup(ScriptedInput& in, const std::string& pieceName) const
 {
     auto plan = std::make_shared<DragPlan>();
-    in.When([this, plan] {
+    in.When([this, plan, pieceName] {
         Tandry::QstFieldPuzzle* jig = Jigsaw();
         if (jig == nullptr || !TopFieldIs("jig"))
             return false;
@@ -112,7 +113,12 @@ void WorkshopRoad::JoinNextGroup(ScriptedInput& in) const
         if (fixed == nullptr)
             return false;
         for (Tandry::QstFieldPuzzle::Group* group : jig->parts) {
-            if (group->fixed || !jig->AreNeighbours(*group, *fixed) || !VisiblePixel(*group, plan->from))
+            const bool named = pieceName.empty() ||
+                               std::any_of(group->pieces.begin(), group->pieces.end(),
+                                           [&pieceName](const Tandry::ImgPart::Piece& piece) {
+                                               return piece.name == pieceName;
+                                           });
+            if (group->fixed || !named || !jig->AreNeighbours(*group, *fixed) || !VisiblePixel(*group, plan->from))
                 continue;
             const Tandry::Point origin = group->PictureOrigin();
             const Tandry::Point target = fixed->PictureOrigin();

@@ -34,10 +34,11 @@ public:
     // The shared steps of a field.
     StudyRoad& Shared() { return mShared; }
 
-    // One loose group that lists a piece of the fixed group, dragged by a
-    // pixel of its own until its picture origin meets the fixed group's,
-    // until the join is made.
-    void JoinNextGroup(ScriptedInput& in) const;
+    // One loose group that lists a piece of the fixed group (the one that
+    // holds the named piece, when one is named), dragged by a pixel of its
+    // own until its picture origin meets the fixed group's, until the join
+    // is made.
+    void JoinNextGroup(ScriptedInput& in, const std::string& pieceName = "") const;
     // The next part dragged by a pixel of its own onto the middle of the
     // stage on show, until the stage has moved on.
     void FitNextPart(ScriptedInput& in) const;
