@@ -63,6 +63,14 @@ protected:
         Manager().MouseDown(x, y, 1);
         Manager().MouseUp(x, y, 1);
     }
+    // The lamphouse's board with its key in the bag's first slot.
+    Tandry::QstItem* KeyInTheBag(GameBoard& board)
+    {
+        Tandry::QstItem* key = board.scene->FindItem("key");
+        if (key != nullptr)
+            board.poolWidget->GetPool()->AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
+        return key;
+    }
     // The centre of the slot holding the item, on the screen.
     static Tandry::Point SlotCentre(const Tandry::QstPoolData& pool, const Tandry::QstItem* item)
     {
@@ -152,9 +160,8 @@ TEST_F(GameBoardBagTest, WhilePausedTheBarLiesUnderThePauseOverlayAndTakesNoClic
 {
     GameBoard& board = OpenFromMenu("lamphouse");
     Tandry::QstPoolData& pool = *board.poolWidget->GetPool();
-    Tandry::QstItem* key = board.scene->FindItem("key");
+    Tandry::QstItem* key = KeyInTheBag(board);
     ASSERT_NE(key, nullptr);
-    pool.AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
     // A highlight holds the bar up whatever the pointer does.
     pool.Highlight(key);
     for (int update = 0; update < kSlideUpdates && pool.GetHidePhase() > 0.0f; ++update)
@@ -197,9 +204,8 @@ TEST_F(GameBoardBagTest, AClickWhereAnItemLiesTakesItAsSoonAsTheRowShowsOnTheWay
 {
     GameBoard& board = OpenFromMenu("lamphouse");
     Tandry::QstPoolData& pool = *board.poolWidget->GetPool();
-    Tandry::QstItem* key = board.scene->FindItem("key");
+    Tandry::QstItem* key = KeyInTheBag(board);
     ASSERT_NE(key, nullptr);
-    pool.AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
     ASSERT_EQ(pool.FindSlot(key), &pool.GetSlots()[0]);
     // Where the key and the empty second slot lie in the raised bar.
     Tandry::GuiLayout layout("data/gui/interface/", true);

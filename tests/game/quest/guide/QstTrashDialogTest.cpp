@@ -6,15 +6,13 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/quest/guide/QstTrashDialog.h"
 #include "game/quest/pool/QstPoolItemFly.h"
+#include "graphics/image/MemoryImage.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/quest/guide/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "tests/game/support/WidgetFrame.h"
 #include "util/Format.h"
-#include "graphics/context/Graphics.h"
-#include "graphics/image/MemoryImage.h"
 #include "widgets/Widget.h"
-#include "widgets/WidgetFlag.h"
-#include "widgets/WidgetFlagState.h"
 
 #include <gtest/gtest.h>
 
@@ -86,14 +84,7 @@ protected:
     void DrawAt(float progress, Tandry::MemoryImage& screen)
     {
         dialog->alpha = progress;
-        screen.Create(1024, 768);
-        Tandry::Graphics g(&screen);
-        g.SetColor(Tandry::Color(0, 0, 0));
-        g.FillRect(0, 0, 1024, 768);
-        Tandry::WidgetFlagState flags;
-        flags.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
-        flags.belowModalFlags = flags.flags;
-        board.DrawAll(&flags, &g);
+        ShellTest::DrawWidgetFrame(board, screen);
     }
     // Where the text's ink lies at that moment: the pixels that drawing the
     // dialog with its text changes against drawing it without.
