@@ -150,8 +150,8 @@ endforeach()
 
 # The diary: cover, two page designs, binding, record sketch, decoration, buttons.
 set(notebook ${gui}/notebook)
-moorglen_picture(${notebook}/frame.png book_frame.svg 860 560)
-moorglen_picture(${notebook}/book_new/_back.png book_back.svg 860 560)
+moorglen_picture(${notebook}/frame.png book_frame.svg 860 600)
+moorglen_picture(${notebook}/book_new/_back.png book_back.svg 860 600)
 moorglen_picture(${notebook}/book_new/pages/1/1.png book_page.svg 400 520)
 moorglen_picture(${notebook}/book_new/pages/1/2.png book_page.svg 400 520)
 moorglen_picture(${notebook}/book_new/pages/2/1.png book_page_lined.svg 400 520)

@@ -5,10 +5,12 @@
 #include "game/minigames/ChainFieldLayer.h"
 #include "game/minigames/ChainLayer.h"
 #include "game/minigames/QstChainLayerData.h"
+#include "game/quest/field/QstFieldButton.h"
 #include "game/quest/field/QstFieldItemLayer.h"
 #include "game/quest/field/QstFieldLayer.h"
 #include "game/quest/items/QstItem.h"
 #include "game/quest/items/QstItemState.h"
+#include "game/quest/scene/QstScene.h"
 #include "game/quest/xml/PsdLayerInfo.h"
 #include "game/quest/xml/QstScenePicture.h"
 #include "game/quest/xml/XmlElement.h"
@@ -182,11 +184,31 @@ bool QstFieldChain::AllowsClick(int, int)
 {
     if (!playable || !chainActive || cursorKind != 0)
         return true;
+    StowChain();
+    RunOnWin();
+    return false;
+}
+
+void QstFieldChain::StowChain()
+{
     chainActive = false;
     for (size_t i = 0; i < targets.size(); ++i)
         ShowChain(i, false);
-    RunOnWin();
-    return false;
+}
+
+void QstFieldChain::OnButtonClick(int id, int clicks)
+{
+    // The win group cannot tell a skip from a drop by the items' states,
+    // and a drop before the first target only lets the chain fall back: a
+    // skip with the chain out would be spent on nothing, the chain left
+    // hanging from the pointer.
+    if (id == QstFieldButton::kSkipId && !won && playable && chainActive) {
+        StowChain();
+        QstItem* item = scene != nullptr ? scene->FindItem(chainItem) : nullptr;
+        if (item != nullptr)
+            item->SetState(chainItemState, false);
+    }
+    QstFieldMinigame::OnButtonClick(id, clicks);
 }
 
 bool QstFieldChain::ClaimsHint()

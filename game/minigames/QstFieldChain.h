@@ -33,6 +33,9 @@ public:
     bool OnItemLayerClick(int x, int y, QstFieldItemLayer* layer) override;
     // A click on nothing with the chain out drops it and runs the win group.
     bool AllowsClick(int x, int y) override;
+    // A skip with the chain out first hangs it back on its item, so the win
+    // group meets the field as a skip before the chain was taken leaves it.
+    void OnButtonClick(int id, int clicks) override;
     bool ClaimsHint() override;
     bool SaveMinigameState(XmlElement& element) override;
     bool LoadMinigameState(XmlElement& element, bool* gameStarted) override;
@@ -50,6 +53,8 @@ public:
 private:
     // Fading in or out.
     void ShowChain(size_t target, bool shown);
+    // The chain no longer out: every target's chain fades.
+    void StowChain();
     // A chain for every target until the first empty "target_item%d".
     bool LoadTargets(XmlElement& element, int depth, MinigameImage* link);
 };

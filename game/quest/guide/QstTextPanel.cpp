@@ -52,7 +52,9 @@ void QstTextPanel::Draw(Graphics* g)
     g->PushState();
     g->MultiplyColor(kPanelTextColor);
     g->SetFont(FONT_TEXT_BOLD);
-    g->ClipRect(textRect.x, textRect.y, textRect.width, textRect.height);
+    // Not cut to the text box: the pop-in scales the text about the panel's
+    // centre, but a clip stays where it is set, so the growing text would
+    // lose its edges.
     g->DrawStringWrapped(text, textRect, -1, 0);
     g->PopState();
 }

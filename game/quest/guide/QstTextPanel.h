@@ -20,8 +20,8 @@ public:
     // The close button's scale and tint for the pop-in progress.
     void UpdateCloseButton(float progress) { ApplyPopIn(progress); }
     void Update() override;
-    // The pop-in, the layout, then the text word-wrapped and cut to its
-    // rectangle.
+    // The pop-in, the layout, then the text word-wrapped in its rectangle,
+    // growing and shrinking with the panel.
     void Draw(Graphics* g) override;
     // The close button, on release.
     void OnButtonClick(int id, int button) override;

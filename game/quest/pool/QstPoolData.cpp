@@ -356,6 +356,20 @@ QstPoolSlot* QstPoolData::SlotAt(float x, float y)
     return nullptr;
 }
 
+QstPoolSlot* QstPoolData::SlotToTake(float x, float y)
+{
+    if (QstPoolSlot* slot = SlotAt(x, y); slot != nullptr)
+        return slot;
+    // A pointer resting where an item lies in the raised bar reaches the bar
+    // first; the row then rises under it for a third of a second, and a
+    // click aimed at the item it can already see would fall short of it.
+    // Not before the row shows: a click on the closed bag takes nothing.
+    const float slide = GetSlide();
+    if (suppressed || slide == 0.0f || static_cast<float>(firstSlotY) + slide >= static_cast<float>(dropHeight))
+        return nullptr;
+    return SlotAt(x, y + slide);
+}
+
 void QstPoolData::FitItemScale(QstPoolPlace& place, float slotScale, float slotWidthValue, float slotHeightValue)
 {
     const float w = place.image != nullptr ? place.image->width : 0.0f;
@@ -429,7 +443,7 @@ void QstPoolData::MouseDown(int x, int y, int, int)
         ReleaseDrag();
         return;
     }
-    QstPoolSlot* slot = SlotAt(static_cast<float>(x), static_cast<float>(y));
+    QstPoolSlot* slot = SlotToTake(static_cast<float>(x), static_cast<float>(y));
     if (slot == nullptr || slot->place == nullptr || !slot->place->visible || slot->place->item == nullptr)
         return;
     QstItem* item = slot->place->item;

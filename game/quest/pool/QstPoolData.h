@@ -55,7 +55,8 @@ public:
     virtual void MouseDrag(int x, int y);
     virtual void MouseLeave();
     // A click with an item in the hand drops it back; otherwise the item of
-    // the slot under the point is taken.
+    // the slot under the point is taken, or while the bar is still moving
+    // with its row in view, of the slot that stands there once it is up.
     virtual void MouseDown(int x, int y, int button, int clicks);
     virtual void MouseUp(int x, int y, int button, int clicks);
 
@@ -68,6 +69,10 @@ public:
                  const QstPoolSlot* next) const;
     // The first slot that passes HitSlot; null for none.
     QstPoolSlot* SlotAt(float x, float y);
+    // The slot a click at the point takes: the one under it, else, while the
+    // bar moves and its row already shows above the screen's foot, the one
+    // under it once the bar is up. Null for none.
+    QstPoolSlot* SlotToTake(float x, float y);
     // A picture keeps a 10-pixel margin in its slot and is never enlarged.
     static void FitItemScale(QstPoolPlace& place, float slotScale, float slotWidth, float slotHeight);
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Tandry::GameBoard;
@@ -60,6 +62,14 @@ protected:
         Manager().MouseMove(x, y);
         Manager().MouseDown(x, y, 1);
         Manager().MouseUp(x, y, 1);
+    }
+    // The lamphouse's board with its key in the bag's first slot.
+    Tandry::QstItem* KeyInTheBag(GameBoard& board)
+    {
+        Tandry::QstItem* key = board.scene->FindItem("key");
+        if (key != nullptr)
+            board.poolWidget->GetPool()->AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
+        return key;
     }
     // The centre of the slot holding the item, on the screen.
     static Tandry::Point SlotCentre(const Tandry::QstPoolData& pool, const Tandry::QstItem* item)
@@ -150,9 +160,8 @@ TEST_F(GameBoardBagTest, WhilePausedTheBarLiesUnderThePauseOverlayAndTakesNoClic
 {
     GameBoard& board = OpenFromMenu("lamphouse");
     Tandry::QstPoolData& pool = *board.poolWidget->GetPool();
-    Tandry::QstItem* key = board.scene->FindItem("key");
+    Tandry::QstItem* key = KeyInTheBag(board);
     ASSERT_NE(key, nullptr);
-    pool.AddItem(key, "pool", "", nullptr, true, nullptr, nullptr);
     // A highlight holds the bar up whatever the pointer does.
     pool.Highlight(key);
     for (int update = 0; update < kSlideUpdates && pool.GetHidePhase() > 0.0f; ++update)
@@ -173,6 +182,78 @@ TEST_F(GameBoardBagTest, WhilePausedTheBarLiesUnderThePauseOverlayAndTakesNoClic
     board.SetPaused(false);
     ClickAt(slot.x, slot.y);
     EXPECT_EQ(pool.GetDraggedItem(), key) << "the same click once play goes on";
+}
+
+
+struct BarClickCase {
+    const char* name;
+    // Updates with the pointer in the scene, after the bar was up: 400 let
+    // it close; 330 leave it sinking, half down, when the pointer is back.
+    int away;
+    // Updates with the pointer back where the item lies in the raised bar.
+    int back;
+};
+
+// The pointer put where an item lies in the raised bar meets the bar still
+// below it: rising from the closed bag, or sinking after the pointer was
+// away and turning back. Once the row of slots shows above the foot of the
+// screen, a click there takes the item that stands there when the bar is
+// up; while the bag is closed it takes nothing, and a click above an empty
+// slot takes nothing either.
+TEST_F(GameBoardBagTest, AClickWhereAnItemLiesTakesItAsSoonAsTheRowShowsOnTheWayUp)
+{
+    GameBoard& board = OpenFromMenu("lamphouse");
+    Tandry::QstPoolData& pool = *board.poolWidget->GetPool();
+    Tandry::QstItem* key = KeyInTheBag(board);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(pool.FindSlot(key), &pool.GetSlots()[0]);
+    // Where the key and the empty second slot lie in the raised bar.
+    Tandry::GuiLayout layout("data/gui/interface/", true);
+    const Rect first = layout.GetEntryRect("inventory/1", false);
+    const Rect second = layout.GetEntryRect("inventory/2", false);
+    const Tandry::Point keyAt(first.x + first.width / 2, first.y + first.height / 2);
+    const Tandry::Point emptyAt(second.x + second.width / 2, second.y + second.height / 2);
+    const int screenFoot = Game().mHeight;
+
+    const BarClickCase cases[] = {
+        {"closed bag", 400, 0},   {"rising", 400, 10},     {"rising", 400, 20},   {"rising", 400, 25},
+        {"rising", 400, 30},      {"rising", 400, 40},     {"sinking", 330, 0},   {"sinking", 330, 5},
+        {"sinking", 330, 10},     {"sinking", 330, 20},    {"sinking", 345, 10},  {"sinking", 345, 20},
+    };
+    int takenBelow = 0;
+    int refused = 0;
+    for (const BarClickCase& c : cases) {
+        for (const Tandry::Point& at : {keyAt, emptyAt}) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(c.back) + " updates at " +
+                         std::to_string(at.x));
+            for (int update = 0; update < 100; ++update) {
+                Manager().MouseMove(keyAt.x, keyAt.y);
+                board.UpdateBoard(kStep);
+            }
+            ASSERT_EQ(pool.GetSlide(), 0.0f);
+            for (int update = 0; update < c.away; ++update) {
+                Manager().MouseMove(512, 300);
+                board.UpdateBoard(kStep);
+            }
+            for (int update = 0; update < c.back; ++update) {
+                Manager().MouseMove(at.x, at.y);
+                board.UpdateBoard(kStep);
+            }
+            const float slide = pool.GetSlide();
+            const bool rowShows = static_cast<float>(first.y) + slide < static_cast<float>(screenFoot);
+            ClickAt(at.x, at.y);
+            const bool onKey = at.x == keyAt.x;
+            EXPECT_EQ(pool.GetDraggedItem(), rowShows && onKey ? key : nullptr) << "slide " << slide;
+            if (pool.GetDraggedItem() != nullptr) {
+                takenBelow += slide >= static_cast<float>(first.height) / 2.0f ? 1 : 0;
+                ClickAt(at.x, at.y);
+            }
+            refused += !rowShows ? 1 : 0;
+            ASSERT_EQ(pool.GetDraggedItem(), nullptr);
+        }
+    }
+    EXPECT_GT(takenBelow, 0) << "no click met the key's slot still below the pointer";
+    EXPECT_GT(refused, 0) << "no click met the closed bag";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/quest/pool/QstPoolPlace.h"
 #include "game/quest/pool/QstPoolSlot.h"
 #include "resources/ini/LangTable.h"
+#include "util/StringUtils.h"
 #include "tests/game/minigames/PlaythroughFixture.h"
 #include "tests/game/support/CryptRoad.h"
 #include "tests/game/support/ScriptedInput.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,6 +261,49 @@ TEST_F(CryptPlaythroughTest, TheSkipButtonsWinTheRopeOnceThreadedAndTheTomb)
     EXPECT_EQ(movies, std::vector<std::string>{"mov_22"});
     EXPECT_EQ(StateOf("tomb"), "quiet");
     EXPECT_EQ(crypt.Tomb()->shakeLevel, 0) << "won by the skip, not by play";
+}
+
+// The well won by the upper ring and a drop leaves the lower ring empty:
+// what the room then says of the well may not have the chain through both
+// rings, and the rule may not tell every click beside the rings to let the
+// chain fall back, since after the upper ring such a click wins.
+TEST_F(CryptPlaythroughTest, TheWellsTextsHoldForAWinByTheUpperRingAndADrop)
+{
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.PlayTheWell(*script);
+    Play();
+    ASSERT_EQ(StateOf("well"), "done");
+    ASSERT_EQ(StateOf("ring2"), "empty");
+    const std::wstring room = Tandry::GetLangString("crypt.main/well_done", Tandry::GetLangTable(), L"Hint");
+    EXPECT_NE(room, L"???");
+    EXPECT_EQ(room.find(L"both"), std::wstring::npos) << Tandry::WideToNarrow(room);
+    std::wstring rule = Rule("crypt_rope");
+    std::transform(rule.begin(), rule.end(), rule.begin(), [](wchar_t c) { return std::towlower(c); });
+    EXPECT_NE(rule.find(L"down the well"), std::wstring::npos) << "the win by a drop is told";
+    const size_t fallBack = rule.find(L"fall back");
+    ASSERT_NE(fallBack, std::wstring::npos) << "the drop before the upper ring is told";
+    EXPECT_NE(rule.rfind(L"before", fallBack), std::wstring::npos) << "only before the upper ring";
+}
+
+// A skip while the chain hangs from the drum, before the upper ring holds
+// it, wins the well as a skip does at any other moment: the chain is back
+// on its hook and the rings take no click meant for it.
+TEST_F(CryptPlaythroughTest, TheSkipWithTheChainOutBeforeTheUpperRingWinsTheWell)
+{
+    LowerTheSkipTime();
+    Start();
+    ASSERT_NE(host->scene, nullptr);
+    crypt.OpenTheWell(*script);
+    crypt.TakeTheChain(*script);
+    crypt.SkipField(*script, "rope");
+    script->When([this] { return crypt.Rope()->won && crypt.TopFieldIs("main"); });
+    Play();
+    EXPECT_EQ(StateOf("well"), "done");
+    EXPECT_EQ(StateOf("sling"), "pool");
+    EXPECT_EQ(SlotsOf("sling"), 1u);
+    EXPECT_EQ(StateOf("hook"), "normal");
+    EXPECT_FALSE(crypt.Rope()->chainActive) << "the chain hangs from nothing once the field is gone";
 }
 
 // The way back: the crypt's exit leads to the workshop.

@@ -22,6 +22,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/game/support/SampleSceneFixture.h"
 #include "tests/game/support/ShellAppFixture.h"
+#include "tests/game/support/WidgetFrame.h"
 #include "widgets/WidgetFlag.h"
 #include "widgets/WidgetFlagState.h"
 #include "widgets/WidgetManager.h"
@@ -128,14 +129,7 @@ protected:
     // The board and the manager's top-level widgets above it, drawn as a frame.
     static void DrawFrame(Tandry::WidgetContainer& board, Tandry::MemoryImage& screen)
     {
-        screen.Create(1024, 768);
-        Tandry::Graphics g(&screen);
-        g.SetColor(Tandry::Color(0, 0, 0));
-        g.FillRect(0, 0, 1024, 768);
-        Tandry::WidgetFlagState state;
-        state.flags = Tandry::WIDGETFLAGS_DRAW | Tandry::WIDGETFLAGS_CLIP;
-        state.belowModalFlags = state.flags;
-        board.DrawAll(&state, &g);
+        DrawWidgetFrame(board, screen);
     }
 
     std::unique_ptr<AppTest::RecordingSoundManager> sounds;

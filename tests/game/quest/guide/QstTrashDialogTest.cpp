@@ -6,15 +6,18 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/quest/guide/QstTrashDialog.h"
 #include "game/quest/pool/QstPoolItemFly.h"
+#include "graphics/image/MemoryImage.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/quest/guide/ChildUpdates.h"
 #include "tests/game/support/SampleSceneFixture.h"
+#include "tests/game/support/WidgetFrame.h"
 #include "util/Format.h"
 #include "widgets/Widget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -77,6 +80,35 @@ protected:
     }
     static float NominalSeconds(float pixels) { return pixels / 500.0f; }
 
+    // The screen drawn with the dialog at a moment of its pop-in.
+    void DrawAt(float progress, Tandry::MemoryImage& screen)
+    {
+        dialog->alpha = progress;
+        ShellTest::DrawWidgetFrame(board, screen);
+    }
+    // Where the text's ink lies at that moment: the pixels that drawing the
+    // dialog with its text changes against drawing it without.
+    Tandry::Rect InkAt(float progress)
+    {
+        const std::wstring text = dialog->text;
+        Tandry::MemoryImage with;
+        DrawAt(progress, with);
+        dialog->text.clear();
+        Tandry::MemoryImage without;
+        DrawAt(progress, without);
+        dialog->text = text;
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1024; ++x)
+                if (with.GetPixel(x, y) != without.GetPixel(x, y)) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x + 1);
+                    bottom = std::max(bottom, y + 1);
+                }
+        return left > right ? Tandry::Rect() : Tandry::Rect(left, top, right - left, bottom - top);
+    }
+
 public:
     void OnClosed()
     {
@@ -101,6 +133,39 @@ TEST_F(QstTrashDialogTest, TheTextNamesTheItemThroughItsPoolKey)
     std::wstring expected = format;
     expected.replace(expected.find(L"%s"), 2, L"a rusty key");
     EXPECT_EQ(dialog->text, expected);
+}
+
+struct PopInCase {
+    float progress;
+    // The pop-in's scale there: a quarter sine up to 1.2 at 0.8, then a half
+    // cosine back to 1.
+    float scale;
+};
+
+// The text grows and shrinks with its panel while the panel pops in: its ink
+// is the ink of the finished dialog scaled about the panel's centre, never
+// only what the unscaled text box would hold.
+TEST_F(QstTrashDialogTest, TheTextPopsInWithThePanelAndIsNeverCut)
+{
+    Open(kKey);
+    const Tandry::Rect whole = InkAt(1.0f);
+    ASSERT_GT(whole.width, 0);
+    const float centreX = static_cast<float>(dialog->x) + static_cast<float>(dialog->width) * 0.5f;
+    const float centreY = static_cast<float>(dialog->y) + static_cast<float>(dialog->height) * 0.5f;
+    const auto scaled = [](int edge, float centre, float scale) {
+        return centre + (static_cast<float>(edge) - centre) * scale;
+    };
+    // Glyphs land on whole pixels: a few pixels either way.
+    constexpr float kSlack = 3.0f;
+    const PopInCase cases[] = {{0.4f, 1.2f * std::sqrt(0.5f)}, {0.8f, 1.2f}, {0.9f, 1.1f}};
+    for (const PopInCase& c : cases) {
+        SCOPED_TRACE(c.progress);
+        const Tandry::Rect ink = InkAt(c.progress);
+        EXPECT_NEAR(ink.x, scaled(whole.x, centreX, c.scale), kSlack);
+        EXPECT_NEAR(ink.y, scaled(whole.y, centreY, c.scale), kSlack);
+        EXPECT_NEAR(ink.x + ink.width, scaled(whole.x + whole.width, centreX, c.scale), kSlack);
+        EXPECT_NEAR(ink.y + ink.height, scaled(whole.y + whole.height, centreY, c.scale), kSlack);
+    }
 }
 
 TEST_F(QstTrashDialogTest, ThePictureRestsInThePlaceholderUntilTheClose)
