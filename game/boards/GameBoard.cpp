@@ -382,14 +382,12 @@ void GameBoard::KeyDown(int key)
         ReloadLanguageTexts();
     // The switch gives the keyboard to the board, not to its scene. Handing
     // the focus on would let the scene hold it for good and keep the keys
-    // from the panels opened over it. While the menu or the diary is up over
-    // the room, its keys are not for the room.
+    // from the panels opened over it. While a panel is up over the close-up
+    // (the menu or the diary on the board, a rules box in the scene), its
+    // keys are not for the close-up.
     if (manager == nullptr || manager->focusWidget != this || scene == nullptr || scene->parent != this)
         return;
-    for (const Widget* child : children)
-        if (dynamic_cast<const DarkBack*>(child) != nullptr)
-            return;
-    if (QstField* top = scene->GetTopField())
+    if (QstField* top = scene->GetKeyField())
         top->KeyDown(key);
 }
 

@@ -63,8 +63,8 @@ public:
     void Draw(Graphics* g) override;
     // F5 reloads the language texts. A key the board gets as the focus
     // widget goes on to the scene's topmost field (Escape closes a
-    // close-up) unless a panel of the board is up; one the scene passes up
-    // stops here.
+    // close-up) unless a panel lies over that field, on the board or in the
+    // scene; one the scene passes up stops here.
     void KeyDown(int key) override;
     void OnButtonClick(int id) override;
     using GameBase::OnButtonClick;

@@ -44,4 +44,21 @@ void DarkBack::MouseDown(int /*mouseX*/, int /*mouseY*/, int /*button*/, int /*c
     call();
 }
 
+bool DarkBack::AnyAbove(const Widget* widget)
+{
+    // Children are kept bottom first, so everything after a widget among its
+    // siblings is drawn, and takes the mouse, above it.
+    for (const Widget* at = widget; at != nullptr && at->parent != nullptr;) {
+        const WidgetContainer* parent = at->parent;
+        auto sibling = std::find(parent->children.begin(), parent->children.end(), at);
+        if (sibling != parent->children.end()) {
+            for (++sibling; sibling != parent->children.end(); ++sibling)
+                if (dynamic_cast<const DarkBack*>(*sibling) != nullptr)
+                    return true;
+        }
+        at = dynamic_cast<const Widget*>(parent);
+    }
+    return false;
+}
+
 } // namespace Tandry

@@ -25,6 +25,13 @@ public:
     // Any button, only once the fade has ended: the click call, once.
     void MouseDown(int mouseX, int mouseY, int button, int clickCount) override;
 
+    // Whether a backdrop lies above the widget: after it among its parent's
+    // children, or after any of its ancestors among theirs, up to the top of
+    // the tree. What lies under a backdrop is not the player's to act on
+    // until it has gone (one fading out still counts): keys use this to
+    // reach only what is on top.
+    static bool AnyAbove(const Widget* widget);
+
     // Called once when clicked after the fade; may be set after construction.
     BoundCall<void()> clickCall;
     std::intptr_t tag;

@@ -293,6 +293,9 @@ void QstField::UpdateField(float dt)
         FinishClosing();
     for (QstFieldLayer* layer : layers)
         layer->Update(dt);
+    // Fades out while a tutorial step holds the field open and back in for
+    // the step after, which may ask for the close.
+    buttons[0]->SetShown(CloseButtonShown(), false);
     for (QstFieldButton* button : buttons)
         button->Update(dt);
     exitLabels.Update(dt);
@@ -334,7 +337,7 @@ void QstField::Show()
 {
     fadeTarget = 1.0f;
     closed = false;
-    buttons[0]->SetShown(closeEnabled, true);
+    buttons[0]->SetShown(CloseButtonShown(), true);
     buttons[1]->SetShown(skipShown, true);
     if (darkBack != nullptr)
         darkBack->clickCall = closeEnabled ? BoundCall<void()>(this, &QstField::OnBackClicked) : BoundCall<void()>();
@@ -649,6 +652,14 @@ void QstField::Close(bool forced)
         darkBack->closing = true;
         darkBack = nullptr;
     }
+}
+
+bool QstField::CloseButtonShown()
+{
+    if (!closeEnabled)
+        return false;
+    QstTutorial* tutorial = scene != nullptr ? scene->GetTutorial() : nullptr;
+    return tutorial == nullptr || !tutorial->BlocksFieldClose();
 }
 
 void QstField::OnBackClicked()

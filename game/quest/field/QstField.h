@@ -176,6 +176,9 @@ public:
     bool closeHidden = false;
 
 private:
+    // Whether the close button shows: the field can be closed, and no
+    // tutorial step holds it open (its Close would do nothing).
+    bool CloseButtonShown();
     // The end of the closing fade: closed, the scene told, the flashes ended.
     void FinishClosing();
     // Stores the kind and sets the cursor when it changed.

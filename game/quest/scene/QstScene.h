@@ -70,7 +70,7 @@ public:
 
     // Widget
     // The parent first, with the scene-wide key flag cleared during its call,
-    // then the topmost drawn field.
+    // then the topmost drawn field unless a panel lies over it.
     void KeyDown(int key) override;
     // The scene takes the manager's focus at once.
     void AddedToManager(WidgetManager* widgetManager) override;
@@ -98,6 +98,9 @@ public:
     const std::vector<QstField*>& GetDrawnFields() const { return mDrawnFields; }
     // Null when no field is drawn.
     QstField* GetTopField() const { return mDrawnFields.empty() ? nullptr : mDrawnFields.back(); }
+    // The topmost drawn field when nothing modal lies over it (a rules box,
+    // the in-game menu, the diary): the one a key may act on. Null otherwise.
+    QstField* GetKeyField() const;
     QstField* FindField(const std::string& fieldName);
     const std::map<std::string, QstField*>& GetFields() const { return mFields; }
     const std::vector<QstFieldLayer*>& GetLeftoverLayers() const { return mLeftoverLayers; }

@@ -172,8 +172,18 @@ void QstScene::KeyDown(int key)
         parentWidget->KeyDown(key);
         gQstSceneKeyFlag = true;
     }
-    if (QstField* top = GetTopField())
+    if (QstField* top = GetKeyField())
         top->KeyDown(key);
+}
+
+QstField* QstScene::GetKeyField() const
+{
+    QstField* top = GetTopField();
+    // A panel over the field is what the player sees: Escape closing the
+    // close-up under a rules box would leave the box over the room.
+    if (top == nullptr || DarkBack::AnyAbove(top))
+        return nullptr;
+    return top;
 }
 
 void QstScene::AddedToManager(WidgetManager* widgetManager)

@@ -1,11 +1,15 @@
 // The dimming backdrop in the application's widget manager: its fade, its
 // one click after the fade, its end, its picture, and the clicks it keeps
-// from the board below.
+// from the board below; and whether one lies over a widget: one above it
+// among its siblings or above any of its ancestors covers it, one below
+// does not. Above means later in the drawing order, which the z-order
+// decides before the order of adding.
 #include "game/controls/DarkBack.h"
 
 #include "game/app/GlobalResources.h"
 #include "graphics/context/Graphics.h"
 #include "graphics/image/MemoryImage.h"
+#include "widgets/Widget.h"
 #include "tests/game/support/ShellAppFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -215,5 +221,64 @@ TEST(DarkBackDraw, DrawsThePictureColourisedWithHalfTheLevelAsAlpha)
     }
     Tandry::ResetGlobalResources();
 }
+
+// A board with a scene, and a close-up in the scene: where a backdrop is
+// added, with which z-order, and whether it covers the close-up.
+struct CoverRow {
+    const char* name;
+    enum class Place { None, Board, Scene } place;
+    int zOrder;
+    // Added before the close-up (in the scene) or before the scene (on the board).
+    bool addedFirst;
+    bool covers;
+};
+
+void PrintTo(const CoverRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DarkBackAboveTest : public ::testing::TestWithParam<CoverRow> {};
+
+TEST_P(DarkBackAboveTest, ABackdropCoversWhatLiesBelowItInTheTree)
+{
+    const CoverRow& row = GetParam();
+    Tandry::Widget board;
+    Tandry::Widget scene;
+    Tandry::Widget closeUp;
+    Tandry::Widget hud;
+    hud.zOrder = 10;
+    Tandry::DarkBack backdrop(nullptr, 0);
+    backdrop.zOrder = row.zOrder;
+    Tandry::Widget* parent = row.place == CoverRow::Place::Board ? &board : &scene;
+    const bool added = row.place != CoverRow::Place::None;
+    if (added && row.addedFirst)
+        parent->AddWidget(&backdrop);
+    board.AddWidget(&scene);
+    board.AddWidget(&hud);
+    scene.AddWidget(&closeUp);
+    if (added && !row.addedFirst)
+        parent->AddWidget(&backdrop);
+
+    EXPECT_EQ(Tandry::DarkBack::AnyAbove(&closeUp), row.covers);
+    // What the backdrop covers never includes the board itself.
+    EXPECT_FALSE(Tandry::DarkBack::AnyAbove(&board));
+
+    scene.RemoveAllWidgets();
+    board.RemoveAllWidgets();
+}
+
+using Place = CoverRow::Place;
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, DarkBackAboveTest,
+    ::testing::Values(CoverRow{"NoBackdrop", Place::None, 0, false, false},
+                      CoverRow{"InTheSceneBelowTheCloseUp", Place::Scene, 0, true, false},
+                      CoverRow{"InTheSceneAboveTheCloseUp", Place::Scene, 0, false, true},
+                      CoverRow{"InTheSceneAddedFirstWithAHigherZOrder", Place::Scene, 5, true, true},
+                      CoverRow{"OnTheBoardBelowTheScene", Place::Board, 0, true, false},
+                      CoverRow{"OnTheBoardAboveTheScene", Place::Board, 30, false, true},
+                      CoverRow{"OnTheBoardAddedFirstWithAHigherZOrder", Place::Board, 30, true, true}),
+    [](const ::testing::TestParamInfo<CoverRow>& tree) { return std::string(tree.param.name); });
 
 } // namespace

@@ -246,8 +246,13 @@ bool SceneReady(const std::string& sceneName)
 
 ScriptedInput::PointFinder TopFieldClose()
 {
-    return {"the close button of the top field", [](int& x, int& y) {
-                Tandry::QstScene* scene = RoadScene();
+    return TopFieldClose([] { return RoadScene(); });
+}
+
+ScriptedInput::PointFinder TopFieldClose(std::function<Tandry::QstScene*()> sceneFinder)
+{
+    return {"the close button of the top field", [sceneFinder](int& x, int& y) {
+                Tandry::QstScene* scene = sceneFinder();
                 Tandry::QstField* field = scene != nullptr ? scene->GetTopField() : nullptr;
                 if (field == nullptr)
                     return false;

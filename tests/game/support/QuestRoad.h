@@ -66,8 +66,10 @@ bool CreditsReady();
 bool SceneReady(const std::string& sceneName);
 
 // A point on the close button of the top close-up, as its visible pixels
-// take the mouse.
+// take the mouse (whether the button shows or not).
 ScriptedInput::PointFinder TopFieldClose();
+// The same on the scene the finder gives.
+ScriptedInput::PointFinder TopFieldClose(std::function<Tandry::QstScene*()> sceneFinder);
 // The opaque pixel of the hosted scene's picture layer nearest its centre,
 // on the screen: an open gate or a ring has nothing at its middle.
 ScriptedInput::PointFinder SceneLayerPixel(const std::string& layerName);

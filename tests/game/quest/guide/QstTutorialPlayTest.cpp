@@ -10,6 +10,7 @@
 #include "game/layouts/GuiLayout.h"
 #include "game/layouts/GuiLayoutEntry.h"
 #include "game/layouts/SharedLayouts.h"
+#include "game/quest/field/QstFieldButton.h"
 #include "game/quest/guide/QstBook.h"
 #include "game/quest/guide/QstTutorial.h"
 #include "game/quest/guide/QstTutorialBox.h"
@@ -21,6 +22,7 @@
 #include "resources/images/ImageWriters.h"
 #include "resources/ini/LangTable.h"
 #include "tests/game/quest/scene/ScenePlayFixture.h"
+#include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/TipPanelPlace.h"
 #include "tests/support/BuildPaths.h"
 #include "widgets/WidgetFlag.h"
@@ -200,6 +202,102 @@ TEST_F(QstTutorialPlayTest, ThePlayersOwnActionsLeadThroughTheLamphouseStepsInOr
     Tandry::QstScene again("lamphouse");
     ASSERT_TRUE(again.LoadSceneFile());
     EXPECT_EQ(again.GetTutorial(), nullptr);
+}
+
+// With the close-ups' frame and buttons, which the Close button needs.
+class QstTutorialCloseButtonTest : public QstTutorialPlayTest {
+protected:
+    void SetUp() override
+    {
+        QstTutorialPlayTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tandry::LoadSharedLayouts();
+    }
+    void TearDown() override
+    {
+        CloseHost();
+        Tandry::FreeSharedLayouts();
+        QstTutorialPlayTest::TearDown();
+    }
+};
+
+// The latch and key steps hold the dresser open: its Close button, which
+// would do nothing there, is not shown, and a click where it stands leaves
+// the close-up open. It comes back for the step that asks for the close,
+// and closing by it completes that step.
+TEST_F(QstTutorialCloseButtonTest, IsHiddenWhileAStepHoldsTheCloseUpOpen)
+{
+    OpenHost("lamphouse");
+    ASSERT_NE(Tutorial(), nullptr);
+    Tandry::QstField* dresser = host->scene->FindField("dresser");
+    ASSERT_NE(dresser, nullptr);
+    const Tandry::QstFieldButton* close = dresser->buttons[0];
+    int mark = 0;
+    const auto markNow = [&] { mark = Now(); };
+    const auto later = [&](int updates) { return [&, updates] { return Now() >= mark + updates; }; };
+    // Hidden from the pop-in on, and a click on its place does nothing.
+    const auto expectHeld = [&](int step) {
+        script->Run([&, step] {
+                  EXPECT_EQ(Tutorial()->stepIndex, step);
+                  EXPECT_FALSE(close->shown) << "at step " << step;
+                  EXPECT_EQ(close->alpha, 0.0f) << "at step " << step;
+              })
+            .ClickAt(ShellTest::TopFieldClose(TheScene()))
+            .Run(markNow)
+            .When(later(40))
+            .Run([&, step] {
+                EXPECT_TRUE(TopFieldIs("dresser")) << "closed at step " << step;
+                EXPECT_EQ(close->alpha, 0.0f) << "at step " << step;
+            });
+    };
+
+    script->When([&] { return Tutorial()->GetShownBox()->alpha == 1.0f; })
+        .ClickAt(Layer("main/dresser"))
+        .When([&] { return TopFieldIs("dresser"); });
+    expectHeld(1);
+    script->ClickAt(Layer("dresser/latch"))
+        .When([&] { return StateOf("key") == "normal" && LayerOf("dresser/key")->alpha == 1.0f; });
+    expectHeld(2);
+    script->ClickAt(Layer("dresser/key"))
+        .AtUpdate(0)
+        .Run([&] { ExpectStep(3, "tut_close"); })
+        .When([&] { return close->shown && close->alpha == 1.0f; })
+        .ClickAt(ShellTest::TopFieldClose(TheScene()))
+        .When([&] { return host->scene->GetDrawnFields().size() == 1u; })
+        .Run([&] { ExpectStep(4, "tut_pool"); });
+    Play();
+}
+
+// Tutorials switched off with the box's close button while the dresser is
+// held open: nothing holds it any more, and its Close button comes back and
+// closes it, as Escape does.
+TEST_F(QstTutorialCloseButtonTest, ComesBackWhenTutorialsAreSwitchedOffWhileHeld)
+{
+    OpenHost("lamphouse");
+    ASSERT_NE(Tutorial(), nullptr);
+    Tandry::QstField* dresser = host->scene->FindField("dresser");
+    ASSERT_NE(dresser, nullptr);
+    const Tandry::QstFieldButton* close = dresser->buttons[0];
+    const auto latchBox = [this]() -> QstTutorialBox* {
+        QstTutorialBox* box = Tutorial()->GetShownBox();
+        return box != nullptr && box->alpha == 1.0f && box->textId == "tut_latch" ? box : nullptr;
+    };
+    script->When([&] { return Tutorial()->GetShownBox()->alpha == 1.0f; })
+        .ClickAt(Layer("main/dresser"))
+        .When([&] { return TopFieldIs("dresser") && latchBox() != nullptr; })
+        .Run([&] { EXPECT_EQ(close->alpha, 0.0f); })
+        // What the box's own close button does when clicked (this host's
+        // window never has the focus that a button's click asks for).
+        .Run([&] { latchBox()->OnButtonClick(0, 0); })
+        .When([&] { return close->shown && close->alpha == 1.0f; })
+        .Run([&] {
+            EXPECT_FALSE(Player().showTutorial);
+            EXPECT_TRUE(TopFieldIs("dresser"));
+        })
+        .ClickAt(ShellTest::TopFieldClose(TheScene()))
+        .When([&] { return host->scene->GetDrawnFields().size() == 1u; });
+    Play();
 }
 
 TEST_F(QstTutorialPlayTest, EveryStepsPanelLiesOnTheScreenWithItsTextInsideItsInnerLine)
