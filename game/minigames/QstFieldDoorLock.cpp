@@ -17,7 +17,7 @@ namespace Tandry {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kHalfTurn = std::numbers::pi_v<float>; // radians
 constexpr float kHalfPi = 1.5707964f;
 
 } // namespace
@@ -115,7 +115,7 @@ void QstFieldDoorLock::OnFieldClick(int, int, int, int)
     ++turnsSinceRight;
     turnArrowAngle = ArrowAngle();
     backPhase = false;
-    forwardTarget = backTarget = cylinderAngle + kPi;
+    forwardTarget = backTarget = cylinderAngle + kHalfTurn;
     SetLockTarget();
 }
 
