@@ -59,6 +59,10 @@ TPsdEditDialog::TPsdEditDialog(const std::string& okKey, const std::string& canc
     : Dialog(0, true, L"", L"", L"", 0), hasCancel(twoButtons), editedText(text),
       mLayout(std::make_unique<GuiLayout>("data/gui/dialog/", true))
 {
+    // Drawn only from what the box and its children hold: over a scene that
+    // also redraws around its changes, a still box costs only where the
+    // scene beneath, its caret or a button changed.
+    redrawsAroundChanges = true;
     mLayout->ShowEntries("buttons/", false);
     const Rect back = mLayout->GetEntryRect("back", false);
     Resize(back);
