@@ -61,6 +61,7 @@ public:
     SampleScenes& operator=(const SampleScenes&) = delete;
 
     bool Ready() const { return mReady; }
+    Tandry::GameApp& Game() { return mStarted->Game(); }
     // Loaded through the scene controller, as the game loads it.
     static Tandry::QstScene* Scene(const std::string& sceneName)
     {
