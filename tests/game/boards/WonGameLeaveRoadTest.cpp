@@ -10,7 +10,10 @@
 // states, its prize once in the bar and the story's steps once, the game
 // not shown again and the sequence's end shown (the ending for the tomb);
 // or none of its states, no prize and no step, so that winning it again
-// counts once.
+// counts once. A group that is no win behaves alike: the lamphouse's latch,
+// pulled and the window closed before the key drops out half a second
+// later, is found again at the next start pulled with the key out, or not
+// pulled, never pulled with the key gone for good.
 #include "game/app/GameApp.h"
 #include "game/boards/BaseBoard.h"
 #include "game/boards/GameBoard.h"
@@ -354,5 +357,50 @@ INSTANTIATE_TEST_SUITE_P(Games, WonGameLeaveRoadTest,
                          ::testing::Combine(::testing::Range<size_t>(0, 12),
                                             ::testing::Values(Leave::ByTheExitScreen, Leave::BySwitchingTraveller)),
                          LeaveRowName);
+
+class LatchLeaveRoadTest : public ShellTest::StandingRoadTest {};
+
+TEST_F(LatchLeaveRoadTest, AGameClosedBetweenTheLatchAndItsKeyIsFoundWithBothOrNeither)
+{
+    StandIn("lamphouse", {}, {});
+    mRoad.scriptPumpLimit = 20000;
+    std::string latchWhenClosed;
+    std::string keyWhenClosed;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("lamphouse"); })
+            .ClickAt(ShellTest::SceneLayerPixel("main/dresser"))
+            .When([] {
+                Tandry::QstScene* scene = ShellTest::RoadScene();
+                return ShellTest::RoadTopFieldIs("dresser") && scene->GetTopField()->fade == 1.0f;
+            })
+            .ClickAt(ScriptedInput::SceneLayer([] { return ShellTest::RoadScene(); }, "dresser/latch"))
+            .When([] { return ShellTest::LoadedState("lamphouse", "latch") == "pulled"; })
+            .Run([&] {
+                latchWhenClosed = ShellTest::LoadedState("lamphouse", "latch");
+                keyWhenClosed = ShellTest::LoadedState("lamphouse", "key");
+            })
+            .CloseWindow();
+    });
+    ASSERT_EQ(latchWhenClosed, "pulled");
+    ASSERT_EQ(keyWhenClosed, "off") << "closed after the key came out";
+
+    std::string latch;
+    std::string key;
+    uint32_t upAt = 0;
+    RunWith([&](ScriptedInput& in) {
+        ShellTest::PressPlay(in);
+        in.When([] { return ShellTest::SceneReady("lamphouse"); })
+            .Run([&] { upAt = LeaveNow(); })
+            .When([&] { return LeaveNow() - upAt >= kLeaveSettle; })
+            .Run([&] {
+                latch = ShellTest::LoadedState("lamphouse", "latch");
+                key = ShellTest::LoadedState("lamphouse", "key");
+            })
+            .CloseWindow();
+    });
+    const bool pulled = latch == "pulled";
+    EXPECT_EQ(key, pulled ? "normal" : "off") << "latch " << latch;
+}
 
 } // namespace
