@@ -21,7 +21,12 @@ void StoreGame()
         scenes.StoreScenes();
     GameBoard::StoreAllLevels();
     // The diary's records live in the player data until it is stored.
-    GetGameControllerCommon().GetPlayerInfo().Save();
+    GameControllerCommon& common = GetGameControllerCommon();
+    common.GetPlayerInfo().Save();
+    // Stored whole, as the file may hold it: what an exit or a switch of
+    // traveller in the middle of a later sequence writes instead of its
+    // first half.
+    common.KeepWholeGame();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/profiles/GameControllerCommon.h"
 
+#include "game/app/SceneService.h"
 #include "game/layouts/GuiLayout.h"
 #include "game/profiles/ProfileManager.h"
 
@@ -43,15 +44,62 @@ void GameControllerCommon::ReleaseCurrent()
     mCurrentLevel = nullptr;
 }
 
+void GameControllerCommon::Load()
+{
+    GameControllerBase::Load();
+    KeepWholeGame();
+}
+
+void GameControllerCommon::Save()
+{
+    if (SequenceHalfDone()) {
+        WriteWholeGame();
+        return;
+    }
+    GameControllerBase::Save();
+}
+
 void GameControllerCommon::ResetLevels()
 {
     ReleaseCurrent();
+    // Asked before the clear-all calls delete the scenes with their actions.
+    mDroppingLevels = SequenceHalfDone();
     // A copy: a clear-all call may destroy or create controllers.
     const std::vector<ClearAllCall> calls = mClearAllCalls;
     for (const ClearAllCall& entry : calls)
         entry.call();
-    if (GetProfileManager().LoadCurrentProfile())
-        Save();
+    const bool dropped = mDroppingLevels;
+    mDroppingLevels = false;
+    if (GetProfileManager().LoadCurrentProfile()) {
+        if (dropped)
+            WriteWholeGame();
+        else
+            Save();
+    }
+    // The copy belongs to the game just dropped; the next one is kept when
+    // its profile is loaded.
+    mWholeGame.clear();
+}
+
+void GameControllerCommon::KeepWholeGame()
+{
+    mWholeGame = GetProfileManager().CurrentProfileText();
+}
+
+bool GameControllerCommon::SequenceHalfDone()
+{
+    SceneService* scenes = GetSceneService();
+    return scenes != nullptr && scenes->SequenceUnderWay();
+}
+
+void GameControllerCommon::WriteWholeGame()
+{
+    ProfileManager& profiles = GetProfileManager();
+    // The direct writes of the sequence's first half (a progress step, the
+    // last place) go with it; without a kept copy the document stays as it is.
+    if (!mWholeGame.empty())
+        profiles.PutBackCurrentProfile(mWholeGame);
+    profiles.SaveCurrentProfile();
 }
 
 void GameControllerCommon::SetCurrent(LevelBase* level, const void* owner, const BoundCall<void()>& release)

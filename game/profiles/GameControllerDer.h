@@ -46,14 +46,18 @@ public:
     // No level is current; it stays loaded.
     virtual void ForgetCurrent() { mCurrent = nullptr; }
     // Saves the state of every level (name order), then deletes them all.
+    // Levels dropped with a half-done sequence are deleted unsaved: a level's
+    // save may write the file, which keeps the game last stored whole.
     virtual void ClearAll()
     {
+        GameControllerCommon& common = GetGameControllerCommon();
         // Normally released before; a current level must not outlive its object.
         if (mCurrent != nullptr)
-            GetGameControllerCommon().ReleaseCurrent();
+            common.ReleaseCurrent();
         mCurrent = nullptr;
-        for (auto& [name, level] : mLevels)
-            level->SaveState();
+        if (!common.DroppingLevels())
+            for (auto& [name, level] : mLevels)
+                level->SaveState();
         for (auto& [name, level] : mLevels)
             level.reset();
         mLevels.clear();

@@ -396,6 +396,23 @@ bool ProfileManager::CurrentProfileChanged()
     return NarrowIniDocument::SaveBytes(*entry.document) != entry.writtenBytes;
 }
 
+std::string ProfileManager::CurrentProfileText()
+{
+    if (mCurrent == mProfiles.end() || mCurrent->second.document == nullptr)
+        return std::string();
+    return NarrowIniDocument::SaveBytes(*mCurrent->second.document);
+}
+
+void ProfileManager::PutBackCurrentProfile(const std::string& text)
+{
+    if (mCurrent == mProfiles.end() || mCurrent->second.document == nullptr)
+        return;
+    NarrowIniDocument& doc = *mCurrent->second.document;
+    NarrowIniDocument::LoadBytes(text.data(), text.size(), doc);
+    // Renamed since the copy, the profile keeps its new name.
+    StoreName(doc, mCurrent->first);
+}
+
 ProfileValue ProfileManager::GetValue(const std::string& section, const std::string& key)
 {
     NarrowIniDocument* profile = LoadCurrentProfile() ? mCurrent->second.document.get() : nullptr;

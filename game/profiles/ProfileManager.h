@@ -64,6 +64,12 @@ public:
     // The current document's bytes differ from what this store last wrote
     // to the file; false without a loaded document.
     bool CurrentProfileChanged();
+    // The current document's text as a file would hold it, for a copy the
+    // game may go back to; empty without a loaded document (none is loaded).
+    std::string CurrentProfileText();
+    // The current document becomes that text again (a copy of this profile
+    // taken before); nothing without a loaded document. The file is not written.
+    void PutBackCurrentProfile(const std::string& text);
 
     ProfileValue GetValue(const std::string& section, const std::string& key);
     std::string GetString(const std::string& section, const std::string& key);

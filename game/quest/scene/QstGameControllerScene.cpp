@@ -1,6 +1,7 @@
 #include "game/quest/scene/QstGameControllerScene.h"
 
 #include "game/app/StartPlace.h"
+#include "game/profiles/GameControllerCommon.h"
 #include "game/profiles/ProfileManager.h"
 #include "game/quest/actions/QstAction.h"
 #include "game/quest/pool/QstPoolData.h"
@@ -63,8 +64,11 @@ void QstGameControllerScene::SetCurrentName(const std::string& sceneName)
 
 void QstGameControllerScene::ClearAll()
 {
-    SavePools();
-    StoreScenes();
+    // A half-done sequence's scenes and bar are no whole game to store.
+    if (!GetGameControllerCommon().DroppingLevels()) {
+        SavePools();
+        StoreScenes();
+    }
     DeleteScenesThenPools();
 }
 

@@ -33,7 +33,8 @@ public:
     // [Main] LastScene, and the recent list: a scene that leaves the two most
     // recent ones frees its pictures.
     void SetCurrentName(const std::string& sceneName) override;
-    // Pools saved, every scene saved, then scenes deleted before pools.
+    // Pools saved, every scene saved, then scenes deleted before pools;
+    // nothing saved while the common controller drops a half-done sequence.
     void ClearAll() override;
     // Scenes saved only with a current scene; pools always.
     void StoreAll() override;

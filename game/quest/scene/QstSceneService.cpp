@@ -47,6 +47,13 @@ bool QstSceneService::RunStartAction(const std::string& sceneName)
     return true;
 }
 
+bool QstSceneService::SequenceUnderWay()
+{
+    // Asking must not make the controller: without one no scene runs.
+    const QstGameControllerScene* controller = FindQstGameControllerScene();
+    return controller != nullptr && controller->HasRunningActions();
+}
+
 QstSceneService& GetQstSceneService()
 {
     static QstSceneService service;

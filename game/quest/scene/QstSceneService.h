@@ -1,6 +1,7 @@
 // The shell's scene service over the quest scene controller: profile loads
-// restore and link every scene, language changes reload their texts, and a
-// new game runs its start scene's opening actions.
+// restore and link every scene, language changes reload their texts, a new
+// game runs its start scene's opening actions, and a game left while a
+// scene's actions still run is told as half-way through a sequence.
 #pragma once
 
 #include "game/app/SceneService.h"
@@ -18,6 +19,8 @@ public:
     void ReloadSceneTexts(const std::string& sceneName) override;
     // "StartAction" runs with no item, kept and started.
     bool RunStartAction(const std::string& sceneName) override;
+    // Some loaded scene still runs an action that is not done.
+    bool SequenceUnderWay() override;
 };
 
 // The one service, beside the one controller.

@@ -2,8 +2,9 @@
 // stands just before it: the program starts on the profile, the game is
 // opened through the item that opens it and won by play and, where it has a
 // skip button, on a second copy whose skip time is lowered, by that button.
-// The profile the program writes at exit must hold what the game's win group
-// did: the states it set and the bar it filled or emptied.
+// The profile the program writes at exit, once the win's group has run to
+// its end, must hold what the group did: the states it set and the bar it
+// filled or emptied.
 #include "game/minigames/QstFieldMinigame.h"
 #include "game/quest/scene/QstScene.h"
 #include "resources/ini/GameIni.h"
@@ -77,7 +78,10 @@ TEST_P(MinigameRoadTest, TheGameOpensFromItsItemAndItsWinIsSavedInTheProfile)
             skipTime = Tandry::gGameIni.GetFloat("MinigameSkipTime", "Game", 0.0f);
         });
         (bySkip ? row.skip : row.play)(roads, in);
-        in.When([&row] { return MinigameWinShown(row); }).CloseWindow();
+        // Once the win's group has run to its end: left in the middle of it
+        // (the tomb's and the lookout's wait), the game keeps the file from
+        // before the win, never half of it.
+        in.When([&row] { return MinigameWinShown(row) && !ShellTest::SceneSequenceRunning(); }).CloseWindow();
     });
 
     EXPECT_EQ(skipTime, bySkip ? 1.0f : 120.0f);

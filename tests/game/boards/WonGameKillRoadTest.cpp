@@ -32,6 +32,7 @@
 #include "tests/game/support/QuestRoad.h"
 #include "tests/game/support/StandingRoadTest.h"
 #include "tests/game/support/StudyRoad.h"
+#include "tests/game/support/WonGameRows.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -46,57 +47,22 @@
 
 namespace {
 
+using ShellTest::AtticRow;
+using ShellTest::ListHolds;
+using ShellTest::LoadedScene;
+using ShellTest::LoadedState;
 using ShellTest::MinigameRow;
 using ShellTest::ScriptedInput;
+using ShellTest::SortedNames;
+using ShellTest::WinHasCome;
 using Strings = std::vector<std::string>;
 
-// [Game] "ProgressParts" of the sample.
-constexpr float kProgressStep = 1.0f / 8.0f;
+constexpr float kProgressStep = ShellTest::kSampleProgressStep;
 // How long the road goes on after the win has shown, in milliseconds: past
 // the next write of an autosave that was not kept due.
 constexpr uint32_t kAfterTheWin = 1500;
 // How long a start on a copy goes on after its first board is up.
 constexpr uint32_t kSettle = 1000;
-
-// The attic as a row: the hatch opened with the key and every object found.
-const MinigameRow& AtticRow()
-{
-    static const MinigameRow row = {"hidden_object", "study",
-                                    {{"desk", "open"}, {"safe", "open"}, {"attic_key", "pool"}},
-                                    {"study:attic_key"}, {}, {}, {{"hatch", "searched"}, {"hairpin", "pool"}},
-                                    {"study:hairpin"}, "study", "", 0};
-    return row;
-}
-
-// A scene as the controller holds it, without loading one it lacks.
-Tandry::QstScene* LoadedScene(const std::string& sceneName)
-{
-    Tandry::QstGameControllerScene* scenes = Tandry::FindQstGameControllerScene();
-    if (scenes == nullptr)
-        return nullptr;
-    const auto found = scenes->Levels().find(sceneName);
-    return found != scenes->Levels().end() ? found->second.get() : nullptr;
-}
-
-std::string LiveState(const std::string& sceneName, const std::string& itemName)
-{
-    Tandry::QstScene* scene = LoadedScene(sceneName);
-    Tandry::QstItem* item = scene != nullptr ? scene->FindItem(itemName) : nullptr;
-    return item != nullptr && item->currentState != nullptr ? item->currentState->name : std::string();
-}
-
-// The first of the win's states is set by the win group alone: the mark
-// that the win has come. A game won through Win is marked from then on.
-bool WinHasCome(const MinigameRow& row)
-{
-    if (LiveState(row.scene, row.won.front().first) == row.won.front().second)
-        return true;
-    if (Tandry::ISpy* board = ShellTest::AtticRoad::Board(); board != nullptr && board->won)
-        return true;
-    Tandry::QstScene* scene = LoadedScene(row.fieldScene);
-    auto* game = scene != nullptr ? dynamic_cast<Tandry::QstFieldMinigame*>(scene->FindField(row.field)) : nullptr;
-    return game != nullptr && game->won;
-}
 
 // The current board's autosave made due: it writes at this frame's update
 // unless something is under way.
@@ -125,27 +91,6 @@ Strings DrawFieldsIn(const std::string& sceneText)
         if (!name.empty())
             names.push_back(name);
     return names;
-}
-
-bool Holds(const Strings& names, const std::string& name)
-{
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-Strings Sorted(Strings names)
-{
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// What the win puts into the bar.
-Strings Prize(const MinigameRow& row)
-{
-    Strings prize;
-    for (const std::string& item : row.barAfter)
-        if (!Holds(row.bar, item))
-            prize.push_back(item);
-    return prize;
 }
 
 // What a copy of the files holds of the win.
@@ -243,7 +188,7 @@ protected:
         };
         reading.won = stateIs(row.won.front());
         reading.wholeWin = std::all_of(row.won.begin(), row.won.end(), stateIs);
-        reading.bar = Sorted(StoredGlenPool());
+        reading.bar = SortedNames(StoredGlenPool());
         reading.drawn = DrawFieldsIn(Stored("Scenes", row.fieldScene));
         const std::string progress = Stored("Main", "Progress");
         reading.progress = progress.empty() ? 0.0f : std::stof(progress);
@@ -277,7 +222,7 @@ protected:
                     if (Tandry::QstScene* scene = LoadedScene(row.fieldScene))
                         for (const Tandry::QstField* field : scene->GetDrawnFields())
                             seen.drawn.push_back(field->name);
-                    seen.won = LiveState(row.scene, row.won.front().first) == row.won.front().second;
+                    seen.won = LoadedState(row.scene, row.won.front().first) == row.won.front().second;
                     seen.progress = Tandry::GetGameControllerCommon().GetPlayerInfo().progress;
                 })
                 .CloseWindow();
@@ -300,11 +245,11 @@ protected:
             EXPECT_EQ(reading.progress, reading.won ? wonProgress : 0.0f) << where;
             if (reading.won) {
                 EXPECT_TRUE(reading.wholeWin) << where;
-                EXPECT_EQ(reading.bar, Sorted(row.barAfter)) << where;
-                EXPECT_FALSE(Holds(reading.drawn, row.field)) << where;
+                EXPECT_EQ(reading.bar, SortedNames(row.barAfter)) << where;
+                EXPECT_FALSE(ListHolds(reading.drawn, row.field)) << where;
             } else {
-                for (const std::string& item : Prize(row)) {
-                    EXPECT_FALSE(Holds(reading.bar, item)) << where << "; the prize without the win";
+                for (const std::string& item : ShellTest::PrizeOf(row)) {
+                    EXPECT_FALSE(ListHolds(reading.bar, item)) << where << "; the prize without the win";
                 }
             }
             if (!started.insert(reading.Describe()).second)
@@ -319,7 +264,7 @@ protected:
             EXPECT_EQ(again.progress, again.won ? wonProgress : 0.0f) << restarted;
             // A game in a scene's main field shows with its scene.
             const bool gameShown = std::string(row.field) == "main" ? again.scene == row.fieldScene
-                                                                    : Holds(again.drawn, row.field);
+                                                                    : ListHolds(again.drawn, row.field);
             if (again.won) {
                 EXPECT_FALSE(gameShown) << restarted << "; the game shows again";
                 EXPECT_FALSE(again.rulesBox) << restarted << "; its rules box over the won scene";
@@ -372,15 +317,7 @@ TEST_F(WonAtticKillRoadTest, EveryFileFromTheWinOnHoldsItWonOnceOrNotYet)
 // once the study is back, while the hairpin is in the bar at once.
 TEST_F(WonAtticKillRoadTest, AWinGroupThatWaitsForTheStudyIsNeverHalfOnDisk)
 {
-    const std::filesystem::path sceneFile = mRoad.game / "data" / "scenes" / "study.xml";
-    std::string scene = TestSupport::ReadFile(sceneFile);
-    const std::string instant = "<SetState item=\"hatch\" new_state=\"searched\"/>";
-    const size_t at = scene.find(instant);
-    ASSERT_NE(at, std::string::npos);
-    scene.replace(at, instant.size(), "<Wait time=\"0.5\">" + instant + "</Wait>");
-    TestSupport::WriteFile(sceneFile, scene);
-    // The scenes' pack is read before the loose files.
-    std::filesystem::remove(mRoad.game / "game.dat");
+    ShellTest::MakeTheAtticWinWait(mRoad.game);
     PlayTheAttic();
 }
 

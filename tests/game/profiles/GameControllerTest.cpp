@@ -1,10 +1,13 @@
 #include "game/profiles/GameControllerDer.h"
+#include "game/profiles/PlayerInfo.h"
+#include "game/profiles/ProfileManager.h"
 
 #include "tests/game/support/LevelTestSupport.h"
 #include "tests/game/support/ProfileFolderFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,111 @@ TEST_F(GameControllerTest, ResetLevelsWithoutAProfileWritesNothing)
     EXPECT_EQ(LevelLog(), Strings({"load a", "clear 1", "save a", "delete a"}));
     Tandry::ShutdownProfileManager();
     EXPECT_TRUE(TestSupport::NamesIn(data.Path() / "profiles").empty());
+}
+
+// An exit (ResetLevels) and a switch of traveller (Save, then ResetLevels)
+// in the middle of a scene's sequence, and once it has ended: the profile
+// was loaded at progress 0.25 with its level "before"; then the sequence's
+// first half gave a progress step and moved the last place, and the level
+// changed in memory.
+struct HalfDoneLeave {
+    const char* name;
+    bool switchOfTraveller;
+    bool underWay;
+};
+
+void PrintTo(const HalfDoneLeave& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class GameControllerLeaveTest : public GameControllerTest, public ::testing::WithParamInterface<HalfDoneLeave> {};
+
+TEST_P(GameControllerLeaveTest, AHalfDoneSequenceLeavesTheGameAsLastStoredWholeAndAnEndedOneIsStored)
+{
+    const HalfDoneLeave& c = GetParam();
+    UseNewProfile(L"Ann");
+    ShellTest::RecordingSceneService scenes;
+    Tandry::SetSceneService(&scenes);
+    Tandry::ProfileManager& profile = Tandry::GetProfileManager();
+    profile.SetValue("Main", "Progress", "0.25");
+    profile.SetValue("State", "s", "before");
+    profile.SetValue("Main", "LastScene", "scene:s");
+    // The player's profile loaded: the game as it stands there is whole.
+    Common().Load();
+    RecordingController controller("quest");
+    controller.GetOrLoadLevel("s");
+    Tandry::PlayerInfo& player = Common().GetPlayerInfo();
+
+    scenes.sequenceUnderWay = c.underWay;
+    player.AddProgressStep();
+    profile.SetValue("Main", "LastScene", "scene:next");
+    const std::string stepped = profile.GetString("Main", "Progress");
+    LevelLog().clear();
+    if (c.switchOfTraveller)
+        Common().Save();
+    Common().ResetLevels();
+
+    Tandry::NarrowIniDocument saved = SavedProfile();
+    if (c.underWay) {
+        EXPECT_EQ(LevelLog(), Strings({"clear quest", "delete s"})) << "the level is dropped unsaved";
+        EXPECT_EQ(ValueOf(saved, "Main", "Progress"), "0.25");
+        EXPECT_EQ(ValueOf(saved, "State", "s"), "before");
+        EXPECT_EQ(ValueOf(saved, "Main", "LastScene"), "scene:s");
+    } else {
+        EXPECT_EQ(LevelLog(), Strings({"clear quest", "save s", "delete s"}));
+        EXPECT_EQ(ValueOf(saved, "Main", "Progress"), stepped);
+        EXPECT_EQ(ValueOf(saved, "State", "s"), "saved");
+        EXPECT_EQ(ValueOf(saved, "Main", "LastScene"), "scene:next");
+    }
+    // The traveller chosen again later reads the document in memory, which
+    // is the file's.
+    EXPECT_EQ(profile.GetString("Main", "Progress"), ValueOf(saved, "Main", "Progress"));
+    EXPECT_EQ(profile.GetString("State", "s"), ValueOf(saved, "State", "s"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaves, GameControllerLeaveTest,
+                         ::testing::Values(HalfDoneLeave{"ExitHalfWay", false, true},
+                                           HalfDoneLeave{"SwitchHalfWay", true, true},
+                                           HalfDoneLeave{"ExitAfterTheSequence", false, false},
+                                           HalfDoneLeave{"SwitchAfterTheSequence", true, false}),
+                         [](const ::testing::TestParamInfo<HalfDoneLeave>& leave) { return leave.param.name; });
+
+// Half-way through a sequence with nothing kept (no traveller was loaded as
+// the player's), the document is written as it stands, as before.
+TEST_F(GameControllerTest, AHalfDoneResetWithNothingKeptWritesTheDocumentAsItStands)
+{
+    UseNewProfile(L"Ann");
+    ShellTest::RecordingSceneService scenes;
+    scenes.sequenceUnderWay = true;
+    Tandry::SetSceneService(&scenes);
+    Tandry::GetProfileManager().SetValue("Main", "LastScene", "scene:next");
+    Common().ResetLevels();
+    Tandry::NarrowIniDocument saved = SavedProfile();
+    EXPECT_EQ(ValueOf(saved, "Main", "LastScene"), "scene:next");
+}
+
+// The traveller renamed on the profile screen after the game was left in
+// the middle of a sequence: the game last stored whole goes back to the
+// file under the new name, and a later start finds it so.
+TEST_F(GameControllerTest, AHalfDoneResetAfterARenameWritesTheWholeGameUnderTheNewName)
+{
+    UseNewProfile(L"Ann");
+    ShellTest::RecordingSceneService scenes;
+    Tandry::SetSceneService(&scenes);
+    Tandry::ProfileManager& profile = Tandry::GetProfileManager();
+    profile.SetValue("Main", "Progress", "0.25");
+    Common().Load();
+    scenes.sequenceUnderWay = true;
+    Common().GetPlayerInfo().AddProgressStep();
+    ASSERT_TRUE(profile.RenameProfile(L"Ann", L"Bo"));
+    Common().ResetLevels();
+    Tandry::ShutdownProfileManager();
+
+    EXPECT_EQ(Names(), std::vector<std::wstring>{L"Bo"});
+    Tandry::GetProfileManager().SelectProfile(L"Bo");
+    ASSERT_TRUE(Tandry::GetProfileManager().LoadCurrentProfile());
+    EXPECT_EQ(Tandry::GetProfileManager().GetString("Main", "Progress"), "0.25");
 }
 
 TEST_F(GameControllerTest, DestroyedControllerLeavesNoCallBehind)

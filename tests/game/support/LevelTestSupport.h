@@ -54,8 +54,11 @@ public:
         calls.push_back("start " + sceneName);
         return scenesWithStartAction.count(sceneName) != 0;
     }
+    bool SequenceUnderWay() override { return sequenceUnderWay; }
 
     std::set<std::string> scenesWithStartAction;
+    // What SequenceUnderWay answers.
+    bool sequenceUnderWay = false;
 
     std::vector<std::string> calls;
 };

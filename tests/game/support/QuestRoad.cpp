@@ -7,6 +7,7 @@
 #include "game/boards/MainMenu.h"
 #include "game/boards/Movie.h"
 #include "game/boards/ProfileScreen.h"
+#include "game/boards/TProfileItem.h"
 #include "game/boards/TPsdEditDialog.h"
 #include "game/controls/HintWidget.h"
 #include "game/controls/MessageBubble.h"
@@ -23,6 +24,7 @@
 #include "game/quest/layers/QstLayer.h"
 #include "game/quest/layers/QstLayerData.h"
 #include "game/quest/pool/QstPoolData.h"
+#include "game/quest/scene/QstGameControllerScene.h"
 #include "game/quest/scene/QstScene.h"
 #include "game/quest/guide/QstTutorial.h"
 #include "game/controls/ScaleButton.h"
@@ -244,6 +246,12 @@ bool SceneReady(const std::string& sceneName)
     return !Switching() && RoadSceneNamed(sceneName) != nullptr;
 }
 
+bool SceneSequenceRunning()
+{
+    Tandry::QstGameControllerScene* scenes = Tandry::FindQstGameControllerScene();
+    return scenes != nullptr && scenes->HasRunningActions();
+}
+
 ScriptedInput::PointFinder TopFieldClose()
 {
     return TopFieldClose([] { return RoadScene(); });
@@ -378,6 +386,28 @@ void CreatePlayer(ScriptedInput& in, const std::string& name)
     in.Type(name).PressKey(Platform::VK_RETURN).When([] {
         return MenuReady() && !NameDialogOpen() && BoardChild<Tandry::ProfileScreen>() == nullptr;
     });
+}
+
+void ChooseTraveller(ScriptedInput& in, const std::wstring& name)
+{
+    const auto screen = []() -> Tandry::ProfileScreen* { return BoardChild<Tandry::ProfileScreen>(); };
+    const auto screenReady = [screen] {
+        Tandry::ProfileScreen* shown = screen();
+        return MenuReady() && shown != nullptr && shown->appeared && !NameDialogOpen();
+    };
+    in.When(MenuReady)
+        .ClickAt(WidgetHit("the Profiles button", [] { return MenuButton(Tandry::MainMenu::kProfilesId); }))
+        .When(screenReady)
+        .ClickAt(WidgetHit("the traveller's slot", [screen, name]() -> Tandry::Widget* {
+            if (Tandry::ProfileScreen* shown = screen())
+                for (Tandry::TProfileItem* slot : shown->Slots())
+                    if (slot->name == name)
+                        return slot;
+            return nullptr;
+        }))
+        .When(screenReady)
+        .ClickEntryOf<Tandry::ProfileScreen>(screen, "buttons/close/close_in")
+        .When([screen] { return MenuReady() && screen() == nullptr && !NameDialogOpen(); });
 }
 
 void PressPlay(ScriptedInput& in)

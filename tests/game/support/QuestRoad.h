@@ -64,6 +64,9 @@ bool MenuReady();
 bool CreditsReady();
 // Whether the board hosts this scene, shown, with no switch running.
 bool SceneReady(const std::string& sceneName);
+// Whether some loaded scene still runs a group's action: a sequence has
+// begun and not ended.
+bool SceneSequenceRunning();
 
 // A point on the close button of the top close-up, as its visible pixels
 // take the mouse (whether the button shows or not).
@@ -124,6 +127,9 @@ struct QuestSeen {
 void CreatePlayer(ScriptedInput& in, const std::string& name);
 // Play, on the menu.
 void PressPlay(ScriptedInput& in);
+// On the menu, the profile screen opened, the traveller of this name chosen
+// and the screen closed with its close button, until the menu stands alone.
+void ChooseTraveller(ScriptedInput& in, const std::wstring& name);
 // The menu's exit button, then Yes on the exit screen once it has come in.
 void LeaveByTheExitScreen(ScriptedInput& in);
 // Whether the menu's exit screen is up and fully come in.

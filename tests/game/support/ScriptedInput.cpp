@@ -277,6 +277,12 @@ ScriptedInput& ScriptedInput::Run(std::function<void()> action)
     return Add(std::move(action));
 }
 
+void ScriptedInput::CutWhen(Condition condition, std::function<void(ScriptedInput&)> then)
+{
+    mCut = std::move(condition);
+    mAfterCut = std::move(then);
+}
+
 bool ScriptedInput::DialogOpen(const Tandry::TandryAppBase& app, int dialogId)
 {
     return app.mDialogMap.count(dialogId) != 0;
@@ -290,6 +296,14 @@ void ScriptedInput::Pump()
             InjectQuit();
         }
         return;
+    }
+    if (mCut && mCut()) {
+        mCut = nullptr;
+        mSteps.resize(mNext);
+        // Taken out first: it may set a new cut.
+        const std::function<void(ScriptedInput&)> then = std::move(mAfterCut);
+        mAfterCut = nullptr;
+        then(*this);
     }
     if (Done())
         return;

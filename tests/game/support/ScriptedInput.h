@@ -105,6 +105,11 @@ public:
     ScriptedInput& CloseWindow();
     // Anything else a step must do.
     ScriptedInput& Run(std::function<void()> action);
+    // A cut, checked at every pump before the next step whatever the steps
+    // wait for: once the condition holds, the steps not yet run are dropped
+    // and then adds the steps that follow instead. A player's hand that
+    // leaves a game at a given moment, in the middle of a stretch's steps.
+    void CutWhen(Condition condition, std::function<void(ScriptedInput&)> then);
 
     // Steps not yet run.
     size_t Pending() const { return mSteps.size() - mNext; }
@@ -143,6 +148,8 @@ private:
     bool mTimedOut = false;
     std::vector<Step> mSteps;
     size_t mNext = 0;
+    Condition mCut;
+    std::function<void(ScriptedInput&)> mAfterCut;
     // The update count when the last step ran; -1 before the first.
     int mLastRunAt = -1;
     std::vector<std::string> mMisses;
