@@ -1,5 +1,6 @@
 #include "game/quest/actions/QstActionContext.h"
 
+#include "game/app/GameApp.h"
 #include "game/app/ShowBoards.h"
 #include "game/quest/actions/QstActionDataCheckState.h"
 #include "game/quest/items/QstItem.h"
@@ -98,6 +99,11 @@ void QstActionContext::PlayMovie(const std::string& movieName, const std::string
     request.groupScene = scene != nullptr ? scene->GetSceneName() : std::string();
     request.item = ResolveItemRef(ownerReference);
     ShowMovie(movieName, request.ToString());
+}
+
+bool QstActionContext::BoardSwitchUnderWay()
+{
+    return gGameApp != nullptr && (gGameApp->IsSwitching() || gGameApp->mHeldBoard != nullptr);
 }
 
 } // namespace Tandry

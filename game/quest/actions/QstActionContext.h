@@ -46,6 +46,8 @@ public:
     // by its full reference) and go on to nextScene when the movie ends.
     void PlayMovie(const std::string& movieName, const std::string& ownerReference, const std::string& doneGroup,
                    const std::string& nextScene);
+    // The game is between two boards, or has one held to show next.
+    static bool BoardSwitchUnderWay();
 
     QstScene* scene = nullptr;
     QstPoolData* pool = nullptr;

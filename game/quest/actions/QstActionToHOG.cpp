@@ -5,11 +5,10 @@
 
 namespace Tandry {
 
-void QstActionToHOG::Start()
+void QstActionToHOG::SwitchBoard()
 {
     StartHiddenObjectGame(context, data->items, data->sceneName, owner != nullptr ? owner->name : std::string(),
                           data->winGroup.Name(), data->hogItem, data->noToPool);
-    done = true;
 }
 
 } // namespace Tandry

@@ -1,17 +1,18 @@
-// A running "ToHOG"; done in its Start, the game it starts runs on its own
+// A running "ToHOG"; done once its game is started, which runs on its own
 // board.
 #pragma once
 
 #include "game/quest/actions/QstActionDataToHOG.h"
-#include "game/quest/actions/QstActionOf.h"
+#include "game/quest/actions/QstActionBoardSwitchOf.h"
 
 namespace Tandry {
 
-class QstActionToHOG : public QstActionOf<QstActionDataToHOG> {
+class QstActionToHOG : public QstActionBoardSwitchOf<QstActionDataToHOG> {
 public:
-    using QstActionOf::QstActionOf;
+    using QstActionBoardSwitchOf::QstActionBoardSwitchOf;
 
-    void Start() override;
+protected:
+    void SwitchBoard() override;
 };
 
 } // namespace Tandry

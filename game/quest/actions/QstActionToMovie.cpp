@@ -5,11 +5,10 @@
 
 namespace Tandry {
 
-void QstActionToMovie::Start()
+void QstActionToMovie::SwitchBoard()
 {
     context->PlayMovie(data->movieName, owner != nullptr ? owner->reference : std::string(), data->doneGroup.Name(),
                        data->nextScene);
-    done = true;
 }
 
 } // namespace Tandry

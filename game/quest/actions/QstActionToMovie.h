@@ -1,16 +1,17 @@
-// A running "ToMovie"; done in its Start, once the movie board is asked for.
+// A running "ToMovie"; done once the movie board is asked for.
 #pragma once
 
 #include "game/quest/actions/QstActionDataToMovie.h"
-#include "game/quest/actions/QstActionOf.h"
+#include "game/quest/actions/QstActionBoardSwitchOf.h"
 
 namespace Tandry {
 
-class QstActionToMovie : public QstActionOf<QstActionDataToMovie> {
+class QstActionToMovie : public QstActionBoardSwitchOf<QstActionDataToMovie> {
 public:
-    using QstActionOf::QstActionOf;
+    using QstActionBoardSwitchOf::QstActionBoardSwitchOf;
 
-    void Start() override;
+protected:
+    void SwitchBoard() override;
 };
 
 } // namespace Tandry

@@ -4,10 +4,9 @@
 
 namespace Tandry {
 
-void QstActionToScene::Start()
+void QstActionToScene::SwitchBoard()
 {
     OpenGameBoard(data->sceneName);
-    done = true;
 }
 
 } // namespace Tandry

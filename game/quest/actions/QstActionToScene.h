@@ -1,16 +1,17 @@
-// A running "ToScene"; done in its Start.
+// A running "ToScene"; done once the scene's board is asked for.
 #pragma once
 
 #include "game/quest/actions/QstActionDataToScene.h"
-#include "game/quest/actions/QstActionOf.h"
+#include "game/quest/actions/QstActionBoardSwitchOf.h"
 
 namespace Tandry {
 
-class QstActionToScene : public QstActionOf<QstActionDataToScene> {
+class QstActionToScene : public QstActionBoardSwitchOf<QstActionDataToScene> {
 public:
-    using QstActionOf::QstActionOf;
+    using QstActionBoardSwitchOf::QstActionBoardSwitchOf;
 
-    void Start() override;
+protected:
+    void SwitchBoard() override;
 };
 
 } // namespace Tandry

@@ -13,7 +13,9 @@
 // counts once. A group that is no win behaves alike: the lamphouse's latch,
 // pulled and the window closed before the key drops out half a second
 // later, is found again at the next start pulled with the key out, or not
-// pulled, never pulled with the key gone for good.
+// pulled, never pulled with the key gone for good. And the menu the player
+// went to stays up: the tomb left a moment before its wait ends does not
+// bring the ending up over the menu, but plays it when the player plays on.
 #include "game/app/GameApp.h"
 #include "game/boards/BaseBoard.h"
 #include "game/boards/GameBoard.h"
@@ -56,14 +58,33 @@ using Strings = std::vector<std::string>;
 
 // How long a start goes on after its first board is up.
 constexpr uint32_t kLeaveSettle = 1000;
+// How long the menu is watched once it is up: longer than any wait of a
+// win's group.
+constexpr uint32_t kMenuWatch = 2000;
+// Main Menu taken this long after the win: the tomb's wait of 1.5 s ends
+// half-way through the fade to the menu.
+constexpr uint32_t kLateLeave = 1100;
 const wchar_t* const kLeavingTraveller = L"Tester";
 const wchar_t* const kOtherTraveller = L"Other";
 
-enum class Leave { ByTheExitScreen, BySwitchingTraveller };
+enum class Leave { ByTheExitScreen, BySwitchingTraveller, AsTheWaitEndsThenPlayOn };
+
+const char* LeaveName(Leave leave)
+{
+    switch (leave) {
+    case Leave::ByTheExitScreen:
+        return "ByTheExitScreen";
+    case Leave::BySwitchingTraveller:
+        return "BySwitchingTraveller";
+    case Leave::AsTheWaitEndsThenPlayOn:
+        return "AsTheWaitEndsThenPlayOn";
+    }
+    return "";
+}
 
 void PrintTo(Leave leave, std::ostream* out)
 {
-    *out << (leave == Leave::ByTheExitScreen ? "by the exit screen" : "by switching traveller");
+    *out << LeaveName(leave);
 }
 
 uint32_t LeaveNow()
@@ -161,19 +182,29 @@ protected:
     }
 
     // Once no switch of boards is running (the lookout's win goes back to
-    // the tower at once), the in-game menu opened and Main Menu taken, until
-    // the menu is up.
+    // the tower at once), the in-game menu opened and Main Menu taken, at
+    // once or as the win's wait ends; then the menu watched for a while.
     void LeaveByTheMenu(ScriptedInput& in)
     {
+        const bool late = std::get<1>(GetParam()) == Leave::AsTheWaitEndsThenPlayOn;
         in.When([] {
               return Tandry::gGameApp != nullptr && !Tandry::gGameApp->IsSwitching() &&
                      Tandry::gGameApp->mHeldBoard == nullptr;
           })
             .ClickAt(PlayBoardMenuButton())
             .When([] { return ShellTest::PanelOpen<Tandry::InGameMenu>(); })
+            .When([this, late] { return !late || LeaveNow() - winAt >= kLateLeave; })
             .ClickAt(ShellTest::PanelButton<Tandry::InGameMenu>("Main Menu", Tandry::InGameMenu::kMainMenuId))
             .When(ShellTest::MenuReady)
-            .Run([this] { halfDoneWhenLeft = ShellTest::SceneSequenceRunning(); });
+            .Run([this] {
+                halfDoneWhenLeft = ShellTest::SceneSequenceRunning();
+                menuAt = LeaveNow();
+            })
+            .When([this] { return LeaveNow() - menuAt >= kMenuWatch || !ShellTest::MenuReady(); })
+            .Run([this] {
+                menuStayed = ShellTest::MenuReady() && Tandry::gGameApp->mHeldBoard == nullptr;
+                boardAfterAWhile = ShellTest::CurrentBoardName();
+            });
     }
 
     // Play on the menu, then a second after the first board is up, what the
@@ -290,7 +321,10 @@ protected:
             ShellTest::MakeTheAtticWinWait(mRoad.game);
         mRoad.onAdvance = [this, &row] {
             watch.Sample();
-            winCame = winCame || ShellTest::WinHasCome(row);
+            if (!winCame && ShellTest::WinHasCome(row)) {
+                winCame = true;
+                winAt = LeaveNow();
+            }
         };
 
         WinHolding again;
@@ -298,6 +332,11 @@ protected:
         RunWith([&](ScriptedInput& in) {
             PlayUntilTheWin(in, [&](ScriptedInput& next) {
                 LeaveByTheMenu(next);
+                if (leave == Leave::AsTheWaitEndsThenPlayOn) {
+                    PlayAndLook(next, again);
+                    next.CloseWindow();
+                    return;
+                }
                 if (leave == Leave::ByTheExitScreen) {
                     ShellTest::LeaveByTheExitScreen(next);
                     return;
@@ -314,8 +353,11 @@ protected:
         const std::string left = std::string(halfDoneWhenLeft ? "left half-way through the win's sequence"
                                                               : "left after the win's sequence");
         RecordProperty("left", left);
+        EXPECT_TRUE(menuStayed) << left << "; the menu gave way to " << boardAfterAWhile;
 
-        if (leave == Leave::ByTheExitScreen) {
+        if (leave == Leave::AsTheWaitEndsThenPlayOn) {
+            CheckWholeOrNothing(again, left + ", played on", true);
+        } else if (leave == Leave::ByTheExitScreen) {
             RunWith([&](ScriptedInput& in) {
                 PlayAndLook(in, again);
                 in.CloseWindow();
@@ -336,8 +378,12 @@ protected:
     ShellTest::MinigameRoads roads;
     ShellTest::AtticRoad attic{roads.study, [] { return ShellTest::RoadScene(); }};
     bool winCame = false;
+    uint32_t winAt = 0;
     bool halfDoneWhenLeft = false;
     uint32_t upAt = 0;
+    uint32_t menuAt = 0;
+    bool menuStayed = false;
+    std::string boardAfterAWhile;
 };
 
 TEST_P(WonGameLeaveRoadTest, WhatTheGameHoldsAfterwardsIsTheWinWholeOrNotAtAll)
@@ -350,12 +396,27 @@ std::string LeaveRowName(const ::testing::TestParamInfo<std::tuple<size_t, Leave
     const size_t index = std::get<0>(param.param);
     std::string name = index < 10 ? ShellTest::MinigameRows()[index].type : index == 10 ? "attic" : "atticwaiting";
     name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-    return name + (std::get<1>(param.param) == Leave::ByTheExitScreen ? "ByTheExitScreen" : "BySwitchingTraveller");
+    return name + LeaveName(std::get<1>(param.param));
+}
+
+// The win groups that end by taking the game to another board after a wait.
+std::vector<size_t> RowsThatSwitchAfterAWait()
+{
+    std::vector<size_t> rows;
+    for (size_t i = 0; i < ShellTest::MinigameRows().size(); ++i)
+        if (WinEndsInTheEnding(ShellTest::MinigameRows()[i]))
+            rows.push_back(i);
+    return rows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, WonGameLeaveRoadTest,
                          ::testing::Combine(::testing::Range<size_t>(0, 12),
                                             ::testing::Values(Leave::ByTheExitScreen, Leave::BySwitchingTraveller)),
+                         LeaveRowName);
+
+INSTANTIATE_TEST_SUITE_P(Late, WonGameLeaveRoadTest,
+                         ::testing::Combine(::testing::ValuesIn(RowsThatSwitchAfterAWait()),
+                                            ::testing::Values(Leave::AsTheWaitEndsThenPlayOn)),
                          LeaveRowName);
 
 class LatchLeaveRoadTest : public ShellTest::StandingRoadTest {};
