@@ -176,15 +176,19 @@ void MainMenu::SetPlayerName(const std::wstring& name)
         return;
     const int nameWidth = font->StringWidth(name, 1.0f, 1.0f, 0.0f);
     const int nameHeight = font->GetHeight();
-    namePosition = Point(nameRect.x - nameWidth / 2, nameRect.y - font->GetAscent());
     if (nameWidth <= 0 || nameHeight <= 0)
         return;
+    // A letter's ink may reach past its advance on either side (the tail of
+    // a y, the hook of a J): the picture leaves room for it, or a name's
+    // first or last letter is cut.
+    const int room = nameHeight / 2;
+    namePosition = Point(nameRect.x - nameWidth / 2 - room, nameRect.y - font->GetAscent());
     nameImage = std::make_unique<DDImage>();
-    nameImage->Create(nameWidth, nameHeight);
+    nameImage->Create(nameWidth + 2 * room, nameHeight);
     Graphics g(nameImage.get());
     g.SetFont(font);
     g.SetColor(Color::White);
-    g.DrawString(name, 0, font->GetAscent());
+    g.DrawString(name, room, font->GetAscent());
 }
 
 void MainMenu::OnShown()

@@ -311,12 +311,15 @@ TEST_F(MainMenuTest, ThePlayerNameIsRenderedOnceAndDrawnTiltedInItsColour)
     Tandry::Font* font = fonts[5].get();
     const int width = font->StringWidth(L"MMMMMM", 1.0f, 1.0f, 0.0f);
     EXPECT_EQ(width, 6 * 6);
-    EXPECT_EQ(menu->nameImage->mWidth, width);
+    // Room on either side for ink beyond the letters' advances.
+    const int room = font->GetHeight() / 2;
+    EXPECT_EQ(menu->nameImage->mWidth, width + 2 * room);
     EXPECT_EQ(menu->nameImage->mHeight, font->GetHeight());
-    EXPECT_EQ(menu->namePosition, Tandry::Point(512 - width / 2, 262 - font->GetAscent()));
+    EXPECT_EQ(menu->namePosition, Tandry::Point(512 - width / 2 - room, 262 - font->GetAscent()));
     // White boxes on a clear ground, above the baseline.
-    EXPECT_EQ(menu->nameImage->GetPixel(3, font->GetAscent() - 2), 0xFFFFFFFFu);
-    EXPECT_EQ(menu->nameImage->GetPixel(0, font->GetAscent() - 2) >> 24, 0u);
+    EXPECT_EQ(menu->nameImage->GetPixel(room + 3, font->GetAscent() - 2), 0xFFFFFFFFu);
+    EXPECT_EQ(menu->nameImage->GetPixel(room, font->GetAscent() - 2) >> 24, 0u);
+    EXPECT_EQ(menu->nameImage->GetPixel(room - 1, font->GetAscent() - 2) >> 24, 0u);
 
     DrawScreen();
     // The name's colour (the turned picture is filtered, so its pixels are

@@ -1,6 +1,7 @@
 // The sample game's baked fonts as a player meets them: a traveller's name
 // with every descender keeps the bottoms of its letters in the name field,
-// on the main menu's plate and in the credits' last line, the credits' two
+// on the main menu's plate and in the credits' last line, the plate shows a
+// name's first and last letters whole, the credits' two
 // sections stand a blank line apart and fit the screen, names in Latin
 // Extended, Greek and Cyrillic letters can be typed while a character no font
 // has is still refused, and every character of every text of the language
@@ -189,6 +190,48 @@ TEST_F(GameFontsTest, TheMainMenuNamePlateShowsTheDescenders)
     ASSERT_NE(menu.nameImage, nullptr);
     const int baseline = Tandry::FONT_TEXT_BOLD->GetAscent();
     EXPECT_GE(LowestInkRow(*menu.nameImage) - baseline, kDescenderDepth);
+}
+
+// The sum of the picture's alpha.
+int Ink(Tandry::DDImage& picture)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.mHeight; ++y)
+        for (int x = 0; x < picture.mWidth; ++x)
+            ink += static_cast<int>(picture.GetPixel(x, y) >> 24);
+    return ink;
+}
+
+// The ink of the text drawn in the font onto a picture with room to spare
+// all round.
+int InkDrawnWithRoom(Tandry::Font* font, const std::wstring& text)
+{
+    const int room = font->GetHeight();
+    Tandry::DDImage picture(nullptr);
+    picture.Create(font->StringWidth(text, 1.0f, 1.0f, 0.0f) + 2 * room, font->GetHeight() + 2 * room);
+    Tandry::Graphics g(&picture);
+    g.SetFont(font);
+    g.SetColor(Tandry::Color::White);
+    g.DrawString(text, room, room + font->GetAscent());
+    return Ink(picture);
+}
+
+TEST_F(GameFontsTest, TheMainMenuNamePlateShowsEveryLetterWhole)
+{
+    // A letter's ink may reach past its advance on either side (the tail of
+    // a y, the hook of a J): as a name's first or last letter it is drawn
+    // whole, as in a name of one letter and one of two.
+    Tandry::MainMenu menu(false);
+    for (wchar_t letter = L'A'; letter <= L'z'; ++letter) {
+        if (letter > L'Z' && letter < L'a')
+            continue;
+        for (const std::wstring& name : {std::wstring(1, letter), L"C" + std::wstring(1, letter)}) {
+            menu.SetPlayerName(name);
+            ASSERT_NE(menu.nameImage, nullptr);
+            EXPECT_EQ(Ink(*menu.nameImage), InkDrawnWithRoom(Tandry::FONT_TEXT_BOLD, name))
+                << std::string(name.begin(), name.end());
+        }
+    }
 }
 
 TEST_F(GameFontsTest, TheCreditsLastLineShowsTheDescenders)
